@@ -122,6 +122,15 @@ void FormatFloat(std::string& out, const TSpec& sp, long double v) {
   Pad(out, sp, prefix, body, std::isfinite(v));
 }
 
+// Widths and precisions beyond this are cut, so that neither a long digit run
+// in the format nor an extreme argument can overflow or exhaust memory.
+constexpr int64_t kMaxField = 1 << 20;
+
+int64_t FieldDigit(int64_t v, char digit) {
+  v = (v < 0 ? 0 : v) * 10 + (digit - '0');
+  return v > kMaxField ? kMaxField : v;
+}
+
 void Mismatch(std::string& out, const TSpec& sp, const TFormatArg* a) {
   out += "%!";
   out += sp.conv;
@@ -172,11 +181,11 @@ std::string FormatTextList(std::string_view fmt, const TFormatArg* args, size_t 
       if (!takeInt(sp.width)) badStar = true;
       if (sp.width < 0) {
         sp.left = true;
-        sp.width = -sp.width;
+        sp.width = sp.width < -kMaxField ? kMaxField : -sp.width;
       }
     } else {
       while (pos < fmt.size() && fmt[pos] >= '0' && fmt[pos] <= '9')
-        sp.width = (sp.width < 0 ? 0 : sp.width) * 10 + (fmt[pos++] - '0');
+        sp.width = FieldDigit(sp.width, fmt[pos++]);
     }
     if (pos < fmt.size() && fmt[pos] == '.') {
       ++pos;
@@ -187,11 +196,11 @@ std::string FormatTextList(std::string_view fmt, const TFormatArg* args, size_t 
         if (sp.precision < 0) sp.precision = -1;
       } else {
         while (pos < fmt.size() && fmt[pos] >= '0' && fmt[pos] <= '9')
-          sp.precision = sp.precision * 10 + (fmt[pos++] - '0');
+          sp.precision = FieldDigit(sp.precision, fmt[pos++]);
       }
     }
-    if (sp.width > 1 << 20) sp.width = 1 << 20;
-    if (sp.precision > 1 << 20) sp.precision = 1 << 20;
+    if (sp.width > kMaxField) sp.width = kMaxField;
+    if (sp.precision > kMaxField) sp.precision = kMaxField;
     while (pos < fmt.size() && std::string_view("hlLqjzt").find(fmt[pos]) != std::string_view::npos) ++pos;
     if (fmt.substr(pos, 3) == "I64") pos += 3;
     if (pos >= fmt.size()) {

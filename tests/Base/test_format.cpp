@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Base/c_print.h"
@@ -36,6 +37,23 @@ TEST(FormatText, MismatchIsReportedNotMisread) {
   EXPECT_EQ(FormatText("%s", 5), "%!s(int)");
   EXPECT_EQ(FormatText("%d and %d", 1), "1 and %!d(missing)");
   EXPECT_EQ(FormatText("%f", 3), "%!f(int)");
+}
+
+TEST(FormatText, ExtremeFieldsAreCutNotOverflowed) {
+  EXPECT_EQ(FormatText("%99999999999999999999999d", 1).size(), size_t{1} << 20);
+  EXPECT_EQ(FormatText("%*d", INT64_MIN, 1).size(), size_t{1} << 20);
+  EXPECT_EQ(FormatText("%.99999999999999999999999d", 1).size(), size_t{1} << 20);
+  EXPECT_EQ(FormatText("%.*f", int64_t{1} << 40, 1.0L).size(), 4002u);
+  // The widest float text there is: 4933 integer digits and 4000 decimals.
+  EXPECT_EQ(FormatText("%.*f", 4000, std::numeric_limits<long double>::max()).size(), 8934u);
+  EXPECT_EQ(FormatText("%d", INT64_MIN), "-9223372036854775808");
+  EXPECT_EQ(FormatText("%u", int64_t{-1}), "18446744073709551615");
+}
+
+TEST(FormatText, UnknownAndUnfinishedDirectivesStayLiteral) {
+  EXPECT_EQ(FormatText("50%"), "50%");
+  EXPECT_EQ(FormatText("%y%d", 3), "%y3");
+  EXPECT_EQ(FormatText("%5", 3), "%5");
 }
 
 TEST(ConsolePrint, HookTakesEverythingAndNothingAddsLineEnds) {

@@ -1,0 +1,22 @@
+// Install folders of the store client's applications, further places to look
+// for game data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Opens (never creates) a local-machine record with the access rights and gives
+// the named value (empty when absent); nullopt when the record cannot be opened.
+// This platform keeps no install records, so the default opens nothing; tests
+// and a later platform body install their own.
+using TInstallRecordReader = std::optional<std::string> (*)(uint32_t access, const std::string& key,
+                                                           const std::string& value);
+extern TInstallRecordReader I_InstallRecordReader;
+
+// "InstallLocation" of the application's uninstall record, the native view's
+// first, then the 32-bit view's; empty when neither opens.
+std::string I_SteamAppInstallPathView(uint32_t access, int32_t application);
+// Tries the plain, 64-bit and 32-bit registry views; a found folder comes back
+// with '\' separators and a final '\'. Empty when none is found.
+std::string I_SteamAppInstallPath(int32_t application);
