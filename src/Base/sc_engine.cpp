@@ -372,7 +372,7 @@ void TScriptEngine::WarnWithListing(const std::string& message) const {
 
 void TScriptEngine::PrintScriptLines(int32_t line, int32_t n) const {
   const std::string rule = std::string(74, '=') + "\r\n";
-  ConsolePrint(rule);
+  I_Warning(rule);
   const int64_t first = std::max<int64_t>(0, int64_t{line} - n - 1);
   const int64_t last = int64_t{line} + n - 1;
   const std::string_view text(text_);
@@ -383,11 +383,11 @@ void TScriptEngine::PrintScriptLines(int32_t line, int32_t n) const {
     if (index >= first) {
       std::string_view content = text.substr(start, stop - start);
       if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-      ConsolePrint(FormatText("%.5d%s%s\r\n", index, index == int64_t{line} - 1 ? " *** " : "     ",
-                              content));
+      I_Warning("%.5d%s%s\r\n", index, index == int64_t{line} - 1 ? " *** " : "     ",
+                              content);
     }
     start = stop + 1;
   }
-  ConsolePrint(rule);
-  ConsolePrint("\r\n");
+  I_Warning(rule);
+  I_Warning("\r\n");
 }

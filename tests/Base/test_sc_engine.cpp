@@ -11,7 +11,9 @@
 
 namespace {
 
-const std::string kRule = std::string(74, '=') + "\r\n";
+// Every line of a listing goes out as a warning.
+const std::string kW = "I_Warning: ";
+const std::string kRule = kW + std::string(74, '=') + "\r\n";
 
 std::vector<std::string> AllTokens(TScriptEngine& sc) {
   std::vector<std::string> tokens;
@@ -19,11 +21,13 @@ std::vector<std::string> AllTokens(TScriptEngine& sc) {
   return tokens;
 }
 
+// Counts the warning messages, not the listing lines that follow them.
 int CountWarnings(const std::string& printed) {
   int count = 0;
-  for (size_t at = printed.find("I_Warning: "); at != std::string::npos;
-       at = printed.find("I_Warning: ", at + 1))
-    ++count;
+  for (size_t at = printed.find(kW); at != std::string::npos; at = printed.find(kW, at + 1)) {
+    const char next = at + kW.size() < printed.size() ? printed[at + kW.size()] : '\0';
+    if (next != '=' && next != '\r' && (next < '0' || next > '9')) ++count;
+  }
   return count;
 }
 
@@ -93,7 +97,7 @@ TEST(ScriptEngineTokens, StrayClosingWarnsWithListing) {
   EXPECT_EQ(print.Text(),
             "I_Warning: TScriptEngine.GetString(): Closing parenthesis \")\" found at line 1 "
             "without opening parenthesis \"(\"\r\n" +
-                kRule + "00000 *** a)b\r\n00001     c\r\n" + kRule + "\r\n");
+                kRule + kW + "00000 *** a)b\r\n" + kW + "00001     c\r\n" + kRule + kW + "\r\n");
   print.Clear();
   sc.SetText("\n}");
   EXPECT_FALSE(sc.GetString());
@@ -269,7 +273,7 @@ TEST(ScriptEngineNumbers, EndOfTextAndMissingValues) {
 
   EXPECT_FALSE(sc.MustGetString());
   EXPECT_EQ(print.Text(), "I_Warning: TScriptEngine.MustGetString(): Missing string at Line 1\r\n" +
-                              kRule + kRule + "\r\n");
+                              kRule + kRule + kW + "\r\n");
 
   const struct {
     bool (TScriptEngine::*read)();
@@ -345,16 +349,16 @@ TEST(ScriptEngineListing, PrintsTheLinesAround) {
   TScriptEngine sc("l0\nl1\r\nl2\nl3\nl4\nl5\n");
   TCapturePrint print;
   sc.PrintScriptLines(3, 2);
-  EXPECT_EQ(print.Text(), kRule +
-                              "00000     l0\r\n00001     l1\r\n00002 *** l2\r\n"
-                              "00003     l3\r\n00004     l4\r\n" +
-                              kRule + "\r\n");
+  EXPECT_EQ(print.Text(), kRule + kW + "00000     l0\r\n" + kW + "00001     l1\r\n" + kW +
+                              "00002 *** l2\r\n" + kW + "00003     l3\r\n" + kW +
+                              "00004     l4\r\n" + kRule + kW + "\r\n");
   print.Clear();
   sc.PrintScriptLines(6, 2);
-  EXPECT_EQ(print.Text(), kRule + "00003     l3\r\n00004     l4\r\n00005 *** l5\r\n" + kRule + "\r\n");
+  EXPECT_EQ(print.Text(), kRule + kW + "00003     l3\r\n" + kW + "00004     l4\r\n" + kW +
+                              "00005 *** l5\r\n" + kRule + kW + "\r\n");
   print.Clear();
   sc.PrintScriptLines(1, 2);
-  EXPECT_EQ(print.Text().substr(kRule.size(), 17), "00000 *** l0\r\n000");
+  EXPECT_EQ(print.Text().substr(kRule.size(), 25), kW + "00000 *** l0\r\n");
 }
 
 TEST(ScriptEngineFiles, LoadsThroughThePathPolicy) {
