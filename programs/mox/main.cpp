@@ -1,6 +1,54 @@
-#include "Base/c_print.h"
+// The program entry: process settings, last-chance handlers, then I_Main.
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <exception>
 
-int main() {
-  ConsolePrint("MOX version 2.05\r\n");
-  return 0;
+#include "Base/i_io.h"
+#include "Base/i_system.h"
+#include "Base/m_argv.h"
+
+namespace {
+
+volatile std::sig_atomic_t crashing = 0;
+
+// Whatever was printed before the crash is the best clue; save it once.
+void SaveCacheOnce() {
+  if (crashing) return;
+  crashing = 1;
+  I_FlushStdOutCache();
+}
+
+[[noreturn]] void OnTerminate() {
+  SaveCacheOnce();
+  std::_Exit(1);
+}
+
+// Not async-signal-safe, and meant as a last try only: the default action
+// runs afterwards, so the crash stays visible to the shell and to debuggers.
+void OnCrashSignal(int signal) {
+  SaveCacheOnce();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Numbers in texts and files always use '.'; the x86-64 default floating-point
+  // state (every exception masked, round to nearest) is the one the engine wants.
+  std::setlocale(LC_NUMERIC, "C");
+  std::set_terminate(OnTerminate);
+  std::signal(SIGSEGV, OnCrashSignal);
+  std::signal(SIGABRT, OnCrashSignal);
+
+  M_InitArgv(argc, argv);
+  try {
+    I_Main();
+  } catch (...) {
+    // The ordered shut-down does not run on this road; a crash must not look
+    // like a normal quit to scripts, so the code is 1.
+    SaveCacheOnce();
+    return 1;
+  }
 }

@@ -1,0 +1,75 @@
+#include "Base/i_clock.h"
+
+#include <time.h>
+
+#include "Base/i_error.h"
+
+namespace {
+
+constexpr int64_t NANOFREQUENCY = 1000000000;
+
+bool MonotonicCounter(int64_t& nanoseconds) {
+  timespec ts;
+  if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) return false;
+  nanoseconds = static_cast<int64_t>(ts.tv_sec) * NANOFREQUENCY + ts.tv_nsec;
+  return true;
+}
+
+TClockCounter counter = MonotonicCounter;
+// Ticks per second of the reading: nanoseconds, or 1000 after a failed read.
+int64_t frequency = NANOFREQUENCY;
+bool counteravailable = true;
+int64_t basetime = 0;
+bool basetimeset = false;
+
+int64_t ReadClock() {
+  if (!counteravailable) return I_GetTickCount();
+  int64_t reading;
+  if (!counter(reading)) {
+    frequency = 1000;
+    counteravailable = false;
+    basetimeset = false;
+    I_Warning("QueryPerformanceCounter() failed, basetime reset.\r\n");
+    return I_GetTickCount();
+  }
+  return reading;
+}
+
+}  // namespace
+
+long double I_GetSeconds() {
+  int64_t reading = ReadClock();
+  // A flag, not basetime == 0: a counter may legitimately read 0.
+  if (!basetimeset) {
+    basetime = reading;
+    basetimeset = true;
+  }
+  return static_cast<long double>(reading - basetime) / static_cast<long double>(frequency);
+}
+
+int32_t I_GetTics() {
+  return static_cast<int32_t>(I_GetSeconds() * TICRATE);
+}
+
+int32_t I_GetFracTics() {
+  int64_t frac = static_cast<int64_t>(I_GetSeconds() * (TICRATE * 65536.0L));
+  return static_cast<int32_t>(static_cast<uint32_t>(frac));
+}
+
+uint32_t I_GetTickCount() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
+void I_SetClockCounterForTests(TClockCounter newcounter) {
+  counter = newcounter ? newcounter : MonotonicCounter;
+}
+
+void I_ResetClock() {
+  counter = MonotonicCounter;
+  frequency = NANOFREQUENCY;
+  counteravailable = true;
+  basetime = 0;
+  basetimeset = false;
+}

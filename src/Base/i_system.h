@@ -1,0 +1,87 @@
+// The system layer: the main routine, the main window's event handling, the
+// per-frame and per-tic calls, and small services of the operating system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Base/platform/i_window.h"
+
+// The program entry (programs/mox/main.cpp) builds the command line
+// (M_InitArgv) and installs its last-chance handlers, then calls I_Main.
+// I_Main opens the main window and hands over to D_KurnMain; it never returns.
+[[noreturn]] void I_Main();
+
+// Set by I_Destroy; while set the window's events get no handling.
+extern bool I_IsShuttingDown;
+// True while the main window is deactivated or minimised; true at start until
+// the first activation.
+extern bool windowinactive;
+// Set by I_MarkDiskBusy, read (and cleared) by the frame's disk-busy icon.
+extern bool diskbusy;
+// Read by I_Main before the window opens.
+extern int32_t desktopwidth;
+extern int32_t desktopheight;
+
+// The ordered shut-down (i_destroy.cpp): I_Destroy ends the process with the
+// exit code; I_PostQuit asks for it through the window's event queue.
+[[noreturn]] void I_Destroy(int32_t code);
+void I_PostQuit();
+
+// What the window procedure did with each window event: activation changes
+// set windowinactive and call I_ActivateInput; a close request starts the
+// ordered quit (I_PostQuit); the destroy event hides the window and calls
+// I_Destroy(0).
+void I_WindowProc(const TWindowEvent& event);
+// Hands every waiting window event to I_WindowProc.
+void I_ProcessWindowsMessages();
+// Once per frame: window events, music, input.
+void I_StartFrame();
+// Once per tic: input, unless the window is inactive.
+void I_StartTick();
+
+// Announced start-up of the system services, then registers "usemmx, mmx".
+void I_Init();
+
+// The main loop's time-critical mode (best effort: failures are ignored).
+void I_RaiseThreadPriority();
+void I_RestoreThreadPriority();
+
+// A thread running procedure(parameter). Created suspended it waits for Resume.
+using TThreadProcedure = int32_t (*)(void* parameter);
+class TSystemThread {
+ public:
+  virtual ~TSystemThread() = default;  // waits for the procedure to end
+  virtual void Resume() = 0;
+  // True when the procedure has ended within `ms` milliseconds (< 0: forever).
+  virtual bool WaitFor(int32_t ms) = 0;
+  // The procedure's result once it has ended.
+  virtual int32_t ExitCode() const = 0;
+};
+std::unique_ptr<TSystemThread> I_CreateThread(TThreadProcedure procedure, void* parameter,
+                                              bool suspended);
+
+// Busy wait on I_GetSeconds, yielding the processor between readings.
+void I_WaitMs(int32_t ms);
+void I_Sleep(int32_t ms);
+
+int32_t I_DesktopWidth();
+int32_t I_DesktopHeight();
+// Asks the desktop to repaint (the window system does it by itself here).
+void I_RestoreDesktop();
+
+// The before-operation hook of file streams.
+void I_MarkDiskBusy();
+
+// The 15 zero bytes of an empty tic command.
+constexpr int32_t TICCMDSIZE = 15;
+const void* I_GetEmptyTiccmd();
+
+// The version text of the program (empty name or the program's own path):
+// the build's version; other files have none here, so "".
+std::string I_GetFileVersionText(std::string_view file);
+
+// Tests only: flags, desktop size and the priority toggle back to their start.
+void I_ResetSystemState();

@@ -1,0 +1,13 @@
+// The console's start-up and output hook.
+#pragma once
+
+#include <string>
+
+// Takes over the console text cache, installs C_ConsoleOutput as PrintHook and
+// registers the console's own commands.
+void C_Init();
+// Writes the text to the standard-output log while mirror_stdout is on, then
+// shows it.
+void C_ConsoleOutput(const std::string& text);
+// Removes the console's hook.
+void C_ShutDown();

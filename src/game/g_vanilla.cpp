@@ -1,0 +1,3 @@
+#include "game/g_vanilla.h"
+
+bool VanillaDemoDisabled = false;

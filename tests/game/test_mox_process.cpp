@@ -1,0 +1,108 @@
+// Drives the built program as a process, headless, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct TRun {
+  int code = -1;
+  std::string out;
+};
+
+// The program changes to its own folder, so a copy in the temp folder writes
+// its logs and configuration there.
+class MoxProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/mox", dir_.File("mox"));
+  }
+  TRun Run(const std::string& args) {
+    const std::string command = "cd '" + dir_.Path() +
+                                "' && XDG_DATA_HOME='" + dir_.Path() + "/xdg' MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+                                "timeout 60 ./mox " + args + " >stdout.txt 2>stderr.txt";
+    TRun run;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+    run.out = ReadAll(dir_.File("stdout.txt"));
+    return run;
+  }
+  TTempDir dir_;
+};
+
+// Each line must follow the one before it in the text.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    at = found + line.size();
+  }
+}
+
+const std::string SHUTDOWN =
+    "\r\nI_Destroy: Game finished.\r\n\r\n"
+    "D_QuitNetGame: Quit network game.\r\n"
+    "I_ShutDownSound: Shut down sound.\r\n"
+    "I_ShutDownMusic: Shut down music.\r\n"
+    "I_ShutDownInput: Shut down input.\r\n"
+    "M_SaveDefaults: Saving defaults.\r\n"
+    "I_ShutDownGraphics: Shut down graphics.\r\n"
+    "D_ShutDown: Shut down kurn engine.\r\n";
+
+const std::string SHUTDOWNEND =
+    "I_ShutDownNetwork: Shut down network.\r\n"
+    "I_RestoreDesktop: Restoring desktop.\r\n"
+    "I_ShutDownTempFiles: Shut down temporary file managment.\r\n"
+    "I_ShutDownIO: Shut down input/output.\r\nHalt(0)\r\n";
+
+TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
+  const TRun run = Run("");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"MOX version 2.05 built ", "M_LoadDefaults: ", "I_InitializeIO: ",
+                          " error output to: DATA\\LOGS\\Mox_stderr.txt\r\n", "Z_Init: ",
+                          "I_DetectCPU: ", "I_Init: ", "M_Init: ", "C_Init: ", SHUTDOWN,
+                          SHUTDOWNEND});
+  EXPECT_EQ(run.out.substr(run.out.size() - SHUTDOWNEND.size()), SHUTDOWNEND);
+
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
+  // mirror_stdout is on by default: the console's log holds the start-up too.
+  const std::string log = ReadAll(dir_.File("DATA/LOGS/Mox_stdout.txt"));
+  ExpectInOrder(log, {"M_LoadDefaults: Load system defaults.\r\n", "C_Init: ", SHUTDOWN,
+                      "I_ShutDownIO: Shut down input/output.\r\nHalt(0)\r\n"});
+  EXPECT_EQ(ReadAll(dir_.File("MOX.ini")).substr(0, 15), "[MOX ver 2.05]\r");
+}
+
+TEST_F(MoxProcessTest, DontSaveDefaultsSkipsTheConfigurationFile) {
+  const TRun run = Run("-dontsavedefaults");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.find("M_SaveDefaults"), std::string::npos) << run.out;
+  ExpectInOrder(run.out, {"I_ShutDownInput: Shut down input.\r\nI_ShutDownGraphics: ", SHUTDOWNEND});
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("MOX.ini")));
+}
+
+TEST_F(MoxProcessTest, DebugFileNumbersTheDebugLogInCDROMMode) {
+  const TRun run = Run("-cdrom -debugfile");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("_debug0.txt\r\n"), std::string::npos) << run.out;
+  // The copy's folder is writable, so it is the writable base folder as well.
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug0.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
+}
+
+}  // namespace
