@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds every test and benchmark, and runs the
-# tests: all of them under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# thread tests once more under ThreadSanitizer.
+# Installs what the build needs, builds every test, benchmark and fuzz target,
+# and runs the tests: all of them under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the thread tests once more under
+# ThreadSanitizer, and each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 export MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build/asan -DMOX_SANITIZE=ON -DMOX_BENCH=OFF >/dev/null
+# The benchmarks are built here (not run) so that they keep compiling.
+cmake -S . -B build/asan -DMOX_SANITIZE=ON -DMOX_BENCH=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 300
-
-# The benchmarks are built (not run) so that they keep compiling.
-cmake -S . -B build/release -DMOX_TESTS=OFF -DMOX_BENCH=ON >/dev/null
-cmake --build build/release -j"$jobs"
 
 cmake -S . -B build/tsan -DMOX_TSAN=ON -DMOX_BENCH=OFF >/dev/null
 tsan_targets=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \([A-Za-z]*_test_mt_[A-Za-z0-9_]*\)$/\1/p')
@@ -22,5 +20,16 @@ if [ -n "$tsan_targets" ]; then
   # shellcheck disable=SC2086
   cmake --build build/tsan -j"$jobs" --target $tsan_targets
   ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 -L threads
+fi
+
+if command -v clang++ >/dev/null; then
+  CXX=clang++ CC=clang cmake -S . -B build/fuzz -DMOX_FUZZ=ON -DMOX_TESTS=OFF -DMOX_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -j"$jobs" --target $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
+  for target in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    corpus=$(mktemp -d)
+    "$target" -max_total_time=8 -print_final_stats=0 "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; exit 1; }
+    rm -rf "$corpus" "$corpus.log"
+  done
 fi
 echo "test.sh: all tests passed"

@@ -7,12 +7,19 @@
 #include "Base/i_system.h"
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
+#include "Base/m_defaults.h"
 #include "Base/m_format.h"
 #include "Base/mt_pool.h"
 #include "Base/z_zone.h"
 #include "game/c_console.h"
 #include "game/m_menu.h"
+#include "game/d_files.h"
 #include "resources/i_tmpfiles.h"
+#include "resources/pak_manager.h"
+#include "resources/w_addfile.h"
+#include "resources/w_aliases.h"
+#include "resources/w_autoload.h"
+#include "resources/w_wad.h"
 
 namespace {
 
@@ -21,6 +28,13 @@ template <class F>
 void Step(const char* line, F&& step) {
   ConsolePrint(line);
   step();
+}
+
+// The switch, the nine formed from it and one digit, then its "l" form.
+void D_AddFilesFromParmFamily(const char* base, const char* last, void (*add)(std::string_view)) {
+  add(base);
+  for (int digit = 1; digit <= 9; ++digit) add(FormatText("%s%d", base, digit));
+  add(last);
 }
 
 }  // namespace
@@ -39,19 +53,42 @@ void D_KurnMain() {
     basedefault = M_CDROMPath("MOX.ini");
     M_LoadDefaults();
   });
-  I_SetStartUpProgress(5);
   Step("I_InitializeIO: Initializing input/output streams.\r\n", I_InitializeIO);
   Step("I_InitTempFiles: Initializing temporary file managment.\r\n", I_InitTempFiles);
+  I_SetStartUpProgress(3);
+  D_AddFilesFromParmFamily("-file", "-lfile", D_AddFilesFromParm);
+  I_SetStartUpProgress(9);
+  Step("PAK_InitFileSystem: Init PAK/ZIP/PK3/PK4 files.\r\n", PAK_InitFileSystem);
   I_SetStartUpProgress(10);
+  PAK_AddPendingFiles();
+  I_SetStartUpProgress(11);
+  D_AddFilesFromParmFamily("-pakfile", "-lpakfile", D_AddPakFilesFromParm);
+  I_SetStartUpProgress(16);
   Step("Z_Init: Init zone memory allocation daemon.\r\n", Z_Init);
-  I_SetStartUpProgress(20);
-  Step("I_DetectCPU: Detecting CPU.\r\n", I_DetectCPU);
-  Step("MT_Init: Initializing multithreading utilities.\r\n", MT_Init);
-  I_SetStartUpProgress(50);
-  Step("I_Init: Setting up machine state.\r\n", I_Init);
-  I_SetStartUpProgress(80);
+  I_SetStartUpProgress(30);
+  D_AddCommandLineFiles();
+  // Without data files there is nothing to build a directory from yet; the
+  // engine only starts and quits.
+  if (D_LoadedFiles().GetCount() > 0) {
+    Step("W_Init: Init WADfiles.\r\n", [] { W_InitMultipleFiles(D_LoadedFiles()); });
+    Step("TZ_InitTarnoAlias: Initialize TARNO alias entries.\r\n", TZ_InitTarnoAlias);
+    I_SetStartUpProgress(35);
+    Step("W_AutoLoadPakFiles: Autoload required pak files.\r\n", W_AutoLoadPakFiles);
+  }
+  I_SetStartUpProgress(39);
   Step("M_Init: Init miscellaneous info.\r\n", M_Init);
-  I_SetStartUpProgress(90);
+  I_SetStartUpProgress(68);
+  if (M_FindParam("-mmx")) usemmx = true;
+  else if (M_FindParam("-nommx")) usemmx = false;
+  // Always detected: the worker pools need the processor count even when the
+  // MMX paths are off.
+  Step("I_DetectCPU: Detecting CPU extensions.\r\n", I_DetectCPU);
+  Step("MT_Init: Initializing multithreading utilities.\r\n", MT_Init);
+  I_SetStartUpProgress(69);
+  Step("W_InitPK3Sounds: Initializing sound files in pk3 filesystem\r\n", W_InitPK3Sounds);
+  I_SetStartUpProgress(70);
+  Step("I_Init: Setting up machine state.\r\n", I_Init);
+  I_SetStartUpProgress(96);
   Step("C_Init: Initializing console.\r\n", C_Init);
   I_SetStartUpProgress(100);
   I_CloseStartUpConsole();
@@ -66,6 +103,9 @@ void D_KurnMain() {
 
 void D_ShutDown() {
   Step("C_ShutDown: Shut down console.\r\n", C_ShutDown);
+  Step("PAK_ShutDown: Shut down PAK/ZIP/PK3/PK4 file system.\r\n", PAK_ShutDown);
   Step("Z_ShutDown: Shut down zone memory allocation daemon.\r\n", Z_ShutDown);
+  Step("W_ShutDown: Shut down WAD file system.\r\n", W_ShutDown);
+  Step("TZ_ShutDownTarnoAlias: Shut down TARNO alias entries.\r\n", TZ_ShutDownTarnoAlias);
   Step("MT_ShutDown: Shut down multithreading utilities.\r\n", MT_ShutDown);
 }

@@ -38,8 +38,11 @@ void W_FreeCachedLump(int32_t lump) {
 }
 
 void W_ReleaseLumpCache() {
+  // The ordered shut-down frees the zone first; its blocks are gone then and
+  // the slots only hold stale addresses.
+  const bool zoneHoldsBlocks = Z_BlockCount() > 0;
   for (void* block : lumpcache)
-    if (block) Z_Free(block);
+    if (block && zoneHoldsBlocks) Z_Free(block);
   lumpcache.clear();
   lumpcache.shrink_to_fit();
 }

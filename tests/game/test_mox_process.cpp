@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/w_wadwriter.h"
 #include "support/test_support.h"
 
 namespace {
@@ -74,8 +75,9 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   const TRun run = Run("");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"MOX version 2.05 built ", "M_LoadDefaults: ", "I_InitializeIO: ",
-                          " error output to: DATA\\LOGS\\Mox_stderr.txt\r\n", "Z_Init: ",
-                          "I_DetectCPU: ", "I_Init: ", "M_Init: ", "C_Init: ", SHUTDOWN,
+                          " error output to: DATA\\LOGS\\Mox_stderr.txt\r\n", "PAK_InitFileSystem: ",
+                          "Z_Init: ", "M_Init: ", "I_DetectCPU: ", "MT_Init: ", "I_Init: ",
+                          "C_Init: ", SHUTDOWN, "PAK_ShutDown: ", "Z_ShutDown: ", "W_ShutDown: ",
                           SHUTDOWNEND});
   EXPECT_EQ(run.out.substr(run.out.size() - SHUTDOWNEND.size()), SHUTDOWNEND);
 
@@ -86,6 +88,26 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   ExpectInOrder(log, {"M_LoadDefaults: Load system defaults.\r\n", "C_Init: ", SHUTDOWN,
                       "I_ShutDownIO: Shut down input/output.\r\nHalt(0)\r\n"});
   EXPECT_EQ(ReadAll(dir_.File("MOX.ini")).substr(0, 15), "[MOX ver 2.05]\r");
+}
+
+TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
+  TWadWriter wad;
+  wad.AddString("TARNOINF", "STBAR=StatusBarImage\r\n");
+  wad.AddString("STBAR", "bar");
+  ASSERT_TRUE(wad.SaveToFile(dir_.File("Extra.wad")));
+  ASSERT_TRUE(wad.SaveToFile(dir_.File("second.wad")));
+
+  // Names on a case-sensitive file system keep their spelling; -file and a
+  // bare .wad word both add a file, each once.
+  const TRun run = Run("-file Extra.wad second.wad Extra.wad");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "Z_Init: ", "W_Init: Init WADfiles.\r\n",
+                          "Extra.wad (2 lumps)\r\n", "second.wad (2 lumps)\r\n",
+                          "TZ_InitTarnoAlias: ", "W_AutoLoadPakFiles: ", "C_Init: ", SHUTDOWN,
+                          "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
+  const size_t first = run.out.find("Extra.wad (2 lumps)");
+  EXPECT_EQ(run.out.find("Extra.wad (2 lumps)", first + 1), std::string::npos) << run.out;
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
 }
 
 TEST_F(MoxProcessTest, DontSaveDefaultsSkipsTheConfigurationFile) {
