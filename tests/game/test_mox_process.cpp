@@ -110,6 +110,20 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
   EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
 }
 
+TEST_F(MoxProcessTest, AFatalErrorIsLoggedShownAndEndsWithCodeOne) {
+  std::ofstream(dir_.File("LONGNAME1.LMP")) << "data";
+  const TRun run = Run("-file LONGNAME1.LMP");
+  EXPECT_EQ(run.code, 1) << run.out;
+  const std::string message = "ExtractFileBase(): Filename base of " + dir_.File("LONGNAME1.LMP") + " >8 chars";
+  ExpectInOrder(run.out, {"W_Init: Init WADfiles.\r\n", "I_Error: " + message + "\r\n", SHUTDOWN,
+                          "I_ShutDownIO: Shut down input/output.\r\nHalt(1)\r\n"});
+  // Headless, the error box goes to stderr.
+  EXPECT_NE(ReadAll(dir_.File("stderr.txt")).find(message), std::string::npos);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "I_Error: " + message + "\r\n");
+  const std::string cache = ReadAll(dir_.File("Tarno_stdout.cachedbuffer.txt"));
+  ExpectInOrder(cache, {"M_LoadDefaults: Load system defaults.\r\n", "W_Init: Init WADfiles.\r\n"});
+}
+
 TEST_F(MoxProcessTest, DontSaveDefaultsSkipsTheConfigurationFile) {
   const TRun run = Run("-dontsavedefaults");
   EXPECT_EQ(run.code, 0) << run.out;
