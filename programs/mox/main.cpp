@@ -6,7 +6,7 @@
 
 #include "Base/i_io.h"
 #include "Base/i_system.h"
-#include "Base/m_argv.h"
+#include "game/d_main.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   std::signal(SIGSEGV, OnCrashSignal);
   std::signal(SIGABRT, OnCrashSignal);
 
-  M_InitArgv(argc, argv);
+  D_SetProgramArguments(argc, argv);
   try {
     I_Main();
   } catch (...) {

@@ -53,8 +53,9 @@ void C_AddCmd(std::string_view names, TCmdHandler handler) {
 }
 
 bool C_ExecuteCmd(std::string_view line) {
+  // Trimmed first: a leading blank would otherwise leave the name empty.
   std::string name, rest;
-  SplitAtChar(line, name, rest, ' ');
+  SplitAtChar(TrimText(line), name, rest, ' ');
   return C_ExecuteCmdArgs(name, rest);
 }
 
@@ -65,6 +66,8 @@ bool C_ExecuteCmdArgs(std::string_view name, std::string_view rest) {
 }
 
 bool C_ExecuteCmdParams(std::string_view name, std::string_view parm1, std::string_view parm2) {
+  // A blank line in a command file is no "GET" of an empty name (its usage text).
+  if (name.empty()) return false;
   if (const cmd_t* cmd = C_FindCmd(name)) {
     if (cmd->handler) cmd->handler(std::string(parm1), std::string(parm2));
     return true;

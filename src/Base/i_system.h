@@ -9,8 +9,8 @@
 
 #include "Base/platform/i_window.h"
 
-// The program entry (programs/mox/main.cpp) builds the command line
-// (M_InitArgv) and installs its last-chance handlers, then calls I_Main.
+// The program entry (programs/mox/main.cpp) installs its last-chance handlers
+// and hands its arguments to the start-up sequence, then calls I_Main.
 // I_Main opens the main window and hands over to D_KurnMain; it never returns.
 [[noreturn]] void I_Main();
 

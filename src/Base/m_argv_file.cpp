@@ -43,12 +43,14 @@ void CreateDefaultFile(const std::string& file) {
 }  // namespace
 
 void M_AddDefaultParams(bool create, const std::string& file) {
-  if (IsFile(file)) {
+  // "TARNO32.CMD" or "tarno32.cmd" is the same file to the user.
+  const std::string native = I_NativePath(file);
+  if (IsFile(native)) {
     TDStringList lines;
-    if (!lines.LoadFromFile(file)) return;
+    if (!lines.LoadFromFile(native)) return;
     StripComments(lines);
     AddWords(lines);
   } else if (create) {
-    CreateDefaultFile(file);
+    CreateDefaultFile(native);
   }
 }

@@ -90,7 +90,10 @@ void MakeDirs(std::string_view name) {
   std::string path(name);
   while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
   if (path.empty() || IsDirectory(path)) return;
-  MakeDirs(ExtractPath(path));
+  // The parent by separators only: ':' is an ordinary name byte here, and
+  // taking it as a drive colon would make "x:" its own parent.
+  const size_t p = path.find_last_of("/\\");
+  if (p != std::string::npos) MakeDirs(path.substr(0, p + 1));
   MakeDir(path);
 }
 

@@ -106,10 +106,12 @@ std::string FloatToText(float x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (x == 0) return "0";
-  // 15 significant digits of the exact widened value, as d.dddddddddddddde±x.
-  char buf[48];
+  // Every digit of the exact widened value (a single has at most 112), then
+  // rounded to 15 with a tie going away from zero, as decimal rounding does;
+  // to_chars at 15 digits would round a tie to even.
+  char buf[160];
   auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(std::fabs(x)),
-                         std::chars_format::scientific, 14);
+                         std::chars_format::scientific, 120);
   std::string_view sci(buf, r.ptr - buf);
   size_t e = sci.find('e');
   int exponent = 0;
@@ -117,6 +119,19 @@ std::string FloatToText(float x) {
   std::string digits;
   for (char c : sci.substr(0, e))
     if (c != '.') digits += c;
+  const bool roundUp = digits[15] >= '5';
+  digits.resize(15);
+  if (roundUp) {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+      ++digits[i - 1];
+    } else {
+      digits.insert(0, 1, '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out = x < 0 ? "-" : "";

@@ -61,8 +61,9 @@ std::string CurrentFolder() {
 std::string DetectWritableFolder() {
   const std::string program = I_ProgramFolder();
   if (access(program.c_str(), W_OK) == 0) return program;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
   std::string base = GetEnvVar("XDG_DATA_HOME");
-  if (base.empty()) base = GetEnvVar("HOME") + "/.local/share";
+  if (base.empty() || base[0] != '/') base = GetEnvVar("HOME") + "/.local/share";
   const std::string folder = WithSlash(base) + "mox/";
   MakeDirs(folder);
   return folder;

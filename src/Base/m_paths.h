@@ -16,8 +16,8 @@ std::string I_NativePath(std::string_view name);
 // The folder of the running program, with a trailing '/'.
 std::string I_ProgramFolder();
 // Where everything the program writes goes, with a trailing '/': the program's
-// folder when it is writable, else $XDG_DATA_HOME/mox/ (by default
-// ~/.local/share/mox/), created on first use.
+// folder when it is writable, else $XDG_DATA_HOME/mox/ (by default, or when
+// it is not absolute, ~/.local/share/mox/), created on first use.
 std::string I_WritableBaseFolder();
 // Where read-only data is looked for: the program's folder, the current folder
 // and the writable base folder, each once.

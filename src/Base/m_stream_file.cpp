@@ -62,7 +62,11 @@ int32_t TFile::Read(void* buffer, int32_t count) {
     status = EBADF;
     return 0;
   }
-  if (count <= 0) return 0;
+  // Every operation leaves its own result, so an empty one clears an old error.
+  if (count <= 0) {
+    status = 0;
+    return 0;
+  }
   if (BeforeHook) BeforeHook();
   int32_t done = Transfer(::read, handle_, static_cast<uint8_t*>(buffer), count, status);
   if (AfterHook) AfterHook();
@@ -74,7 +78,10 @@ int32_t TFile::Write(const void* buffer, int32_t count) {
     status = EBADF;
     return 0;
   }
-  if (count <= 0) return 0;
+  if (count <= 0) {
+    status = 0;
+    return 0;
+  }
   // The stream API cannot address a file beyond 2 GiB, so it never grows one there.
   off_t at = lseek(handle_, 0, SEEK_CUR);
   bool tooBig = at >= 0 && at + int64_t{count} > kMaxFileSize;

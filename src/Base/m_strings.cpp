@@ -58,8 +58,9 @@ std::string CapitalizeWords(std::string_view text, char separator) {
   if (s.empty()) return s;
   const char sep = LowerChar(separator);
   s[0] = UpperChar(s[0]);
+  // The previous character may already be upper-cased (a letter separator).
   for (size_t i = 1; i < s.size(); ++i)
-    if (s[i - 1] == sep) s[i] = UpperChar(s[i]);
+    if (LowerChar(s[i - 1]) == sep) s[i] = UpperChar(s[i]);
   return s;
 }
 

@@ -48,8 +48,12 @@ void Publish(std::atomic<int32_t>& state, int32_t value, const std::atomic<bool>
 
 }  // namespace
 
+// The system's default stack: 4096 bytes is below the smallest stack Linux
+// threads may have, and jobs such as the renderer's need far more.
 TDThread::TDThread(TThreadFunction function) : function_(function), thread_([this] { Body(); }) {}
 
+// Joins instead of giving the thread a moment: a job still running must not
+// outlive the object it was started from.
 TDThread::~TDThread() {
   terminated_.store(true, std::memory_order_seq_cst);
   state_.store(THR_ENDING, std::memory_order_seq_cst);

@@ -29,12 +29,6 @@ constexpr TByteClasses kClasses;
 
 inline uint8_t ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
 
-// TextToInt gives 0 both for "0" and for garbage: two defaults tell them apart.
-bool ConvertInt32(std::string_view text, int32_t& out) {
-  out = TextToIntDef(text, 0);
-  return out != 0 || TextToIntDef(text, 1) == 0;
-}
-
 bool ConvertFloat(std::string_view text, float& out) {
   out = TextToFloatDef(text, 0.0f);
   return out != 0.0f || TextToFloatDef(text, 1.0f) == 0.0f;
@@ -71,6 +65,14 @@ bool ConvertInt64(std::string_view text, int64_t& out) {
   }
   out = negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
   return true;
+}
+
+// The same syntax within 32 bits. Not TextToInt: that one also takes '#'.
+bool ConvertInt32(std::string_view text, int32_t& out) {
+  int64_t value;
+  const bool ok = ConvertInt64(text, value) && value >= INT32_MIN && value <= INT32_MAX;
+  out = ok ? static_cast<int32_t>(value) : 0;
+  return ok;
 }
 
 // Plain stdio: a folder opens but fails on reading, which streams would throw on.
@@ -244,11 +246,8 @@ bool TScriptEngine::MustGetInteger() {
 
 bool TScriptEngine::GetLongWord() {
   if (!GetString()) return false;
-  int32_t small;
   int64_t value;
-  bool ok = ConvertInt32(RawToken(), small);
-  if (ok) value = small;
-  else ok = ConvertInt64(RawToken(), value);
+  const bool ok = ConvertInt64(RawToken(), value);
   long_word_ = static_cast<uint32_t>(value);
   if (ok) return true;
   WarnWithListing(FormatText("TScriptEngine.GetLongWord(): Bad numeric constant \"%s\" at Line %d",

@@ -1,6 +1,7 @@
 #include "game/d_main.h"
 
 #include "Base/c_print.h"
+#include "Base/i_clock.h"
 #include "Base/i_cpu.h"
 #include "Base/i_io.h"
 #include "Base/i_startup.h"
@@ -23,6 +24,9 @@
 
 namespace {
 
+int programargc = 0;
+const char* const* programargv = nullptr;
+
 // One start-up or shut-down step: its line, then its work.
 template <class F>
 void Step(const char* line, F&& step) {
@@ -39,23 +43,32 @@ void D_AddFilesFromParmFamily(const char* base, const char* last, void (*add)(st
 
 }  // namespace
 
+void D_SetProgramArguments(int argc, const char* const* argv) {
+  programargc = argc;
+  programargv = argv;
+}
+
 std::string D_VersionString() { return FormatText("MOX version %d.%.*d", 2, 2, 5); }
 
 std::string D_BuildString() { return " built " + I_GetFileVersionText(""); }
 
 void D_KurnMain() {
+  const uint32_t starttime = I_GetTickCount();
   I_OpenStartUpConsole();
   PrintHook = I_StartUpConsoleOutput;
+  ConsolePrintf("Starting %s, %s\r\n", D_VersionString(), D_BuildString());
   I_SetStartUpProgress(1);
-  ConsolePrint(D_VersionString() + D_BuildString() + "\r\n\r\n");
+  Step("M_InitArgv: Initializing command line parameters.\r\n",
+       [] { M_InitArgv(programargc, programargv); });
+  I_SetStartUpProgress(2);
 
-  Step("M_LoadDefaults: Load system defaults.\r\n", [] {
-    basedefault = M_CDROMPath("MOX.ini");
-    M_LoadDefaults();
-  });
+  if (M_IsCDROMMode()) ConsolePrint("CD-ROM Version: MOX.ini from c:\\kurndata\r\n");
+  basedefault = M_CDROMPath("MOX.ini");
+  Step("M_LoadDefaults: Load system defaults.\r\n", M_LoadDefaults);
   Step("I_InitializeIO: Initializing input/output streams.\r\n", I_InitializeIO);
   Step("I_InitTempFiles: Initializing temporary file managment.\r\n", I_InitTempFiles);
   I_SetStartUpProgress(3);
+  if (devparm) ConsolePrint("Development mode ON.\r\n");
   D_AddFilesFromParmFamily("-file", "-lfile", D_AddFilesFromParm);
   I_SetStartUpProgress(9);
   Step("PAK_InitFileSystem: Init PAK/ZIP/PK3/PK4 files.\r\n", PAK_InitFileSystem);
@@ -92,6 +105,8 @@ void D_KurnMain() {
   Step("C_Init: Initializing console.\r\n", C_Init);
   I_SetStartUpProgress(100);
   I_CloseStartUpConsole();
+  ConsolePrintf("---------------------\r\nLoad time: %2.3f secs\r\n---------------------\r\n",
+                (I_GetTickCount() - starttime) / 1000.0);
 
   // Nothing to play yet: quit in order through the window's event queue.
   I_PostQuit();

@@ -6,6 +6,10 @@
 #include "game/d_net.h"
 #include "game/i_input.h"
 
+// The program entry hands over its arguments; D_KurnMain builds the command
+// line from them as its first step.
+void D_SetProgramArguments(int argc, const char* const* argv);
+
 // The start-up sequence; called by I_Main once the main window exists. Runs
 // the steps that exist, each announced, then quits in order: never returns.
 [[noreturn]] void D_KurnMain();

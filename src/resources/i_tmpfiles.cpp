@@ -18,7 +18,7 @@ TDStringList& TempFiles() {
 
 }  // namespace
 
-void I_InitTempFiles() { tempfiles = std::make_unique<TDStringList>(); }
+void I_InitTempFiles() { TempFiles(); }
 
 std::string I_NewTempFile(std::string_view name) {
   const std::string folder = I_WritableBaseFolder() + "DATA\\TMP\\";

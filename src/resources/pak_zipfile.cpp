@@ -36,6 +36,13 @@ bool ReadAt(TDStream& file, int64_t position, void* buffer, int32_t count) {
   return file.IOResult() == 0 && got == count;
 }
 
+// Most writers put the optional signature PK 7 8 before the descriptor's
+// CRC and sizes; skipping only 12 bytes would end the scan there.
+int32_t DataDescriptorSize(TDStream& file, int64_t position) {
+  uint8_t sig[4];
+  return ReadAt(file, position, sig, 4) && std::memcmp(sig, "PK\x07\x08", 4) == 0 ? 16 : 12;
+}
+
 }  // namespace
 
 int32_t ZDecompress2(const void* packed, int32_t packedsize, int32_t unpackedsize,
@@ -178,7 +185,7 @@ void TZipFile::LoadLocalHeaders() {
     AddZipEntry(name, uncompressed, compressed,
                 dataoffset > INT32_MAX ? -1 : static_cast<int32_t>(dataoffset), method != 0);
     position = dataoffset + static_cast<uint32_t>(compressed);
-    if (flags & kDataDescriptorFlag) position += 12;
+    if (flags & kDataDescriptorFlag) position += DataDescriptorSize(*file_, position);
   }
 }
 

@@ -94,7 +94,9 @@ std::shared_ptr<TDStream> W_AddFile(std::string& name) {
   if (!reloadname.empty())
     I_Warning("W_AddFile(): %s follows the reloadable file %s, which is no longer reloaded\r\n",
               name, reloadname);
-  reloadname = reloadable ? name : "";
+  // A '~' file that is not added must not become reloadable: W_Reload would
+  // stop the next level set-up over a file start-up only warned about.
+  reloadname.clear();
   reloadlump = numlumps;
   reloadcount = 0;
 
@@ -132,8 +134,14 @@ std::shared_ptr<TDStream> W_AddFile(std::string& name) {
     directory.push_back(whole);
     ConsolePrintf(" adding %s\r\n", name);
   }
-  AppendLumps(directory, reloadable ? nullptr : stream);
-  if (!reloadable) return stream;
+  // A converted file's lumps lie in its memory WAD, not on disk: rereading the
+  // file would give other bytes, so it keeps its stream.
+  if (reloadable && converted)
+    I_Warning("W_AddFile(): %s is converted in memory and can not be reloaded\r\n", name);
+  const bool reread = reloadable && !converted;
+  AppendLumps(directory, reread ? nullptr : stream);
+  if (!reread) return stream;
+  reloadname = name;
   reloadcount = static_cast<int32_t>(directory.size());
   reloadwad = wad;
   return nullptr;
@@ -148,6 +156,7 @@ int32_t W_InitMultipleFiles(TDStringList& list) {
   numlumps = 0;
   reloadname.clear();
 
+  // The lumps share ownership of their streams, so the list keeps only names.
   for (int32_t i = 0; i < list.Count(); i++) {
     std::string name = list[i];
     W_AddFile(name);

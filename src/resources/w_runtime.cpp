@@ -18,7 +18,9 @@ constexpr int32_t kReadCache = 65535;
 // Upper-cased names with their rtlinfo_t (owned) as objects.
 std::unique_ptr<TDStringList> rtllist;
 
-std::shared_ptr<TDStream> OpenRuntimeFile(std::string_view name, bool fromarchive) {
+// Messages name the file upper-cased, as its record does.
+std::shared_ptr<TDStream> OpenRuntimeFile(std::string_view name, const std::string& upper,
+                                          bool fromarchive) {
   std::shared_ptr<TDStream> stream;
   if (fromarchive)
     stream = std::make_shared<TPakStream>(name, "", nullptr, 0);
@@ -26,11 +28,11 @@ std::shared_ptr<TDStream> OpenRuntimeFile(std::string_view name, bool fromarchiv
     stream = std::make_shared<TCachedFile>(name, 1, kReadCache);
   const int32_t status = stream->IOResult();
   if (status != 0) {
-    I_Warning("W_RuntimeLoad(): couldn't open %s, IOResult = %d\r\n", name, status);
+    I_Warning("W_RuntimeLoad(): couldn't open %s, IOResult = %d\r\n", upper, status);
     return nullptr;
   }
   if (auto* pak = dynamic_cast<TPakStream*>(stream.get()); pak && !pak->IsOpen()) {
-    I_Warning("W_RuntimeLoad(): couldn't open %s\r\n", name);
+    I_Warning("W_RuntimeLoad(): couldn't open %s\r\n", upper);
     return nullptr;
   }
   if (auto* disk = dynamic_cast<TFile*>(stream.get())) disk->BeforeHook = I_MarkDiskBusy;
@@ -57,7 +59,7 @@ void W_RuntimeLoad(std::string_view name, bool fromarchive) {
     I_Warning("W_RuntimeLoad(): File %s does not exist\r\n", upper);
     return;
   }
-  std::shared_ptr<TDStream> stream = OpenRuntimeFile(name, fromarchive);
+  std::shared_ptr<TDStream> stream = OpenRuntimeFile(name, upper, fromarchive);
   if (!stream) return;
   wadinfo_t header;
   std::vector<filelump_t> directory;

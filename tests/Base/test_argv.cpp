@@ -148,6 +148,13 @@ TEST_F(ArgvTest, DefaultFileWordsFollowTheMarker) {
   }
 }
 
+TEST_F(ArgvTest, DefaultFileIsFoundInAnyCase) {
+  WriteAll(prog.File("TARNO32.CMD"), "-nosound\r\n");
+  Init({"mox"});
+  EXPECT_EQ(Params(), (std::vector<std::string>{"-DEFAULTCMDMARKER", "-NOSOUND"}));
+  EXPECT_FALSE(std::ifstream(prog.File("Tarno32.cmd")).good());
+}
+
 TEST_F(ArgvTest, ReadOnlyProgramFolderWritesToTheBaseFolder) {
   I_SetWritableBaseFolder(base.Path());
   WriteAll(prog.File("Tarno32.cmd"), "-shipped\r\n");

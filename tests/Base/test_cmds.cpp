@@ -85,6 +85,7 @@ TEST_F(CmdsTest, ExecuteSplitsNameAndTwoParameters) {
       {"echo", {"echo", "", ""}},
       {"ECHO hello", {"echo", "hello", ""}},
       {"echo  hello   big  world ", {"echo", "hello", "big  world"}},
+      {"  echo hello ", {"echo", "hello", ""}},
   };
   for (const auto& c : cases) {
     calls.clear();
@@ -102,6 +103,14 @@ TEST_F(CmdsTest, UnknownNameFallsBackToSetAndGet) {
 
   calls.clear();
   EXPECT_FALSE(C_ExecuteCmd("screenblocks 10 20"));
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CmdsTest, BlankLineRunsNothing) {
+  C_AddCmd("set", SetCmd);
+  C_AddCmd("get", GetCmd);
+  for (const char* line : {"", "   "}) EXPECT_FALSE(C_ExecuteCmd(line)) << '"' << line << '"';
+  EXPECT_FALSE(C_ExecuteCmdParams("", "", ""));
   EXPECT_TRUE(calls.empty());
 }
 

@@ -69,6 +69,9 @@ TEST(Files, MakeDirAndMakeDirs) {
   WriteFile(dir.File("file"), "x");
   MakeDirs(dir.File("file/sub"));  // failure is ignored
   EXPECT_FALSE(IsDirectory(dir.File("file/sub")));
+  // ':' is a plain name byte on Linux, not a drive colon.
+  MakeDirs(dir.File("x:y/z:"));
+  EXPECT_TRUE(IsDirectory(dir.File("x:y/z:")));
 }
 
 TEST(Files, MaskMatching) {

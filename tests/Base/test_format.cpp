@@ -63,6 +63,20 @@ TEST(ConsolePrint, HookTakesEverythingAndNothingAddsLineEnds) {
   EXPECT_EQ(capture.Text(), "abc5\r\n");
 }
 
+TEST(ConsolePrint, WithAHookNothingReachesStandardOutput) {
+  {
+    TCapturePrint capture;
+    ::testing::internal::CaptureStdout();
+    ConsolePrint("hooked\r\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture.Text(), "hooked\r\n");
+  }
+  ASSERT_EQ(PrintHook, nullptr);
+  ::testing::internal::CaptureStdout();
+  ConsolePrint("plain");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "plain");
+}
+
 TEST(I_Error, MessageOnlyFormIsLiteral) {
   try {
     I_Error("X(): 100% done");

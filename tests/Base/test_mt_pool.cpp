@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -112,6 +116,87 @@ TEST_F(TPoolTest, MemoryOperationsCoverTheWholeRangeAndNothingElse) {
       }
       EXPECT_TRUE(guardsintact(size * 4)) << where;
     }
+  }
+}
+
+// Which thread touches which share: the range ends over two inaccessible
+// pages that meet where the caller's share begins; the first thread to touch
+// a page takes the fault, is recorded, and opens the page.
+class TPageWatch;
+TPageWatch* watch = nullptr;
+void OnPageFault(int signal, siginfo_t* info, void*);
+
+class TPageWatch {
+ public:
+  TPageWatch() {
+    map_ = static_cast<uint8_t*>(mmap(nullptr, 4 * pagesize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    struct sigaction action {};
+    action.sa_sigaction = OnPageFault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    watch = this;
+    sigaction(SIGSEGV, &action, &previous);
+  }
+  ~TPageWatch() {
+    sigaction(SIGSEGV, &previous, nullptr);
+    watch = nullptr;
+    munmap(map_, 4 * pagesize);
+  }
+  // Closes the two watched pages and forgets who touched them.
+  void Arm() {
+    toucher[0] = 0;
+    toucher[1] = 0;
+    mprotect(Base(), 2 * pagesize, PROT_NONE);
+  }
+  // Two open pages, then the two watched ones.
+  uint8_t* Base() const { return map_ + 2 * pagesize; }
+
+  const long pagesize = sysconf(_SC_PAGESIZE);
+  std::atomic<pid_t> toucher[2] = {0, 0};
+  struct sigaction previous {};
+
+ private:
+  uint8_t* map_;
+};
+
+void OnPageFault(int signal, siginfo_t* info, void*) {
+  auto* at = static_cast<uint8_t*>(info->si_addr);
+  if (!watch || at < watch->Base() || at >= watch->Base() + 2 * watch->pagesize) {
+    if (watch) sigaction(signal, &watch->previous, nullptr);  // not ours: fault again, as before
+    return;
+  }
+  const int page = int((at - watch->Base()) / watch->pagesize);
+  watch->toucher[page].store(pid_t(syscall(SYS_gettid)));
+  mprotect(watch->Base() + page * watch->pagesize, watch->pagesize, PROT_READ | PROT_WRITE);
+}
+
+TEST_F(TPoolTest, WorkersTakeTheFirstSlicesAndTheCallerTheRest) {
+  struct TCase {
+    int64_t size;
+    int64_t callerstart;  // where the caller's share begins
+    bool workerfirst;     // whether a worker clears what lies before it
+  };
+  const TCase cases[] = {
+      {1536, 768, true},     // worker 0 clears 0..767, the caller 768..1535
+      {10000, 7488, true},   // slices of 2496: the caller clears the last 2512 bytes
+      {1023, 512, false},    // too small to split: all on the caller
+  };
+  TPageWatch w;
+  const pid_t caller = pid_t(syscall(SYS_gettid));
+  for (const TCase& c : cases) {
+    ASSERT_LE(c.size - c.callerstart, w.pagesize);
+    ASSERT_LE(c.callerstart, 3 * w.pagesize);
+    w.Arm();
+    uint8_t* range = w.Base() + w.pagesize - c.callerstart;
+    MT_ZeroMemory(range, c.size, 0);
+    EXPECT_EQ(w.toucher[1].load(), caller) << c.size;
+    if (c.workerfirst) {
+      EXPECT_NE(w.toucher[0].load(), 0) << c.size;
+      EXPECT_NE(w.toucher[0].load(), caller) << c.size;
+    } else {
+      EXPECT_EQ(w.toucher[0].load(), caller) << c.size;
+    }
+    for (int64_t i = 0; i < c.size; ++i) ASSERT_EQ(range[i], 0) << c.size << " at " << i;
   }
 }
 

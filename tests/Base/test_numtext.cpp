@@ -112,6 +112,11 @@ TEST(FloatToText, FifteenDigitsOfTheExactSingle) {
       {123456789012345.0f, "123456788103168"},
       {16777216.0f, "16777216"},
       {-1e-10f, "-1.00000001335143E-10"},
+      // Exactly 16 digits ending in 5: the tie rounds away from zero, not to even.
+      {6557.0f / 65536.0f, "0.100051879882813"},
+      {-6557.0f / 65536.0f, "-0.100051879882813"},
+      {std::numeric_limits<float>::denorm_min(), "1.40129846432482E-45"},
+      {std::numeric_limits<float>::max(), "3.40282346638529E38"},
       {inf, "INF"},
       {-inf, "-INF"},
       {std::numeric_limits<float>::quiet_NaN(), "NAN"},

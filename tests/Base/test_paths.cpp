@@ -106,10 +106,16 @@ TEST_F(PathPolicy, ReadOnlyProgramFolderWithoutXdgUsesHome) {
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", dir.File("home").c_str(), 1);
   const std::string base = I_WritableBaseFolder();
+  // A relative XDG_DATA_HOME is ignored like an unset one.
+  setenv("XDG_DATA_HOME", "relative/xdg", 1);
+  I_SetProgramFolder(dir.File("gone"));
+  const std::string relative = I_WritableBaseFolder();
   setenv("HOME", savedHome.c_str(), 1);
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(base, dir.File("home/.local/share/mox/"));
   EXPECT_TRUE(IsDirectory(base));
+  EXPECT_EQ(relative, base);
 }
 
 TEST_F(PathPolicy, DataSearchFoldersHaveNoDuplicates) {

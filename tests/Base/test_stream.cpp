@@ -186,6 +186,10 @@ TEST(TFile, ModesReadWriteAndSeek) {
     ASSERT_EQ(f.IOResult(), 0);
     EXPECT_EQ(f.Write(data.data(), 1), 0);  // read-only
     EXPECT_NE(f.IOResult(), 0);
+    // Each operation leaves its own result: an empty read after a failed write is 0.
+    f.Write(data.data(), 1);
+    EXPECT_EQ(f.Read(data.data(), 0), 0);
+    EXPECT_EQ(f.IOResult(), 0);
     uint8_t b;
     f.Seek(42, 0);
     EXPECT_EQ(f.Read(&b, 1), 1);

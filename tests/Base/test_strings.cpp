@@ -27,6 +27,9 @@ TEST(CaseMapping, CapitalizeWords) {
   EXPECT_EQ(CapitalizeWords("", ' '), "");
   // The separator is compared lower-cased too.
   EXPECT_EQ(CapitalizeWords("aXbxc", 'X'), "AxBxC");
+  // A letter separator still counts after it was upper-cased itself.
+  EXPECT_EQ(CapitalizeWords("aab", 'a'), "AAB");
+  EXPECT_EQ(CapitalizeWords("xxyxz", 'x'), "XXYxZ");
 }
 
 TEST(CaseMapping, MakeIdentifier) {

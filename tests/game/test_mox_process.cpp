@@ -74,18 +74,25 @@ const std::string SHUTDOWNEND =
 TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   const TRun run = Run("");
   EXPECT_EQ(run.code, 0) << run.out;
-  ExpectInOrder(run.out, {"MOX version 2.05 built ", "M_LoadDefaults: ", "I_InitializeIO: ",
+  ExpectInOrder(run.out, {"Starting MOX version 2.05,  built ",
+                          "M_InitArgv: Initializing command line parameters.\r\nMOX\r\n",
+                          "M_LoadDefaults: ", "I_InitializeIO: ",
                           " error output to: DATA\\LOGS\\Mox_stderr.txt\r\n", "PAK_InitFileSystem: ",
                           "Z_Init: ", "M_Init: ", "I_DetectCPU: ", "MT_Init: ", "I_Init: ",
-                          "C_Init: ", SHUTDOWN, "PAK_ShutDown: ", "Z_ShutDown: ", "W_ShutDown: ",
-                          SHUTDOWNEND});
+                          "C_Init: ", "---------------------\r\nLoad time: ",
+                          " secs\r\n---------------------\r\n", SHUTDOWN, "PAK_ShutDown: ",
+                          "Z_ShutDown: ", "W_ShutDown: ", SHUTDOWNEND});
   EXPECT_EQ(run.out.substr(run.out.size() - SHUTDOWNEND.size()), SHUTDOWNEND);
+  EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("CD-ROM Version"), std::string::npos) << run.out;
 
   EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
   // mirror_stdout is on by default: the console's log holds the start-up too.
+  // The command line is read inside the start-up, so its echo is kept too.
   const std::string log = ReadAll(dir_.File("DATA/LOGS/Mox_stdout.txt"));
-  ExpectInOrder(log, {"M_LoadDefaults: Load system defaults.\r\n", "C_Init: ", SHUTDOWN,
+  ExpectInOrder(log, {"Starting MOX version 2.05,  built ", "M_InitArgv: ", "MOX\r\n",
+                      "M_LoadDefaults: Load system defaults.\r\n", "C_Init: ", SHUTDOWN,
                       "I_ShutDownIO: Shut down input/output.\r\nHalt(0)\r\n"});
   EXPECT_EQ(ReadAll(dir_.File("MOX.ini")).substr(0, 15), "[MOX ver 2.05]\r");
 }
@@ -133,8 +140,11 @@ TEST_F(MoxProcessTest, DontSaveDefaultsSkipsTheConfigurationFile) {
 }
 
 TEST_F(MoxProcessTest, DebugFileNumbersTheDebugLogInCDROMMode) {
-  const TRun run = Run("-cdrom -debugfile");
+  const TRun run = Run("-cdrom -debugfile -devparm");
   EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"M_InitArgv: ", "MOX -CDROM -DEBUGFILE -DEVPARM\r\n",
+                          "CD-ROM Version: MOX.ini from c:\\kurndata\r\nM_LoadDefaults: ",
+                          "I_InitTempFiles: ", "Development mode ON.\r\n", "PAK_InitFileSystem: "});
   EXPECT_NE(run.out.find("_debug0.txt\r\n"), std::string::npos) << run.out;
   // The copy's folder is writable, so it is the writable base folder as well.
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug0.txt")));

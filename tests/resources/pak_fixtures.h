@@ -91,6 +91,8 @@ struct TZipItem {
   bool descriptor = false;          // sizes only after the data (sets flag bit 3)
   int64_t claimuncompressed = -1;   // a forged size in every header
   bool corrupt = false;             // garbage in place of deflate data
+  bool signeddescriptor = false;    // bit 3 with the sizes kept in the local header, and a
+                                    // descriptor after the data that starts "PK" 7 8
 };
 
 inline std::string ZipBytes(const std::vector<TZipItem>& items, bool centraldirectory = true) {
@@ -103,7 +105,8 @@ inline std::string ZipBytes(const std::vector<TZipItem>& items, bool centraldire
     const uint32_t csize = static_cast<uint32_t>(packed.size());
     const uint32_t crc = static_cast<uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(it.data.data()), static_cast<uInt>(it.data.size())));
-    const uint16_t flags = static_cast<uint16_t>(it.flags | (it.descriptor ? 8 : 0));
+    const uint16_t flags =
+        static_cast<uint16_t>(it.flags | (it.descriptor || it.signeddescriptor ? 8 : 0));
     const uint32_t offset = static_cast<uint32_t>(out.size());
     out += std::string("PK\3\4", 4);
     LE16(out, 20);
@@ -117,7 +120,8 @@ inline std::string ZipBytes(const std::vector<TZipItem>& items, bool centraldire
     LE16(out, static_cast<uint32_t>(it.name.size()));
     LE16(out, 0);
     out += it.name + packed;
-    if (it.descriptor) {
+    if (it.signeddescriptor) out += std::string("PK\7\x08", 4);
+    if (it.descriptor || it.signeddescriptor) {
       LE32(out, crc);
       LE32(out, csize);
       LE32(out, usize);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/m_stringlist.h"
+#include "lumpdir_fixture.h"
 #include "pak_fixtures.h"
 #include "resources/pak_manager.h"
 #include "resources/pak_stream.h"
@@ -142,6 +143,39 @@ TEST_F(PakManager, HiresLumpsGetExtensionsByContent) {
   EXPECT_EQ(EntryText(0), lumps[0].bytes);
 }
 
+// Stand-ins for the PCX and column-post readers' tests.
+bool FakePCXHeader(const uint8_t* header) { return header[0] == 10; }
+bool FakePatch(TDStream& file, int32_t position, int32_t size) {
+  char first = 0;
+  file.Seek(position, 0);
+  return size >= 4 && file.Read(&first, 1) == 1 && first == 'P';
+}
+
+TEST_F(PakManager, HiresPcxNeedsAWholeHeaderAndPatchesComeLast) {
+  PAK_IsPCXHeader = FakePCXHeader;
+  PAK_IsPatchInFile = FakePatch;
+  TWadWriter w;
+  w.AddSeparator("HI_START");
+  struct {
+    const char* lump;
+    std::string bytes;
+  } lumps[] = {
+      {"PCXFULL", "\x0a" + std::string(127, 'x')},
+      {"PCXSHORT", "\x0a" + std::string(126, 'x')},  // 127 bytes: no PCX header
+      {"PATCHED", "Pxyz"},
+      {"TINY", "Pxy"},  // fewer than 4 bytes: not asked
+      {"PNGFIRST", "PPNG"},
+  };
+  for (const auto& l : lumps) w.AddString(l.lump, l.bytes);
+  w.AddSeparator("HI_END");
+  ASSERT_TRUE(w.SaveToFile(dir.File("hi.wad")));
+  const bool added = pakmanager->AddFile(dir.File("hi.wad"));
+  PAK_IsPCXHeader = nullptr;
+  PAK_IsPatchInFile = nullptr;
+  ASSERT_TRUE(added);
+  EXPECT_EQ(FullNames(), (std::vector<std::string>{"PCXFULL.PCX", "PATCHED.PATCH", "PNGFIRST.PNG"}));
+}
+
 TEST_F(PakManager, Pk3EntryLinesNameLumps) {
   TWadWriter w;
   w.AddString("PK3ENTRY",
@@ -199,6 +233,51 @@ TEST_F(PakManager, TableGrowsInSteps) {
   const auto one = pakmanager->FindAll("E512");
   ASSERT_EQ(one->Count(), 1);
   EXPECT_EQ(pakmanager->Entry(one->Get(0)).position, 512);
+}
+
+class PakQueuedWads : public TLumpDirTest {
+ protected:
+  void SetUp() override {
+    TLumpDirTest::SetUp();
+    PAK_InitFileSystem();
+  }
+  void TearDown() override {
+    PAK_ShutDown();
+    TLumpDirTest::TearDown();
+  }
+
+  static std::string WadBytes(const std::string& lump) {
+    TWadWriter w;
+    w.AddString(lump, lump);
+    TDMemoryStream bytes;
+    w.SaveToStream(bytes);
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
+  }
+
+  TTempDir dir;
+};
+
+// WADs inside PACK and ZIP archives join the lump directory after its files;
+// a WAD that a WAD names through PK3ENTRY does not.
+TEST_F(PakQueuedWads, ArchiveWadsLoadAfterTheListedFiles) {
+  WriteFile(dir.File("base.wad"), WadBytes("BASE"));
+  WriteFile(dir.File("outer.pak"), PackBytes({{"maps/inner.wad", WadBytes("INNER")}, {"notes.txt", "n"}}));
+  WriteFile(dir.File("z.pk3"), ZipBytes({{"sub/zipped.wad", WadBytes("ZIPPED")}}));
+  TWadWriter named;
+  named.AddString("PK3ENTRY", "NESTED=nested.wad");
+  named.AddString("NESTED", WadBytes("NESTLUMP"));
+  ASSERT_TRUE(named.SaveToFile(dir.File("named.wad")));
+
+  TCapturePrint quiet;
+  for (const char* archive : {"outer.pak", "z.pk3", "named.wad"})
+    ASSERT_TRUE(pakmanager->AddFile(dir.File(archive))) << archive;
+  TDStringList files;
+  files.Add(dir.File("base.wad"));
+  ASSERT_EQ(W_InitMultipleFiles(files), 3);
+  for (int32_t i = 0; i < 3; i++)
+    EXPECT_EQ(char8tostring(W_GetNameForNum(i)), (std::vector<std::string>{"BASE", "INNER", "ZIPPED"})[i]);
+  EXPECT_EQ(LumpText(1), "INNER");
+  EXPECT_EQ(LumpText(2), "ZIPPED");
 }
 
 TEST(PakPending, NamesAndEntriesWaitForTheManager) {

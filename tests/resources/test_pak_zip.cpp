@@ -114,6 +114,27 @@ TEST_F(ZipFiles, DataDescriptorsNeedTheCentralDirectory) {
             std::string::npos);
 }
 
+// Sizes in the local header and a descriptor with its signature after the
+// data: the scan must skip 16 bytes, not 12, to find the next header.
+TEST_F(ZipFiles, SignedDataDescriptorsAreSkippedWhole) {
+  const std::string text = SampleText(30);
+  WriteFile(dir.File("signed.zip"),
+            ZipBytes({{"signed.txt", text, true, 0, false, -1, false, true},
+                      {"stored.txt", "stored", false, 0, false, -1, false, true},
+                      {"after.txt", "after"}},
+                     false));
+  TZipFile zip(dir.File("signed.zip"));
+  ASSERT_EQ(zip.Count(), 3);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(zip.GetFileByName("signed.txt", data));
+  EXPECT_EQ(AsText(data), text);
+  ASSERT_TRUE(zip.GetFileByName("stored.txt", data));
+  EXPECT_EQ(AsText(data), "stored");
+  ASSERT_TRUE(zip.GetFileByName("after.txt", data));
+  EXPECT_EQ(AsText(data), "after");
+  EXPECT_EQ(print.Text(), "");
+}
+
 TEST_F(ZipFiles, SizesTheArchiveCannotHoldAreRefused) {
   for (bool centraldirectory : {true, false}) {
     print.Clear();
@@ -125,7 +146,9 @@ TEST_F(ZipFiles, SizesTheArchiveCannotHoldAreRefused) {
     TZipFile zip(dir.File("forged.zip"));
     ASSERT_GE(zip.Count(), 1);
     EXPECT_EQ(zip.GetFileName(0), "OK.TXT");
-    if (centraldirectory) EXPECT_EQ(zip.Count(), 1);
+    if (centraldirectory) {
+      EXPECT_EQ(zip.Count(), 1);
+    }
     EXPECT_NE(print.Text().find("HUGE.TXT claims sizes the archive can not hold"), std::string::npos);
   }
   WriteFile(dir.File("cut.zip"), ZipBytes({{"cut.txt", SampleText(50)}}, false).substr(0, 60));

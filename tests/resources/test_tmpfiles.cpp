@@ -66,6 +66,15 @@ TEST_F(TempFilesTest, ShutDownDeletesListedFilesOnly) {
   EXPECT_TRUE(IsFile(made));
 }
 
+TEST_F(TempFilesTest, FilesListedBeforeStartUpAreStillDeleted) {
+  I_ShutDownTempFiles();
+  const std::string early = I_NewTempFile("early.tmp");
+  WriteFileBytes(early, "e");
+  I_InitTempFiles();
+  I_ShutDownTempFiles();
+  EXPECT_FALSE(IsFile(early));
+}
+
 TEST_F(TempFilesTest, ExistingFoldersOfAnyCaseAreReused) {
   MakeDirs(base.Path() + "/data/tmp");
   const std::string path = I_NewTempFile("a.tmp");

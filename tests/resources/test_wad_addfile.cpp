@@ -226,6 +226,31 @@ TEST_F(WadReloadable, AFileAfterTheTildeFileEndsItsReloading) {
   EXPECT_EQ(LumpText(1), "b");
 }
 
+TEST_F(WadReloadable, TildeFilesThatAreNotAddedOrAreConvertedAreNotReloaded) {
+  // Start-up only warns about a missing '~' file: level set-up must not stop over it.
+  const std::string missing = dir.File("gone.wad");
+  AddAll({"~" + missing});
+  EXPECT_NE(print.Text().find("W_AddFile(): File " + missing + " does not exist\r\n"), std::string::npos);
+  EXPECT_EQ(reloadname, "");
+  W_Reload();
+
+  // Converted lumps live in memory; rereading the file on disk would give other bytes.
+  W_GameDataConverter = ConvertedWad;
+  const std::string dat = dir.File("TARNO.DAT");
+  WriteFileBytes(dat, std::string("QVRes:Tarno") + std::string(30, 'z'));
+  print.Clear();
+  TDStringList list;
+  list.Add("~" + dat);
+  W_InitMultipleFiles(list);
+  EXPECT_EQ(list[0], dat);
+  EXPECT_NE(print.Text().find("W_AddFile(): " + dat + " is converted in memory and can not be reloaded\r\n"),
+            std::string::npos);
+  EXPECT_EQ(reloadname, "");
+  EXPECT_EQ(LumpText(W_GetNumForName("CONV")), "converted");
+  W_Reload();
+  EXPECT_EQ(LumpText(W_GetNumForName("CONV")), "converted");
+}
+
 class WadRuntimeLoad : public WadAddFile {};
 
 TEST_F(WadRuntimeLoad, SameCountReplacesInPlaceOtherCountAppends) {
@@ -288,6 +313,11 @@ TEST_F(WadRuntimeLoad, FailedLoadsWarnAndChangeNothing) {
   EXPECT_NE(print.Text().find("W_RuntimeLoad(): File " + UpperCaseAscii(missing) + " does not exist\r\n"),
             std::string::npos);
   EXPECT_NE(print.Text().find(UpperCaseAscii(dir.File("broken.wad"))), std::string::npos);
+  // Not in any archive: the name is upper-cased as in the other messages.
+  print.Clear();
+  W_RuntimeLoad(missing, true);
+  EXPECT_NE(print.Text().find("W_RuntimeLoad(): couldn't open " + UpperCaseAscii(missing)), std::string::npos)
+      << print.Text();
   EXPECT_EQ(numlumps, 1);
   EXPECT_EQ(W_RuntimeLoadList(), nullptr);
 }
