@@ -20,8 +20,6 @@ constexpr uint16_t kDataDescriptorFlag = 8;
 // Deflate cannot expand beyond about 1032:1; larger claims are forged.
 constexpr int64_t kMaxDeflateRatio = 1032;
 
-uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 std::string ZipName(const uint8_t* p, size_t n) {
   std::string name = UpperCaseAscii(std::string_view(reinterpret_cast<const char*>(p), n));
   for (char& c : name)
