@@ -11,12 +11,6 @@
 #define DEF_S(var, def, mode) std::string var = def;
 #define DEF_S255(var, def, mode) std::string var = def;
 #include "Base/m_defaults_list.h"
-#undef DEF_TITLE
-#undef DEF_I
-#undef DEF_B
-#undef DEF_BN
-#undef DEF_S
-#undef DEF_S255
 
 #define DEF_TITLE(title) {title, nullptr, DFS_NEVER, "", 0, false, tGroup},
 #define DEF_I(var, def, mode) {#var, &var, mode, "", def, false, tInteger},
@@ -27,12 +21,6 @@
 const default_t defaults[] = {
 #include "Base/m_defaults_list.h"
 };
-#undef DEF_TITLE
-#undef DEF_I
-#undef DEF_B
-#undef DEF_BN
-#undef DEF_S
-#undef DEF_S255
 
 static_assert(sizeof(defaults) / sizeof(defaults[0]) == NUMDEFAULTS);
 

@@ -44,12 +44,6 @@ extern const default_t defaults[NUMDEFAULTS];
 #define DEF_S(var, def, mode) extern std::string var;
 #define DEF_S255(var, def, mode) extern std::string var;
 #include "Base/m_defaults_list.h"
-#undef DEF_TITLE
-#undef DEF_I
-#undef DEF_B
-#undef DEF_BN
-#undef DEF_S
-#undef DEF_S255
 
 // The first setting record named `name` (compared exactly; keys are lower-case),
 // nullptr when none. Section titles are never found.

@@ -251,3 +251,11 @@ DEF_S255(tarno_dat_file, "", FIXED)
 
 DEF_TITLE("Pilot")
 DEF_S(pilotname, "", ALL)
+
+// Each includer defines the record macros afresh.
+#undef DEF_TITLE
+#undef DEF_I
+#undef DEF_B
+#undef DEF_BN
+#undef DEF_S
+#undef DEF_S255
