@@ -23,7 +23,7 @@ struct TZipFileEntryInfo : TObject {
 };
 
 // A ZIP archive's file list and data. The central directory is read when the
-// archive has one; otherwise the local headers are walked.
+// archive has a sound one; otherwise the local headers are walked.
 class TZipFile : public TObject {
  public:
   explicit TZipFile(std::string_view path);
@@ -43,6 +43,9 @@ class TZipFile : public TObject {
   const TZipFileEntryInfo& Info(int32_t index) const;
 
  private:
+  void ClearEntries();
+  // False, with no entries, when the archive has no central directory or
+  // one that cannot be read whole (after a warning naming the archive).
   bool LoadCentralDirectory();
   void LoadLocalHeaders();
   void AddZipEntry(std::string_view name, int32_t uncompressed, int32_t compressed,
