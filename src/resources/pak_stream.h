@@ -65,9 +65,8 @@ int32_t ZDecompress2(const void* packed, int32_t packedsize, int32_t unpackedsiz
 // with '\'.
 std::unique_ptr<TDStringList> PAK_SplitFolders(std::string_view text);
 
+// One inflated ZIP entry, read from memory.
 struct TCompressorCache {
-  TZipFile* zip = nullptr;
-  int32_t index = 0;
   int32_t position = 0;
   int32_t size = 0;
   std::vector<uint8_t> data;
