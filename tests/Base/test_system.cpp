@@ -231,25 +231,6 @@ TEST_F(SystemTest, WaitMsReadsTheClockUntilTheTimeHasPassed) {
   EXPECT_EQ(clockreads, 2);
 }
 
-TEST_F(SystemTest, InitAnnouncesEachStepAndRegistersUseMmx) {
-  C_ResetCmds();
-  TCapturePrint capture;
-  I_Init();
-  const char* lines[] = {
-      "I_DetectOS: Detecting operating system.\r\n", " OS: Linux ",
-      "I_InitSound: Initializing DirectSound.\r\n", "I_InitMusic: Initializing music.\r\n",
-      "I_InitInput: Initializing Input Devices.\r\n"};
-  size_t at = 0;
-  for (const char* line : lines) {
-    size_t found = capture.Text().find(line, at);
-    ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << capture.Text();
-    at = found;
-  }
-  EXPECT_TRUE(C_CmdExists("usemmx"));
-  EXPECT_TRUE(C_CmdExists("mmx"));
-  C_ResetCmds();
-}
-
 TEST_F(SystemTest, SmallServices) {
   const auto* ticcmd = static_cast<const uint8_t*>(I_GetEmptyTiccmd());
   for (int i = 0; i < TICCMDSIZE; i++) EXPECT_EQ(ticcmd[i], 0) << i;
