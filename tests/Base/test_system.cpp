@@ -73,6 +73,21 @@ TEST_F(SystemTest, ActivationAndMinimisingSetTheInactiveFlag) {
   }
 }
 
+std::vector<bool> activations;
+
+TEST_F(SystemTest, ActivationChangesReachTheInputThroughItsHook) {
+  activations.clear();
+  I_ActivateInputHook = [](bool active) { activations.push_back(active); };
+  Post(TWindowEventKind::Activate);
+  Post(TWindowEventKind::Minimise);
+  I_ProcessWindowsMessages();
+  I_ActivateInputHook = nullptr;
+  Post(TWindowEventKind::Restore);  // unset: the flag alone changes
+  I_ProcessWindowsMessages();
+  EXPECT_EQ(activations, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(windowinactive);
+}
+
 TEST_F(SystemTest, EventsGetNoHandlingWhileShuttingDown) {
   I_IsShuttingDown = true;
   Post(TWindowEventKind::Activate);
