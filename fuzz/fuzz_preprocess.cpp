@@ -11,7 +11,7 @@
 
 #include "Base/c_print.h"
 #include "resources/pak_manager.h"
-#include "resources/sc_preprocess.h"
+#include "Base/sc_preprocess.h"
 
 namespace {
 void Discard(const std::string&) {}
