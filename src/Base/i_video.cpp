@@ -184,15 +184,11 @@ bool I_ClipToDesktop() {
   return changed;
 }
 
+// The flag tells whether this call narrowed the width; kept from an earlier
+// call it would make every later start-up re-initialise the screens.
 bool I_AdjustOddScreenWidth() {
-  if (ScreenWidth == 1024 || ScreenWidth == 1152 || ScreenWidth == 1280) {
-    if (fixstallhack) {
-      ScreenWidth -= 2;
-      oddwidthadjusted = true;
-    }
-  } else {
-    oddwidthadjusted = false;
-  }
+  oddwidthadjusted = fixstallhack && (ScreenWidth == 1024 || ScreenWidth == 1152 || ScreenWidth == 1280);
+  if (oddwidthadjusted) ScreenWidth -= 2;
   return oddwidthadjusted;
 }
 

@@ -19,7 +19,8 @@ struct TVideoBackend {
   void (*desktopsize)(int32_t& width, int32_t& height);
   // Borderless at the desktop's size (mode 0), exclusive full screen at
   // width x height (mode 1), or a framed window whose client area is exactly
-  // width x height at x, y (mode 2). False when refused.
+  // width x height, its outer top-left corner at x, y (mode 2). False when
+  // refused.
   bool (*setwindowmode)(int32_t mode, int32_t x, int32_t y, int32_t width, int32_t height);
   // The frame texture, made again at width x height.
   bool (*settexture)(int32_t width, int32_t height);
@@ -48,7 +49,7 @@ struct TDummyVideoState {
   bool lastvsync = false;
   bool open = false;
   int32_t windowmode = -1;
-  int32_t windowx = 0, windowy = 0;  // client area of mode 2
+  int32_t windowx = 0, windowy = 0;  // where the client area of mode 2 starts
   int32_t outputwidth = 0, outputheight = 0;
   int32_t texturewidth = 0, textureheight = 0;
   // The display's modes as the body reports them, in order.

@@ -48,8 +48,8 @@ void DesktopSize(int32_t& width, int32_t& height) {
 bool SetWindowMode(int32_t mode, int32_t x, int32_t y, int32_t width, int32_t height) {
   state.windowmode = mode;
   if (mode == 0) DesktopSize(width, height);
-  state.windowx = mode == 2 ? x : 0;
-  state.windowy = mode == 2 ? y : 0;
+  state.windowx = mode == 2 ? x + SIDEBORDER : 0;
+  state.windowy = mode == 2 ? y + CAPTION : 0;
   state.outputwidth = width;
   state.outputheight = height;
   return true;

@@ -137,7 +137,10 @@ bool SetWindowMode(int32_t mode, int32_t x, int32_t y, int32_t width, int32_t he
   SDL_SetWindowBordered(window, SDL_TRUE);
   SDL_SetWindowResizable(window, SDL_FALSE);
   SDL_SetWindowSize(window, width, height);  // SDL sizes the client area
-  SDL_SetWindowPosition(window, x, y);
+  // and places it too: step in by the frame.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  SDL_SetWindowPosition(window, x + left, y + top);
   return true;
 }
 
