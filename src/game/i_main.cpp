@@ -9,6 +9,7 @@
 #include "Base/i_error.h"
 #include "Base/i_io.h"
 #include "Base/i_system.h"
+#include "Base/i_video.h"
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
@@ -105,7 +106,10 @@ void I_ShutDownSteps(int32_t code) {
     M_SaveDefaults();
   });
   // The video output does not exist yet: the step has only its line.
-  Step(6, [] { ConsolePrint("I_ShutDownGraphics: Shut down graphics.\r\n"); });
+  Step(6, [] {
+    ConsolePrint("I_ShutDownGraphics: Shut down graphics.\r\n");
+    I_ShutDownGraphics();
+  });
   Step(7, [] {
     ConsolePrint("D_ShutDown: Shut down kurn engine.\r\n");
     D_ShutDown();
