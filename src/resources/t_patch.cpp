@@ -5,11 +5,9 @@
 #include "Base/i_error.h"
 #include "Base/m_stream.h"
 #include "Base/mt_pool.h"
-#include "Base/z_zone.h"
 #include "resources/m_lebytes.h"
 #include "resources/t_texture.h"
-#include "resources/v_readpalette.h"
-#include "resources/w_wad.h"
+#include "resources/v_palette.h"
 
 namespace {
 
@@ -17,16 +15,6 @@ namespace {
 constexpr int32_t kMaxPosts = PATCH_MAXHEIGHT + 256;
 
 int32_t GetLE16Signed(const uint8_t* p) { return static_cast<int16_t>(GetLE16(p)); }
-
-// The first palette of "PALETTE" as 0x00RRGGBB; a short lump leaves black.
-void BasePalette32(uint32_t* palette) {
-  const int32_t size = W_LumpLength(V_PaletteLumpNum());
-  const uint8_t* rgb = V_ReadPalette(ZONE_STATIC);
-  for (int32_t i = 0; i < 256; i++)
-    palette[i] = 3 * i + 2 < size ? static_cast<uint32_t>(rgb[3 * i]) << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]
-                                  : 0;
-  Z_ChangeTag(const_cast<uint8_t*>(rgb), ZONE_CACHE);
-}
 
 }  // namespace
 
@@ -88,8 +76,8 @@ bool TPatchTextureManager::LoadImage(TDStream&) {
   uint8_t* pixels = texture_->GetImageData();
   if (pixels && texture_->GetBytesPerPixel() == 4 && texture_->GetWidth() == width &&
       texture_->GetHeight() == height) {
-    uint32_t palette[256];
-    BasePalette32(palette);
+    V_InitPalette32Plain();
+    const uint32_t* palette = PlainPalette32;
     for (int32_t x = 0; x < width; x++) {
       int32_t p = GetLE32(b + PATCH_HEADERSIZE + 4 * x);
       if (p < 0) continue;

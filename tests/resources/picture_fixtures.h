@@ -12,6 +12,7 @@
 #include "pak_fixtures.h"
 #include "resources/t_manager.h"
 #include "resources/t_texture.h"
+#include "resources/v_palette.h"
 
 namespace picfix {
 
@@ -154,7 +155,12 @@ class TPaletteLumpTest : public TLumpDirTest {
  protected:
   void SetUp() override {
     TLumpDirTest::SetUp();
+    V_ResetPaletteState();
     AddLump("PALETTE", picfix::PaletteBytes());
+  }
+  void TearDown() override {
+    V_ResetPaletteState();
+    TLumpDirTest::TearDown();
   }
   static void AddLump(const std::string& name, const std::string& data) {
     auto stream = std::make_shared<TDMemoryStream>();
