@@ -337,6 +337,8 @@ namespace {
 
 // The SDL2 presenter itself, under SDL's headless dummy driver.
 TEST(SDLPresenter, PresentsHeadlessAndRemakesALostTexture) {
+  // Whatever the environment says: no display is needed.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 40, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -353,7 +355,7 @@ TEST(SDLPresenter, PresentsHeadlessAndRemakesALostTexture) {
   presenter.Close();
   EXPECT_FALSE(presenter.Present(frame.data(), 64, 40, false));
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
 }
 
 }  // namespace
