@@ -19,6 +19,7 @@
 #include "game/d_files.h"
 #include "resources/i_tmpfiles.h"
 #include "resources/pak_manager.h"
+#include "resources/t_manager.h"
 #include "resources/v_video.h"
 #include "resources/w_addfile.h"
 #include "resources/w_aliases.h"
@@ -91,6 +92,7 @@ void D_KurnMain() {
     I_SetStartUpProgress(35);
     Step("W_AutoLoadPakFiles: Autoload required pak files.\r\n", W_AutoLoadPakFiles);
   }
+  Step("T_Init: Initializing texture manager.\r\n", T_Init);
   // The screens take their palette from the data.
   if (W_CheckNumForName("PALETTE") >= 0) Step("V_Init: allocate screens.\r\n", V_Init);
   I_SetStartUpProgress(39);
@@ -125,6 +127,7 @@ void D_KurnMain() {
 
 void D_ShutDown() {
   Step("C_ShutDown: Shut down console.\r\n", C_ShutDown);
+  Step("T_ShutDown: Shut down texture manager.\r\n", T_ShutDown);
   Step("PAK_ShutDown: Shut down PAK/ZIP/PK3/PK4 file system.\r\n", PAK_ShutDown);
   Step("Z_ShutDown: Shut down zone memory allocation daemon.\r\n", Z_ShutDown);
   Step("W_ShutDown: Shut down WAD file system.\r\n", W_ShutDown);

@@ -9,11 +9,12 @@
 #include "Base/m_stream.h"
 #include "Base/m_strings.h"
 #include "resources/pak_stream.h"
+#include "resources/t_patch.h"
 #include "resources/w_addfile.h"
 
 TPakManager* pakmanager = nullptr;
 TPakHeaderTest PAK_IsPCXHeader = nullptr;
-TPakLumpTest PAK_IsPatchInFile = nullptr;
+TPakLumpTest PAK_IsPatchInFile = T_IsPatchInFile;
 
 namespace {
 

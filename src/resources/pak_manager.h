@@ -104,7 +104,8 @@ std::string PAK_ReadAllFilesAsText(std::string_view name);
 int32_t PAK_ForEachEntryName(const TPakTextCallback& callback);
 
 // Content tests of picture readers that live elsewhere, for the lumps between
-// HI_START and HI_END; unset tests recognise nothing.
+// HI_START and HI_END; unset tests recognise nothing. The column-post test is
+// set from the start, so archives added before the pictures know patches.
 using TPakHeaderTest = bool (*)(const uint8_t* header);  // 128 bytes
 using TPakLumpTest = bool (*)(TDStream& file, int32_t position, int32_t size);
 extern TPakHeaderTest PAK_IsPCXHeader;   // T_IsPCXHeader

@@ -94,6 +94,10 @@ class TPakStream : public TDStream {
   // The entry number, -1 for a plain disk file or nothing opened.
   int32_t EntryNumber() const { return entry_; }
   bool IsOpen() const { return file_ != nullptr || cache_ != nullptr; }
+  // Called before every read from a file on disk (the disk-busy icon).
+  void SetBeforeHook(TStreamHook hook) {
+    if (file_) file_->BeforeHook = hook;
+  }
 
  private:
   void Open(std::string_view name, std::string_view folder);

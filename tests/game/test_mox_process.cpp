@@ -81,7 +81,7 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
                           " error output to: DATA\\LOGS\\Mox_stderr.txt\r\n", "PAK_InitFileSystem: ",
                           "Z_Init: ", "M_Init: ", "I_DetectCPU: ", "MT_Init: ", "I_Init: ",
                           "C_Init: ", "---------------------\r\nLoad time: ",
-                          " secs\r\n---------------------\r\n", SHUTDOWN, "PAK_ShutDown: ",
+                          " secs\r\n---------------------\r\n", SHUTDOWN, "T_ShutDown: ", "PAK_ShutDown: ",
                           "Z_ShutDown: ", "W_ShutDown: ", SHUTDOWNEND});
   EXPECT_EQ(run.out.substr(run.out.size() - SHUTDOWNEND.size()), SHUTDOWNEND);
   EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
@@ -126,7 +126,8 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
   ASSERT_TRUE(wad.SaveToFile(dir_.File("colours.wad")));
   const TRun run = Run("-file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
-  ExpectInOrder(run.out, {"W_Init: Init WADfiles.\r\n", "V_Init: allocate screens.\r\n", "MT_Init: ",
+  ExpectInOrder(run.out, {"W_Init: Init WADfiles.\r\n", "T_Init: Initializing texture manager.\r\n",
+                          "V_Init: allocate screens.\r\n", "MT_Init: ",
                           "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});

@@ -152,6 +152,8 @@ bool FakePatch(TDStream& file, int32_t position, int32_t size) {
 }
 
 TEST_F(PakManager, HiresPcxNeedsAWholeHeaderAndPatchesComeLast) {
+  const TPakHeaderTest pcx = PAK_IsPCXHeader;
+  const TPakLumpTest patch = PAK_IsPatchInFile;
   PAK_IsPCXHeader = FakePCXHeader;
   PAK_IsPatchInFile = FakePatch;
   TWadWriter w;
@@ -170,8 +172,8 @@ TEST_F(PakManager, HiresPcxNeedsAWholeHeaderAndPatchesComeLast) {
   w.AddSeparator("HI_END");
   ASSERT_TRUE(w.SaveToFile(dir.File("hi.wad")));
   const bool added = pakmanager->AddFile(dir.File("hi.wad"));
-  PAK_IsPCXHeader = nullptr;
-  PAK_IsPatchInFile = nullptr;
+  PAK_IsPCXHeader = pcx;
+  PAK_IsPatchInFile = patch;
   ASSERT_TRUE(added);
   EXPECT_EQ(FullNames(), (std::vector<std::string>{"PCXFULL.PCX", "PATCHED.PATCH", "PNGFIRST.PNG"}));
 }
