@@ -4,6 +4,7 @@
 #include "Base/c_print.h"
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
+#include "Base/m_fixed.h"
 #include "world/p_level.h"
 #include "world/p_lumpbytes.h"
 #include "world/p_maplumps.h"
@@ -106,8 +107,9 @@ void P_LoadLineDefs(int32_t lump) {
     ld.Vertex2 = &Vertexes[mld.v2];
     const vertex_t& v1 = *ld.Vertex1;
     const vertex_t& v2 = *ld.Vertex2;
-    ld.dx = v2.x - v1.x;
-    ld.dy = v2.y - v1.y;
+    // Lines longer than 32767 units wrap, as the 32-bit fields always have.
+    ld.dx = M_Low32(int64_t{v2.x} - v1.x);
+    ld.dy = M_Low32(int64_t{v2.y} - v1.y);
     if (ld.dx == 0) ld.slopetype = ST_VERTICAL;
     else if (ld.dy == 0) ld.slopetype = ST_HORIZONTAL;
     else ld.slopetype = (ld.dx > 0) == (ld.dy > 0) ? ST_POSITIVE : ST_NEGATIVE;

@@ -21,8 +21,9 @@ int64_t RoundedQuotient(__int128 num, __int128 den) {
 }
 
 void Project(vertex_t& v, const line_t& line) {
-  const int64_t a = line.dx / FRACUNIT;
-  const int64_t b = line.dy / FRACUNIT;
+  // From the vertices: dx and dy wrap on lines longer than 32767 units.
+  const int64_t a = (int64_t{line.Vertex2->x} - line.Vertex1->x) / FRACUNIT;
+  const int64_t b = (int64_t{line.Vertex2->y} - line.Vertex1->y) / FRACUNIT;
   const __int128 s = a * a;
   const __int128 t = b * b;
   const __int128 p = a * b;

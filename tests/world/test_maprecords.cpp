@@ -129,11 +129,7 @@ class LineSides : public TWorldTest {
     map.lines[0].back = back;
     devparm = dev;
     TCapturePrint print;
-    const int32_t marker = Install(map);
-    P_LoadVertexes(marker + ML_VERTEXES);
-    P_LoadSectors(marker + ML_SECTORS);
-    P_LoadSideDefs(marker + ML_SIDEDEFS);
-    P_LoadLineDefs(marker + ML_LINEDEFS);
+    LoadLines(map);
     printed = print.Text();
   }
   std::string printed;
@@ -178,11 +174,7 @@ TEST_F(MapRecords, WithoutAnySideALineHasNoFrontSector) {
   map.AddVertex(0, 0);
   map.AddVertex(64, 0);
   map.AddLine({0, 1, 1, 0, 0, 0, 0xFFFF});
-  const int32_t marker = Install(map);
-  P_LoadVertexes(marker + ML_VERTEXES);
-  P_LoadSectors(marker + ML_SECTORS);
-  P_LoadSideDefs(marker + ML_SIDEDEFS);
-  P_LoadLineDefs(marker + ML_LINEDEFS);
+  LoadLines(map);
   EXPECT_EQ(Lines[0].sidenum[0], -1);
   EXPECT_EQ(Lines[0].FrontSector, nullptr);
 }

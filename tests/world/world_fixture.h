@@ -97,19 +97,29 @@ class TWorldTest : public ::testing::Test {
   // The map's WAD as the whole lump directory; returns the marker.
   int32_t Install(const TMapBuilder& map) { return map.Install(dir.Path()); }
 
-  // The classic lumps through P_SetupLevel's order: geometry, blockmap, BSP,
-  // reject, grouping and snapping. Returns the marker.
-  int32_t LoadGeometry(const TMapBuilder& map) {
+  // Vertices, sectors, sides and lines of the map's WAD; returns the marker.
+  int32_t LoadLines(const TMapBuilder& map) {
     const int32_t marker = Install(map);
     EXPECT_GE(marker, 0);
     P_LoadVertexes(marker + ML_VERTEXES);
     P_LoadSectors(marker + ML_SECTORS);
     P_LoadSideDefs(marker + ML_SIDEDEFS);
     P_LoadLineDefs(marker + ML_LINEDEFS);
-    P_LoadBlockMap();
+    return marker;
+  }
+
+  static void LoadBsp(int32_t marker) {
     P_LoadSubsectors(marker + ML_SSECTORS);
     P_LoadNodes(marker + ML_NODES);
     P_LoadSegs(marker + ML_SEGS);
+  }
+
+  // The classic lumps through P_SetupLevel's order: geometry, blockmap, BSP,
+  // reject, grouping and snapping. Returns the marker.
+  int32_t LoadGeometry(const TMapBuilder& map) {
+    const int32_t marker = LoadLines(map);
+    P_LoadBlockMap();
+    LoadBsp(marker);
     P_LoadRejectMatrix(marker + ML_REJECT);
     P_GroupLines();
     P_RemoveSlimeTrails();
