@@ -1,0 +1,36 @@
+// The bytes of one map lump for the loaders, seen as whole records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "world/p_level.h"
+
+// The whole lump; -1 gives no bytes.
+std::vector<uint8_t> P_ReadLumpBytes(int32_t lump);
+
+// A lump's whole records (a remainder is ignored).
+struct TLumpRecords {
+  std::vector<uint8_t> bytes;
+  int32_t recordsize;
+  int32_t count;
+  const uint8_t* At(int32_t i) const { return &bytes[static_cast<size_t>(i) * static_cast<size_t>(recordsize)]; }
+};
+
+inline TLumpRecords P_ReadLumpRecords(int32_t lump, int32_t recordsize) {
+  TLumpRecords records{P_ReadLumpBytes(lump), recordsize, 0};
+  records.count = static_cast<int32_t>(records.bytes.size() / static_cast<size_t>(recordsize));
+  return records;
+}
+
+// The lump kept whole in level memory, owned by *owner (nil when the lump is
+// empty or -1); returns its length.
+int32_t P_KeepLump(int32_t lump, void* owner);
+
+// A cleared level array of count records owned by array; returns count.
+template <class T>
+int32_t P_AllocRecords(int32_t count, T*& array, const char* what) {
+  P_AllocLevelArray(count, sizeof(T), &array, what);
+  return count;
+}

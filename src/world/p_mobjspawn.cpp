@@ -1,0 +1,4 @@
+#include "world/p_mobjspawn.h"
+
+// Map objects do not exist yet: no thing becomes one.
+mobj_t* P_SpawnMapThing(const mapthing_t&) { return nullptr; }

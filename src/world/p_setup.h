@@ -1,0 +1,42 @@
+// Loading the classic map lumps into the level arrays (p_level.h). Each
+// loader takes a lump number (the map marker plus the lump's offset, see
+// p_maplumps.h); the order is vertices, sectors, sides, lines, then
+// subsectors, nodes, segs. Numbers a record names are checked against their
+// tables: one out of range is a fatal error naming the lump and record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "world/p_maprecords.h"
+
+struct mobj_t;
+
+// "E%dM%d".
+std::string P_GetMapName(int32_t episode, int32_t map);
+
+// The lump number when 0 <= lump < the number of lumps and its name is name
+// (both upper-cased), else -1.
+int32_t P_GetGameLump(int32_t lump, std::string_view name);
+
+void P_LoadVertexes(int32_t lump);
+void P_LoadSectors(int32_t lump);
+void P_LoadSideDefs(int32_t lump);
+void P_LoadLineDefs(int32_t lump);
+void P_LoadSubsectors(int32_t lump);
+void P_LoadNodes(int32_t lump);
+void P_LoadSegs(int32_t lump);
+// Keeps the REJECT lump whole in level memory with its length.
+void P_LoadRejectMatrix(int32_t lump);
+
+// Spawns the map's things; rthingslump may be -1.
+void P_LoadThings(int32_t thingslump, int32_t rthingslump);
+
+// Where P_LoadThings hands each thing: P_SpawnMapThing unless replaced
+// (tests watch what reaches the spawner through it).
+using TMapThingSpawner = mobj_t* (*)(const mapthing_t& thing);
+extern TMapThingSpawner P_MapThingSpawner;
+
+// Slope markers (types 1250 to 1257) that P_LoadThings spawned.
+extern int32_t SlopeMarkerCount;

@@ -1,0 +1,91 @@
+// Subsectors, nodes, segs and the reject matrix.
+#include <cstring>
+
+#include "Base/i_error.h"
+#include "Base/z_zone.h"
+#include "world/p_level.h"
+#include "world/p_lumpbytes.h"
+#include "world/p_maplumps.h"
+#include "world/p_setup.h"
+
+void P_LoadSubsectors(int32_t lump) {
+  const TLumpRecords records = P_ReadLumpRecords(lump, MAPSUBSECTOR_SIZE);
+  // Everything that finds a point's subsector needs at least one.
+  if (records.count == 0) I_Error("P_LoadSubsectors(): SSECTORS holds no subsectors");
+  NumSubsectors = P_AllocRecords(records.count, Subsectors, "subsectors");
+  for (int32_t i = 0; i < NumSubsectors; i++) {
+    const mapsubsector_t ms = P_ReadMapSubsector(records.At(i));
+    Subsectors[i].numlines = ms.numsegs;
+    Subsectors[i].firstline = ms.firstseg;
+  }
+}
+
+void P_LoadNodes(int32_t lump) {
+  const TLumpRecords records = P_ReadLumpRecords(lump, MAPNODE_SIZE);
+  NumNodes = P_AllocRecords(records.count, Nodes, "nodes");
+  for (int32_t i = 0; i < NumNodes; i++) {
+    const mapnode_t mn = P_ReadMapNode(records.At(i));
+    node_t& no = Nodes[i];
+    no.x = mn.x * FRACUNIT;
+    no.y = mn.y * FRACUNIT;
+    no.dx = mn.dx * FRACUNIT;
+    no.dy = mn.dy * FRACUNIT;
+    for (int j = 0; j < 2; j++) {
+      const uint16_t child = mn.children[j];
+      if (child & 0x8000) {
+        const int32_t sub = child & 0x7FFF;
+        if (sub >= NumSubsectors)
+          I_Error("P_LoadNodes(): NODES record %d has invalid subsector child %d", i, sub);
+        no.children[j] = static_cast<uint32_t>(sub) | NF_SUBSECTOR;
+      } else {
+        if (child >= NumNodes) I_Error("P_LoadNodes(): NODES record %d has invalid node child %d", i, child);
+        no.children[j] = child;
+      }
+      for (int k = 0; k < 4; k++) no.bbox[j][k] = mn.bbox[j][k] * FRACUNIT;
+    }
+  }
+}
+
+void P_LoadSegs(int32_t lump) {
+  const TLumpRecords records = P_ReadLumpRecords(lump, MAPSEG_SIZE);
+  NumSegs = P_AllocRecords(records.count, Segs, "segs");
+  for (int32_t i = 0; i < NumSegs; i++) {
+    const mapseg_t ml = P_ReadMapSeg(records.At(i));
+    for (uint16_t v : {ml.v1, ml.v2})
+      if (v >= NumVertexes) I_Error("P_LoadSegs(): SEGS record %d has invalid vertex %d", i, v);
+    if (ml.linedef >= NumLines) I_Error("P_LoadSegs(): SEGS record %d has invalid linedef %d", i, ml.linedef);
+    if (ml.side > 1) I_Error("P_LoadSegs(): SEGS record %d has invalid side %d", i, ml.side);
+    seg_t& li = Segs[i];
+    li.Vertex1 = &Vertexes[ml.v1];
+    li.Vertex2 = &Vertexes[ml.v2];
+    li.angle = static_cast<angle_t>(static_cast<uint16_t>(ml.angle)) << 16;
+    li.offset = ml.offset * FRACUNIT;
+    line_t& ldef = Lines[ml.linedef];
+    li.linedef = &ldef;
+    // Side numbers of lines are -1 or valid: the line loader sees to that.
+    const int32_t side = ldef.sidenum[ml.side];
+    li.sidedef = side >= 0 ? &Sides[side] : nullptr;
+    li.FrontSector = side >= 0 ? Sides[side].Sector : nullptr;
+    if (ldef.flags & ML_TWOSIDED) {
+      const int32_t other = ldef.sidenum[ml.side ^ 1];
+      if (other == -1) {
+        I_Warning("P_LoadSegs(): Line %d is marked with ML_TWOSIDED flag without backsector\r\n",
+                  static_cast<int32_t>(ml.linedef));
+        ldef.flags = static_cast<int16_t>(ldef.flags & ~ML_TWOSIDED);
+      } else {
+        li.BackSector = Sides[other].Sector;
+      }
+    }
+  }
+  // Subsectors came first; their seg ranges can be checked only now.
+  for (int32_t i = 0; i < NumSubsectors; i++) {
+    const subsector_t& ss = Subsectors[i];
+    if (int64_t{ss.firstline} + ss.numlines > NumSegs)
+      I_Error("P_LoadSegs(): SSECTORS record %d has invalid segs %d to %d", i, ss.firstline,
+              ss.firstline + ss.numlines - 1);
+  }
+}
+
+void P_LoadRejectMatrix(int32_t lump) {
+  RejectMatrixSize = P_KeepLump(lump, &RejectMatrix);
+}
