@@ -21,6 +21,7 @@
 #include "resources/w_aliases.h"
 #include "resources/w_autoload.h"
 #include "resources/w_wad.h"
+#include "world/p_mobj.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ void D_KurnMain() {
     Step("W_AutoLoadPakFiles: Autoload required pak files.\r\n", W_AutoLoadPakFiles);
   }
   I_SetStartUpProgress(39);
+  Step("MObj_Init: initializing mobj commands.\r\n", MObj_Init);
+  I_SetStartUpProgress(57);
   Step("M_Init: Init miscellaneous info.\r\n", M_Init);
   I_SetStartUpProgress(68);
   if (M_FindParam("-mmx")) usemmx = true;
@@ -123,4 +126,5 @@ void D_ShutDown() {
   Step("W_ShutDown: Shut down WAD file system.\r\n", W_ShutDown);
   Step("TZ_ShutDownTarnoAlias: Shut down TARNO alias entries.\r\n", TZ_ShutDownTarnoAlias);
   Step("MT_ShutDown: Shut down multithreading utilities.\r\n", MT_ShutDown);
+  Step("MObj_ShutDown: Shut down mobjs.\r\n", MObj_ShutDown);
 }
