@@ -9,7 +9,7 @@
 
 namespace {
 
-// The 32-bit fields copied as they are: offset and member.
+// The 32-bit fields written and read back as they are: offset and member.
 #define MOBJ_RECORD_WORDS(F)                                                                                 \
   F(MRO_X, x) F(MRO_Y, y) F(MRO_Z, z) F(MRO_ANGLE, angle) F(MRO_ROLL, roll) F(MRO_SPRITE, sprite)            \
   F(MRO_FRAME, frame) F(MRO_BLOCKCELL, blockcell) F(MRO_BLOCKSLOT, blockslot) F(MRO_FLOORZ, floorz)          \
@@ -66,6 +66,9 @@ void P_WriteMobjRecord(const mobj_t& mo, uint8_t* out) {
 #undef PUT_WORD
   // Readers of special thinkers test the function slot for non-zero.
   PutLE32(out + MRO_FUNCTION, mo.thinker.function ? 1 : 0);
+  // Written as they are; a reader starts them afresh.
+  PutLE32(out + MRO_STATESTAMP, mo.statestamp);
+  PutLE32(out + MRO_REFITSTAMP, mo.refitstamp);
   out[MRO_RENDERSTYLE] = mo.renderstyle;
   PutLE32(out + MRO_TARGET, static_cast<int32_t>(KeyOf(mo.target)));
   PutLE32(out + MRO_TRACER, static_cast<int32_t>(KeyOf(mo.tracer)));

@@ -31,13 +31,18 @@ class TThinkerTest : public ::testing::Test {
     MObj_ShutDown();
   }
 
-  // A zeroed map object with a fresh key, in the ring (or not).
-  static mobj_t* NewMobj(bool add = true) {
+  // A zeroed map object with a fresh key, in the ring.
+  static mobj_t* NewMobj() {
+    mobj_t* mo = MobjWithKey(P_NewMobjKey());
+    P_AddThinker(&mo->thinker);
+    return mo;
+  }
+  // A zeroed map object with the key, outside the ring.
+  static mobj_t* MobjWithKey(uint32_t key) {
     auto* mo = static_cast<mobj_t*>(Z_Malloc(sizeof(mobj_t), ZONE_LEVEL, nullptr));
     std::memset(mo, 0, sizeof(*mo));
-    mo->key = P_NewMobjKey();
+    mo->key = key;
     mo->thinker.function = P_MobjThinker;
-    if (add) P_AddThinker(&mo->thinker);
     return mo;
   }
 
