@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds every test, benchmark and fuzz target,
-# and runs the tests: all of them under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the thread tests once more under
-# ThreadSanitizer, and each fuzz target for a few seconds.
+# Checks the library layering, installs what the build needs, builds every
+# test, benchmark and fuzz target, and runs the tests: all of them under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests once more
+# under ThreadSanitizer, and each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Lower libraries never include higher ones; checked before anything builds.
+bash scripts/check-layering.sh
 bash scripts/install-deps.sh
 jobs=$(nproc)
 export MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

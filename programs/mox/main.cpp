@@ -7,6 +7,7 @@
 #include "Base/i_io.h"
 #include "Base/i_system.h"
 #include "game/d_main.h"
+#include "game/i_main.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 #include "Base/i_cpu.h"
 
-#include <cpuid.h>
-#include <sys/utsname.h>
-
 #include "Base/c_cmds.h"
 #include "Base/c_print.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
 #include "Base/m_mem.h"
 #include "Base/platform/i_cpucount.h"
+#include "Base/platform/i_osinfo.h"
 
 bool WindowsVistaOrNewer = true;
 
@@ -17,24 +15,21 @@ namespace {
 int32_t numcpus = 0;
 
 void DetectInstructionSets() {
-  MMXEnabled = false;
-  AMD3DNowEnabled = false;
-  unsigned eax, ebx, ecx, edx;
-  if (__get_cpuid(0x80000000, &eax, &ebx, &ecx, &edx) && eax > 0x80000000 &&
-      __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx))
-    AMD3DNowEnabled = (edx & (1u << 31)) != 0;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) MMXEnabled = (edx & bit_MMX) != 0;
+  bool mmx = false, amd3dnow = false;
+  I_CPUInstructionSets(mmx, amd3dnow);
+  MMXEnabled = mmx;
+  AMD3DNowEnabled = amd3dnow;
 }
 
 }  // namespace
 
 void I_DetectOS() {
-  utsname info;
-  if (uname(&info) != 0) {
+  osname_t os;
+  if (!I_OSName(os)) {
     ConsolePrint(" OS: Unknown OS\r\n");
   } else {
-    ConsolePrintf(" OS: %s %s (%s)\r\n", info.sysname, info.release, info.machine);
-    if (info.version[0] != 0) ConsolePrintf("     %s\r\n", info.version);
+    ConsolePrintf(" OS: %s %s (%s)\r\n", os.name, os.release, os.machine);
+    if (!os.version.empty()) ConsolePrintf("     %s\r\n", os.version);
   }
   WindowsVistaOrNewer = true;
 }

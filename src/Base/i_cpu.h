@@ -8,7 +8,7 @@
 // chooses its volume road by it.
 extern bool WindowsVistaOrNewer;
 
-// Prints the " OS: ..." line from uname.
+// Prints the " OS: ..." line from the system's name (I_OSName).
 void I_DetectOS();
 // The instruction-set flags (MMXEnabled, AMD3DNowEnabled, only while the
 // setting usemmx is on), the processor count (always) and the multithreading

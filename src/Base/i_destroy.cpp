@@ -1,82 +1,14 @@
-// The ordered shut-down: the one way out of the running program.
+// The ordered shut-down: the one way out of the running program. Its steps
+// name parts of higher libraries, so the list is handed in (I_ShutDownHook).
 #include <cstdlib>
 
-#include "Base/c_print.h"
-#include "Base/i_error.h"
-#include "Base/i_io.h"
 #include "Base/i_system.h"
-#include "Base/m_argv.h"
-#include "Base/m_config.h"
-#include "game/d_main.h"
-#include "resources/i_tmpfiles.h"
-#include "sound/i_sound.h"
 
-namespace {
-
-constexpr int NUMSTEPS = 12;
-
-// A fatal error during a normal quit enters I_Destroy again with code 1; the
-// second run skips every step the first one began, so none runs twice.
-bool stepbegun[NUMSTEPS];
-
-template <class F>
-void Step(int number, F&& step) {
-  if (stepbegun[number]) return;
-  stepbegun[number] = true;
-  I_RunStep(step);
-}
-
-}  // namespace
+TShutDownHook I_ShutDownHook = nullptr;
 
 void I_PostQuit() { I_PostDestroyEvent(); }
 
 void I_Destroy(int32_t code) {
-  Step(0, [] {
-    ConsolePrint("\r\nI_Destroy: Game finished.\r\n\r\n");
-    I_IsShuttingDown = true;
-  });
-  Step(1, [] {
-    ConsolePrint("D_QuitNetGame: Quit network game.\r\n");
-    D_QuitNetGame();
-  });
-  Step(2, [] {
-    ConsolePrint("I_ShutDownSound: Shut down sound.\r\n");
-    I_ShutDownSound();
-  });
-  Step(3, [] {
-    ConsolePrint("I_ShutDownMusic: Shut down music.\r\n");
-    I_ShutDownMusic();
-  });
-  Step(4, [] {
-    ConsolePrint("I_ShutDownInput: Shut down input.\r\n");
-    I_ShutDownInput();
-  });
-  Step(5, [] {
-    if (M_FindParam("-dontsavedefaults") > 0) return;
-    ConsolePrint("M_SaveDefaults: Saving defaults.\r\n");
-    M_SaveDefaults();
-  });
-  // The video output does not exist yet: the step has only its line.
-  Step(6, [] { ConsolePrint("I_ShutDownGraphics: Shut down graphics.\r\n"); });
-  Step(7, [] {
-    ConsolePrint("D_ShutDown: Shut down kurn engine.\r\n");
-    D_ShutDown();
-  });
-  Step(8, [] {
-    ConsolePrint("I_ShutDownNetwork: Shut down network.\r\n");
-    I_ShutDownNetwork();
-  });
-  Step(9, [] {
-    ConsolePrint("I_RestoreDesktop: Restoring desktop.\r\n");
-    I_RestoreDesktop();
-  });
-  Step(10, [] {
-    ConsolePrint("I_ShutDownTempFiles: Shut down temporary file managment.\r\n");
-    I_ShutDownTempFiles();
-  });
-  Step(11, [code] {
-    ConsolePrintf("I_ShutDownIO: Shut down input/output.\r\nHalt(%d)\r\n", code);
-    I_ShutDownIO();
-  });
+  if (I_ShutDownHook) I_ShutDownHook(code);
   std::exit(code);
 }

@@ -8,9 +8,9 @@
 #include "Base/i_system.h"
 #include "Base/m_argv.h"
 #include "Base/m_fileprint.h"
-#include "game/g_demo.h"
 
 TFatalHandler I_FatalHandler = nullptr;
+TFatalStep I_FatalDemoHook = nullptr;
 
 namespace {
 
@@ -26,7 +26,7 @@ void I_ReportFatalError(const std::string& message) {
   fatalerror = true;
   const std::string line = "I_Error: " + message + "\r\n";
   I_RunStep([&] { FilePrint(stderrfile, line); });
-  if (demorecording) I_RunStep(G_CheckDemoStatus);
+  if (I_FatalDemoHook) I_RunStep(I_FatalDemoHook);
   I_RunStep([] { I_SetMessageBoxOwner(I_GetStartUpConsoleWindow()); });
   TPrintHook previous = PrintHook;
   PrintHook = I_ErrorMessageBox;

@@ -12,6 +12,11 @@
 using TFatalHandler = void (*)(const std::string& message);
 extern TFatalHandler I_FatalHandler;
 
+// The fatal-error road's end of a demo recording: the game sets it at start-up
+// to keep what was recorded (G_CheckDemoStatus while demorecording).
+using TFatalStep = void (*)();
+extern TFatalStep I_FatalDemoHook;
+
 // Thrown by an I_Error raised while the fatal-error road already runs: it ends
 // the step that raised it. I_Error and I_Destroy catch it around each step.
 struct TNestedFatalError : std::exception {

@@ -1,22 +1,13 @@
 #include "Base/i_system.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <thread>
 
-#include "Base/c_cmds.h"
-#include "Base/c_print.h"
 #include "Base/i_clock.h"
-#include "Base/i_cpu.h"
-#include "Base/m_defaults.h"
-#include "game/d_main.h"
-#include "game/i_input.h"
-#include "sound/i_sound.h"
+#include "Base/platform/i_osfiles.h"
+#include "Base/platform/i_osthread.h"
 
+TInputActivation I_ActivateInputHook = nullptr;
 bool I_IsShuttingDown = false;
 bool windowinactive = true;
 bool diskbusy = false;
@@ -38,7 +29,7 @@ bool windowminimised = false;
 int savedpriority = INVALIDPRIORITY;
 bool priorityraised = false;
 // The thread that ran the static initialisation: the main thread.
-const pid_t mainthread = static_cast<pid_t>(syscall(SYS_gettid));
+const int64_t mainthread = I_OSThreadId();
 
 const uint8_t emptyticcmd[TICCMDSIZE] = {};
 
@@ -46,19 +37,10 @@ void SetInactive(bool focused, bool minimised) {
   windowfocused = focused;
   windowminimised = minimised;
   windowinactive = !focused || minimised;
-  I_ActivateInput(!windowinactive);
+  if (I_ActivateInputHook) I_ActivateInputHook(!windowinactive);
 }
 
 }  // namespace
-
-[[noreturn]] void I_Main() {
-  I_PlatformDesktopSize(desktopwidth, desktopheight);
-  std::string title = D_VersionString() + " - " + D_BuildString();
-  if (!I_CreateMainWindow(title, true, soft_fullscreen == 1, soft_windowxpos, soft_windowypos))
-    std::exit(1);
-  I_ShowWindowCursor(false);
-  D_KurnMain();
-}
 
 void I_WindowProc(const TWindowEvent& event) {
   if (I_IsShuttingDown) return;
@@ -77,42 +59,18 @@ void I_WindowProc(const TWindowEvent& event) {
 
 void I_ProcessWindowsMessages() { I_PollWindowEvents(I_WindowProc); }
 
-void I_StartFrame() {
-  I_ProcessWindowsMessages();
-  I_UpdateMusic();
-  I_PollInput();
-}
-
-void I_StartTick() {
-  if (!windowinactive) I_PollInput();
-}
-
-void I_Init() {
-  ConsolePrint("I_DetectOS: Detecting operating system.\r\n");
-  I_DetectOS();
-  ConsolePrint("I_InitSound: Initializing DirectSound.\r\n");
-  I_InitSound();
-  ConsolePrint("I_InitMusic: Initializing music.\r\n");
-  I_InitMusic();
-  ConsolePrint("I_InitInput: Initializing Input Devices.\r\n");
-  I_InitInput();
-  C_AddCmd("usemmx, mmx", I_CmdUseMMX);
-}
-
 void I_RaiseThreadPriority() {
   if (priorityraised) return;
   priorityraised = true;
-  errno = 0;
-  int current = getpriority(PRIO_PROCESS, static_cast<id_t>(mainthread));
-  savedpriority = (current == -1 && errno != 0) ? INVALIDPRIORITY : current;
-  if (savedpriority != INVALIDPRIORITY)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(mainthread), CRITICALPRIORITY);
+  int32_t current = 0;
+  savedpriority = I_OSGetThreadPriority(mainthread, current) ? current : INVALIDPRIORITY;
+  if (savedpriority != INVALIDPRIORITY) I_OSSetThreadPriority(mainthread, CRITICALPRIORITY);
 }
 
 void I_RestoreThreadPriority() {
   if (!priorityraised) return;
   if (savedpriority != INVALIDPRIORITY)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(mainthread), savedpriority);
+    I_OSSetThreadPriority(mainthread, savedpriority);
   priorityraised = false;
 }
 
@@ -136,10 +94,8 @@ const void* I_GetEmptyTiccmd() { return emptyticcmd; }
 
 std::string I_GetFileVersionText(std::string_view file) {
   if (file.empty()) return MOX_VERSION_TEXT;
-  char self[4096];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  if (length > 0 && file == std::string_view(self, static_cast<size_t>(length)))
-    return MOX_VERSION_TEXT;
+  const std::string self = I_OSExecutablePath();
+  if (!self.empty() && file == self) return MOX_VERSION_TEXT;
   return "";
 }
 

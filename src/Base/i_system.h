@@ -9,10 +9,8 @@
 
 #include "Base/platform/i_window.h"
 
-// The program entry (programs/mox/main.cpp) installs its last-chance handlers
-// and hands its arguments to the start-up sequence, then calls I_Main.
-// I_Main opens the main window and hands over to D_KurnMain; it never returns.
-[[noreturn]] void I_Main();
+// I_Main, I_Init, I_StartFrame, I_StartTick and the shut-down's step list
+// name higher parts and live in game/i_main.h.
 
 // Set by I_Destroy; while set the window's events get no handling.
 extern bool I_IsShuttingDown;
@@ -25,25 +23,24 @@ extern bool diskbusy;
 extern int32_t desktopwidth;
 extern int32_t desktopheight;
 
-// The ordered shut-down (i_destroy.cpp): I_Destroy ends the process with the
-// exit code; I_PostQuit asks for it through the window's event queue.
+// The ordered shut-down (i_destroy.cpp): I_Destroy runs the step list the
+// game sets at start-up (I_ShutDownSteps), then ends the process with the exit
+// code; I_PostQuit asks for it through the window's event queue.
+using TShutDownHook = void (*)(int32_t code);
+extern TShutDownHook I_ShutDownHook;
 [[noreturn]] void I_Destroy(int32_t code);
 void I_PostQuit();
 
 // What the window procedure did with each window event: activation changes
-// set windowinactive and call I_ActivateInput; a close request starts the
+// set windowinactive and call I_ActivateInputHook (I_ActivateInput, set by the
+// game at start-up); a close request starts the
 // ordered quit (I_PostQuit); the destroy event hides the window and calls
 // I_Destroy(0).
 void I_WindowProc(const TWindowEvent& event);
+using TInputActivation = void (*)(bool active);
+extern TInputActivation I_ActivateInputHook;
 // Hands every waiting window event to I_WindowProc.
 void I_ProcessWindowsMessages();
-// Once per frame: window events, music, input.
-void I_StartFrame();
-// Once per tic: input, unless the window is inactive.
-void I_StartTick();
-
-// Announced start-up of the system services, then registers "usemmx, mmx".
-void I_Init();
 
 // The main loop's time-critical mode (best effort: failures are ignored).
 void I_RaiseThreadPriority();

@@ -1,6 +1,5 @@
 #include "Base/m_argv.h"
 
-#include <unistd.h>
 
 #include "Base/c_cmds.h"
 #include "Base/c_print.h"
@@ -9,6 +8,7 @@
 #include "Base/m_paths.h"
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
+#include "Base/platform/i_osfiles.h"
 
 std::array<std::string, MAXARGS + 1> ArgList;
 std::array<std::string, MAXARGS + 1> ArgOriginal;
@@ -98,7 +98,7 @@ void M_InitArgv(int argc, const char* const* argv) {
 
   PrintCommandLine();
   devparm = M_FindParam("-devparm") > 0;
-  if (chdir(I_ProgramFolder().c_str()) != 0)
+  if (!I_OSChangeFolder(I_ProgramFolder()))
     I_Warning("M_InitArgv(): Can not change to folder %s\r\n", I_ProgramFolder());
 }
 

@@ -1,10 +1,5 @@
 #include "Base/m_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,12 +8,11 @@
 #include "Base/m_paths.h"
 #include "Base/m_stream.h"
 #include "Base/m_strings.h"
+#include "Base/platform/i_osfiles.h"
 
 namespace {
 
-bool StatNative(std::string_view name, struct stat& st) {
-  return stat(I_NativePath(name).c_str(), &st) == 0;
-}
+TOSPathKind KindOf(std::string_view name) { return I_OSPathKind(I_NativePath(name)); }
 
 bool GlobMatches(std::string_view mask, std::string_view name) {
   // Iterative '*' matching with one back-track point: linear enough for masks.
@@ -53,11 +47,10 @@ std::vector<std::string> MatchingEntries(std::string_view mask) {
   const std::string folder = ExtractPath(full);
   const std::string pattern = DefaultFileMask(ExtractName(full));
   std::vector<std::string> names;
-  DIR* dir = opendir(folder.empty() ? "." : I_NativePath(folder).c_str());
-  if (!dir) return names;
-  while (const dirent* e = readdir(dir))
-    if (FileMaskMatches(pattern, e->d_name)) names.emplace_back(e->d_name);
-  closedir(dir);
+  std::vector<std::string> entries;
+  if (!I_OSFolderEntries(folder.empty() ? "." : I_NativePath(folder), entries)) return names;
+  for (std::string& entry : entries)
+    if (FileMaskMatches(pattern, entry)) names.push_back(std::move(entry));
   std::sort(names.begin(), names.end(), EntryLess);
   return names;
 }
@@ -70,21 +63,15 @@ std::string GetEnvVar(std::string_view name) {
   return TrimText(std::string_view(v).substr(0, 2047));
 }
 
-bool IsFile(std::string_view name) {
-  struct stat st;
-  return StatNative(name, st) && !S_ISDIR(st.st_mode);
-}
+bool IsFile(std::string_view name) { return KindOf(name) == TOSPathKind::File; }
 
-bool IsDirectory(std::string_view name) {
-  struct stat st;
-  return StatNative(name, st) && S_ISDIR(st.st_mode);
-}
+bool IsDirectory(std::string_view name) { return KindOf(name) == TOSPathKind::Directory; }
 
 void DeleteFileIfExists(std::string_view name) {
-  if (IsFile(name)) unlink(I_NativePath(name).c_str());
+  if (IsFile(name)) I_OSDeleteFile(I_NativePath(name));
 }
 
-bool MakeDir(std::string_view name) { return mkdir(I_NativePath(name).c_str(), 0755) == 0; }
+bool MakeDir(std::string_view name) { return I_OSMakeFolder(I_NativePath(name)); }
 
 void MakeDirs(std::string_view name) {
   std::string path(name);
@@ -119,31 +106,21 @@ std::unique_ptr<TDStringList> ListMatchingFiles(std::string_view mask) {
 
 bool OpenFileRec(int& fd, std::string_view name, int mode) {
   fd = -1;
-  int flags;
-  switch (mode) {
-    case 0: flags = O_RDWR | O_CREAT | O_TRUNC; break;
-    case 1: flags = O_RDONLY; break;
-    case 2: flags = O_RDWR; break;
-    default: errno = EINVAL; return false;
-  }
-  const int handle = open(I_NativePath(name).c_str(), flags | O_CLOEXEC, 0644);
-  if (handle < 0) return false;
-  struct stat st;
-  if (fstat(handle, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(handle);
-    errno = EISDIR;
+  // Other modes fail without touching the disk, not even to map the name.
+  if (mode < 0 || mode > 2) {
+    errno = EINVAL;
     return false;
   }
-  fd = handle;
-  return true;
+  fd = I_OSOpenFile(I_NativePath(name), mode);
+  return fd >= 0;
 }
 
 int64_t FileSizeByName(std::string_view name) {
   int fd;
   if (!OpenFileRec(fd, name, 1)) return 0;
-  struct stat st;
-  const int64_t size = fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-  close(fd);
+  int64_t size = 0;
+  if (!I_OSFileSize(fd, size)) size = 0;
+  I_OSCloseFile(fd);
   return size;
 }
 

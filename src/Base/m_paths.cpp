@@ -1,15 +1,12 @@
 #include "Base/m_paths.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "Base/m_files.h"
 #include "Base/m_strings.h"
+#include "Base/platform/i_osfiles.h"
 
 namespace {
 
@@ -24,43 +21,35 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
+bool Exists(const std::string& path) { return I_OSPathExists(path); }
 
 // The entry of `folder` equal to `name` without regard to ASCII case; the first
 // in byte order when there are several, so the pick does not depend on the
 // file system's order.
 std::optional<std::string> FindCaseless(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::nullopt;
+  std::vector<std::string> entries;
+  if (!I_OSFolderEntries(folder.empty() ? "." : folder, entries)) return std::nullopt;
   const std::string wanted = UpperCaseAscii(name);
   std::optional<std::string> best;
-  while (const dirent* e = readdir(dir)) {
-    const std::string entry = e->d_name;
+  for (const std::string& entry : entries)
     if (UpperCaseAscii(entry) == wanted && (!best || entry < *best)) best = entry;
-  }
-  closedir(dir);
   return best;
 }
 
 std::string DetectProgramFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  const std::string exe(buf, static_cast<size_t>(n));
+  const std::string exe = I_OSExecutablePath();
+  if (exe.empty()) return "./";
   return WithSlash(exe.substr(0, exe.rfind('/')));
 }
 
 std::string CurrentFolder() {
-  char buf[4096];
-  return getcwd(buf, sizeof buf) ? WithSlash(buf) : std::string("./");
+  const std::string folder = I_OSCurrentFolder();
+  return folder.empty() ? std::string("./") : WithSlash(folder);
 }
 
 std::string DetectWritableFolder() {
   const std::string program = I_ProgramFolder();
-  if (access(program.c_str(), W_OK) == 0) return program;
+  if (I_OSIsWritable(program)) return program;
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
   std::string base = GetEnvVar("XDG_DATA_HOME");
   if (base.empty() || base[0] != '/') base = GetEnvVar("HOME") + "/.local/share";

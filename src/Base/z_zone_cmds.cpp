@@ -1,6 +1,4 @@
 // The zone's console commands: memory statistics and dumps of the legacy zone.
-#include <fstream>
-#include <unistd.h>
 
 #include "Base/c_print.h"
 #include "Base/i_error.h"
@@ -8,19 +6,14 @@
 #include "Base/m_mem.h"
 #include "Base/m_numtext.h"
 #include "Base/m_stream.h"
+#include "Base/platform/i_osinfo.h"
 #include "Base/z_legacy.h"
 
 namespace {
 
 int64_t KB(int64_t bytes) { return bytes / 1024; }
 
-// The executable's code segment, the nearest Linux figure to the program image.
-int64_t ProgramImageSize() {
-  std::ifstream statm("/proc/self/statm");
-  int64_t size = 0, resident = 0, shared = 0, text = 0;
-  if (!(statm >> size >> resident >> shared >> text)) return 0;
-  return text * sysconf(_SC_PAGESIZE);
-}
+int64_t ProgramImageSize() { return I_OSProgramImageSize(); }
 
 std::string BlockLine(const legacyblock_t* b) {
   return FormatText("block:%s    size:%s    user:%s    tag:%s\r\n", IntToTextZeroPad(8, Z_LegacyAddress(b)),

@@ -1,4 +1,5 @@
 #include "game/d_main.h"
+#include "game/i_main.h"
 
 #include "Base/c_print.h"
 #include "Base/i_clock.h"

@@ -124,6 +124,7 @@ bool TPakManager::AddFile(std::string_view path) {
 
 void PAK_InitFileSystem() {
   if (pakmanager) return;
+  PAK_SetIncludeSource();
   pakmanager = new TPakManager;
   for (const pendingentry_t& e : pendingentries)
     pakmanager->AddEntry(e.position, e.size, e.name, e.pakname, nullptr);

@@ -84,6 +84,9 @@ extern TPakManager* pakmanager;
 bool PAK_RefusedDataName(std::string_view name, std::string_view what);
 
 void PAK_InitFileSystem();
+// Makes the archive file system the preprocessor's source of included texts
+// (pak_includes.cpp); PAK_InitFileSystem calls it.
+void PAK_SetIncludeSource();
 void PAK_AddPendingFiles();
 bool PAK_AddFile(std::string_view name);
 void PAK_AddEntry(int32_t position, int32_t size, std::string_view name, std::string_view pakname);

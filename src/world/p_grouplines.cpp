@@ -20,7 +20,8 @@ line_t** SectorLineBuffer = nullptr;
 void FindSubsectorSectors() {
   for (int32_t i = 0; i < NumSubsectors; i++) {
     subsector_t& ss = Subsectors[i];
-    for (int32_t j = 0; j < ss.numlines && !ss.Sector; j++) {
+    // Loaded ranges are checked; the bound also holds for other seg sources.
+    for (int32_t j = 0; j < ss.numlines && ss.firstline + j < NumSegs && !ss.Sector; j++) {
       const seg_t& seg = Segs[ss.firstline + j];
       if (seg.sidedef) ss.Sector = seg.sidedef->Sector;
     }

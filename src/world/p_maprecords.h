@@ -196,3 +196,4 @@ struct mapthing_t {
   int16_t type;
   int16_t options;
 };
+static_assert(sizeof(mapthing_t) == 18);

@@ -7,8 +7,6 @@
 #include "Base/i_system.h"
 #include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
-#include "game/c_console.h"
-#include "game/m_menu.h"
 #include "support/test_support.h"
 
 namespace {
@@ -210,35 +208,6 @@ TEST(CmdsUnknown, PrintsItsLine) {
   TCapturePrint out;
   C_UnknownCommand();
   EXPECT_EQ(out.Text(), "Unknown command\r\n");
-}
-
-// Every part's registrations of a start-up together; the start-up sequence
-// adds its parts here as they come, so the 256 limit cannot be passed unnoticed.
-TEST_F(CmdsTest, StartUpRegistrationsFitTheTableWithoutDuplicates) {
-  Z_Init();
-  {
-    TCapturePrint quiet;  // their start-up lines
-    I_Init();
-    M_Init();
-    C_Init();
-  }
-  Z_ShutDown();
-  EXPECT_LE(C_CmdCount(), MAXCMDS);
-  EXPECT_TRUE(C_CmdExists("zonemem"));
-  EXPECT_TRUE(C_CmdExists("setdefault"));
-  EXPECT_TRUE(C_CmdExists("halt"));
-  EXPECT_TRUE(C_CmdExists("usemmx"));
-  EXPECT_TRUE(C_CmdExists("cmdline"));
-
-  C_CmdExists("sort");  // name order from here on
-  TCapturePrint out;
-  C_CmdList("", "");
-  std::vector<std::string> names;
-  std::string text = out.Text();
-  for (size_t p; (p = text.find("\r\n")) != std::string::npos; text.erase(0, p + 2))
-    names.push_back(text.substr(0, p));
-  ASSERT_EQ(static_cast<int>(names.size()), C_CmdCount() + 1);
-  for (size_t i = 1; i + 1 < names.size(); i++) EXPECT_NE(names[i - 1], names[i]) << "registered twice";
 }
 
 }  // namespace

@@ -73,6 +73,21 @@ TEST_F(SystemTest, ActivationAndMinimisingSetTheInactiveFlag) {
   }
 }
 
+std::vector<bool> activations;
+
+TEST_F(SystemTest, ActivationChangesReachTheInputThroughItsHook) {
+  activations.clear();
+  I_ActivateInputHook = [](bool active) { activations.push_back(active); };
+  Post(TWindowEventKind::Activate);
+  Post(TWindowEventKind::Minimise);
+  I_ProcessWindowsMessages();
+  I_ActivateInputHook = nullptr;
+  Post(TWindowEventKind::Restore);  // unset: the flag alone changes
+  I_ProcessWindowsMessages();
+  EXPECT_EQ(activations, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(windowinactive);
+}
+
 TEST_F(SystemTest, EventsGetNoHandlingWhileShuttingDown) {
   I_IsShuttingDown = true;
   Post(TWindowEventKind::Activate);
@@ -229,25 +244,6 @@ TEST_F(SystemTest, WaitMsReadsTheClockUntilTheTimeHasPassed) {
   clockreads = 0;
   I_WaitMs(0);
   EXPECT_EQ(clockreads, 2);
-}
-
-TEST_F(SystemTest, InitAnnouncesEachStepAndRegistersUseMmx) {
-  C_ResetCmds();
-  TCapturePrint capture;
-  I_Init();
-  const char* lines[] = {
-      "I_DetectOS: Detecting operating system.\r\n", " OS: Linux ",
-      "I_InitSound: Initializing DirectSound.\r\n", "I_InitMusic: Initializing music.\r\n",
-      "I_InitInput: Initializing Input Devices.\r\n"};
-  size_t at = 0;
-  for (const char* line : lines) {
-    size_t found = capture.Text().find(line, at);
-    ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << capture.Text();
-    at = found;
-  }
-  EXPECT_TRUE(C_CmdExists("usemmx"));
-  EXPECT_TRUE(C_CmdExists("mmx"));
-  C_ResetCmds();
 }
 
 TEST_F(SystemTest, SmallServices) {

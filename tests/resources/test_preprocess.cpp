@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/g_vanilla.h"
+#include "Base/g_vanilla.h"
 #include "pak_fixtures.h"
 #include "resources/pak_manager.h"
-#include "resources/sc_preprocess.h"
+#include "Base/sc_preprocess.h"
 #include "support/test_support.h"
 
 namespace {

@@ -118,7 +118,7 @@ class TMapBuilder {
   // The binary angle of a seg from v1 to v2, high 16 bits.
   int16_t SegAngle(uint16_t v1, uint16_t v2) const {
     if (v1 >= vertices.size() || v2 >= vertices.size()) return 0;  // a map spoilt on purpose
-    const double a = std::atan2(double{vertices[v2].y} - vertices[v1].y, double{vertices[v2].x} - vertices[v1].x);
+    const double a = std::atan2(static_cast<double>(vertices[v2].y - vertices[v1].y), static_cast<double>(vertices[v2].x - vertices[v1].x));
     const double turns = a / (2 * M_PI);
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(std::lround(turns * 65536.0)) & 0xFFFF));
   }

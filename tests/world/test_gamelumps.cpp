@@ -62,7 +62,8 @@ TEST_F(GameLumps, GridsOfTheConvertersSizesLoad) {
 }
 
 TEST_F(GameLumps, OtherGridSizesAreFatal) {
-  for (auto [w, h] : {std::pair{320, 127}, std::pair{-320, -128}, std::pair{65536, 65536 + 40960}}) {
+  // 8192 x 524293 is 40960 in 32-bit arithmetic.
+  for (auto [w, h] : {std::pair{320, 127}, std::pair{-320, -128}, std::pair{8192, 524293}}) {
     TMapBuilder map = Square();
     map.SetLump(ML_RGRID, "RGRID", Grid(w, h, TZ_GRIDCELLS));
     EXPECT_EQ(FatalText([&] { LoadMap(map); }),

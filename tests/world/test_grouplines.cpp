@@ -101,11 +101,15 @@ TEST_F(GroupLines, ColormapLinesColourTheirFrontSectorAndNoTextureStaysNegative)
   map.sides[2] = {0, 0, "FOGMAP", "-", "REDMAP", 1};
   map.lines[1].special = 242;
   map.sides[6].top = "REDMAP";  // colormap names on a line without 242
+  map.sides[0].middle = "FOGMAP";
+  map.lines[0].special = 242;
   LoadGeometry(map);
+  EXPECT_EQ(Sectors[0].midmap, 0);
   EXPECT_EQ(Sectors[1].topmap, 1);
   EXPECT_EQ(Sectors[1].bottommap, 0);
   EXPECT_EQ(Sectors[1].midmap, -1);  // the middle texture is a texture
   EXPECT_EQ(Sectors[0].topmap, -1);
+  EXPECT_EQ(Sectors[0].bottommap, -1);
   for (int32_t i = 0; i < NumSides; i++) {
     EXPECT_GE(Sides[i].TopTexture, 0) << i;
     EXPECT_GE(Sides[i].MiddleTexture, 0) << i;

@@ -181,8 +181,8 @@ TEST_F(MapRecords, WithoutAnySideALineHasNoFrontSector) {
 
 TEST_F(MapRecords, NodesScaleAndMarkSubsectorChildren) {
   TMapBuilder map = Square();
-  map.subsectors = std::vector<TMapSubsector>{{2, 0}, {2, 2}};
-  TMapNode node{128, 0, 0, 256, {{256, 0, 128, 256}, {256, 0, 0, 128}}, {0x8000, 0x8001}};
+  map.subsectors = std::vector<TMapSubsector>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 3}, {1, 3}};
+  TMapNode node{128, 0, 0, 256, {{256, 0, 128, 256}, {256, 0, 0, 128}}, {0x8005, 0x8001}};
   TMapNode root{0, 128, 256, 0, {{256, 128, 0, 256}, {128, 0, 0, 256}}, {0, 0x8001}};
   map.nodes = std::vector<TMapNode>{node, root};
   LoadGeometry(map);
@@ -190,12 +190,12 @@ TEST_F(MapRecords, NodesScaleAndMarkSubsectorChildren) {
   EXPECT_EQ(Nodes[0].x, 128 * FRACUNIT);
   EXPECT_EQ(Nodes[0].dy, 256 * FRACUNIT);
   EXPECT_EQ(Nodes[0].bbox[1][BOXRIGHT], 128 * FRACUNIT);
-  EXPECT_EQ(Nodes[0].children[0], 0x80000000u);
+  EXPECT_EQ(Nodes[0].children[0], 0x80000005u);
   EXPECT_EQ(Nodes[0].children[1], 0x80000001u);
   EXPECT_EQ(Nodes[1].children[0], 0u);
-  ASSERT_EQ(NumSubsectors, 2);
-  EXPECT_EQ(Subsectors[1].firstline, 2);
-  EXPECT_EQ(Subsectors[1].numlines, 2);
+  ASSERT_EQ(NumSubsectors, 6);
+  EXPECT_EQ(Subsectors[2].firstline, 2);
+  EXPECT_EQ(Subsectors[2].numlines, 1);
 }
 
 TEST_F(MapRecords, SegsTakeTheirLineSideAndSectors) {

@@ -1,5 +1,5 @@
 // Expands the include directives of definition texts, reading the included
-// files from the archive file system.
+// files from the archive file system through the hooks below.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +16,13 @@ constexpr int32_t SC_MAXINCLUDEDEPTH = 32;
 // With markers, every expansion is framed by "//---->" comment lines.
 // Problems are warnings; the offending line is dropped.
 void SC_Preprocess(std::string_view text, bool withmarkers, std::string& out);
+
+// The source of included texts, set by the archive file system when it starts
+// (it lives in a higher library). Unset, no include file exists.
+using TIncludeRefusedTest = bool (*)(std::string_view name, std::string_view what);
+using TIncludeNameTest = bool (*)(std::string_view name);
+// The newest entry's text, or with `all` every entry's text in order.
+using TIncludeReader = std::string (*)(std::string_view name, bool all);
+extern TIncludeRefusedTest SC_IncludeRefused;  // PAK_RefusedDataName
+extern TIncludeNameTest SC_IncludeExists;
+extern TIncludeReader SC_ReadInclude;

@@ -13,6 +13,7 @@
 #include "Base/i_system.h"
 #include "Base/m_argv.h"
 #include "game/g_demo.h"
+#include "game/i_main.h"
 #include "support/test_support.h"
 
 namespace {
@@ -35,6 +36,7 @@ class ErrorTest : public ::testing::Test {
     free(previous_);
   }
   static void Reset() {
+    I_SetSystemHooks();
     I_ResetErrorState();
     I_ResetIO();
     I_ResetStartUpConsole();

@@ -1,3 +1,3 @@
-#include "game/g_vanilla.h"
+#include "Base/g_vanilla.h"
 
 bool VanillaDemoDisabled = false;

@@ -1,10 +1,13 @@
-#include "resources/sc_preprocess.h"
+#include "Base/sc_preprocess.h"
 
 #include "Base/i_error.h"
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
-#include "game/g_vanilla.h"
-#include "resources/pak_manager.h"
+#include "Base/g_vanilla.h"
+
+TIncludeRefusedTest SC_IncludeRefused = nullptr;
+TIncludeNameTest SC_IncludeExists = nullptr;
+TIncludeReader SC_ReadInclude = nullptr;
 
 namespace {
 
@@ -33,16 +36,14 @@ std::string IncludeFileName(const std::string& directive) {
   return TrimText(name);
 }
 
-bool IncludeExists(const std::string& name) {
-  return pakmanager && pakmanager->FindAll(name)->Count() > 0;
-}
+bool IncludeExists(const std::string& name) { return SC_IncludeExists && SC_IncludeExists(name); }
 
 std::string ProcessText(std::string_view text, TIncludeState& state);
 
 // Appends what one include directive expands to; nothing when it fails.
 void ExpandInclude(const std::string& directive, bool all, TIncludeState& state, std::string& result) {
   const std::string name = IncludeFileName(directive);
-  if (name.empty() || PAK_RefusedDataName(name, "SC_Preprocess()")) return;
+  if (name.empty() || (SC_IncludeRefused && SC_IncludeRefused(name, "SC_Preprocess()"))) return;
   if (!IncludeExists(name)) {
     I_Warning("SC_Preprocess(): Can not find include file %s\r\n", name);
     return;
@@ -52,7 +53,7 @@ void ExpandInclude(const std::string& directive, bool all, TIncludeState& state,
     I_Warning("SC_Preprocess(): Invalid recoursive call of include file %s\r\n", name);
     return;
   }
-  const std::string included = all ? PAK_ReadAllFilesAsText(name) : PAK_ReadFileAsText(name);
+  const std::string included = SC_ReadInclude ? SC_ReadInclude(name, all) : std::string();
   state.including.Add(upper);
   if (state.withmarkers) result += "//---->" + directive + "\r\n";
   result += ProcessText(included, state);

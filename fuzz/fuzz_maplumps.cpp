@@ -1,0 +1,100 @@
+// Feeds arbitrary bytes to the map loaders as the sixteen lumps after a map
+// marker and runs the whole load: records, blockmap, grouping, snapping,
+// things and the game lumps. The input starts with sixteen little-endian
+// 16-bit lump lengths; the lumps follow in order, cut at the input's end.
+// Fatal errors are expected outcomes; crashes and sanitizer reports are not.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "Base/c_print.h"
+#include "Base/i_error.h"
+#include "Base/m_stringlist.h"
+#include "Base/z_zone.h"
+#include "resources/w_addfile.h"
+#include "resources/w_wad.h"
+#include "resources/w_wadwriter.h"
+#include "world/p_blockmap.h"
+#include "world/p_gamelumps.h"
+#include "world/p_grouplines.h"
+#include "world/p_level.h"
+#include "world/p_maplumps.h"
+#include "world/p_setup.h"
+
+namespace {
+
+void Discard(const std::string&) {}
+
+struct TFuzzFatal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
+
+const char* const kLumpNames[16] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
+                                    "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "RMAP",     "RTHINGS",
+                                    "RGRID",  "RMAPGRID", "RACTION",  "RTRIGGER"};
+
+const std::string& ScratchFile() {
+  static const std::string name = "/tmp/fuzz_maplumps." + std::to_string(getpid()) + ".wad";
+  return name;
+}
+
+void LoadLevel() {
+  const int32_t marker = W_GetNumForName("E1M1");
+  P_LoadVertexes(marker + ML_VERTEXES);
+  P_LoadSectors(marker + ML_SECTORS);
+  P_LoadSideDefs(marker + ML_SIDEDEFS);
+  P_LoadLineDefs(marker + ML_LINEDEFS);
+  P_LoadBlockMap();
+  P_LoadSubsectors(marker + ML_SSECTORS);
+  P_LoadNodes(marker + ML_NODES);
+  P_LoadSegs(marker + ML_SEGS);
+  P_LoadRejectMatrix(marker + ML_REJECT);
+  P_GroupLines();
+  P_RemoveSlimeTrails();
+  P_LoadThings(marker + ML_THINGS, P_GetGameLump(marker + ML_RTHINGS, "RTHINGS"));
+  P_LoadGrid(P_GetGameLump(marker + ML_RGRID, "RGRID"));
+  P_LoadMapGrid(P_GetGameLump(marker + ML_RMAPGRID, "RMAPGRID"));
+  P_LoadTarnoSprites(P_GetGameLump(marker + ML_RACTION, "RACTION"));
+  P_LoadTarnoTriggers(P_GetGameLump(marker + ML_RTRIGGER, "RTRIGGER"));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PrintHook = Discard;
+  I_FatalHandler = ThrowFatal;
+  if (size < 32 || size > (1 << 20)) return 0;
+  static bool zone = false;
+  if (!zone) {
+    Z_Init();
+    zone = true;
+  }
+
+  TWadWriter wad;
+  wad.AddSeparator("E1M1");
+  size_t at = 32;
+  for (int i = 0; i < 16; i++) {
+    const size_t want = data[2 * i] | data[2 * i + 1] << 8;
+    const size_t take = want < size - at ? want : size - at;
+    wad.AddData(kLumpNames[i], data + at, static_cast<int32_t>(take));
+    at += take;
+  }
+  if (!wad.SaveToFile(ScratchFile())) return 0;
+  TDStringList files;
+  files.Add(ScratchFile());
+  W_InitMultipleFiles(files);
+
+  try {
+    LoadLevel();
+  } catch (const TFuzzFatal&) {
+  }
+  Z_FreeTags(ZONE_LEVEL, 99);
+  P_ClearLevelArrays();
+  W_ShutDown();
+  unlink(ScratchFile().c_str());
+  return 0;
+}
