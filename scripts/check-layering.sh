@@ -28,7 +28,7 @@ for root in src tests; do
       continue
     fi
     while IFS=: read -r file line text; do
-      included=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^/"]*\)\/.*/\1/p' <<<"$text")
+      included=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(\.\.\/\)*\([^/"]*\)\/.*/\2/p' <<<"$text")
       [ -n "$included" ] || continue
       [ "$root" = tests ] && [ "$included" = support ] && [ "$folder" != support ] && continue
       other=$(rank "$included")
