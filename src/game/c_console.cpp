@@ -9,6 +9,7 @@
 #include "Base/m_defaults.h"
 #include "Base/m_fileprint.h"
 #include "Base/m_stringlist.h"
+#include "world/g_flowstate.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void C_Init() {
   const TDStringList* cache = I_StdOutCache();
   if (cache && mirror_stdout) FilePrint(stdoutfile, cache->GetTextStr());
   PrintHook = C_ConsoleOutput;
+  P_ConsoleActive = C_IsConsoleActive;
   C_AddCmd("cmdlist, list, listcmds", C_CmdList);
   C_AddCmd("commandlineparams", M_CmdCommandLineParams);
   C_AddCmd("cmdline", M_CmdCmdLine);
@@ -35,6 +37,8 @@ void C_ConsoleOutput(const std::string& text) {
   if (mirror_stdout) FilePrint(stdoutfile, text);
   ShowText(text);
 }
+
+bool C_IsConsoleActive() { return false; }
 
 // The console keeps its hook to the end, so the shut-down lines reach the
 // mirror log until it closes; nothing else of it needs freeing yet.

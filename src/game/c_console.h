@@ -9,5 +9,7 @@ void C_Init();
 // Writes the text to the standard-output log while mirror_stdout is on, then
 // shows it.
 void C_ConsoleOutput(const std::string& text);
+// True while the console is open; the console never opens yet.
+bool C_IsConsoleActive();
 // Removes the console's hook.
 void C_ShutDown();

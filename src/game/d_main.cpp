@@ -25,6 +25,7 @@
 #include "resources/w_aliases.h"
 #include "resources/w_autoload.h"
 #include "resources/w_wad.h"
+#include "world/p_mobj.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ void D_KurnMain() {
   // The screens take their palette from the data.
   if (W_CheckNumForName("PALETTE") >= 0) Step("V_Init: allocate screens.\r\n", V_Init);
   I_SetStartUpProgress(39);
+  Step("MObj_Init: initializing mobj commands.\r\n", MObj_Init);
+  I_SetStartUpProgress(57);
   Step("M_Init: Init miscellaneous info.\r\n", M_Init);
   I_SetStartUpProgress(68);
   if (M_FindParam("-mmx")) usemmx = true;
@@ -134,4 +137,5 @@ void D_ShutDown() {
   Step("TZ_ShutDownTarnoAlias: Shut down TARNO alias entries.\r\n", TZ_ShutDownTarnoAlias);
   Step("V_ShutDown: Shut down screens.\r\n", V_ShutDown);
   Step("MT_ShutDown: Shut down multithreading utilities.\r\n", MT_ShutDown);
+  Step("MObj_ShutDown: Shut down mobjs.\r\n", MObj_ShutDown);
 }

@@ -1,8 +1,8 @@
 // Demo recording as the fatal-error road sees it.
 #pragma once
 
-// True while a demo is being recorded.
-extern bool demorecording;
+// demorecording is declared with the other game-flow flags the world reads.
+#include "world/g_flowstate.h"
 
 // Ends the recording so that what was recorded so far is kept.
 void G_CheckDemoStatus();

@@ -10,6 +10,11 @@ inline int32_t GetLE32(const uint8_t* p) {
                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
+inline void PutLE16(uint8_t* p, int32_t value) {
+  p[0] = static_cast<uint8_t>(value);
+  p[1] = static_cast<uint8_t>(value >> 8);
+}
+
 inline void PutLE32(uint8_t* p, int32_t value) {
   uint32_t v = static_cast<uint32_t>(value);
   p[0] = static_cast<uint8_t>(v);

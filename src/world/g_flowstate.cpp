@@ -1,0 +1,12 @@
+#include "world/g_flowstate.h"
+
+bool paused = false;
+bool menuactive = false;
+bool demoplayback = false;
+bool demorecording = false;
+int32_t consoleplayer = 0;
+bool playeringame[MAXPLAYERS] = {};
+
+bool (*P_ConsoleActive)() = nullptr;
+
+bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }

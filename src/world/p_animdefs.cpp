@@ -1,0 +1,3 @@
+#include "world/p_animdefs.h"
+
+void P_UpdateAnimDefs() {}

@@ -1,0 +1,3 @@
+#include "world/p_specials.h"
+
+void P_UpdateSpecials() {}

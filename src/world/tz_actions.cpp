@@ -1,0 +1,3 @@
+#include "world/tz_actions.h"
+
+void TZ_RunActions() {}

@@ -1,0 +1,3 @@
+#include "world/tz_forcefields.h"
+
+void TZ_RunForceFields() {}

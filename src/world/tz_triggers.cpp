@@ -1,0 +1,3 @@
+#include "world/tz_triggers.h"
+
+void TZ_CheckTriggerGrid() {}
