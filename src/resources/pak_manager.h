@@ -33,6 +33,10 @@ struct pakentry_t {
   int32_t next = -1;     // the next older entry of the same hash bucket
 };
 
+// The stored file name of a name: its last component, upper-cased, cut to
+// PAK_MAXFILENAME characters.
+std::string PAK_FileName(std::string_view name);
+
 // h = rol(h, 7) + c over the bytes of the (upper-case) name.
 uint32_t PAK_NameHash(std::string_view name);
 // |h| mod 8192, with -2^31 in bucket 0.

@@ -280,6 +280,23 @@ TEST_F(PakQueuedWads, ArchiveWadsLoadAfterTheListedFiles) {
   EXPECT_EQ(LumpText(2), "ZIPPED");
 }
 
+// A -file WAD goes to both the archive file system and the lump directory;
+// a damaged one is reported once, by the lump directory.
+TEST_F(PakQueuedWads, ADamagedWadIsReportedOnce) {
+  const std::string bad = dir.File("bad.wad");
+  WriteFile(bad, std::string("PWAD\x05\0\0\0\xff\0\0\0", 12));
+  TCapturePrint print;
+  EXPECT_FALSE(PAK_AddFile(bad));
+  EXPECT_EQ(print.Text(), "");
+  TDStringList files;
+  files.Add(bad);
+  EXPECT_EQ(W_InitMultipleFiles(files), 0);
+  const std::string warning = "I_Warning: W_AddFile(): WAD file " + bad;
+  const size_t first = print.Text().find(warning);
+  ASSERT_NE(first, std::string::npos) << print.Text();
+  EXPECT_EQ(print.Text().find("I_Warning", first + 1), std::string::npos) << print.Text();
+}
+
 TEST(PakPending, NamesAndEntriesWaitForTheManager) {
   TTempDir dir;
   WriteFile(dir.File("q.pak"), PackBytes({{"queued.txt", "q"}}));
