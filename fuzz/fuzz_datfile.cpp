@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TZ_DATToWADStream(ScratchFile(), wad);
   } catch (const TFuzzFatal&) {
   }
+  I_ResetErrorState();
   unlink(ScratchFile().c_str());
   return 0;
 }

@@ -15,6 +15,8 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
+int32_t LE32(const uint8_t* p) { return GetLE32(p); }
+
 TBytes Bytes(std::string_view text) { return TBytes(text.begin(), text.end()); }
 
 }  // namespace
@@ -221,6 +223,31 @@ TEST_F(TarnoConversion, LumpOrderOfAFullFixture) {
             (std::vector<std::string>{"PALETTE", "SHADES", "TRN_RED", "TRN_GREE", "TRN_YELL", "TRN_MENU", "D_INTRO",
                                       "D_E2M1", "DS_00001", "DS_00043", "SNDINFO", "MNTEXT31", "BRIEF_11", "C1TEXT",
                                       "TARNOINF"}));
+
+  // Every node of a network game builds the same bytes; a second Convert
+  // starts afresh, and a WAD written after other bytes counts from the start.
+  const std::string path = Save(writer);
+  TTarnoToWADConverter converter;
+  converter.Convert(path);
+  TDMemoryStream once;
+  converter.SaveToStream(once);
+  converter.Convert(path);
+  TDMemoryStream twice;
+  twice.Write("pre", 3);
+  converter.SaveToStream(twice);
+  ASSERT_EQ(twice.Size(), once.Size() + 3);
+  EXPECT_EQ(std::memcmp(twice.Data(), "pre", 3), 0);
+  EXPECT_EQ(LE32(twice.Data() + 3 + 8), LE32(once.Data() + 8) + 3);  // directory
+  for (int32_t i = 0; i < LE32(once.Data() + 4); i++) {
+    const uint8_t* entry = once.Data() + 12 + 16 * i;
+    EXPECT_EQ(LE32(twice.Data() + 15 + 16 * i), LE32(entry) + 3);
+    ASSERT_EQ(std::memcmp(once.Data() + LE32(entry), twice.Data() + LE32(entry) + 3, LE32(entry + 4)), 0) << i;
+  }
+  converter.Convert(path);
+  TDMemoryStream again;
+  converter.SaveToStream(again);
+  ASSERT_EQ(again.Size(), once.Size());
+  EXPECT_EQ(std::memcmp(again.Data(), once.Data(), static_cast<size_t>(once.Size())), 0);
 }
 
 TEST_F(TarnoConversion, ConvertedPictureLayoutsAndTheirErrors) {
