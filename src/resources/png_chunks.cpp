@@ -200,7 +200,7 @@ bool TChunkIHDR::PrepareImage() {
   if (bitdepth == 16) extra.assign(bytes, 0);
   if (colortype == PNG_GRAYALPHA || colortype == PNG_RGBALPHA)
     alpha.assign(static_cast<size_t>(width) * height, 0);
-  if (colortype == PNG_GRAY) owner_->BuildGrayPalette(bitdepth);
+  if (colortype == PNG_GRAY || colortype == PNG_GRAYALPHA) owner_->BuildGrayPalette(bitdepth);
   return true;
 }
 

@@ -267,7 +267,8 @@ bool TChunkIDAT::LoadFromStream(TDStream& stream, uint32_t size) {
   TChunkIHDR* h = owner_->Header();
   bool decoded = true;
   if (h && !h->image.empty()) {
-    if (h->colortype == PNG_GRAY) owner_->BuildGrayPalette(h->bitdepth);  // gAMA comes after IHDR
+    // gAMA comes after IHDR.
+    if (h->colortype == PNG_GRAY || h->colortype == PNG_GRAYALPHA) owner_->BuildGrayPalette(h->bitdepth);
     decoded = DecodeImage(*h, *owner_, compressed);
   }
   if (!crcok) {
