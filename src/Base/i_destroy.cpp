@@ -5,6 +5,7 @@
 #include "Base/i_error.h"
 #include "Base/i_io.h"
 #include "Base/i_system.h"
+#include "Base/i_video.h"
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
 #include "game/d_main.h"
@@ -56,8 +57,10 @@ void I_Destroy(int32_t code) {
     ConsolePrint("M_SaveDefaults: Saving defaults.\r\n");
     M_SaveDefaults();
   });
-  // The video output does not exist yet: the step has only its line.
-  Step(6, [] { ConsolePrint("I_ShutDownGraphics: Shut down graphics.\r\n"); });
+  Step(6, [] {
+    ConsolePrint("I_ShutDownGraphics: Shut down graphics.\r\n");
+    I_ShutDownGraphics();
+  });
   Step(7, [] {
     ConsolePrint("D_ShutDown: Shut down kurn engine.\r\n");
     D_ShutDown();

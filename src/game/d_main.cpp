@@ -6,6 +6,7 @@
 #include "Base/i_io.h"
 #include "Base/i_startup.h"
 #include "Base/i_system.h"
+#include "Base/i_video.h"
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
@@ -17,6 +18,7 @@
 #include "game/d_files.h"
 #include "resources/i_tmpfiles.h"
 #include "resources/pak_manager.h"
+#include "resources/v_video.h"
 #include "resources/w_addfile.h"
 #include "resources/w_aliases.h"
 #include "resources/w_autoload.h"
@@ -88,6 +90,8 @@ void D_KurnMain() {
     I_SetStartUpProgress(35);
     Step("W_AutoLoadPakFiles: Autoload required pak files.\r\n", W_AutoLoadPakFiles);
   }
+  // The screens take their palette from the data.
+  if (W_CheckNumForName("PALETTE") >= 0) Step("V_Init: allocate screens.\r\n", V_Init);
   I_SetStartUpProgress(39);
   Step("M_Init: Init miscellaneous info.\r\n", M_Init);
   I_SetStartUpProgress(68);
@@ -100,6 +104,8 @@ void D_KurnMain() {
   I_SetStartUpProgress(69);
   Step("W_InitPK3Sounds: Initializing sound files in pk3 filesystem\r\n", W_InitPK3Sounds);
   I_SetStartUpProgress(70);
+  I_InitGraphics();
+  I_SetStartUpProgress(95);
   Step("I_Init: Setting up machine state.\r\n", I_Init);
   I_SetStartUpProgress(96);
   Step("C_Init: Initializing console.\r\n", C_Init);
@@ -122,5 +128,6 @@ void D_ShutDown() {
   Step("Z_ShutDown: Shut down zone memory allocation daemon.\r\n", Z_ShutDown);
   Step("W_ShutDown: Shut down WAD file system.\r\n", W_ShutDown);
   Step("TZ_ShutDownTarnoAlias: Shut down TARNO alias entries.\r\n", TZ_ShutDownTarnoAlias);
+  Step("V_ShutDown: Shut down screens.\r\n", V_ShutDown);
   Step("MT_ShutDown: Shut down multithreading utilities.\r\n", MT_ShutDown);
 }

@@ -117,6 +117,21 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
   EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
 }
 
+TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
+  TWadWriter wad;
+  std::string palette(768, '\0');
+  for (int i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
+  wad.AddString("PALETTE", palette);
+  ASSERT_TRUE(wad.SaveToFile(dir_.File("colours.wad")));
+  const TRun run = Run("-file colours.wad");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"W_Init: Init WADfiles.\r\n", "V_Init: allocate screens.\r\n", "MT_Init: ",
+                          "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
+                          "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
+                          SHUTDOWNEND});
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
+}
+
 TEST_F(MoxProcessTest, AFatalErrorIsLoggedShownAndEndsWithCodeOne) {
   std::ofstream(dir_.File("LONGNAME1.LMP")) << "data";
   const TRun run = Run("-file LONGNAME1.LMP");
