@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<filelump_t> directory;
   if (W_ReadWadDirectory(stream, "fuzz.wad", header, directory).empty()) {
     for (const filelump_t& lump : directory) {
-      // Accepted lumps lie inside the input: read them straight from it.
+      // Accepted lumps lie inside the input: read them straight from it. An
+      // empty one may name any position.
+      if (lump.size == 0) continue;
       if (lump.filepos < 0 || lump.size < 0 ||
           static_cast<size_t>(lump.filepos) + static_cast<size_t>(lump.size) > size)
         abort();

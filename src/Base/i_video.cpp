@@ -64,6 +64,8 @@ void AllocateScreen32() {
   ScreenBuffer32 = static_cast<uint32_t*>(MemAllocAligned(size, SCREEN32ALIGNMENT, raw));
   screenblockraw = raw;
   screenblockrawsize = size;
+  // Black until the first frame is drawn, spare rows included.
+  std::memset(ScreenBuffer32, 0, static_cast<size_t>(I_Screen32BlockSize(ScreenWidth, ScreenHeight)));
 }
 
 void FreeScreen32() {
@@ -139,7 +141,8 @@ const uint64_t* I_PixelPairTable() { return pixelpairs; }
 void I_BuildPixelPairTable() {
   for (uint32_t second = 0; second < 256; second++)
     for (uint32_t first = 0; first < 256; first++)
-      pixelpairs[second * 256 + first] = uint64_t(ScreenPalette32[first]) | (uint64_t(ScreenPalette32[second]) << 32);
+      pixelpairs[second * 256 + first] =
+          uint64_t(ScreenPalette32[first]) | (uint64_t(ScreenPalette32[second]) << 32);
 }
 
 void I_ConvertPixelsPaired(const uint8_t* source, uint32_t* dest, int64_t count) {

@@ -83,8 +83,8 @@ void D_KurnMain() {
   I_SetStartUpProgress(30);
   D_AddCommandLineFiles();
   // Without data files there is nothing to build a directory from yet; the
-  // engine only starts and quits.
-  if (D_LoadedFiles().GetCount() > 0) {
+  // engine only starts and quits. WADs inside -pakfile archives count too.
+  if (D_LoadedFiles().GetCount() > 0 || W_HasQueuedRuntimeFiles()) {
     Step("W_Init: Init WADfiles.\r\n", [] { W_InitMultipleFiles(D_LoadedFiles()); });
     Step("TZ_InitTarnoAlias: Initialize TARNO alias entries.\r\n", TZ_InitTarnoAlias);
     I_SetStartUpProgress(35);

@@ -9,11 +9,12 @@
 #include "Base/m_stream.h"
 #include "Base/m_strings.h"
 #include "resources/pak_stream.h"
+#include "resources/t_patch.h"
 #include "resources/w_addfile.h"
 
 TPakManager* pakmanager = nullptr;
 TPakHeaderTest PAK_IsPCXHeader = nullptr;
-TPakLumpTest PAK_IsPatchInFile = nullptr;
+TPakLumpTest PAK_IsPatchInFile = T_IsPatchInFile;
 
 namespace {
 
@@ -27,14 +28,13 @@ struct pendingentry_t {
 TDStringList pendingfiles;
 std::vector<pendingentry_t> pendingentries;
 
-// The stored file name of a name: its last component, upper-cased, cut.
-std::string PakFileName(std::string_view name) {
+}  // namespace
+
+std::string PAK_FileName(std::string_view name) {
   std::string f = UpperCaseAscii(FileNamePart(name));
   if (f.size() > PAK_MAXFILENAME) f.resize(PAK_MAXFILENAME);
   return f;
 }
-
-}  // namespace
 
 uint32_t PAK_NameHash(std::string_view name) {
   uint32_t h = 0;
@@ -73,7 +73,7 @@ void TPakManager::AddEntry(int32_t position, int32_t size, std::string_view name
   pakentry_t& e = entries_.emplace_back();
   e.pakname = pakname.substr(0, PAK_MAXPATH);
   e.fullname = NormalizePath(UpperCaseAscii(name)).substr(0, PAK_MAXPATH);
-  e.filename = PakFileName(e.fullname);
+  e.filename = PAK_FileName(e.fullname);
   e.position = position;
   e.size = size;
   e.hash = PAK_NameHash(e.filename);
@@ -89,7 +89,7 @@ int32_t TPakManager::ChainHead(std::string_view filename) const {
 
 std::unique_ptr<TDNumberList> TPakManager::FindAll(std::string_view name) const {
   auto list = std::make_unique<TDNumberList>();
-  const std::string f = PakFileName(name);
+  const std::string f = PAK_FileName(name);
   const uint32_t h = PAK_NameHash(f);
   for (int32_t i = ChainHead(f); i >= 0; i = entries_[i].next)
     if (entries_[i].hash == h && entries_[i].filename == f) list->Add(i);

@@ -33,6 +33,10 @@ struct pakentry_t {
   int32_t next = -1;     // the next older entry of the same hash bucket
 };
 
+// The stored file name of a name: its last component, upper-cased, cut to
+// PAK_MAXFILENAME characters.
+std::string PAK_FileName(std::string_view name);
+
 // h = rol(h, 7) + c over the bytes of the (upper-case) name.
 uint32_t PAK_NameHash(std::string_view name);
 // |h| mod 8192, with -2^31 in bucket 0.
@@ -97,7 +101,8 @@ std::string PAK_ReadAllFilesAsText(std::string_view name);
 int32_t PAK_ForEachEntryName(const TPakTextCallback& callback);
 
 // Content tests of picture readers that live elsewhere, for the lumps between
-// HI_START and HI_END; unset tests recognise nothing.
+// HI_START and HI_END; unset tests recognise nothing. The column-post test is
+// set from the start, so archives added before the pictures know patches.
 using TPakHeaderTest = bool (*)(const uint8_t* header);  // 128 bytes
 using TPakLumpTest = bool (*)(TDStream& file, int32_t position, int32_t size);
 extern TPakHeaderTest PAK_IsPCXHeader;   // T_IsPCXHeader

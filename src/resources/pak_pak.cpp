@@ -1,4 +1,4 @@
-// Quake's PACK archives and the WAD2/WAD3 texture archives.
+// PACK archives and the WAD2/WAD3 texture archives.
 #include <cstring>
 
 #include "Base/i_error.h"

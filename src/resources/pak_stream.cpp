@@ -12,12 +12,6 @@ namespace {
 
 constexpr int32_t kUnranked = 2147483646;
 
-std::string SearchFileName(std::string_view name) {
-  std::string f = UpperCaseAscii(FileNamePart(name));
-  if (f.size() > PAK_MAXFILENAME) f.resize(PAK_MAXFILENAME);
-  return f;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -80,8 +74,6 @@ bool TPakStream::OpenEntry(int32_t entry) {
   const pakentry_t& e = manager_->Entry(entry);
   if (e.zip) {
     auto cache = std::make_unique<TCompressorCache>();
-    cache->zip = e.zip;
-    cache->index = e.position;
     if (!e.zip->GetFile(e.position, cache->data)) return false;
     cache->size = static_cast<int32_t>(cache->data.size());
     cache_ = std::move(cache);
@@ -102,7 +94,7 @@ bool TPakStream::OpenFullName(std::string_view name) {
   if (OpenDiskFile(name)) return true;
   if (!manager_) return false;
   const std::string upper = UpperCaseAscii(name);
-  const std::string f = SearchFileName(name);
+  const std::string f = PAK_FileName(name);
   const uint32_t h = PAK_NameHash(f);
   for (int32_t i = manager_->ChainHead(f); i >= 0; i = manager_->Entry(i).next) {
     const pakentry_t& e = manager_->Entry(i);
@@ -114,7 +106,7 @@ bool TPakStream::OpenFullName(std::string_view name) {
 bool TPakStream::OpenFileName(std::string_view name) {
   if (OpenDiskFile(name)) return true;
   if (!manager_) return false;
-  const std::string f = SearchFileName(name);
+  const std::string f = PAK_FileName(name);
   const uint32_t h = PAK_NameHash(f);
   for (int32_t i = manager_->ChainHead(f); i >= 0; i = manager_->Entry(i).next) {
     const pakentry_t& e = manager_->Entry(i);
@@ -131,7 +123,7 @@ bool TPakStream::OpenPath(std::string_view name) {
   if (!n.empty() && n[0] == '\\') n = TrimText(n.substr(1));
   if (n.empty()) return false;
   if (!manager_) return false;
-  const std::string f = SearchFileName(n);
+  const std::string f = PAK_FileName(n);
   const std::string tail = "\\" + f;
   const uint32_t h = PAK_NameHash(f);
   for (int32_t i = manager_->ChainHead(f); i >= 0; i = manager_->Entry(i).next) {
@@ -144,7 +136,7 @@ bool TPakStream::OpenPath(std::string_view name) {
 bool TPakStream::OpenPreference(std::string_view name) {
   if (OpenDiskFile(name)) return true;
   if (!manager_) return false;
-  const std::string f = SearchFileName(name);
+  const std::string f = PAK_FileName(name);
   const uint32_t h = PAK_NameHash(f);
   const int32_t folders = preferences_.Count();
   int32_t best = -1;

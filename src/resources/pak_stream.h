@@ -23,7 +23,7 @@ struct TZipFileEntryInfo : TObject {
 };
 
 // A ZIP archive's file list and data. The central directory is read when the
-// archive has one; otherwise the local headers are walked.
+// archive has a sound one; otherwise the local headers are walked.
 class TZipFile : public TObject {
  public:
   explicit TZipFile(std::string_view path);
@@ -43,6 +43,9 @@ class TZipFile : public TObject {
   const TZipFileEntryInfo& Info(int32_t index) const;
 
  private:
+  void ClearEntries();
+  // False, with no entries, when the archive has no central directory or
+  // one that cannot be read whole (after a warning naming the archive).
   bool LoadCentralDirectory();
   void LoadLocalHeaders();
   void AddZipEntry(std::string_view name, int32_t uncompressed, int32_t compressed,
@@ -62,9 +65,8 @@ int32_t ZDecompress2(const void* packed, int32_t packedsize, int32_t unpackedsiz
 // with '\'.
 std::unique_ptr<TDStringList> PAK_SplitFolders(std::string_view text);
 
+// One inflated ZIP entry, read from memory.
 struct TCompressorCache {
-  TZipFile* zip = nullptr;
-  int32_t index = 0;
   int32_t position = 0;
   int32_t size = 0;
   std::vector<uint8_t> data;
@@ -92,6 +94,10 @@ class TPakStream : public TDStream {
   // The entry number, -1 for a plain disk file or nothing opened.
   int32_t EntryNumber() const { return entry_; }
   bool IsOpen() const { return file_ != nullptr || cache_ != nullptr; }
+  // Called before every read from a file on disk (the disk-busy icon).
+  void SetBeforeHook(TStreamHook hook) {
+    if (file_) file_->BeforeHook = hook;
+  }
 
  private:
   void Open(std::string_view name, std::string_view folder);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "Base/i_error.h"
 #include "Base/m_stream.h"
 #include "Base/m_stringlist.h"
 #include "resources/pak_manager.h"
@@ -55,19 +54,19 @@ std::unordered_map<std::string, std::string> ParseEntryNames(const std::string& 
 bool TPakManager::AddWad(TDStream& file, std::string_view path, std::string_view pakname) {
   wadinfo_t header;
   std::vector<filelump_t> dir;
-  const std::string error = W_ReadWadDirectory(file, path, header, dir);
-  if (!error.empty()) {
-    I_Warning("TPakManager.AddFile(): %s\r\n", error);
-    return false;
-  }
+  // A damaged WAD answers false without a word: the lump directory reports
+  // the same file once, when W_AddFile reads it.
+  if (!W_ReadWadDirectory(file, path, header, dir).empty()) return false;
   std::string entrytext;
   bool hires = false;
   for (const filelump_t& lump : dir) {
     const std::string name = char8tostring(lump.name);
     if (name == "PK3ENTRY") {
+      // An empty one may sit at any position; there is nothing to read.
+      if (lump.size == 0) continue;
       std::string text(static_cast<size_t>(lump.size), '\0');
       file.Seek(lump.filepos, 0);
-      const int32_t got = lump.size > 0 ? file.Read(text.data(), lump.size) : 0;
+      const int32_t got = file.Read(text.data(), lump.size);
       if (file.IOResult() != 0 || got != lump.size) break;
       entrytext += text + "\r\n";
     } else if (name == "HI_START") {

@@ -20,8 +20,13 @@ constexpr uint16_t kDataDescriptorFlag = 8;
 // Deflate cannot expand beyond about 1032:1; larger claims are forged.
 constexpr int64_t kMaxDeflateRatio = 1032;
 
-std::string ZipName(const uint8_t* p, size_t n) {
-  std::string name = UpperCaseAscii(std::string_view(reinterpret_cast<const char*>(p), n));
+std::string_view Bytes(const uint8_t* p, size_t n) {
+  return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+
+// Names are kept upper-cased with '\\' for '/', for lookups as for the list.
+std::string ZipName(std::string_view raw) {
+  std::string name = UpperCaseAscii(raw);
   for (char& c : name)
     if (c == '/') c = '\\';
   return name;
@@ -76,9 +81,13 @@ void TZipFile::SetFileName(std::string_view path) {
   Load();
 }
 
-void TZipFile::Clear() {
+void TZipFile::ClearEntries() {
   for (int32_t i = 0; i < files_.Count(); i++) delete files_.GetObject(i);
   files_.Clear();
+}
+
+void TZipFile::Clear() {
+  ClearEntries();
   file_.reset();
 }
 
@@ -125,16 +134,17 @@ bool TZipFile::LoadCentralDirectory() {
     if (std::memcmp(&tail[p], "PK\5\6", 4) == 0) end = p;
   if (end < 0) return false;
   const uint8_t* rec = &tail[end];
+  const int32_t total = GetLE16(rec + 10);
   const int64_t dirsize = static_cast<uint32_t>(GetLE32(rec + 12));
   const int64_t diroffset = static_cast<uint32_t>(GetLE32(rec + 16));
-  if (diroffset + dirsize > tailstart + end) {
-    I_Warning("TZipFile.Load(): %s: damaged central directory, reading local headers\r\n", path_);
-    return false;
+  std::vector<uint8_t> dir;
+  int32_t records = 0;
+  bool whole = diroffset + dirsize <= tailstart + end;
+  if (whole) {
+    dir.resize(static_cast<size_t>(dirsize));
+    whole = dirsize == 0 || ReadAt(*file_, diroffset, dir.data(), static_cast<int32_t>(dirsize));
   }
-  std::vector<uint8_t> dir(static_cast<size_t>(dirsize));
-  if (dirsize > 0 && !ReadAt(*file_, diroffset, dir.data(), static_cast<int32_t>(dirsize)))
-    return false;
-  for (size_t p = 0; p + kCentralHeader <= dir.size();) {
+  for (size_t p = 0; whole && p + kCentralHeader <= dir.size();) {
     const uint8_t* h = &dir[p];
     if (std::memcmp(h, "PK\1\2", 4) != 0) break;
     const uint16_t method = GetLE16(h + 10);
@@ -143,10 +153,11 @@ bool TZipFile::LoadCentralDirectory() {
     const size_t namelen = GetLE16(h + 28);
     const size_t next = p + kCentralHeader + namelen + GetLE16(h + 30) + GetLE16(h + 32);
     if (next > dir.size()) break;
+    records++;
     const int64_t local = static_cast<uint32_t>(GetLE32(h + 42));
     p = next;
     if (namelen == 0) continue;
-    const std::string name = ZipName(h + kCentralHeader, namelen);
+    const std::string name = ZipName(Bytes(h + kCentralHeader, namelen));
     uint8_t lh[kLocalHeader];
     if (!ReadAt(*file_, local, lh, kLocalHeader) || std::memcmp(lh, "PK\3\4", 4) != 0) {
       I_Warning("TZipFile.Load(): %s: entry %s has no local header, refused\r\n", path_, name);
@@ -156,7 +167,13 @@ bool TZipFile::LoadCentralDirectory() {
     AddZipEntry(name, uncompressed, compressed,
                 dataoffset > INT32_MAX ? -1 : static_cast<int32_t>(dataoffset), method != 0);
   }
-  return true;
+  // A directory that is not there whole (a bad record, a size of 0, fewer
+  // records than the end record counts) would lose entries the local headers
+  // still describe.
+  if (whole && records >= total && (dirsize > 0 || total == 0)) return true;
+  I_Warning("TZipFile.Load(): %s: damaged central directory, reading local headers\r\n", path_);
+  ClearEntries();
+  return false;
 }
 
 void TZipFile::LoadLocalHeaders() {
@@ -173,7 +190,7 @@ void TZipFile::LoadLocalHeaders() {
     if (namelen == 0) continue;
     std::vector<uint8_t> raw(static_cast<size_t>(namelen));
     if (!ReadAt(*file_, position, raw.data(), namelen)) return;
-    const std::string name = ZipName(raw.data(), raw.size());
+    const std::string name = ZipName(Bytes(raw.data(), raw.size()));
     if ((flags & kDataDescriptorFlag) && compressed == 0 && uncompressed == 0) {
       I_Warning("TZipFile.Load(): %s: entry %s keeps its sizes in a data descriptor only, reading stopped\r\n",
                 path_, name);
@@ -211,9 +228,7 @@ bool TZipFile::GetFile(int32_t index, std::vector<uint8_t>& data) {
 }
 
 bool TZipFile::GetFileByName(std::string_view name, std::vector<uint8_t>& data) {
-  std::string key = UpperCaseAscii(name);
-  for (char& c : key)
-    if (c == '/') c = '\\';
+  const std::string key = ZipName(name);
   for (int32_t i = 0; i < Count(); i++)
     if (files_[i] == key) return GetFile(i, data);
   return false;

@@ -19,8 +19,6 @@ TWadConverter W_ForeignWADConverter = nullptr;
 
 namespace {
 
-constexpr int32_t kReadCache = 65535;
-
 // False when the reloadable file is a single lump rather than a WAD.
 bool reloadwad = false;
 std::vector<std::string> runtimequeue;
@@ -35,8 +33,11 @@ bool StartsWith(TDStream& stream, const char* magic, size_t length) {
 }
 
 bool HasWadId(TDStream& stream) {
-  return StartsWith(stream, "IWAD", 4) || StartsWith(stream, "PWAD", 4) ||
-         StartsWith(stream, "DWAD", 4);
+  wadinfo_t header;
+  const bool wad = W_ReadWadHeader(stream, header) && W_IsWadIdentification(header, true);
+  stream.IOResult();
+  stream.Seek(0, 0);
+  return wad;
 }
 
 // The converted WAD of a file, nil (after a warning) when the converter is
@@ -104,7 +105,7 @@ std::shared_ptr<TDStream> W_AddFile(std::string& name) {
     I_Warning("W_AddFile(): File %s does not exist\r\n", name);
     return nullptr;
   }
-  auto file = std::make_shared<TCachedFile>(name, 1, kReadCache);
+  auto file = std::make_shared<TCachedFile>(name, 1, W_READCACHE);
   if (file->IOResult() != 0) {
     I_Warning("W_AddFile(): couldn't open %s\r\n", name);
     return nullptr;
@@ -173,10 +174,12 @@ int32_t W_InitMultipleFiles(TDStringList& list) {
 
 void W_QueueRuntimeFile(std::string_view name) { runtimequeue.emplace_back(name); }
 
+bool W_HasQueuedRuntimeFiles() { return !runtimequeue.empty(); }
+
 void W_Reload() {
   if (reloadname.empty()) return;
   if (!IsFile(reloadname)) I_Error("W_Reload(): File %s does not exist\r\n", reloadname);
-  TCachedFile file(reloadname, 1, kReadCache);
+  TCachedFile file(reloadname, 1, W_READCACHE);
   if (file.IOResult() != 0) I_Error("W_Reload(): couldn't open %s\r\n", reloadname);
   std::vector<filelump_t> directory;
   if (reloadwad) {

@@ -42,6 +42,8 @@ void W_RuntimeLoad(std::string_view name, bool fromarchive);
 
 // Remembers a WAD inside an archive for the end of W_InitMultipleFiles.
 void W_QueueRuntimeFile(std::string_view name);
+// True while WADs from archives wait for W_InitMultipleFiles.
+bool W_HasQueuedRuntimeFiles();
 
 // One runtime-loaded file.
 class rtlinfo_t : public TObject {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kReadCache = 65535;
 constexpr int32_t kSpareSlots = 1024;
 
 // One owner pointer per lump. A deque grows without moving its elements, so
@@ -57,7 +56,7 @@ void W_ReadLump(int32_t lump, void* dest) {
     // A lump of the reloadable file: the file may have changed since.
     if (reloadname.empty() || !IsFile(reloadname))
       I_Error("W_ReadLump(): couldn't open %s\r\n", reloadname);
-    reopened = std::make_unique<TCachedFile>(reloadname, 1, kReadCache);
+    reopened = std::make_unique<TCachedFile>(reloadname, 1, W_READCACHE);
     if (reopened->IOResult() != 0) I_Error("W_ReadLump(): couldn't open %s\r\n", reloadname);
     stream = reopened.get();
   }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kReadCache = 65535;
-
 // Upper-cased names with their rtlinfo_t (owned) as objects.
 std::unique_ptr<TDStringList> rtllist;
 
@@ -25,14 +23,10 @@ std::shared_ptr<TDStream> OpenRuntimeFile(std::string_view name, const std::stri
   if (fromarchive)
     stream = std::make_shared<TPakStream>(name, "", nullptr, 0);
   else
-    stream = std::make_shared<TCachedFile>(name, 1, kReadCache);
+    stream = std::make_shared<TCachedFile>(name, 1, W_READCACHE);
   const int32_t status = stream->IOResult();
   if (status != 0) {
     I_Warning("W_RuntimeLoad(): couldn't open %s, IOResult = %d\r\n", upper, status);
-    return nullptr;
-  }
-  if (auto* pak = dynamic_cast<TPakStream*>(stream.get()); pak && !pak->IsOpen()) {
-    I_Warning("W_RuntimeLoad(): couldn't open %s\r\n", upper);
     return nullptr;
   }
   if (auto* disk = dynamic_cast<TFile*>(stream.get())) disk->BeforeHook = I_MarkDiskBusy;

@@ -20,6 +20,8 @@ constexpr int32_t WNS_VOXELS = 16;
 constexpr int32_t WNS_HIRES = 32;
 
 constexpr int32_t LUMPHASHSIZE = 16384;
+// Read cache of the files the lumps are read from.
+constexpr int32_t W_READCACHE = 65535;
 
 struct lumpinfo_t {
   // Shared by the lumps of one file and kept alive by them, so a file replaced

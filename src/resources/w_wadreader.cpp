@@ -39,6 +39,9 @@ std::string CheckDirectory(const wadinfo_t& header, int64_t streamsize, std::str
 
 std::string CheckLump(const filelump_t& lump, int32_t index, int64_t streamsize,
                       std::string_view filename) {
+  // Nothing is read from an empty lump (a marker), so tools may leave any
+  // position there.
+  if (lump.size == 0) return "";
   if (lump.filepos < 0 || lump.size < 0 ||
       static_cast<int64_t>(lump.filepos) + lump.size > streamsize)
     return FormatText("WAD file %s has lump #%d (%s, %d bytes at %d) past its end (%d bytes)",

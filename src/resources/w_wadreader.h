@@ -37,7 +37,8 @@ bool W_ReadWadHeader(TDStream& stream, wadinfo_t& header);
 
 // Reads the header and the directory and checks them against the stream's
 // size: a negative lump count, a directory or a lump that passes the end of
-// the stream, a negative position or size. The identification is not checked
+// the stream, a negative position or size. A lump of size 0 may have any
+// position. The identification is not checked
 // (callers differ on that). Returns "" when the WAD is sound, otherwise the
 // reason naming `filename`, without a line end, for the caller to report as a
 // warning or a fatal error; the directory is then empty.

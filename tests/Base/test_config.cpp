@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -272,20 +271,8 @@ TEST_F(ConfigTest, Utf16FileWithByteOrderMark) {
   EXPECT_EQ(chatmacro2, "hello");
 }
 
-TEST_F(ConfigTest, GarbageFilesNeverCrash) {
-  std::mt19937 rng(1234);
-  for (int round = 0; round < 200; round++) {
-    std::string bytes = round % 2 ? kHeader : "";
-    const int size = rng() % 2000;
-    for (int i = 0; i < size; i++) {
-      const uint32_t r = rng() % 8;
-      bytes += r == 0 ? '=' : r == 1 ? '\n' : static_cast<char>(rng());
-    }
-    M_ResetConfigState();
-    Load(bytes);
-  }
-  // A UTF-16 file without byte-order mark reads as bytes up to the first zero.
-  M_ResetConfigState();
+// Arbitrary bytes are the fuzz target fuzz_config's work.
+TEST_F(ConfigTest, Utf16WithoutByteOrderMarkReadsUpToTheFirstZero) {
   Load(std::string("[\0M\0", 4));
   EXPECT_TRUE(noconfigfile);
   EXPECT_EQ(screenblocks, 11);

@@ -27,6 +27,28 @@ void ExpectRows(const T (&table)[N], std::initializer_list<TRow> rows, const cha
   for (const TRow& r : rows) EXPECT_EQ(int64_t{table[r.index]}, r.value) << name << "[" << r.index << "]";
 }
 
+// Read ahead of every ordinary static initialiser: a table filled at start-up
+// would still be zeros here.
+struct TEarlyReads {
+  fixed_t sine = FineSineTable[2048];
+  fixed_t cosine = FineCosineTable[4096];
+  fixed_t tangent = FineTangentTable[0];
+  angle_t slope = SlopeAngleTable[2048];
+  angle_t slopeEx = SlopeAngleTableEx[65536];
+  fixed_t sine65536 = FineSineTable65536[16384];
+  fixed_t cosine65536 = FineCosineTable65536[32768];
+} earlyReads __attribute__((init_priority(101)));
+
+TEST(Tables, ReadyBeforeAnyStaticInitialiser) {
+  EXPECT_EQ(earlyReads.sine, 65535);
+  EXPECT_EQ(earlyReads.cosine, -65535);
+  EXPECT_EQ(earlyReads.tangent, -170910304);
+  EXPECT_EQ(earlyReads.slope, 0x20000000u);
+  EXPECT_EQ(earlyReads.slopeEx, 0x20000000u);
+  EXPECT_EQ(earlyReads.sine65536, 65535);
+  EXPECT_EQ(earlyReads.cosine65536, -65535);
+}
+
 // The whole of every table is pinned: a change of the maths library, the
 // compiler or the generating code must never shift an entry silently.
 TEST(Tables, WholeTablesAreUnchanged) {

@@ -4,6 +4,7 @@
 
 #include "Base/i_cpu.h"
 #include "Base/mt_pool.h"
+#include "Base/platform/sdl/i_sdlvideo.h"
 #include "video_fixture.h"
 
 namespace {
@@ -328,6 +329,31 @@ TEST_F(VideoFallback, RunTimeSwitchKeepsTheModeWhenRefused) {
   // Presenting goes on in the kept mode.
   I_PresentScreen();
   EXPECT_EQ(I_DummyVideo().presents, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The SDL2 presenter itself, under SDL's headless dummy driver.
+TEST(SDLPresenter, PresentsHeadlessAndRemakesALostTexture) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 40, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  TSDLPresenter presenter;
+  ASSERT_TRUE(presenter.Open(window, false)) << SDL_GetError();
+  ASSERT_TRUE(presenter.SetTexture(64, 40));
+  std::vector<uint32_t> frame(64 * 40, 0x00FF8000);
+  EXPECT_TRUE(presenter.Present(frame.data(), 64, 40, false));
+  presenter.MarkLost();
+  EXPECT_TRUE(presenter.Present(frame.data(), 64, 40, false));
+  // Another frame size makes the texture again.
+  std::vector<uint32_t> wide(128 * 40, 0x000080FF);
+  EXPECT_TRUE(presenter.Present(wide.data(), 128, 40, false));
+  presenter.Close();
+  EXPECT_FALSE(presenter.Present(frame.data(), 64, 40, false));
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

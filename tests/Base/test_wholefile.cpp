@@ -124,21 +124,21 @@ class StorePathTest : public ::testing::Test {
 const std::string kNative = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App ";
 const std::string kWow = "\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App ";
 
-TEST(StorePath, NoInstallRecordsOnThisPlatform) { EXPECT_EQ(I_SteamAppInstallPath(2280), ""); }
+TEST(StorePath, NoInstallRecordsOnThisPlatform) { EXPECT_EQ(I_SteamAppInstallPath(4101), ""); }
 
 TEST_F(StorePathTest, FoldersComeBackWithBackslashesAndAFinalOne) {
   struct Case {
     uint32_t access;
     std::string key, value, expected;
   } cases[] = {
-      {0x20019, kNative + "2280", "C:/Games/Doom", "C:\\Games\\Doom\\"},
-      {0x20119, kWow + "2280", "D:\\Steam\\common\\Doom\\", "D:\\Steam\\common\\Doom\\"},
-      {0x20219, kNative + "2280", "E:/x/", "E:\\x\\"},
+      {0x20019, kNative + "4101", "C:/Games/Mox", "C:\\Games\\Mox\\"},
+      {0x20119, kWow + "4101", "D:\\Store\\common\\Mox\\", "D:\\Store\\common\\Mox\\"},
+      {0x20219, kNative + "4101", "E:/x/", "E:\\x\\"},
   };
   for (const Case& c : cases) {
     records = {{{c.access, c.key}, c.value}};
-    EXPECT_EQ(I_SteamAppInstallPath(2280), c.expected) << c.value;
-    EXPECT_EQ(I_SteamAppInstallPath(2281), "");
+    EXPECT_EQ(I_SteamAppInstallPath(4101), c.expected) << c.value;
+    EXPECT_EQ(I_SteamAppInstallPath(4102), "");
   }
 }
 

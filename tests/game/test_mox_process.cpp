@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../resources/pak_fixtures.h"
 #include "resources/w_wadwriter.h"
 #include "support/test_support.h"
 
@@ -130,6 +131,22 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});
   EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
+}
+
+// WADs inside an archive given with -pakfile alone still reach the lump
+// directory.
+TEST_F(MoxProcessTest, PakFileWadsBuildTheLumpDirectoryWithoutFile) {
+  TWadWriter wad;
+  wad.AddString("INNER", "inner");
+  TDMemoryStream bytes;
+  wad.SaveToStream(bytes);
+  const std::string inner(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
+  pakfix::WriteFile(dir_.File("extra.pak"), pakfix::PackBytes({{"maps/inner.wad", inner}}));
+  const TRun run = Run("-pakfile extra.pak");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "extra.pak\r\n", "Z_Init: ",
+                          "W_Init: Init WADfiles.\r\n", "W_RuntimeLoad(): adding MAPS\\INNER.WAD\r\n",
+                          "W_InitLumpHash: ", "TZ_InitTarnoAlias: ", "C_Init: ", SHUTDOWN});
 }
 
 TEST_F(MoxProcessTest, AFatalErrorIsLoggedShownAndEndsWithCodeOne) {

@@ -152,6 +152,8 @@ bool FakePatch(TDStream& file, int32_t position, int32_t size) {
 }
 
 TEST_F(PakManager, HiresPcxNeedsAWholeHeaderAndPatchesComeLast) {
+  const TPakHeaderTest pcx = PAK_IsPCXHeader;
+  const TPakLumpTest patch = PAK_IsPatchInFile;
   PAK_IsPCXHeader = FakePCXHeader;
   PAK_IsPatchInFile = FakePatch;
   TWadWriter w;
@@ -170,8 +172,8 @@ TEST_F(PakManager, HiresPcxNeedsAWholeHeaderAndPatchesComeLast) {
   w.AddSeparator("HI_END");
   ASSERT_TRUE(w.SaveToFile(dir.File("hi.wad")));
   const bool added = pakmanager->AddFile(dir.File("hi.wad"));
-  PAK_IsPCXHeader = nullptr;
-  PAK_IsPatchInFile = nullptr;
+  PAK_IsPCXHeader = pcx;
+  PAK_IsPatchInFile = patch;
   ASSERT_TRUE(added);
   EXPECT_EQ(FullNames(), (std::vector<std::string>{"PCXFULL.PCX", "PATCHED.PATCH", "PNGFIRST.PNG"}));
 }
@@ -278,6 +280,23 @@ TEST_F(PakQueuedWads, ArchiveWadsLoadAfterTheListedFiles) {
     EXPECT_EQ(char8tostring(W_GetNameForNum(i)), (std::vector<std::string>{"BASE", "INNER", "ZIPPED"})[i]);
   EXPECT_EQ(LumpText(1), "INNER");
   EXPECT_EQ(LumpText(2), "ZIPPED");
+}
+
+// A -file WAD goes to both the archive file system and the lump directory;
+// a damaged one is reported once, by the lump directory.
+TEST_F(PakQueuedWads, ADamagedWadIsReportedOnce) {
+  const std::string bad = dir.File("bad.wad");
+  WriteFile(bad, std::string("PWAD\x05\0\0\0\xff\0\0\0", 12));
+  TCapturePrint print;
+  EXPECT_FALSE(PAK_AddFile(bad));
+  EXPECT_EQ(print.Text(), "");
+  TDStringList files;
+  files.Add(bad);
+  EXPECT_EQ(W_InitMultipleFiles(files), 0);
+  const std::string warning = "I_Warning: W_AddFile(): WAD file " + bad;
+  const size_t first = print.Text().find(warning);
+  ASSERT_NE(first, std::string::npos) << print.Text();
+  EXPECT_EQ(print.Text().find("I_Warning", first + 1), std::string::npos) << print.Text();
 }
 
 TEST(PakPending, NamesAndEntriesWaitForTheManager) {

@@ -135,6 +135,52 @@ TEST_F(ZipFiles, SignedDataDescriptorsAreSkippedWhole) {
   EXPECT_EQ(print.Text(), "");
 }
 
+// A central directory that cannot be read whole must not hide the entries
+// the local headers still describe.
+TEST_F(ZipFiles, DamagedCentralDirectoriesFallBackToTheLocalHeaders) {
+  const std::string good = ZipBytes({{"one.txt", "first"}, {"two.wad", "second", false}});
+  const size_t end = good.size() - 22;
+  const auto le32at = [&](size_t at) {
+    return static_cast<size_t>(static_cast<uint8_t>(good[at])) |
+           static_cast<size_t>(static_cast<uint8_t>(good[at + 1])) << 8 |
+           static_cast<size_t>(static_cast<uint8_t>(good[at + 2])) << 16 |
+           static_cast<size_t>(static_cast<uint8_t>(good[at + 3])) << 24;
+  };
+  const size_t diroffset = le32at(end + 16);
+  ASSERT_EQ(good.compare(diroffset, 4, "PK\1\2"), 0);
+  struct {
+    const char* damage;
+    size_t at;
+    std::string bytes;
+  } cases[] = {
+      {"bad first record signature", diroffset, "XX"},
+      {"directory size 0", end + 12, std::string(4, '\0')},
+      {"fewer records than the total", end + 8, std::string("\3\0\3\0", 4)},
+  };
+  for (const auto& c : cases) {
+    print.Clear();
+    std::string damaged = good;
+    damaged.replace(c.at, c.bytes.size(), c.bytes);
+    const std::string path = dir.File("damaged.zip");
+    WriteFile(path, damaged);
+    TZipFile zip(path);
+    ASSERT_EQ(zip.Count(), 2) << c.damage;
+    EXPECT_EQ(zip.GetFileName(0), "ONE.TXT") << c.damage;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(zip.GetFileByName("two.wad", data)) << c.damage;
+    EXPECT_EQ(AsText(data), "second") << c.damage;
+    EXPECT_EQ(print.Text(), "I_Warning: TZipFile.Load(): " + path +
+                                ": damaged central directory, reading local headers\r\n")
+        << c.damage;
+  }
+  // An empty archive is only its end record: nothing to warn about.
+  print.Clear();
+  WriteFile(dir.File("empty.zip"), ZipBytes({}));
+  TZipFile empty(dir.File("empty.zip"));
+  EXPECT_EQ(empty.Count(), 0);
+  EXPECT_EQ(print.Text(), "");
+}
+
 TEST_F(ZipFiles, SizesTheArchiveCannotHoldAreRefused) {
   for (bool centraldirectory : {true, false}) {
     print.Clear();

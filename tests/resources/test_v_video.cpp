@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Base/i_video.h"
+#include "Base/platform/i_videoout.h"
+#include "Base/platform/i_window.h"
 #include "resources/v_nearestcolor.h"
 #include "v_screens_fixture.h"
 
@@ -116,6 +118,59 @@ TEST_F(Screens, ReplaceColorZeroStaysInsideTheScreen) {
   V_ReplaceColorZero(6, -1, 5);
   V_ReplaceColorZero(9, 0, 5);
   EXPECT_EQ(ScreenBuffers[6][0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The video output and the 2D layer together: the screens follow the frame
+// size the video output settles on, and what is presented is screen 0.
+class ScreensOnVideo : public TScreensTest {
+ protected:
+  void SetUp() override {
+    TScreensTest::SetUp();
+    savedstall = fixstallhack;
+    savedmode = soft_fullscreen;
+    I_ResetWindowLayer();
+    I_ResetVideoState();
+    I_ResetDummyVideo();
+    I_CreateMainWindow("test", true, false, 0, 0);
+  }
+  void TearDown() override {
+    I_ResetVideoState();
+    I_ResetDummyVideo();
+    I_ResetWindowLayer();
+    fixstallhack = savedstall;
+    soft_fullscreen = savedmode;
+    TScreensTest::TearDown();
+  }
+  bool savedstall = false;
+  int32_t savedmode = 0;
+};
+
+TEST_F(ScreensOnVideo, NarrowedFrameRebuildsTheScreensAndPresentsScreenZero) {
+  fixstallhack = true;
+  soft_fullscreen = 0;
+  InitScreens(1280, 960);
+  {
+    TCapturePrint quiet;
+    I_InitGraphics();
+  }
+  EXPECT_EQ(ScreenWidth, 1278);
+  EXPECT_EQ(V_GetScreenWidth(0), 1278);
+  EXPECT_EQ(Screen32Pitch, 1278 * 4);
+  EXPECT_EQ(I_VideoScreenLinks.screen8, ScreenBuffers[0]);
+  const int32_t pixels = V_ScreensByteSize(0);
+  for (int32_t i = 0; i < pixels; i++) ScreenBuffers[0][i] = static_cast<uint8_t>(i % 251);
+  I_SetScreenPalette(V_ReadPalette(ZONE_STATIC));
+  // The 2D layer followed the palette (no translation: the screen palette).
+  EXPECT_EQ(TranslatedPalette32[7], ScreenPalette32[7]);
+  I_PresentScreen();
+  std::vector<uint32_t> read(static_cast<size_t>(pixels));
+  I_ReadScreen32(read.data());
+  EXPECT_EQ(I_DummyVideo().frame, read);
+  EXPECT_EQ(read[pixels - 1], ScreenPalette32[(pixels - 1) % 251]);
 }
 
 }  // namespace

@@ -154,6 +154,37 @@ TEST_F(WadAddFile, BadFilesWarnOrStopWithTheirName) {
   }
 }
 
+// Nothing is read from a marker, so its position may be anything a tool
+// wrote; data that lies past the end still refuses the file.
+TEST_F(WadAddFile, EmptyLumpsMayLieAnywhereButDataMustFit) {
+  const std::string markers = dir.File("markers.wad");
+  WriteFileBytes(markers, RawHeader("PWAD", 4, 12) + RawEntry({0x7FFFFFF0, 0, "S_START"}) +
+                              RawEntry({76, 4, "DATA"}) + RawEntry({-100, 0, "S_END"}) +
+                              RawEntry({5000, 0, "EMPTY"}) + "data");
+  std::string name = markers;
+  EXPECT_NE(W_AddFile(name), nullptr);
+  EXPECT_EQ(print.Text(), " adding " + markers + " (4 lumps)\r\n");
+  ASSERT_EQ(numlumps, 4);
+  W_InitLumpHash();
+  char data[4] = {};
+  W_ReadLump(W_GetNumForName("DATA"), data);
+  EXPECT_EQ(std::string(data, 4), "data");
+  for (const char* empty : {"S_START", "S_END", "EMPTY"}) {
+    EXPECT_EQ(W_LumpLength(W_GetNumForName(empty)), 0) << empty;
+    W_ReadLump(W_GetNumForName(empty), data);
+  }
+
+  print.Clear();
+  const std::string past = dir.File("datapast.wad");
+  WriteFileBytes(past, RawHeader("PWAD", 2, 12) + RawEntry({-1, 0, "F_START"}) +
+                           RawEntry({44, 4, "FLAT"}) + "abc");
+  name = past;
+  EXPECT_EQ(W_AddFile(name), nullptr);
+  EXPECT_EQ(print.Text(), "I_Warning: W_AddFile(): WAD file " + past +
+                              " has lump #1 (FLAT, 4 bytes at 44) past its end (47 bytes)\r\n");
+  EXPECT_EQ(numlumps, 4);
+}
+
 TEST_F(WadAddFile, ConvertersTakeOverGameDataAndForeignWads) {
   WriteFileBytes(dir.File("TARNO.DAT"), std::string("QVRes:Tarno") + std::string(30, 'z'));
   WriteFileBytes(dir.File("other.dat"), "not the game's data");

@@ -63,7 +63,7 @@ TEST(LumpNames, FileBase) {
   const struct {
     const char* path;
     const char* base;
-  } cases[] = {{"MAP01.LMP", "MAP01"},     {"data\\sounds\\dsboom.wav", "DSBOOM"},
+  } cases[] = {{"MAP01.LMP", "MAP01"},     {"data\\sounds\\blast.wav", "BLAST"},
                {"/tmp/x/readme", "README"}, {"dir.d/name.tar.gz", "NAME"},
                {"folder/", ""},             {"eightchr.lmp", "EIGHTCHR"}};
   for (const auto& c : cases) {

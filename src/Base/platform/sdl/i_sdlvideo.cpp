@@ -32,7 +32,8 @@ bool TSDLPresenter::SetTexture(int32_t width, int32_t height) {
   if (!renderer_) return false;
   if (texture_) SDL_DestroyTexture(texture_);
   // ARGB8888 is the byte order of 0x00RRGGBB words on little-endian machines.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                               height);
   width_ = texture_ ? width : 0;
   height_ = texture_ ? height : 0;
   lost_ = false;

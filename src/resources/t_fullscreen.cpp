@@ -1,0 +1,5 @@
+#include "resources/t_fullscreen.h"
+
+void T_InitPictureCache() {}
+
+void T_ShutDownPictureCache() {}

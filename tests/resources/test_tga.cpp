@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "picture_fixtures.h"
+#include "resources/t_tga.h"
+#include "support/test_support.h"
+
+using namespace picfix;
+
+namespace {
+
+class TgaReader : public ::testing::Test {
+ protected:
+  bool Load(const TTgaSpec& spec, TTexture& t) { return LoadWith(reader, TgaBytes(spec), t); }
+  TCapturePrint print;
+  TTGATextureManager reader;
+};
+
+}  // namespace
+
+TEST_F(TgaReader, SixteenBitColourMapExpandsFiveBitChannels) {
+  TTgaSpec spec;
+  spec.type = 1;
+  spec.depth = 8;
+  spec.width = 3;
+  spec.maplength = 3;
+  spec.mapbits = 16;
+  spec.map = std::string("\x00\x7C\xE0\x03\x1F\x00", 6);
+  spec.pixels = std::string("\x00\x01\x02", 3);
+  TTexture t;
+  ASSERT_TRUE(Load(spec, t));
+  EXPECT_EQ(t.GetBytesPerPixel(), 1);
+  EXPECT_EQ(Colour32(t, 0, 0), 0xF80000u);
+  EXPECT_EQ(Colour32(t, 1, 0), 0x00F800u);
+  EXPECT_EQ(Colour32(t, 2, 0), 0x0000F8u);
+  // A picture with a depth of its own keeps it and takes the colours.
+  TTexture deep;
+  deep.SetBytesPerPixel(4);
+  ASSERT_TRUE(Load(spec, deep));
+  EXPECT_EQ(deep.GetBytesPerPixel(), 4);
+  EXPECT_EQ(PixelAt(deep, 1, 0), 0x00F800u);
+}
+
+// 24 bits give top byte 0, 32 keep their alpha; 16-bit pixels stay 16-bit and
+// read back in colour, not black.
+TEST_F(TgaReader, TrueColourDepthsAndAlpha) {
+  struct {
+    uint8_t depth;
+    std::string pixels;
+    int32_t bytesperpixel;
+    uint32_t first, second;
+  } cases[] = {
+      {24, std::string("\x01\x02\x03\x04\x05\x06", 6), 4, 0x00030201, 0x00060504},
+      {32, std::string("\x01\x02\x03\x80\x04\x05\x06\xFF", 8), 4, 0x80030201, 0xFF060504},
+      {16, std::string("\x00\x7C\x1F\x80", 4), 2, 0xF80000, 0x0000F8},
+  };
+  for (const auto& c : cases) {
+    TTgaSpec spec;
+    spec.width = 2;
+    spec.depth = c.depth;
+    spec.pixels = c.pixels;
+    TTexture t;
+    ASSERT_TRUE(Load(spec, t)) << int(c.depth);
+    EXPECT_EQ(t.GetBytesPerPixel(), c.bytesperpixel);
+    EXPECT_EQ(Colour32(t, 0, 0), c.first) << int(c.depth);
+    EXPECT_EQ(Colour32(t, 1, 0), c.second) << int(c.depth);
+  }
+}
+
+TEST_F(TgaReader, RowsAreBottomUpWhateverTheOriginBitAndIdentificationIsSkipped) {
+  TTgaSpec spec;
+  spec.height = 2;
+  spec.identification = "made by a test";
+  spec.descriptor = 0x20;  // top-left origin
+  spec.pixels = std::string("\x11\x11\x11\x22\x22\x22", 6);
+  TTexture t;
+  ASSERT_TRUE(Load(spec, t));
+  EXPECT_EQ(PixelAt(t, 0, 1), 0x111111u);
+  EXPECT_EQ(PixelAt(t, 0, 0), 0x222222u);
+  EXPECT_EQ(reader.Identification(), "made by a test");
+}
+
+TEST_F(TgaReader, RunLengthPacketsCrossRows) {
+  TTgaSpec spec;
+  spec.type = 10;
+  spec.width = 2;
+  spec.height = 2;
+  spec.pixels = std::string("\x82\x01\x02\x03\x00\x04\x05\x06", 8);
+  TTexture t;
+  ASSERT_TRUE(Load(spec, t));
+  EXPECT_EQ(PixelAt(t, 0, 1), 0x030201u);
+  EXPECT_EQ(PixelAt(t, 1, 1), 0x030201u);
+  EXPECT_EQ(PixelAt(t, 0, 0), 0x030201u);
+  EXPECT_EQ(PixelAt(t, 1, 0), 0x060504u);
+  spec.pixels.resize(6);  // the literal packet is cut
+  TTexture cut;
+  EXPECT_FALSE(Load(spec, cut));
+  EXPECT_NE(print.Text().find("TTGATextureManager.LoadImage(): "), std::string::npos);
+}
+
+TEST_F(TgaReader, TypesAndDepthsThatAreNotRead) {
+  struct {
+    uint8_t type, depth, mapbits;
+    bool loads;
+  } cases[] = {
+      {3, 8, 0, true},     // grey: nothing read
+      {1, 8, 8, false},    // colour map of 8-bit entries
+      {1, 24, 0, false},   // colour-mapped true colour
+      {2, 15, 0, false},   // no such depth
+      {2, 8, 0, true},     // an 8-bit picture of another type reads nothing
+  };
+  for (const auto& c : cases) {
+    TTgaSpec spec;
+    spec.type = c.type;
+    spec.depth = c.depth;
+    spec.mapbits = c.mapbits;
+    spec.pixels = std::string(4, '\0');
+    TTexture t;
+    EXPECT_EQ(Load(spec, t), c.loads) << int(c.type) << "/" << int(c.depth);
+  }
+}
+
+TEST_F(TgaReader, LongColourMapsAndShortFilesStayInBounds) {
+  TTgaSpec spec;
+  spec.type = 1;
+  spec.depth = 8;
+  spec.maplength = 300;
+  spec.mapbits = 24;
+  spec.map = std::string(900, '\0');
+  spec.map[255 * 3] = '\x40';
+  spec.pixels = std::string("\xFF", 1);
+  TTexture t;
+  ASSERT_TRUE(Load(spec, t));
+  EXPECT_EQ(Colour32(t, 0, 0), 0x000040u);
+  TTgaSpec huge;
+  huge.width = 65535;
+  huge.height = 65535;
+  TTexture h;
+  EXPECT_FALSE(Load(huge, h));
+  EXPECT_EQ(h.GetImage(), nullptr);
+  TTexture none;
+  reader.SetTexture(&none);
+  auto s = StreamOf("short");
+  EXPECT_FALSE(reader.LoadFromStream(*s));
+}
