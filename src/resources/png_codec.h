@@ -186,6 +186,8 @@ class TPNGObject {
 
   // Red in the low byte, then green, then blue; 0 outside the image.
   uint32_t GetPixel(int32_t x, int32_t y);
+  // Row y as GetPixel gives it, width colours; false outside the image.
+  bool GetRow(int32_t y, uint32_t* colors);
   // Palette kinds take the nearest palette entry.
   void SetPixel(int32_t x, int32_t y, uint32_t color);
   // The colour a tRNS chunk makes transparent, packed like GetPixel; 0 when none.

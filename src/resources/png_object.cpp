@@ -270,6 +270,20 @@ uint32_t TPNGObject::GetPixel(int32_t x, int32_t y) {
   return PaletteColor(IndexAt(row, h->bitsperpixel, x));
 }
 
+bool TPNGObject::GetRow(int32_t y, uint32_t* colors) {
+  const uint8_t* row = ScanLine(y);
+  if (!row) return false;
+  const TChunkIHDR* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  const int32_t w = static_cast<int32_t>(h->width);
+  if (h->bitsperpixel == 24) {
+    for (int32_t x = 0; x < w; x++, row += 3)
+      colors[x] = static_cast<uint32_t>(row[2]) | static_cast<uint32_t>(row[1]) << 8 | static_cast<uint32_t>(row[0]) << 16;
+    return true;
+  }
+  for (int32_t x = 0; x < w; x++) colors[x] = PaletteColor(IndexAt(row, h->bitsperpixel, x));
+  return true;
+}
+
 void TPNGObject::SetPixel(int32_t x, int32_t y, uint32_t color) {
   uint8_t* row = ScanLine(y);
   if (!row || x < 0 || x >= Width()) return;

@@ -21,7 +21,7 @@ int32_t GetLE16Signed(const uint8_t* p) { return static_cast<int16_t>(GetLE16(p)
 // The first palette of "PALETTE" as 0x00RRGGBB; a short lump leaves black.
 void BasePalette32(uint32_t* palette) {
   const int32_t size = W_LumpLength(V_PaletteLumpNum());
-  const uint8_t* rgb = V_ReadPalette(ZONE_STATIC);
+  const uint8_t* rgb = V_CachePaletteLump(ZONE_STATIC);
   for (int32_t i = 0; i < 256; i++)
     palette[i] = 3 * i + 2 < size ? static_cast<uint32_t>(rgb[3 * i]) << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]
                                   : 0;

@@ -15,6 +15,6 @@ int32_t V_PaletteLumpNum() {
   return palettelump;
 }
 
-uint8_t* V_ReadPalette(int32_t tag) {
+uint8_t* V_CachePaletteLump(int32_t tag) {
   return static_cast<uint8_t*>(W_CacheLumpNum(V_PaletteLumpNum(), tag));
 }

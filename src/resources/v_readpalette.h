@@ -7,4 +7,4 @@
 // kept even when a later load adds another "PALETTE".
 int32_t V_PaletteLumpNum();
 // The zone copy of that lump, cached with `tag`.
-uint8_t* V_ReadPalette(int32_t tag);
+uint8_t* V_CachePaletteLump(int32_t tag);
