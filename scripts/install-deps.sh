@@ -7,7 +7,8 @@ packages=(
   build-essential cmake git pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
-  zlib1g-dev
+  zlib1g-dev libjpeg62-turbo-dev
+  libpng-dev  # only the PNG cross-check test and benchmark baseline
   zip unzip
   clang libclang-rt-14-dev
 )

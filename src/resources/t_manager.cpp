@@ -9,6 +9,7 @@
 #include "resources/t_material.h"
 #include "resources/t_patch.h"
 #include "resources/t_pcx.h"
+#include "resources/t_pcxdecode.h"
 #include "resources/t_png.h"
 #include "resources/t_tarno32.h"
 #include "resources/t_texture.h"
@@ -49,6 +50,7 @@ void T_Init() {
   if (managers) return;
   extensions.Clear();  // what readers destroyed by their owners left
   PAK_IsPatchInFile = T_IsPatchInFile;
+  PAK_IsPCXHeader = T_IsPCXHeader;
   T_RegisterPNGChunks();
   new TPNGTextureManager(".PNG", false);
   new TPNGTextureManager(".PNGSPRITE", true);

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <jerror.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Base/m_stream.h"
+#include "resources/jpeg_bytes.h"
+#include "resources/m_lebytes.h"
+#include "resources/png_bytes.h"
+#include "resources/t_jpegdecode.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string Message(int code) { return "JPEG ERROR -- #" + std::to_string(code); }
+
+bool Decode(std::string bytes, jpegimage_t& img, std::string& error) {
+  TBytesStream s(bytes);
+  return JPG_Decode(s, img, error);
+}
+
+std::string Bmp(const jpegimage_t& img) {
+  TDMemoryStream out;
+  JPG_WriteBMP(img, out);
+  return std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Size()));
+}
+
+int32_t Field(const std::string& b, size_t at) { return GetLE32(reinterpret_cast<const uint8_t*>(b.data()) + at); }
+
+bool Near(int a, int b) { return std::abs(a - b) <= 8; }
+
+TEST(JpegDecode, ColourColumnsLeftToRight) {
+  TJpegSpec spec;
+  spec.width = 5;
+  spec.height = 3;
+  jpegimage_t img;
+  std::string error;
+  ASSERT_TRUE(Decode(JpegEncode(spec, JpegColumns(3)), img, error));
+  ASSERT_EQ(img.width, 5);
+  ASSERT_EQ(img.height, 3);
+  EXPECT_FALSE(img.gray);
+  const std::vector<unsigned char> want = JpegColumns(3);
+  for (size_t i = 0; i < want.size(); i++) EXPECT_TRUE(Near(img.pixels[i], want[i])) << i;
+
+  // The BMP: 15 pixel bytes and one padding byte a row, bottom row first,
+  // pixels right to left as blue, green, red.
+  const std::string b = Bmp(img);
+  ASSERT_EQ(b.size(), 54u + 16 * 3);
+  EXPECT_EQ(b.substr(0, 2), "BM");
+  EXPECT_EQ(Field(b, 2), 16 * 3 + 54);
+  EXPECT_EQ(Field(b, 10), 54);
+  EXPECT_EQ(Field(b, 14), 40);
+  EXPECT_EQ(Field(b, 18), 5);
+  EXPECT_EQ(Field(b, 22), 3);
+  EXPECT_EQ(b[26], 1);
+  EXPECT_EQ(b[28], 24);
+  EXPECT_EQ(Field(b, 46), 0);
+  const unsigned char* row = reinterpret_cast<const unsigned char*>(b.data()) + 54;
+  const int cols[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}};
+  for (int x = 0; x < 5; x++) {
+    const unsigned char* p = row + 3 * (4 - x);
+    EXPECT_TRUE(Near(p[0], cols[x][2]) && Near(p[1], cols[x][1]) && Near(p[2], cols[x][0])) << x;
+  }
+  EXPECT_EQ(row[15], 0);
+}
+
+TEST(JpegDecode, GrayGivesAnEightBitBmpWithAGrayPalette) {
+  TJpegSpec spec;
+  spec.components = 1;
+  spec.width = 6;
+  spec.height = 2;
+  std::vector<unsigned char> p(12, 90);
+  jpegimage_t img;
+  std::string error;
+  ASSERT_TRUE(Decode(JpegEncode(spec, p), img, error));
+  EXPECT_TRUE(img.gray);
+  EXPECT_TRUE(Near(img.pixels[7], 90));
+  const std::string b = Bmp(img);
+  EXPECT_EQ(b[28], 8);
+  EXPECT_EQ(Field(b, 46), 256);
+  EXPECT_EQ(Field(b, 10), 1078);
+  EXPECT_EQ(Field(b, 2), 8 * 2 + 1078);
+  EXPECT_EQ(Field(b, 54 + 4 * 200), 200 | 200 << 8 | 200 << 16);
+  ASSERT_EQ(b.size(), 1078u + 16);
+}
+
+TEST(JpegDecode, DensityInDotsPerCentimetreBecomesPixelsPerMetre) {
+  TJpegSpec spec;
+  spec.width = 5;
+  spec.height = 1;
+  spec.densityunit = 2;
+  spec.xdensity = 72;
+  spec.ydensity = 30;
+  jpegimage_t img;
+  std::string error;
+  ASSERT_TRUE(Decode(JpegEncode(spec, JpegColumns(1)), img, error));
+  std::string b = Bmp(img);
+  EXPECT_EQ(Field(b, 38), 7200);
+  EXPECT_EQ(Field(b, 42), 3000);
+  spec.densityunit = 1;  // dots per inch are not recorded
+  ASSERT_TRUE(Decode(JpegEncode(spec, JpegColumns(1)), img, error));
+  b = Bmp(img);
+  EXPECT_EQ(Field(b, 38), 0);
+  EXPECT_EQ(Field(b, 42), 0);
+}
+
+TEST(JpegDecode, TruncatedDataLoadsWithAWarning) {
+  TJpegSpec spec;
+  spec.width = 64;
+  spec.height = 64;
+  std::vector<unsigned char> p(64 * 64 * 3);
+  for (size_t i = 0; i < p.size(); i++) p[i] = static_cast<unsigned char>(i * 7919 >> 3);
+  const std::string whole = JpegEncode(spec, p);
+  TCapturePrint capture;
+  jpegimage_t img;
+  std::string error;
+  ASSERT_TRUE(Decode(whole.substr(0, whole.size() / 2), img, error));
+  EXPECT_EQ(img.width, 64);
+  EXPECT_EQ(capture.Text().find("I_Warning: TJPGTextureManager(): " + Message(JWRN_JPEG_EOF) + "\r\n"), 0u)
+      << capture.Text();
+}
+
+TEST(JpegDecode, LibjpegErrorsAreWarningsAndNoPicture) {
+  const struct {
+    std::string bytes;
+    int code;
+  } cases[] = {
+      {"", JERR_INPUT_EMPTY},
+      {"this is not a jpeg file", JERR_NO_SOI},
+  };
+  for (const auto& c : cases) {
+    TCapturePrint capture;
+    jpegimage_t img;
+    std::string error;
+    EXPECT_FALSE(Decode(c.bytes, img, error));
+    EXPECT_EQ(error, Message(c.code));
+    EXPECT_EQ(img.width, 0);
+    EXPECT_NE(capture.Text().find("TJPGTextureManager(): " + Message(c.code) + "\r\n"), std::string::npos);
+  }
+  // CMYK has no BMP form.
+  TJpegSpec spec;
+  spec.components = 4;
+  spec.width = 2;
+  spec.height = 2;
+  TCapturePrint capture;
+  jpegimage_t img;
+  std::string error;
+  EXPECT_FALSE(Decode(JpegEncode(spec, std::vector<unsigned char>(16, 100)), img, error));
+  EXPECT_EQ(error, Message(JERR_CONVERSION_NOTIMPL));
+}
+
+}  // namespace

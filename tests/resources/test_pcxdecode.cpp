@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/pcx_bytes.h"
+#include "resources/t_pcxdecode.h"
+
+namespace {
+
+const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+
+// An 8-bit 4 x 2 picture of indexes 0, 1, 200, 255 / 7, 7, 7, 7.
+std::string Pcx8(int version, char signature = 12) {
+  TPcxSpec spec;
+  spec.version = version;
+  return PcxHeader(spec) + PcxEncodeLine({0, 1, 200, 255}) + PcxEncodeLine({7, 7, 7, 7}) + PcxTrailer(signature);
+}
+
+uint32_t TrailerColor(int i) { return static_cast<uint32_t>(i << 16 | (255 - i) << 8 | i / 2); }
+
+// The older decoder's 6-bit form of a colour.
+uint32_t Six(uint32_t c) {
+  const uint32_t r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+  return ((r >> 2) * 4 + 3) << 16 | ((g >> 2) * 4 + 3) << 8 | ((b >> 2) * 4 + 3);
+}
+
+TEST(PcxDecode, HeaderTest) {
+  TPcxSpec spec;
+  std::string h = PcxHeader(spec);
+  EXPECT_TRUE(T_IsPCXHeader(Bytes(h)));
+  const struct {
+    int offset;
+    int value;
+    bool ok;
+  } cases[] = {
+      {0, 11, false}, {1, 1, false}, {1, 6, false}, {1, 0, true},  {1, 2, true},   {2, 2, false},
+      {2, 0, true},   {3, 3, false}, {3, 4, true},  {3, 16, true}, {65, 3, true},  {65, 5, false},
+      {8, 0, false},  {8, 1, true},  {10, 0, false},
+  };
+  for (const auto& c : cases) {
+    std::string b = h;
+    b[c.offset] = static_cast<char>(c.value);
+    EXPECT_EQ(T_IsPCXHeader(Bytes(b)), c.ok) << c.offset << "=" << c.value;
+  }
+  // Header bytes 10, 5, 1, 8 and a width of 1.
+  spec.width = 1;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+  spec.width = 4095;
+  EXPECT_TRUE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+  spec.width = 4096;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+  spec.width = 4;
+  spec.height = 8193;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+  // 8 bits by 32 planes is 256, which wraps to 0.
+  spec.height = 2;
+  spec.planes = 32;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+}
+
+TEST(PcxDecode, ImageClassReadsVersion5WithItsTrailer) {
+  const std::string file = Pcx8(5);
+  pcximage_t img;
+  std::string error;
+  ASSERT_TRUE(PCX_DecodeImageClass(Bytes(file), file.size(), img, error)) << error;
+  ASSERT_EQ(img.width, 4);
+  ASSERT_EQ(img.height, 2);
+  EXPECT_EQ(img.pixels[0], TrailerColor(0));
+  EXPECT_EQ(img.pixels[2], TrailerColor(200));
+  EXPECT_EQ(img.pixels[3], TrailerColor(255));
+  EXPECT_EQ(img.pixels[5], TrailerColor(7));
+}
+
+TEST(PcxDecode, OlderDecoderTakesWhatTheImageClassRefuses) {
+  pcximage_t img;
+  std::string error;
+  std::string v3 = Pcx8(3);
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(v3), v3.size(), img, error));
+  EXPECT_EQ(error, "Only PC Paintbrush (plus) V3.0 and higher are supported");
+  ASSERT_TRUE(PCX_DecodeOlder(Bytes(v3), v3.size(), img, error));
+  ASSERT_EQ(img.width, 4);
+  EXPECT_EQ(img.pixels[2], Six(TrailerColor(200)));
+  EXPECT_EQ(img.pixels[4], Six(TrailerColor(7)));
+
+  // A trailer without its signature: the image class refuses, the older
+  // decoder reads the palette from the bytes after the image.
+  std::string bad = Pcx8(5, 13);
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(bad), bad.size(), img, error));
+  EXPECT_EQ(error, "Invalid palette signature found");
+  ASSERT_TRUE(PCX_DecodeOlder(Bytes(bad), bad.size(), img, error));
+  ASSERT_EQ(img.width, 4);
+  // Read from the bad signature on: entry 0 is (13, 0, 255).
+  EXPECT_EQ(img.pixels[0], Six(0x0D00FFu));
+}
+
+TEST(PcxDecode, SixteenColoursInFourPlanes) {
+  TPcxSpec spec;
+  spec.version = 5;
+  spec.bitsperpixel = 1;
+  spec.planes = 4;
+  spec.width = 8;
+  spec.height = 1;
+  std::string pal;
+  for (int i = 0; i < 16; i++) pal += std::string{static_cast<char>(i * 16), static_cast<char>(255 - i * 16), static_cast<char>(i)};
+  spec.palette16 = pal;
+  // Pixel x has index x (plane 0 the lowest bit) for x < 8... then 15 - x.
+  std::vector<uint8_t> planes[4];
+  for (int p = 0; p < 4; p++) {
+    uint8_t b = 0;
+    for (int x = 0; x < 8; x++) b = static_cast<uint8_t>(b | ((x * 2 + 1) >> p & 1) << (7 - x));
+    planes[p] = {b};
+  }
+  std::string file = PcxHeader(spec);
+  for (auto& p : planes) file += PcxEncodeLine(p);
+  pcximage_t img;
+  std::string error;
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(file), file.size(), img, error));
+  EXPECT_EQ(error, "Unsupported PCX format");
+  ASSERT_TRUE(PCX_DecodeOlder(Bytes(file), file.size(), img, error));
+  ASSERT_EQ(img.width, 8);
+  for (int x = 0; x < 8; x++) {
+    const int i = x * 2 + 1;
+    const uint32_t c = static_cast<uint32_t>(i * 16 << 16 | (255 - i * 16) << 8 | i);
+    EXPECT_EQ(img.pixels[x], Six(c)) << x;
+  }
+}
+
+TEST(PcxDecode, ImageClassErrors) {
+  const struct {
+    int offset;
+    int value;
+    const char* error;
+  } cases[] = {
+      {0, 9, "Illegal identification byte in PCX file header"},
+      {1, 4, "Only PC Paintbrush (plus) V3.0 and higher are supported"},
+      {3, 4, "Unsupported PCX format"},
+  };
+  for (const auto& c : cases) {
+    std::string f = Pcx8(5);
+    f[c.offset] = static_cast<char>(c.value);
+    pcximage_t img;
+    std::string error;
+    EXPECT_FALSE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error));
+    EXPECT_EQ(error, c.error);
+  }
+  TPcxSpec spec;
+  spec.width = 4096;
+  std::string wide = PcxHeader(spec) + PcxTrailer();
+  pcximage_t img;
+  std::string error;
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(wide), wide.size(), img, error));
+  EXPECT_EQ(error, "Width of PCX image is too large to handle");
+  // xmin above xmax by two.
+  std::string h = Pcx8(5);
+  PutLE16(h, 4, 5);
+  PutLE16(h, 8, 3);
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(h), h.size(), img, error));
+  EXPECT_EQ(error, "Illegal width entry in PCX file header");
+  h = Pcx8(5);
+  PutLE16(h, 6, 5);
+  PutLE16(h, 10, 3);
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(h), h.size(), img, error));
+  EXPECT_EQ(error, "Illegal height entry in PCX file header");
+  // Too many pixels to hold.
+  spec.width = 4000;
+  spec.height = 60000;
+  std::string big = PcxHeader(spec) + PcxTrailer();
+  EXPECT_FALSE(PCX_DecodeImageClass(Bytes(big), big.size(), img, error));
+  EXPECT_EQ(error, "PCX image is too large to handle");
+  EXPECT_FALSE(PCX_DecodeOlder(Bytes(big), big.size(), img, error));
+  EXPECT_EQ(error, "PCX image is too large to handle");
+  // Short data: black after the last whole row.
+  std::string cut = PcxHeader(TPcxSpec{}) + PcxEncodeLine({9, 9, 9, 9}) + PcxTrailer();
+  ASSERT_TRUE(PCX_DecodeImageClass(Bytes(cut), cut.size(), img, error));
+  EXPECT_EQ(img.pixels[3], TrailerColor(9));
+  EXPECT_EQ(img.pixels[7], 0u);
+}
+
+TEST(PcxDecode, OlderDecoderErrors) {
+  pcximage_t img;
+  std::string error;
+  std::string f = Pcx8(5);
+  f[0] = 5;
+  EXPECT_FALSE(PCX_DecodeOlder(Bytes(f), f.size(), img, error));
+  EXPECT_EQ(error, "Not a PCX file, or header read error.");
+  EXPECT_FALSE(PCX_DecodeOlder(Bytes(f), 100, img, error));
+  EXPECT_EQ(error, "Not a PCX file, or header read error.");
+  f = Pcx8(5);
+  f[3] = 2;
+  EXPECT_FALSE(PCX_DecodeOlder(Bytes(f), f.size(), img, error));
+  EXPECT_EQ(error, "Not a valid PCX file!");
+  EXPECT_EQ(img.width, 0);
+}
+
+TEST(PcxDecode, RunsAndTheLiteralC0) {
+  // 0xC0 is a literal to the image class and an empty run to the older decoder.
+  TPcxSpec spec;
+  spec.height = 1;
+  std::string data = std::string("\xC4\x05", 2) + "\xC0" + "\x06\x07\x08";
+  std::string f = PcxHeader(spec) + data + PcxTrailer();
+  pcximage_t img;
+  std::string error;
+  // A run of 4 fills the row; the rest is not read.
+  ASSERT_TRUE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error));
+  EXPECT_EQ(img.pixels[3], TrailerColor(5));
+  data = std::string("\xC2\x05", 2) + "\xC0" + "\x06\x07";
+  f = PcxHeader(spec) + data + PcxTrailer();
+  ASSERT_TRUE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error));
+  EXPECT_EQ(img.pixels[2], TrailerColor(0xC0));
+  EXPECT_EQ(img.pixels[3], TrailerColor(6));
+  spec.version = 3;
+  f = PcxHeader(spec) + data + "\x08" + PcxTrailer();
+  ASSERT_TRUE(PCX_DecodeOlder(Bytes(f), f.size(), img, error));
+  // 0xC0 takes the 0x06 as the value of its empty run.
+  EXPECT_EQ(img.pixels[1], Six(TrailerColor(5)));
+  EXPECT_EQ(img.pixels[2], Six(TrailerColor(7)));
+  EXPECT_EQ(img.pixels[3], Six(TrailerColor(8)));
+}
+
+TEST(PcxDecode, TwentyFourBitsAndOneBit) {
+  TPcxSpec spec;
+  spec.bitsperpixel = 8;
+  spec.planes = 3;
+  spec.width = 3;
+  spec.height = 1;
+  spec.bytesperline = 4;  // odd widths are padded to even lines
+  std::string f = PcxHeader(spec) + PcxEncodeLine({10, 20, 30, 0}) + PcxEncodeLine({40, 50, 60, 0}) +
+                  PcxEncodeLine({70, 80, 90, 0});
+  pcximage_t img;
+  std::string error;
+  ASSERT_TRUE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error)) << error;
+  ASSERT_EQ(img.width, 3);
+  EXPECT_EQ(img.pixels[0], 0x0A2846u);
+  EXPECT_EQ(img.pixels[2], 0x1E3C5Au);
+  ASSERT_TRUE(PCX_DecodeOlder(Bytes(f), f.size(), img, error));
+  EXPECT_EQ(img.pixels[1], 0x143250u);
+
+  // 1 bit: the bitmap is a whole number of bytes wide, colours from the trailer.
+  TPcxSpec mono;
+  mono.bitsperpixel = 1;
+  mono.width = 10;
+  mono.height = 1;
+  f = PcxHeader(mono) + PcxEncodeLine({0xA0, 0x40}) + PcxTrailer();
+  ASSERT_TRUE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error)) << error;
+  ASSERT_EQ(img.width, 16);
+  EXPECT_EQ(img.pixels[0], TrailerColor(1));
+  EXPECT_EQ(img.pixels[1], TrailerColor(0));
+  EXPECT_EQ(img.pixels[2], TrailerColor(1));
+  EXPECT_EQ(img.pixels[9], TrailerColor(1));
+  // The older decoder draws it black and white in 6-bit form.
+  ASSERT_TRUE(PCX_DecodeOlder(Bytes(f), f.size(), img, error));
+  ASSERT_EQ(img.width, 10);
+  EXPECT_EQ(img.pixels[0], 0xFFFFFFu);
+  EXPECT_EQ(img.pixels[1], 0x030303u);
+}
+
+}  // namespace
