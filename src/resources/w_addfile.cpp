@@ -10,10 +10,11 @@
 #include "Base/m_files.h"
 #include "Base/m_paths.h"
 #include "Base/m_strings.h"
+#include "resources/tz_converter.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadreader.h"
 
-TWadConverter W_GameDataConverter = nullptr;
+TWadConverter W_GameDataConverter = TZ_DATToWADMemoryStream;
 TForeignWadTest W_IsForeignWADHook = nullptr;
 TWadConverter W_ForeignWADConverter = nullptr;
 

@@ -9,6 +9,7 @@
 
 #include "Base/m_stream.h"
 #include "Base/z_zone.h"
+#include "resources/tz_converter.h"
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "support/test_support.h"
@@ -23,7 +24,7 @@ class TLumpDirTest : public ::testing::Test {
   void TearDown() override {
     W_ShutDown();
     W_LumpAliasHook = nullptr;
-    W_GameDataConverter = nullptr;
+    W_GameDataConverter = TZ_DATToWADMemoryStream;
     W_IsForeignWADHook = nullptr;
     W_ForeignWADConverter = nullptr;
   }

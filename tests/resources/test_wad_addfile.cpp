@@ -190,6 +190,7 @@ TEST_F(WadAddFile, ConvertersTakeOverGameDataAndForeignWads) {
   WriteFileBytes(dir.File("other.dat"), "not the game's data");
   WriteWad(dir.File("foreign.wad"), {{"RAW", "r"}});
   // Without a converter the game data is skipped with a warning.
+  W_GameDataConverter = nullptr;
   std::string name = dir.File("TARNO.DAT");
   EXPECT_EQ(W_AddFile(name), nullptr);
   EXPECT_NE(print.Text().find("W_AddFile(): couldn't convert"), std::string::npos);
