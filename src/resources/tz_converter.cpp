@@ -1,5 +1,7 @@
 #include "resources/tz_converter.h"
 
+#include <cstdint>
+
 #include "Base/i_error.h"
 #include "Base/m_files.h"
 #include "Base/m_numtext.h"
@@ -137,6 +139,15 @@ bool TTarnoToWADConverter::AddResourceFileEntry(std::string_view resourcename, s
 
 void TTarnoToWADConverter::SaveToStream(TDStream& stream) {
   if (!writer_) writer_ = std::make_unique<TWadWriter>();
+  // A memory stream grown write by write copies itself once per lump.
+  if (auto* memory = dynamic_cast<TDMemoryStream*>(&stream)) {
+    const int32_t start = memory->Position();
+    const int64_t end = start + writer_->SavedSize();
+    if (end > memory->Size() && end <= INT32_MAX) {
+      memory->SetSize(static_cast<int32_t>(end));
+      memory->Seek(start, 0);
+    }
+  }
   writer_->SaveToStream(stream);
 }
 

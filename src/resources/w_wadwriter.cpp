@@ -66,14 +66,17 @@ bool TWadWriter::SaveToFile(std::string_view path) {
   }
   SaveToStream(file);
   // A failed write leaves the file short of the WAD's full length.
-  int64_t expected = WADHEADERSIZE;
-  for (const TWadWriterLump& lump : lumps_)
-    expected += FILELUMPSIZE + (lump.data ? lump.data->Size() : 0);
-  if (file.Size() != expected) {
+  if (file.Size() != SavedSize()) {
     I_Warning("TWadWriter.SaveToFile(): Can not write file %s\r\n", path);
     return false;
   }
   return true;
+}
+
+int64_t TWadWriter::SavedSize() const {
+  int64_t size = WADHEADERSIZE;
+  for (const TWadWriterLump& lump : lumps_) size += FILELUMPSIZE + (lump.data ? lump.data->Size() : 0);
+  return size;
 }
 
 void TWadWriter::Clear() { lumps_.clear(); }

@@ -33,6 +33,8 @@ class TWadWriter {
   virtual void Clear();
 
   int32_t Count() const { return static_cast<int32_t>(lumps_.size()); }
+  // The byte count SaveToStream writes.
+  int64_t SavedSize() const;
 
  private:
   struct TWadWriterLump {
