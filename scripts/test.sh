@@ -27,11 +27,14 @@ fi
 if command -v clang++ >/dev/null; then
   CXX=clang++ CC=clang cmake -S . -B build/fuzz -DMOX_FUZZ=ON -DMOX_TESTS=OFF -DMOX_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j"$jobs" --target $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
-  for target in build/fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+  # The targets run side by side, one a core, each for a few seconds.
+  fuzz_one() {
     corpus=$(mktemp -d)
-    "$target" -max_total_time=8 -print_final_stats=0 "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; exit 1; }
+    "$1" -max_total_time=8 -print_final_stats=0 "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; rm -rf "$corpus"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
-  done
+  }
+  export -f fuzz_one
+  find build/fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z |
+    xargs -0 -P "$jobs" -I{} bash -c 'fuzz_one "$1"' _ {}
 fi
 echo "test.sh: all tests passed"
