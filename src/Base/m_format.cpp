@@ -5,7 +5,7 @@
 
 namespace {
 
-struct TSpec {
+struct TDirective {
   bool left = false, plus = false, space = false, zero = false, alt = false;
   int64_t width = -1;
   int64_t precision = -1;
@@ -38,7 +38,7 @@ std::string Digits(uint64_t v, unsigned base, bool upper) {
 }
 
 // Puts sign/prefix and body together within the field width.
-void Pad(std::string& out, const TSpec& sp, std::string_view prefix, std::string_view body,
+void Pad(std::string& out, const TDirective& sp, std::string_view prefix, std::string_view body,
          bool zeroAllowed) {
   int64_t len = static_cast<int64_t>(prefix.size() + body.size());
   int64_t fill = sp.width > len ? sp.width - len : 0;
@@ -57,7 +57,7 @@ void Pad(std::string& out, const TSpec& sp, std::string_view prefix, std::string
   }
 }
 
-void FormatInteger(std::string& out, const TSpec& sp, const TFormatArg& a) {
+void FormatInteger(std::string& out, const TDirective& sp, const TFormatArg& a) {
   bool negative = false;
   uint64_t magnitude;
   const bool isSignedConv = sp.conv == 'd' || sp.conv == 'i';
@@ -89,7 +89,7 @@ void FormatInteger(std::string& out, const TSpec& sp, const TFormatArg& a) {
   Pad(out, sp, prefix, body, sp.precision < 0);
 }
 
-void FormatFloat(std::string& out, const TSpec& sp, long double v) {
+void FormatFloat(std::string& out, const TDirective& sp, long double v) {
   const bool upper = sp.conv == 'E' || sp.conv == 'G' || sp.conv == 'F';
   std::string prefix;
   if (std::signbit(v)) {
@@ -131,7 +131,7 @@ int64_t FieldDigit(int64_t v, char digit) {
   return v > kMaxField ? kMaxField : v;
 }
 
-void Mismatch(std::string& out, const TSpec& sp, const TFormatArg* a) {
+void Mismatch(std::string& out, const TDirective& sp, const TFormatArg* a) {
   out += "%!";
   out += sp.conv;
   out += '(';
@@ -165,7 +165,7 @@ std::string FormatTextList(std::string_view fmt, const TFormatArg* args, size_t 
       continue;
     }
     size_t start = pos++;
-    TSpec sp;
+    TDirective sp;
     for (; pos < fmt.size(); ++pos) {
       char f = fmt[pos];
       if (f == '-') sp.left = true;

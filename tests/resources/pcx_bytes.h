@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TPcxSpec {
+struct TPcxLayout {
   int version = 5;
   int bitsperpixel = 8;
   int planes = 1;
@@ -20,7 +20,7 @@ inline void PutLE16(std::string& s, size_t at, int v) {
   s[at + 1] = static_cast<char>((v >> 8) & 255);
 }
 
-inline std::string PcxHeader(const TPcxSpec& p) {
+inline std::string PcxHeader(const TPcxLayout& p) {
   std::string h(128, '\0');
   h[0] = 10;
   h[1] = static_cast<char>(p.version);

@@ -47,7 +47,7 @@ inline std::string PatchBytes(int16_t width, int16_t height, int16_t left, int16
   return head + body;
 }
 
-struct TTgaSpec {
+struct TTgaLayout {
   uint8_t type = 2;
   uint8_t depth = 24;
   uint16_t width = 1;
@@ -60,7 +60,7 @@ struct TTgaSpec {
   std::string pixels;
 };
 
-inline std::string TgaBytes(const TTgaSpec& t) {
+inline std::string TgaBytes(const TTgaLayout& t) {
   std::string out;
   out += static_cast<char>(t.identification.size());
   out += static_cast<char>(t.maplength ? 1 : 0);

@@ -57,16 +57,16 @@ class FullScreenPictures : public TLumpDirTest {
   }
   // A 24-bit TGA whose pixel (x, y) is y << 11 | x.
   static std::string Coordinates(uint16_t width, uint16_t height) {
-    TTgaSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels.reserve(size_t{width} * height * 3);
+    TTgaLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixels.reserve(size_t{width} * height * 3);
     for (int32_t i = 0; i < height; i++)
       for (int32_t x = 0; x < width; x++) {
         const uint32_t c = static_cast<uint32_t>(height - 1 - i) << 11 | static_cast<uint32_t>(x);
-        spec.pixels += {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16)};
+        layout.pixels += {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16)};
       }
-    return TgaBytes(spec);
+    return TgaBytes(layout);
   }
 
   std::optional<TCapturePrint> print;
@@ -104,10 +104,10 @@ TEST_F(FullScreenPictures, PictureIsSampledOverTheWholeFrame) {
 }
 
 TEST_F(FullScreenPictures, PaletteEffectIsAddedThroughTheGammaRow) {
-  TTgaSpec spec;
-  spec.width = 2;
-  spec.pixels = std::string("\x10\x20\x30\x10\x20\xF0", 6);
-  TTgaSpec paletted;
+  TTgaLayout layout;
+  layout.width = 2;
+  layout.pixels = std::string("\x10\x20\x30\x10\x20\xF0", 6);
+  TTgaLayout paletted;
   paletted.type = 1;
   paletted.depth = 8;
   paletted.width = 2;
@@ -115,7 +115,7 @@ TEST_F(FullScreenPictures, PaletteEffectIsAddedThroughTheGammaRow) {
   paletted.mapbits = 24;
   paletted.map = std::string("\x10\x20\x30\x10\x20\xF0", 6);
   paletted.pixels = std::string("\x00\x01", 2);
-  AddArchive("pages.pak", {{"TITLEPIC.TGA", TgaBytes(spec)}, {"CREDIT.TGA", TgaBytes(paletted)}});
+  AddArchive("pages.pak", {{"TITLEPIC.TGA", TgaBytes(layout)}, {"CREDIT.TGA", TgaBytes(paletted)}});
   Frame(2, 1);
   usegamma = 0;
   for (const char* page : {"TITLEPIC", "CREDIT"}) {

@@ -33,12 +33,12 @@ int32_t Field(const std::string& b, size_t at) { return GetLE32(reinterpret_cast
 bool Near(int a, int b) { return std::abs(a - b) <= 8; }
 
 TEST(JpegDecode, ColourColumnsLeftToRight) {
-  TJpegSpec spec;
-  spec.width = 5;
-  spec.height = 3;
+  TJpegLayout layout;
+  layout.width = 5;
+  layout.height = 3;
   jpegimage_t img;
   std::string error;
-  ASSERT_TRUE(Decode(JpegEncode(spec, JpegColumns(3)), img, error));
+  ASSERT_TRUE(Decode(JpegEncode(layout, JpegColumns(3)), img, error));
   ASSERT_EQ(img.width, 5);
   ASSERT_EQ(img.height, 3);
   EXPECT_FALSE(img.gray);
@@ -68,14 +68,14 @@ TEST(JpegDecode, ColourColumnsLeftToRight) {
 }
 
 TEST(JpegDecode, GrayGivesAnEightBitBmpWithAGrayPalette) {
-  TJpegSpec spec;
-  spec.components = 1;
-  spec.width = 6;
-  spec.height = 2;
+  TJpegLayout layout;
+  layout.components = 1;
+  layout.width = 6;
+  layout.height = 2;
   std::vector<unsigned char> p(12, 90);
   jpegimage_t img;
   std::string error;
-  ASSERT_TRUE(Decode(JpegEncode(spec, p), img, error));
+  ASSERT_TRUE(Decode(JpegEncode(layout, p), img, error));
   EXPECT_TRUE(img.gray);
   EXPECT_TRUE(Near(img.pixels[7], 90));
   const std::string b = Bmp(img);
@@ -88,32 +88,32 @@ TEST(JpegDecode, GrayGivesAnEightBitBmpWithAGrayPalette) {
 }
 
 TEST(JpegDecode, DensityInDotsPerCentimetreBecomesPixelsPerMetre) {
-  TJpegSpec spec;
-  spec.width = 5;
-  spec.height = 1;
-  spec.densityunit = 2;
-  spec.xdensity = 72;
-  spec.ydensity = 30;
+  TJpegLayout layout;
+  layout.width = 5;
+  layout.height = 1;
+  layout.densityunit = 2;
+  layout.xdensity = 72;
+  layout.ydensity = 30;
   jpegimage_t img;
   std::string error;
-  ASSERT_TRUE(Decode(JpegEncode(spec, JpegColumns(1)), img, error));
+  ASSERT_TRUE(Decode(JpegEncode(layout, JpegColumns(1)), img, error));
   std::string b = Bmp(img);
   EXPECT_EQ(Field(b, 38), 7200);
   EXPECT_EQ(Field(b, 42), 3000);
-  spec.densityunit = 1;  // dots per inch are not recorded
-  ASSERT_TRUE(Decode(JpegEncode(spec, JpegColumns(1)), img, error));
+  layout.densityunit = 1;  // dots per inch are not recorded
+  ASSERT_TRUE(Decode(JpegEncode(layout, JpegColumns(1)), img, error));
   b = Bmp(img);
   EXPECT_EQ(Field(b, 38), 0);
   EXPECT_EQ(Field(b, 42), 0);
 }
 
 TEST(JpegDecode, TruncatedDataLoadsWithAWarning) {
-  TJpegSpec spec;
-  spec.width = 64;
-  spec.height = 64;
+  TJpegLayout layout;
+  layout.width = 64;
+  layout.height = 64;
   std::vector<unsigned char> p(64 * 64 * 3);
   for (size_t i = 0; i < p.size(); i++) p[i] = static_cast<unsigned char>(i * 7919 >> 3);
-  const std::string whole = JpegEncode(spec, p);
+  const std::string whole = JpegEncode(layout, p);
   TCapturePrint capture;
   jpegimage_t img;
   std::string error;
@@ -141,14 +141,14 @@ TEST(JpegDecode, LibjpegErrorsAreWarningsAndNoPicture) {
     EXPECT_NE(capture.Text().find("TJPGTextureManager(): " + Message(c.code) + "\r\n"), std::string::npos);
   }
   // CMYK has no BMP form.
-  TJpegSpec spec;
-  spec.components = 4;
-  spec.width = 2;
-  spec.height = 2;
+  TJpegLayout layout;
+  layout.components = 4;
+  layout.width = 2;
+  layout.height = 2;
   TCapturePrint capture;
   jpegimage_t img;
   std::string error;
-  EXPECT_FALSE(Decode(JpegEncode(spec, std::vector<unsigned char>(16, 100)), img, error));
+  EXPECT_FALSE(Decode(JpegEncode(layout, std::vector<unsigned char>(16, 100)), img, error));
   EXPECT_EQ(error, Message(JERR_CONVERSION_NOTIMPL));
 }
 

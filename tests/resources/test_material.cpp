@@ -29,11 +29,11 @@ class Materials : public ::testing::Test {
     ASSERT_TRUE(pakmanager->AddFile(dir.File("m.pak")));
   }
   static std::string Tga(uint16_t width, uint16_t height, const std::string& bgr) {
-    TTgaSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = bgr;
-    return TgaBytes(spec);
+    TTgaLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixels = bgr;
+    return TgaBytes(layout);
   }
 
   TCapturePrint print;

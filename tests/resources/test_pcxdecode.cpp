@@ -12,9 +12,9 @@ const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8
 
 // An 8-bit 4 x 2 picture of indexes 0, 1, 200, 255 / 7, 7, 7, 7.
 std::string Pcx8(int version, char signature = 12) {
-  TPcxSpec spec;
-  spec.version = version;
-  return PcxHeader(spec) + PcxEncodeLine({0, 1, 200, 255}) + PcxEncodeLine({7, 7, 7, 7}) + PcxTrailer(signature);
+  TPcxLayout layout;
+  layout.version = version;
+  return PcxHeader(layout) + PcxEncodeLine({0, 1, 200, 255}) + PcxEncodeLine({7, 7, 7, 7}) + PcxTrailer(signature);
 }
 
 uint32_t TrailerColor(int i) { return static_cast<uint32_t>(i << 16 | (255 - i) << 8 | i / 2); }
@@ -26,8 +26,8 @@ uint32_t Six(uint32_t c) {
 }
 
 TEST(PcxDecode, HeaderTest) {
-  TPcxSpec spec;
-  std::string h = PcxHeader(spec);
+  TPcxLayout layout;
+  std::string h = PcxHeader(layout);
   EXPECT_TRUE(T_IsPCXHeader(Bytes(h)));
   const struct {
     int offset;
@@ -44,19 +44,19 @@ TEST(PcxDecode, HeaderTest) {
     EXPECT_EQ(T_IsPCXHeader(Bytes(b)), c.ok) << c.offset << "=" << c.value;
   }
   // Header bytes 10, 5, 1, 8 and a width of 1.
-  spec.width = 1;
-  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
-  spec.width = 4095;
-  EXPECT_TRUE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
-  spec.width = 4096;
-  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
-  spec.width = 4;
-  spec.height = 8193;
-  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+  layout.width = 1;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(layout))));
+  layout.width = 4095;
+  EXPECT_TRUE(T_IsPCXHeader(Bytes(PcxHeader(layout))));
+  layout.width = 4096;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(layout))));
+  layout.width = 4;
+  layout.height = 8193;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(layout))));
   // 8 bits by 32 planes is 256, which wraps to 0.
-  spec.height = 2;
-  spec.planes = 32;
-  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(spec))));
+  layout.height = 2;
+  layout.planes = 32;
+  EXPECT_FALSE(T_IsPCXHeader(Bytes(PcxHeader(layout))));
 }
 
 TEST(PcxDecode, ImageClassReadsVersion5WithItsTrailer) {
@@ -95,15 +95,15 @@ TEST(PcxDecode, OlderDecoderTakesWhatTheImageClassRefuses) {
 }
 
 TEST(PcxDecode, SixteenColoursInFourPlanes) {
-  TPcxSpec spec;
-  spec.version = 5;
-  spec.bitsperpixel = 1;
-  spec.planes = 4;
-  spec.width = 8;
-  spec.height = 1;
+  TPcxLayout layout;
+  layout.version = 5;
+  layout.bitsperpixel = 1;
+  layout.planes = 4;
+  layout.width = 8;
+  layout.height = 1;
   std::string pal;
   for (int i = 0; i < 16; i++) pal += std::string{static_cast<char>(i * 16), static_cast<char>(255 - i * 16), static_cast<char>(i)};
-  spec.palette16 = pal;
+  layout.palette16 = pal;
   // Pixel x has index x (plane 0 the lowest bit) for x < 8... then 15 - x.
   std::vector<uint8_t> planes[4];
   for (int p = 0; p < 4; p++) {
@@ -111,7 +111,7 @@ TEST(PcxDecode, SixteenColoursInFourPlanes) {
     for (int x = 0; x < 8; x++) b = static_cast<uint8_t>(b | ((x * 2 + 1) >> p & 1) << (7 - x));
     planes[p] = {b};
   }
-  std::string file = PcxHeader(spec);
+  std::string file = PcxHeader(layout);
   for (auto& p : planes) file += PcxEncodeLine(p);
   pcximage_t img;
   std::string error;
@@ -144,9 +144,9 @@ TEST(PcxDecode, ImageClassErrors) {
     EXPECT_FALSE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error));
     EXPECT_EQ(error, c.error);
   }
-  TPcxSpec spec;
-  spec.width = 4096;
-  std::string wide = PcxHeader(spec) + PcxTrailer();
+  TPcxLayout layout;
+  layout.width = 4096;
+  std::string wide = PcxHeader(layout) + PcxTrailer();
   pcximage_t img;
   std::string error;
   EXPECT_FALSE(PCX_DecodeImageClass(Bytes(wide), wide.size(), img, error));
@@ -163,15 +163,15 @@ TEST(PcxDecode, ImageClassErrors) {
   EXPECT_FALSE(PCX_DecodeImageClass(Bytes(h), h.size(), img, error));
   EXPECT_EQ(error, "Illegal height entry in PCX file header");
   // Too many pixels to hold.
-  spec.width = 4000;
-  spec.height = 60000;
-  std::string big = PcxHeader(spec) + PcxTrailer();
+  layout.width = 4000;
+  layout.height = 60000;
+  std::string big = PcxHeader(layout) + PcxTrailer();
   EXPECT_FALSE(PCX_DecodeImageClass(Bytes(big), big.size(), img, error));
   EXPECT_EQ(error, "PCX image is too large to handle");
   EXPECT_FALSE(PCX_DecodeOlder(Bytes(big), big.size(), img, error));
   EXPECT_EQ(error, "PCX image is too large to handle");
   // Short data: black after the last whole row.
-  std::string cut = PcxHeader(TPcxSpec{}) + PcxEncodeLine({9, 9, 9, 9}) + PcxTrailer();
+  std::string cut = PcxHeader(TPcxLayout{}) + PcxEncodeLine({9, 9, 9, 9}) + PcxTrailer();
   ASSERT_TRUE(PCX_DecodeImageClass(Bytes(cut), cut.size(), img, error));
   EXPECT_EQ(img.pixels[3], TrailerColor(9));
   EXPECT_EQ(img.pixels[7], 0u);
@@ -195,22 +195,22 @@ TEST(PcxDecode, OlderDecoderErrors) {
 
 TEST(PcxDecode, RunsAndTheLiteralC0) {
   // 0xC0 is a literal to the image class and an empty run to the older decoder.
-  TPcxSpec spec;
-  spec.height = 1;
+  TPcxLayout layout;
+  layout.height = 1;
   std::string data = std::string("\xC4\x05", 2) + "\xC0" + "\x06\x07\x08";
-  std::string f = PcxHeader(spec) + data + PcxTrailer();
+  std::string f = PcxHeader(layout) + data + PcxTrailer();
   pcximage_t img;
   std::string error;
   // A run of 4 fills the row; the rest is not read.
   ASSERT_TRUE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error));
   EXPECT_EQ(img.pixels[3], TrailerColor(5));
   data = std::string("\xC2\x05", 2) + "\xC0" + "\x06\x07";
-  f = PcxHeader(spec) + data + PcxTrailer();
+  f = PcxHeader(layout) + data + PcxTrailer();
   ASSERT_TRUE(PCX_DecodeImageClass(Bytes(f), f.size(), img, error));
   EXPECT_EQ(img.pixels[2], TrailerColor(0xC0));
   EXPECT_EQ(img.pixels[3], TrailerColor(6));
-  spec.version = 3;
-  f = PcxHeader(spec) + data + "\x08" + PcxTrailer();
+  layout.version = 3;
+  f = PcxHeader(layout) + data + "\x08" + PcxTrailer();
   ASSERT_TRUE(PCX_DecodeOlder(Bytes(f), f.size(), img, error));
   // 0xC0 takes the 0x06 as the value of its empty run.
   EXPECT_EQ(img.pixels[1], Six(TrailerColor(5)));
@@ -219,13 +219,13 @@ TEST(PcxDecode, RunsAndTheLiteralC0) {
 }
 
 TEST(PcxDecode, TwentyFourBitsAndOneBit) {
-  TPcxSpec spec;
-  spec.bitsperpixel = 8;
-  spec.planes = 3;
-  spec.width = 3;
-  spec.height = 1;
-  spec.bytesperline = 4;  // odd widths are padded to even lines
-  std::string f = PcxHeader(spec) + PcxEncodeLine({10, 20, 30, 0}) + PcxEncodeLine({40, 50, 60, 0}) +
+  TPcxLayout layout;
+  layout.bitsperpixel = 8;
+  layout.planes = 3;
+  layout.width = 3;
+  layout.height = 1;
+  layout.bytesperline = 4;  // odd widths are padded to even lines
+  std::string f = PcxHeader(layout) + PcxEncodeLine({10, 20, 30, 0}) + PcxEncodeLine({40, 50, 60, 0}) +
                   PcxEncodeLine({70, 80, 90, 0});
   pcximage_t img;
   std::string error;
@@ -237,7 +237,7 @@ TEST(PcxDecode, TwentyFourBitsAndOneBit) {
   EXPECT_EQ(img.pixels[1], 0x143250u);
 
   // 1 bit: the bitmap is a whole number of bytes wide, colours from the trailer.
-  TPcxSpec mono;
+  TPcxLayout mono;
   mono.bitsperpixel = 1;
   mono.width = 10;
   mono.height = 1;

@@ -182,9 +182,9 @@ TEST_F(PictureReaders, PngSpritePalettes) {
 }
 
 std::string Pcx8(int version, char signature = 12) {
-  TPcxSpec spec;
-  spec.version = version;
-  return PcxHeader(spec) + PcxEncodeLine({0, 1, 200, 255}) + PcxEncodeLine({7, 7, 7, 7}) + PcxTrailer(signature);
+  TPcxLayout layout;
+  layout.version = version;
+  return PcxHeader(layout) + PcxEncodeLine({0, 1, 200, 255}) + PcxEncodeLine({7, 7, 7, 7}) + PcxTrailer(signature);
 }
 
 TEST_F(PictureReaders, PcxThroughEitherDecoder) {
@@ -240,12 +240,12 @@ class JpegReader : public PictureReaders {
 };
 
 TEST_F(JpegReader, GrayEndsAsEqualChannels) {
-  TJpegSpec spec;
-  spec.components = 1;
-  spec.width = 4;
-  spec.height = 2;
+  TJpegLayout layout;
+  layout.components = 1;
+  layout.width = 4;
+  layout.height = 2;
   TTexture t;
-  ASSERT_TRUE(LoadWith(reader, JpegEncode(spec, std::vector<unsigned char>(8, 120)), t));
+  ASSERT_TRUE(LoadWith(reader, JpegEncode(layout, std::vector<unsigned char>(8, 120)), t));
   EXPECT_EQ(t.GetBytesPerPixel(), 4);
   EXPECT_EQ(t.GetWidth(), 4);
   for (int x = 0; x < 4; x++) {
@@ -257,11 +257,11 @@ TEST_F(JpegReader, GrayEndsAsEqualChannels) {
 }
 
 TEST_F(JpegReader, ColoursLeftToRight) {
-  TJpegSpec spec;
-  spec.width = 5;
-  spec.height = 2;
+  TJpegLayout layout;
+  layout.width = 5;
+  layout.height = 2;
   TTexture t;
-  ASSERT_TRUE(LoadWith(reader, JpegEncode(spec, JpegColumns(2)), t));
+  ASSERT_TRUE(LoadWith(reader, JpegEncode(layout, JpegColumns(2)), t));
   ASSERT_EQ(t.GetWidth(), 5);
   const uint32_t want[5] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000};
   for (int y = 0; y < 2; y++)
@@ -276,12 +276,12 @@ TEST_F(JpegReader, ColoursLeftToRight) {
 }
 
 TEST_F(JpegReader, TruncatedLoadsWithAWarningAndEmptyFailsQuietly) {
-  TJpegSpec spec;
-  spec.width = 32;
-  spec.height = 32;
+  TJpegLayout layout;
+  layout.width = 32;
+  layout.height = 32;
   std::vector<unsigned char> p(32 * 32 * 3);
   for (size_t i = 0; i < p.size(); i++) p[i] = static_cast<unsigned char>(i * 31);
-  const std::string whole = JpegEncode(spec, p);
+  const std::string whole = JpegEncode(layout, p);
   TTexture t;
   ASSERT_TRUE(LoadWith(reader, whole.substr(0, whole.size() * 2 / 3), t));
   EXPECT_EQ(t.GetWidth(), 32);

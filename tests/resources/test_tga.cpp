@@ -12,7 +12,7 @@ namespace {
 
 class TgaReader : public ::testing::Test {
  protected:
-  bool Load(const TTgaSpec& spec, TTexture& t) { return LoadWith(reader, TgaBytes(spec), t); }
+  bool Load(const TTgaLayout& layout, TTexture& t) { return LoadWith(reader, TgaBytes(layout), t); }
   TCapturePrint print;
   TTGATextureManager reader;
 };
@@ -20,16 +20,16 @@ class TgaReader : public ::testing::Test {
 }  // namespace
 
 TEST_F(TgaReader, SixteenBitColourMapExpandsFiveBitChannels) {
-  TTgaSpec spec;
-  spec.type = 1;
-  spec.depth = 8;
-  spec.width = 3;
-  spec.maplength = 3;
-  spec.mapbits = 16;
-  spec.map = std::string("\x00\x7C\xE0\x03\x1F\x00", 6);
-  spec.pixels = std::string("\x00\x01\x02", 3);
+  TTgaLayout layout;
+  layout.type = 1;
+  layout.depth = 8;
+  layout.width = 3;
+  layout.maplength = 3;
+  layout.mapbits = 16;
+  layout.map = std::string("\x00\x7C\xE0\x03\x1F\x00", 6);
+  layout.pixels = std::string("\x00\x01\x02", 3);
   TTexture t;
-  ASSERT_TRUE(Load(spec, t));
+  ASSERT_TRUE(Load(layout, t));
   EXPECT_EQ(t.GetBytesPerPixel(), 1);
   EXPECT_EQ(Colour32(t, 0, 0), 0xF80000u);
   EXPECT_EQ(Colour32(t, 1, 0), 0x00F800u);
@@ -37,7 +37,7 @@ TEST_F(TgaReader, SixteenBitColourMapExpandsFiveBitChannels) {
   // A picture with a depth of its own keeps it and takes the colours.
   TTexture deep;
   deep.SetBytesPerPixel(4);
-  ASSERT_TRUE(Load(spec, deep));
+  ASSERT_TRUE(Load(layout, deep));
   EXPECT_EQ(deep.GetBytesPerPixel(), 4);
   EXPECT_EQ(PixelAt(deep, 1, 0), 0x00F800u);
 }
@@ -56,12 +56,12 @@ TEST_F(TgaReader, TrueColourDepthsAndAlpha) {
       {16, std::string("\x00\x7C\x1F\x80", 4), 2, 0xF80000, 0x0000F8},
   };
   for (const auto& c : cases) {
-    TTgaSpec spec;
-    spec.width = 2;
-    spec.depth = c.depth;
-    spec.pixels = c.pixels;
+    TTgaLayout layout;
+    layout.width = 2;
+    layout.depth = c.depth;
+    layout.pixels = c.pixels;
     TTexture t;
-    ASSERT_TRUE(Load(spec, t)) << int(c.depth);
+    ASSERT_TRUE(Load(layout, t)) << int(c.depth);
     EXPECT_EQ(t.GetBytesPerPixel(), c.bytesperpixel);
     EXPECT_EQ(Colour32(t, 0, 0), c.first) << int(c.depth);
     EXPECT_EQ(Colour32(t, 1, 0), c.second) << int(c.depth);
@@ -69,33 +69,33 @@ TEST_F(TgaReader, TrueColourDepthsAndAlpha) {
 }
 
 TEST_F(TgaReader, RowsAreBottomUpWhateverTheOriginBitAndIdentificationIsSkipped) {
-  TTgaSpec spec;
-  spec.height = 2;
-  spec.identification = "made by a test";
-  spec.descriptor = 0x20;  // top-left origin
-  spec.pixels = std::string("\x11\x11\x11\x22\x22\x22", 6);
+  TTgaLayout layout;
+  layout.height = 2;
+  layout.identification = "made by a test";
+  layout.descriptor = 0x20;  // top-left origin
+  layout.pixels = std::string("\x11\x11\x11\x22\x22\x22", 6);
   TTexture t;
-  ASSERT_TRUE(Load(spec, t));
+  ASSERT_TRUE(Load(layout, t));
   EXPECT_EQ(PixelAt(t, 0, 1), 0x111111u);
   EXPECT_EQ(PixelAt(t, 0, 0), 0x222222u);
   EXPECT_EQ(reader.Identification(), "made by a test");
 }
 
 TEST_F(TgaReader, RunLengthPacketsCrossRows) {
-  TTgaSpec spec;
-  spec.type = 10;
-  spec.width = 2;
-  spec.height = 2;
-  spec.pixels = std::string("\x82\x01\x02\x03\x00\x04\x05\x06", 8);
+  TTgaLayout layout;
+  layout.type = 10;
+  layout.width = 2;
+  layout.height = 2;
+  layout.pixels = std::string("\x82\x01\x02\x03\x00\x04\x05\x06", 8);
   TTexture t;
-  ASSERT_TRUE(Load(spec, t));
+  ASSERT_TRUE(Load(layout, t));
   EXPECT_EQ(PixelAt(t, 0, 1), 0x030201u);
   EXPECT_EQ(PixelAt(t, 1, 1), 0x030201u);
   EXPECT_EQ(PixelAt(t, 0, 0), 0x030201u);
   EXPECT_EQ(PixelAt(t, 1, 0), 0x060504u);
-  spec.pixels.resize(6);  // the literal packet is cut
+  layout.pixels.resize(6);  // the literal packet is cut
   TTexture cut;
-  EXPECT_FALSE(Load(spec, cut));
+  EXPECT_FALSE(Load(layout, cut));
   EXPECT_NE(print.Text().find("TTGATextureManager.LoadImage(): "), std::string::npos);
 }
 
@@ -111,29 +111,29 @@ TEST_F(TgaReader, TypesAndDepthsThatAreNotRead) {
       {2, 8, 0, true},     // an 8-bit picture of another type reads nothing
   };
   for (const auto& c : cases) {
-    TTgaSpec spec;
-    spec.type = c.type;
-    spec.depth = c.depth;
-    spec.mapbits = c.mapbits;
-    spec.pixels = std::string(4, '\0');
+    TTgaLayout layout;
+    layout.type = c.type;
+    layout.depth = c.depth;
+    layout.mapbits = c.mapbits;
+    layout.pixels = std::string(4, '\0');
     TTexture t;
-    EXPECT_EQ(Load(spec, t), c.loads) << int(c.type) << "/" << int(c.depth);
+    EXPECT_EQ(Load(layout, t), c.loads) << int(c.type) << "/" << int(c.depth);
   }
 }
 
 TEST_F(TgaReader, LongColourMapsAndShortFilesStayInBounds) {
-  TTgaSpec spec;
-  spec.type = 1;
-  spec.depth = 8;
-  spec.maplength = 300;
-  spec.mapbits = 24;
-  spec.map = std::string(900, '\0');
-  spec.map[255 * 3] = '\x40';
-  spec.pixels = std::string("\xFF", 1);
+  TTgaLayout layout;
+  layout.type = 1;
+  layout.depth = 8;
+  layout.maplength = 300;
+  layout.mapbits = 24;
+  layout.map = std::string(900, '\0');
+  layout.map[255 * 3] = '\x40';
+  layout.pixels = std::string("\xFF", 1);
   TTexture t;
-  ASSERT_TRUE(Load(spec, t));
+  ASSERT_TRUE(Load(layout, t));
   EXPECT_EQ(Colour32(t, 0, 0), 0x000040u);
-  TTgaSpec huge;
+  TTgaLayout huge;
   huge.width = 65535;
   huge.height = 65535;
   TTexture h;

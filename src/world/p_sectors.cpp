@@ -1,0 +1,3 @@
+#include "world/p_sectors.h"
+
+void P_UpdateSpecials() {}

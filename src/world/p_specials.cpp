@@ -1,3 +1,0 @@
-#include "world/p_specials.h"
-
-void P_UpdateSpecials() {}
