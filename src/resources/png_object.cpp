@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/m_stream.h"
+#include "resources/t_colors.h"
 #include "resources/png_codec.h"
 #include "resources/png_internal.h"
 #include "resources/v_nearestcolor.h"
@@ -265,7 +266,7 @@ uint32_t TPNGObject::GetPixel(int32_t x, int32_t y) {
   const TChunkIHDR* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
   if (h->bitsperpixel == 24) {
     const uint8_t* p = row + 3 * x;
-    return static_cast<uint32_t>(p[2]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[0]) << 16;
+    return T_PackRGB(p[0], p[1], p[2]);
   }
   return PaletteColor(IndexAt(row, h->bitsperpixel, x));
 }
@@ -277,7 +278,7 @@ bool TPNGObject::GetRow(int32_t y, uint32_t* colors) {
   const int32_t w = static_cast<int32_t>(h->width);
   if (h->bitsperpixel == 24) {
     for (int32_t x = 0; x < w; x++, row += 3)
-      colors[x] = static_cast<uint32_t>(row[2]) | static_cast<uint32_t>(row[1]) << 8 | static_cast<uint32_t>(row[0]) << 16;
+      colors[x] = T_PackRGB(row[0], row[1], row[2]);
     return true;
   }
   for (int32_t x = 0; x < w; x++) colors[x] = PaletteColor(IndexAt(row, h->bitsperpixel, x));
@@ -298,8 +299,7 @@ void TPNGObject::SetPixel(int32_t x, int32_t y, uint32_t color) {
   if (palettecount_ <= 0) return;
   uint32_t rgb[256] = {};
   for (int32_t i = 0; i < palettecount_; i++)
-    rgb[i] = static_cast<uint32_t>(palette_[i].red) << 16 | static_cast<uint32_t>(palette_[i].green) << 8 |
-             palette_[i].blue;
+    rgb[i] = T_PackRGB(palette_[i].red, palette_[i].green, palette_[i].blue);
   const uint32_t want = (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
   PutIndex(row, h->bitsperpixel, x, V_NearestColorIndex(rgb, want, 0, palettecount_ - 1));
 }

@@ -8,6 +8,9 @@
 using TColorConverter = uint32_t (*)(uint32_t colour);
 
 // The colour without its top byte (4 bytes per pixel).
+// Three 8-bit channels as 0x00RRGGBB.
+constexpr uint32_t T_PackRGB(uint32_t red, uint32_t green, uint32_t blue) { return red << 16 | green << 8 | blue; }
+
 uint32_t T_ColorTo32(uint32_t colour);
 // 5-5-5 with red at bit 10, green at 5, blue at 0; bit 15 is the colour's bit 24.
 uint32_t T_ColorTo15(uint32_t colour);

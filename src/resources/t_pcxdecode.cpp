@@ -1,4 +1,5 @@
 // PCX decoding in memory: run-length rows, planes, palettes.
+#include "resources/t_colors.h"
 #include "resources/t_pcxdecode.h"
 
 #include <cstring>
@@ -31,8 +32,6 @@ pcxheader_t ReadHeader(const uint8_t* h) {
   p.bytesperline = GetLE16(h + 66);
   return p;
 }
-
-uint32_t RGB(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
 
 // The run-length bytes between `at` and `end`.
 class TRunReader {
@@ -95,7 +94,7 @@ const uint8_t kVersion3Palette[16][3] = {{0, 0, 0},    {0, 0, 32},   {0, 32, 0},
                                          {63, 0, 0},   {63, 0, 63},  {63, 63, 0},  {63, 63, 63}};
 
 // 6-bit components as the older decoder writes them.
-uint32_t Six(const uint8_t* c) { return RGB(c[0] * 4u + 3, c[1] * 4u + 3, c[2] * 4u + 3); }
+uint32_t Six(const uint8_t* c) { return T_PackRGB(c[0] * 4u + 3, c[1] * 4u + 3, c[2] * 4u + 3); }
 
 }  // namespace
 
@@ -179,16 +178,16 @@ bool PCX_DecodeImageClass(const uint8_t* data, size_t size, pcximage_t& out, std
     uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * out.width;
     if (bits == 24) {
       for (int32_t x = 0; x < width; x++)
-        row[x] = RGB(line[x], line[linebytes + x], line[2 * linebytes + x]);
+        row[x] = T_PackRGB(line[x], line[linebytes + x], line[2 * linebytes + x]);
     } else if (bits == 8) {
       for (int32_t x = 0; x < width; x++) {
         const uint8_t* c = trailer + 3 * line[x];
-        row[x] = RGB(c[0], c[1], c[2]);
+        row[x] = T_PackRGB(c[0], c[1], c[2]);
       }
     } else {
       for (int32_t x = 0; x < out.width; x++) {
         const uint8_t* c = trailer + 3 * (line[x >> 3] >> (7 - (x & 7)) & 1);
-        row[x] = RGB(c[0], c[1], c[2]);
+        row[x] = T_PackRGB(c[0], c[1], c[2]);
       }
     }
   }
@@ -263,7 +262,7 @@ bool PCX_DecodeOlder(const uint8_t* data, size_t size, pcximage_t& out, std::str
     } else if (indexed8) {
       for (int32_t x = 0; x < width && x < bpl; x++) indexes[static_cast<size_t>(y) * width + x] = line[x];
     } else if (h.bitsperpixel == 8 && planes == 3) {
-      for (int32_t x = 0; x < width && x < bpl; x++) row[x] = RGB(line[x], line[bpl + x], line[2 * bpl + x]);
+      for (int32_t x = 0; x < width && x < bpl; x++) row[x] = T_PackRGB(line[x], line[bpl + x], line[2 * bpl + x]);
     }
   }
   if (indexed8) {

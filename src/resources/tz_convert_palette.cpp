@@ -1,6 +1,7 @@
 // The converter's palette steps: palette and shade lumps, colour translations.
 #include <cstring>
 
+#include "resources/t_colors.h"
 #include "resources/tz_converter.h"
 
 bool TTarnoToWADConverter::ConvertPalette(std::string_view palettename, std::string_view shadename) {
@@ -12,8 +13,7 @@ bool TTarnoToWADConverter::ConvertPalette(std::string_view palettename, std::str
   std::memcpy(palette_, block.data(), TZ_PALETTESIZE);
   std::memcpy(TZ_GamePalette, block.data(), TZ_PALETTESIZE);
   for (int32_t i = 0; i < 256; i++)
-    colors32_[i] = static_cast<uint32_t>(palette_[3 * i]) << 16 | static_cast<uint32_t>(palette_[3 * i + 1]) << 8 |
-                   palette_[3 * i + 2];
+    colors32_[i] = T_PackRGB(palette_[3 * i], palette_[3 * i + 1], palette_[3 * i + 2]);
   writer_->AddData(palettename, palettes.data(), TZ_PALETTEBLOCKSIZE);
   writer_->AddData(shadename, shades.data(), TZ_SHADEBLOCKSIZE);
   return true;
