@@ -11,6 +11,7 @@ packages=(
   libpng-dev  # only the PNG cross-check test and benchmark baseline
   zip unzip
   clang libclang-rt-14-dev
+  xfonts-base pcf2bdf  # only tools/make_font_atlases.py
 )
 
 missing=()

@@ -20,8 +20,8 @@ std::string Digits(int32_t episode, int32_t mission) { return IntToText(episode)
 
 }  // namespace
 
-void TTarnoToWADConverter::Convert(std::string_view filename) {
-  if (!IsFile(filename)) return;
+bool TTarnoToWADConverter::Open(std::string_view filename) {
+  if (!IsFile(filename)) return false;
   writer_.reset();
   file_.reset();
   directory_.clear();
@@ -37,7 +37,11 @@ void TTarnoToWADConverter::Convert(std::string_view filename) {
   filesize_ = file_->Size();
   writer_ = std::make_unique<TWadWriter>();
   aliases_ = std::make_unique<TDStringList>();
+  return true;
+}
 
+void TTarnoToWADConverter::Convert(std::string_view filename) {
+  if (!Open(filename)) return;
   ReadHeader();
   ReadDirectory();
   ConvertPalette("PALETTE", "SHADES");

@@ -19,6 +19,8 @@
 #include "resources/tz_palette.h"
 #include "resources/w_wadwriter.h"
 
+class TTarnoBitmap;
+
 class TTarnoToWADConverter {
  public:
   TTarnoToWADConverter() = default;
@@ -30,6 +32,9 @@ class TTarnoToWADConverter {
   // file is checked against its size: a broken file is a fatal error naming
   // the part that does not fit.
   void Convert(std::string_view filename);
+  // Convert's start: frees earlier state and opens the file, without a step;
+  // false when the file does not exist.
+  bool Open(std::string_view filename);
 
   // First entry of exactly that name (case-sensitive), or -1.
   int32_t FindResource(std::string_view name) const;
@@ -37,10 +42,14 @@ class TTarnoToWADConverter {
   bool ReadResource(std::string_view name, std::vector<uint8_t>& block);
   // Registers the resource's bytes as a file of the archive file system.
   bool AddResourceFileEntry(std::string_view resourcename, std::string_view entryname);
-  // The records of a bitmap table resource; false when there is none. A
-  // resource shorter than its header or a table outside the file is fatal.
+  // The records of a bitmap table resource; false with none when it is
+  // missing. A table outside the file is fatal.
   bool ReadBitmapTable(std::string_view name, std::vector<tzbitmaprecord_t>& table);
-  // `size` bytes at the record's offset; fatal when they leave the file.
+  // Bytes at an absolute offset of the file; outside it is fatal, naming `what`.
+  void ReadFileBytes(std::string_view caller, std::string_view what, int64_t offset, int64_t size,
+                     std::vector<uint8_t>& block);
+  // `size` bytes at a bitmap record's offset; a negative size or bytes
+  // outside the file are fatal.
   void ReadBitmapBytes(std::string_view tablename, const tzbitmaprecord_t& record, int64_t size,
                        std::vector<uint8_t>& block);
 
@@ -99,6 +108,8 @@ class TTarnoToWADConverter {
   // does not hold its picture, which is fatal.
   void WritePicture(std::string_view caller, std::string_view resourcename, std::string_view lumpname,
                     const std::vector<uint8_t>& patch);
+  // An object bitmap drawn over 254; a size or column outside its data is fatal.
+  void ReadObjectBitmap(const tzbitmaprecord_t& record, TTarnoBitmap& bitmap);
 
   std::unique_ptr<TWadWriter> writer_;
   std::unique_ptr<TFile> file_;

@@ -116,6 +116,25 @@ TarnoDatWriter::TBytes TarnoDatWriter::SkyPicture(int32_t rows, int32_t columns,
   return RowMajorPicture(rows, columns, pixels);
 }
 
+TarnoDatWriter::TBytes TarnoDatWriter::ObjectBitmap(int32_t width, int32_t height, const TBytes& pixels) {
+  TBytes head, runs;
+  for (int32_t x = 0; x < width; x++) {
+    const uint8_t* column = pixels.data() + static_cast<size_t>(x) * height;
+    int32_t first = 0, last = -1;
+    for (int32_t y = height - 1; y >= 0; y--)
+      if (column[y] != 255) {
+        if (last < 0) last = y;
+        first = y;
+      }
+    Append16(head, 4 * width + static_cast<int32_t>(runs.size()));
+    head.push_back(static_cast<uint8_t>(first));
+    head.push_back(static_cast<uint8_t>(last - first + 1));
+    runs.insert(runs.end(), column + first, column + last + 1);
+  }
+  head.insert(head.end(), runs.begin(), runs.end());
+  return head;
+}
+
 TarnoDatWriter::TBytes TarnoDatWriter::Wave(int32_t rate, const TBytes& samples) {
   const int32_t datasize = static_cast<int32_t>(samples.size());
   TBytes out;

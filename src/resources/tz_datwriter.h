@@ -38,6 +38,10 @@ class TarnoDatWriter {
   static TBytes OwnPalettePicture(int32_t width, int32_t height, const TBytes& palette6, const TBytes& pixels);
   // int16 rows, int16 columns, pixels column after column.
   static TBytes SkyPicture(int32_t rows, int32_t columns, const TBytes& pixels);
+  // An object bitmap's data from column-major pixels, 255 transparent: four
+  // bytes a column (uint16 pixel offset, first row, count), then each
+  // column's run from its first to its last opaque pixel.
+  static TBytes ObjectBitmap(int32_t width, int32_t height, const TBytes& pixels);
   // A RIFF WAVE of 8-bit mono PCM.
   static TBytes Wave(int32_t rate, const TBytes& samples);
 

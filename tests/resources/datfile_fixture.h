@@ -39,6 +39,12 @@ inline std::vector<uint8_t> GreyPalette6(const std::vector<std::pair<int, std::v
   return palette;
 }
 
+// Every conversion writes the glyphs of the built-in fonts.
+constexpr int32_t kBuiltInFontLumps = 3 * 96 + 4 * 96;
+inline bool IsBuiltInFontLump(const std::string& name) {
+  return name.starts_with("BIGF") || name.starts_with("DOSF") || name.starts_with("DOSS");
+}
+
 class TDatFileTest : public ::testing::Test {
  protected:
   TTempDir dir;
@@ -69,9 +75,11 @@ class TDatFileTest : public ::testing::Test {
     return Lumps(*wad);
   }
 
+  // The lump names without the built-in fonts' glyphs.
   static std::vector<std::string> Names(const std::vector<TConvertedLump>& lumps) {
     std::vector<std::string> names;
-    for (const TConvertedLump& lump : lumps) names.push_back(lump.name);
+    for (const TConvertedLump& lump : lumps)
+      if (!IsBuiltInFontLump(lump.name)) names.push_back(lump.name);
     return names;
   }
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "datfile_fixture.h"
-#include "patch_decode.h"
+#include "patch_fixture.h"
 #include "resources/pak_manager.h"
 #include "resources/pak_stream.h"
 
-namespace {
+using namespace patchfixture;
 
-using TBytes = std::vector<uint8_t>;
+namespace {
 
 // The lump names from the first of `first` on, `count` of them.
 std::vector<std::string> Slice(const std::vector<std::string>& names, const std::string& first, size_t count) {

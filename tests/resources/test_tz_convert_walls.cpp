@@ -6,12 +6,12 @@
 
 #include "Base/m_format.h"
 #include "datfile_fixture.h"
-#include "patch_decode.h"
+#include "patch_fixture.h"
 #include "resources/m_lebytes.h"
 
-namespace {
+using namespace patchfixture;
 
-using TBytes = std::vector<uint8_t>;
+namespace {
 using TTableBitmap = TarnoDatWriter::TTableBitmap;
 
 std::string Name8(const TBytes& b, size_t at) {
@@ -299,11 +299,11 @@ TEST_F(TarnoWalls, BrokenTablesAreFatalAndNameWhatDoesNotFit) {
   // 2 records at 25: 80 bytes, but the file ends before.
   TarnoDatWriter outside;
   outside.Add("WallBitmaps", TBytes{2, 0, 25, 0, 0, 0});
-  EXPECT_EQ(fatal(outside), "TTarnoToWADConverter.ReadBitmapTable(): the table of WallBitmaps (2 records at 25) "
+  EXPECT_EQ(fatal(outside), "TTarnoToWADConverter.ReadBitmapTable(): the table of WallBitmaps (80 bytes at 25) "
                             "lies outside " + path + "\r\n");
   TarnoDatWriter negative;
   negative.Add("WallBitmaps", TBytes{1, 0, 0xFF, 0xFF, 0xFF, 0xFF});
-  EXPECT_EQ(fatal(negative), "TTarnoToWADConverter.ReadBitmapTable(): the table of WallBitmaps (1 records at -1) "
+  EXPECT_EQ(fatal(negative), "TTarnoToWADConverter.ReadBitmapTable(): the table of WallBitmaps (40 bytes at -1) "
                              "lies outside " + path + "\r\n");
 
   // Pixels that leave the file, and sizes below zero.

@@ -148,8 +148,8 @@ TEST_F(TarnoConversion, PalettesShadesAndTranslations) {
   EXPECT_EQ(lumps[2].bytes[5], 1);
   EXPECT_EQ(lumps[3].bytes[5], 2);
   EXPECT_EQ(lumps[4].bytes[5], 3);
-  EXPECT_EQ(lumps[5].bytes[210], 130);
-  EXPECT_EQ(lumps[5].bytes[224], 224);
+  EXPECT_EQ(Find(lumps, "TRN_MENU")->bytes[210], 130);
+  EXPECT_EQ(Find(lumps, "TRN_MENU")->bytes[224], 224);
   // The greys of the three sources map to the same greys.
   EXPECT_EQ(lumps[2].bytes[100], 100);
 
@@ -305,11 +305,12 @@ TEST_F(TarnoLumpDirectory, AddingTheDataFileAddsItsConvertedLumpsAndAliases) {
   list.Add(path);
   list.Add(other);
   W_InitMultipleFiles(list);
-  ASSERT_EQ(numlumps, 7);
+  ASSERT_EQ(numlumps, 7 + kBuiltInFontLumps);
   EXPECT_EQ(W_CheckNumForName("PALETTE", 0), 0);
   EXPECT_EQ(W_LumpLength(W_CheckNumForName("SHADES", 0)), 8704);
-  EXPECT_EQ(W_CheckNumForName("OTHER", 0), 6);
-  EXPECT_EQ(W_LumpLength(6), static_cast<int32_t>(bytes.size()));
+  const int32_t otherlump = 6 + kBuiltInFontLumps;
+  EXPECT_EQ(W_CheckNumForName("OTHER", 0), otherlump);
+  EXPECT_EQ(W_LumpLength(otherlump), static_cast<int32_t>(bytes.size()));
   TZ_InitTarnoAlias();
   EXPECT_EQ(W_CheckNumForName("SndMissile", 0), W_CheckNumForName("DS_00007", 0));
   TZ_ShutDownTarnoAlias();

@@ -2,15 +2,11 @@
 
 #include <vector>
 
-#include "patch_decode.h"
 #include "resources/tz_datwriter.h"
 #include "resources/tz_patchwriter.h"
+#include "patch_fixture.h"
 
-namespace {
-
-using TBytes = std::vector<uint8_t>;
-
-}  // namespace
+using namespace patchfixture;
 
 TEST(TarnoPatchWriter, CentreOffsetsAndTheExactColumnLayout) {
   // 32 x 32 of colour 0 with offsets -255: left 16, top 32.

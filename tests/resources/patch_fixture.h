@@ -1,11 +1,16 @@
-// Column-post pictures taken apart again, for the tests of the picture writers.
+// Column-post pictures taken apart again, for tests of the writers that make them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-inline int16_t Int16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
-inline int32_t Int32At(const std::vector<uint8_t>& b, size_t at) {
+namespace patchfixture {
+
+using TBytes = std::vector<uint8_t>;
+
+inline int16_t Int16At(const TBytes& b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
+inline int32_t Int32At(const TBytes& b, size_t at) {
   return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
@@ -16,7 +21,7 @@ struct TDecoded {
   int postcount = 0;
 };
 
-inline TDecoded Decode(const std::vector<uint8_t>& patch) {
+inline TDecoded Decode(const TBytes& patch) {
   TDecoded d;
   d.width = Int16At(patch, 0);
   d.height = Int16At(patch, 2);
@@ -45,3 +50,4 @@ inline TDecoded Decode(const std::vector<uint8_t>& patch) {
   return d;
 }
 
+}  // namespace patchfixture
