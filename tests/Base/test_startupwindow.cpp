@@ -19,6 +19,8 @@ class StartUpWindowTest : public ::testing::Test {
   void SetUp() override {
     I_ResetIO();
     I_ResetStartUpConsole();
+    // Whatever the environment says: no display is needed.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     I_ForceStartUpBackend(I_SDLStartUpBackend());
     I_OpenStartUpConsole("MOX version 2.05");
     window_ = I_SDLStartUpWindow();
@@ -28,6 +30,7 @@ class StartUpWindowTest : public ::testing::Test {
     I_ResetStartUpConsole();
     I_ForceStartUpBackend(nullptr);
     I_ResetIO();
+    SDL_Quit();  // what SDL keeps after its last subsystem is not ours to leak
   }
   uint32_t Pixel(int x, int y) {
     int w, h;
