@@ -1,12 +1,26 @@
 #include "Base/i_storepath.h"
 
+#include "Base/i_storerecords.h"
+
 namespace {
 
-std::optional<std::string> NoInstallRecords(uint32_t, const std::string&, const std::string&) { return std::nullopt; }
+constexpr std::string_view UNINSTALLRECORD = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App ";
+
+// The uninstall record of an application is answered from the Linux client's
+// manifests: every view sees the same folders, the 32-bit one none of its own.
+std::optional<std::string> LinuxInstallRecords(uint32_t, const std::string& key, const std::string& value) {
+  if (value != "InstallLocation" || !key.starts_with(UNINSTALLRECORD)) return std::nullopt;
+  const std::string number = key.substr(UNINSTALLRECORD.size());
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  std::string folder = I_StoreLinuxInstallFolder(std::stoi(number));
+  if (folder.empty()) return std::nullopt;
+  return folder;
+}
 
 }  // namespace
 
-TInstallRecordReader I_InstallRecordReader = NoInstallRecords;
+TInstallRecordReader I_InstallRecordReader = LinuxInstallRecords;
 
 std::string I_SteamAppInstallPathView(uint32_t access, int32_t application) {
   const std::string app = std::to_string(application);

@@ -8,11 +8,15 @@
 
 // Opens (never creates) a local-machine record with the access rights and gives
 // the named value (empty when absent); nullopt when the record cannot be opened.
-// This platform keeps no install records, so the default opens nothing; tests
-// and a later platform body install their own.
+// The default answers the uninstall records from the store client's Linux
+// installation (Base/i_storerecords.h) and opens nothing else; tests install
+// their own.
 using TInstallRecordReader = std::optional<std::string> (*)(uint32_t access, const std::string& key,
                                                            const std::string& value);
 extern TInstallRecordReader I_InstallRecordReader;
+
+// The store applications whose install folders the data search adds.
+constexpr int32_t STOREAPPLICATIONS[3] = {2280, 2300, 2290};
 
 // "InstallLocation" of the application's uninstall record, the native view's
 // first, then the 32-bit view's; empty when neither opens.

@@ -4,6 +4,7 @@
 
 #include "Base/c_cmds.h"
 #include "Base/c_print.h"
+#include "Base/c_shellcmds.h"
 #include "Base/i_io.h"
 #include "Base/m_argv.h"
 #include "Base/m_defaults.h"
@@ -31,6 +32,7 @@ void C_Init() {
   C_AddCmd("cmdlist, list, listcmds", C_CmdList);
   C_AddCmd("commandlineparams", M_CmdCommandLineParams);
   C_AddCmd("cmdline", M_CmdCmdLine);
+  C_RegisterShellCommands();
 }
 
 void C_ConsoleOutput(const std::string& text) {

@@ -59,7 +59,7 @@ std::string D_BuildString() { return " built " + I_GetFileVersionText(""); }
 
 void D_KurnMain() {
   const uint32_t starttime = I_GetTickCount();
-  I_OpenStartUpConsole();
+  I_OpenStartUpConsole(D_VersionString() + " - " + D_BuildString());
   PrintHook = I_StartUpConsoleOutput;
   ConsolePrintf("Starting %s, %s\r\n", D_VersionString(), D_BuildString());
   I_SetStartUpProgress(1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Base/platform/i_windowbackend.h"
+#include "Base/platform/sdl/i_sdlstartup.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ void Poll(TWindowEventHandler handler) {
   while (SDL_PollEvent(&event)) {
     if (event.type == posttype)
       handler({static_cast<TWindowEventKind>(event.user.code)});
-    else if (event.type == SDL_WINDOWEVENT)
-      DispatchWindowEvent(event.window, handler);
+    else if (event.type == SDL_WINDOWEVENT) {
+      // The start-up window's own events are not the main window's.
+      SDL_Window* startup = I_SDLStartUpWindow();
+      if (!startup || event.window.windowID != SDL_GetWindowID(startup)) DispatchWindowEvent(event.window, handler);
+    }
     else if (event.type == SDL_QUIT)  // Ctrl+C, or the session ends
       handler({TWindowEventKind::Close});
     else if (eventhook)
@@ -73,7 +77,9 @@ void MessageBox(const std::string& title, const std::string& text, bool error) {
   if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
     SDL_SetWindowFullscreen(window, 0);
   Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), window) != 0) {
+  // While the start-up window shows, a box belongs to it.
+  SDL_Window* owner = I_SDLStartUpWindow() ? I_SDLStartUpWindow() : window;
+  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), owner) != 0) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
   }
