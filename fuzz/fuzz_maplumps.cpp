@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the map loaders as the sixteen lumps after a map
 // marker and runs the whole load: records, blockmap, grouping, snapping,
-// things and the game lumps. The input starts with sixteen little-endian
-// 16-bit lump lengths; the lumps follow in order, cut at the input's end.
+// things, the game lumps and the point-in-subsector matrix. The input starts
+// with sixteen little-endian 16-bit lump lengths; the lumps follow in order,
+// cut at the input's end.
 // Fatal errors are expected outcomes; crashes and sanitizer reports are not.
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include "world/p_level.h"
 #include "world/p_maplumps.h"
 #include "world/p_setup.h"
+#include "world/r_geometry.h"
+#include "world/r_matrix.h"
 
 namespace {
 
@@ -60,6 +63,14 @@ void LoadLevel() {
   P_LoadMapGrid(P_GetGameLump(marker + ML_RMAPGRID, "RMAPGRID"));
   P_LoadTarnoSprites(P_GetGameLump(marker + ML_RACTION, "RACTION"));
   P_LoadTarnoTriggers(P_GetGameLump(marker + ML_RTRIGGER, "RTRIGGER"));
+  // The matrix runs the descent at every cell corner; then a few lookups
+  // at the vertices, inside the grid and beyond it.
+  R_PrecalcPointInSubSector();
+  for (int32_t i = 0; i < NumVertexes && i < 64; i++) {
+    R_PointInSubSector(Vertexes[i].x, Vertexes[i].y);
+    R_PointInSubSector(Vertexes[i].x + 0x12345, Vertexes[i].y - 0x54321);
+  }
+  R_PointInSubSector(INT32_MIN, INT32_MAX);
 }
 
 }  // namespace

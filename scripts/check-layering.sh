@@ -3,10 +3,11 @@
 # the #include "folder/..." lines. The libraries, lowest first, as in
 # src/CMakeLists.txt; tests/<folder> may include its folder, the lower ones
 # and tests/support, which every test program shares and so sees Base only;
-# bench, fuzz and programs stand above everything.
+# bench, fuzz and programs stand above everything. A library may sit in a
+# folder of another (render_soft/core): a file belongs to the deepest one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(Base resources sound world scripting render_soft OPENGL game)
+order=(Base resources sound world render_soft/core scripting render_soft OPENGL game)
 
 rank() {
   local i
@@ -16,24 +17,35 @@ rank() {
   echo -1
 }
 
+# The library a path (below src/ or tests/, or of an #include) lies in: the
+# longest entry of the order that is one of its folders; empty for none.
+library() {
+  local entry best=
+  for entry in "${order[@]}"; do
+    case "$1" in "$entry"/*) [ "${#entry}" -gt "${#best}" ] && best=$entry ;; esac
+  done
+  echo "$best"
+}
+
 status=0
 for root in src tests; do
   for dir in "$root"/*/; do
     folder=$(basename "$dir")
-    own=$(rank "$folder")
-    [ "$root/$folder" = tests/support ] && own=0
-    if [ "$own" -lt 0 ]; then
+    if [ "$(rank "$folder")" -lt 0 ] && [ "$root/$folder" != tests/support ]; then
       echo "check-layering: $root/$folder is no library folder (add it to the order)"
       status=1
       continue
     fi
     while IFS=: read -r file line text; do
-      included=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(\.\.\/\)*\([^/"]*\)\/.*/\2/p' <<<"$text")
-      [ -n "$included" ] || continue
-      [ "$root" = tests ] && [ "$included" = support ] && [ "$folder" != support ] && continue
+      if [ "$root/$folder" = tests/support ]; then mine=support own=0; else mine=$(library "${file#"$root"/}") own=$(rank "$mine"); fi
+      path=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(\.\.\/\)*\([^"]*\/[^"]*\)".*/\2/p' <<<"$text")
+      [ -n "$path" ] || continue
+      included=$(library "$path")
+      [ "$root" = tests ] && [ "${path%%/*}" = support ] && [ "$folder" != support ] && continue
+      [ -n "$included" ] || included=${path%%/*}
       other=$(rank "$included")
       if [ "$other" -lt 0 ] || [ "$other" -gt "$own" ]; then
-        echo "check-layering: $file:$line: $folder may not include $included: ${text#"${text%%[![:space:]]*}"}"
+        echo "check-layering: $file:$line: $mine may not include $included: ${text#"${text%%[![:space:]]*}"}"
         status=1
       fi
     done < <(grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$dir" || true)
