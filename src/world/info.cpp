@@ -36,6 +36,13 @@ namespace {
 actionf_t savedactions[NUMSTATES];
 bool actionssaved = false;
 
+// Records held by the blocks; appends grow them by half, so that building
+// large definition sets does not copy the tables once per record.
+int32_t statecapacity = 0;
+int32_t typecapacity = 0;
+
+int32_t GrownCapacity(int32_t count) { return count + count / 2 + 16; }
+
 int64_t StateBytes(int32_t count) { return static_cast<int64_t>(count) * sizeof(state_t); }
 int64_t SpriteBytes(int32_t count) { return static_cast<int64_t>(count + 1) * sizeof(uint32_t); }
 int64_t TypeBytes(int32_t count) { return static_cast<int64_t>(count) * sizeof(mobjinfo_t); }
@@ -43,6 +50,7 @@ int64_t TypeBytes(int32_t count) { return static_cast<int64_t>(count) * sizeof(m
 void CreateStates() {
   states = static_cast<state_t*>(MemAllocZero(StateBytes(NUMSTATES)));
   numstates = NUMSTATES;
+  statecapacity = NUMSTATES;
   for (int32_t i = 0; i < NUMSTATES; ++i) {
     const statedef_t& def = InfoBuiltinStates[i];
     state_t& st = states[i];
@@ -117,6 +125,7 @@ void CopyBuiltinType(const mobjinfodef_t& def, mobjinfo_t& info) {
 void CreateTypes() {
   mobjinfo = static_cast<mobjinfo_t*>(MemAllocZero(TypeBytes(NUMMOBJTYPES)));
   nummobjtypes = NUMMOBJTYPES;
+  typecapacity = NUMMOBJTYPES;
   for (int32_t i = 0; i < NUMMOBJTYPES; ++i) CopyBuiltinType(InfoBuiltinMobjTypes[i], mobjinfo[i]);
 }
 
@@ -153,13 +162,21 @@ bool Info_RestoreActions() {
 }
 
 int32_t Info_GetNewState() {
-  MemRealloc(states, StateBytes(numstates), StateBytes(numstates + 1));
+  if (numstates == statecapacity) {
+    const int32_t grown = GrownCapacity(statecapacity);
+    MemRealloc(states, StateBytes(statecapacity), StateBytes(grown));
+    statecapacity = grown;
+  }
   std::memset(&states[numstates], 0, sizeof(state_t));
   return numstates++;
 }
 
 int32_t Info_GetNewMobjInfo() {
-  MemRealloc(mobjinfo, TypeBytes(nummobjtypes), TypeBytes(nummobjtypes + 1));
+  if (nummobjtypes == typecapacity) {
+    const int32_t grown = GrownCapacity(typecapacity);
+    MemRealloc(mobjinfo, TypeBytes(typecapacity), TypeBytes(grown));
+    typecapacity = grown;
+  }
   mobjinfo_t& info = mobjinfo[nummobjtypes];
   std::memset(&info, 0, sizeof(mobjinfo_t));
   info.InheritsFrom = -1;
@@ -186,11 +203,13 @@ void Info_ShutDown() {
     FreeAndClear(st.dlights);
     FreeAndClear(st.voxels);
   }
-  MemRelease(states, StateBytes(numstates));
-  MemRelease(mobjinfo, TypeBytes(nummobjtypes));
+  MemRelease(states, StateBytes(statecapacity));
+  MemRelease(mobjinfo, TypeBytes(typecapacity));
   MemRelease(sprnames, SpriteBytes(numsprites));
   numstates = 0;
   nummobjtypes = 0;
+  statecapacity = 0;
+  typecapacity = 0;
   numsprites = 0;
   actionssaved = false;
 }

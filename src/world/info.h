@@ -1,5 +1,5 @@
 // The live state, sprite-name and map-object type tables: created from the
-// built-in rows at start-up, grown one record at a time by the patch and
+// built-in rows at start-up, grown as records are appended by the patch and
 // definition parsers, and freed at shut-down. Record numbers never change;
 // a pointer into a table is only good until the next append.
 #pragma once
