@@ -4,6 +4,7 @@
 #include "Base/c_print.h"
 #include "Base/i_clock.h"
 #include "Base/i_cpu.h"
+#include "Base/i_error.h"
 #include "Base/i_io.h"
 #include "Base/i_startup.h"
 #include "Base/i_system.h"
@@ -25,6 +26,9 @@
 #include "resources/w_aliases.h"
 #include "resources/w_autoload.h"
 #include "resources/w_wad.h"
+#include "world/info.h"
+#include "world/info_owners.h"
+#include "world/info_random.h"
 #include "world/p_mobj.h"
 
 namespace {
@@ -84,6 +88,15 @@ void D_KurnMain() {
   I_SetStartUpProgress(16);
   Step("Z_Init: Init zone memory allocation daemon.\r\n", Z_Init);
   I_SetStartUpProgress(30);
+  if (M_FindParam("-nothinkers")) {
+    I_Warning("Thinkers not initialized.\r\n");
+    I_InitInfo(false);
+  } else {
+    Step("I_InitInfo: Initialize information tables.\r\n", [] { I_InitInfo(true); });
+  }
+  I_SetStartUpProgress(31);
+  Step("Info_InitStateOwners(): Initialize State Owners.\r\n", Info_InitStateOwners);
+  I_SetStartUpProgress(32);
   D_AddCommandLineFiles();
   // Without data files there is nothing to build a directory from yet; the
   // engine only starts and quits. WADs inside -pakfile archives count too.
@@ -93,12 +106,16 @@ void D_KurnMain() {
     I_SetStartUpProgress(35);
     Step("W_AutoLoadPakFiles: Autoload required pak files.\r\n", W_AutoLoadPakFiles);
   }
+  Step("Info_CheckStates: Check states tables\r\n", Info_CheckStates);
+  Step("Info_SaveActions: Saving state actions\r\n", Info_SaveActions);
   Step("T_Init: Initializing texture manager.\r\n", T_Init);
   // The screens take their palette from the data.
   if (W_CheckNumForName("PALETTE") >= 0) Step("V_Init: allocate screens.\r\n", V_Init);
   I_SetStartUpProgress(39);
   Step("MObj_Init: initializing mobj commands.\r\n", MObj_Init);
   I_SetStartUpProgress(57);
+  Step("Info_InitRandom: Initializing randomizers.\r\n", Info_InitRandom);
+  I_SetStartUpProgress(67);
   Step("M_Init: Init miscellaneous info.\r\n", M_Init);
   I_SetStartUpProgress(68);
   if (M_FindParam("-mmx")) usemmx = true;
@@ -130,7 +147,9 @@ void D_KurnMain() {
 
 void D_ShutDown() {
   Step("C_ShutDown: Shut down console.\r\n", C_ShutDown);
+  Step("Info_ShutDownRandom: Shut down randomizers.\r\n", Info_ShutDownRandom);
   Step("T_ShutDown: Shut down texture manager.\r\n", T_ShutDown);
+  Step("Info_ShutDown: Shut down game definition.\r\n", Info_ShutDown);
   Step("PAK_ShutDown: Shut down PAK/ZIP/PK3/PK4 file system.\r\n", PAK_ShutDown);
   Step("Z_ShutDown: Shut down zone memory allocation daemon.\r\n", Z_ShutDown);
   Step("W_ShutDown: Shut down WAD file system.\r\n", W_ShutDown);

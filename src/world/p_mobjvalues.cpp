@@ -4,7 +4,11 @@
 
 #include "Base/m_fixed.h"
 #include "Base/m_numtext.h"
+#include "Base/m_defaults.h"
 #include "Base/m_strings.h"
+#include "world/g_flowstate.h"
+#include "world/info.h"
+#include "world/p_mobjflags.h"
 
 namespace {
 
@@ -32,4 +36,11 @@ fixed_t MObj_GetGravity(const mobj_t* mo) {
   const fixed_t sectorgravity =
       mo->subsector && mo->subsector->Sector ? P_GetSectorGravity(mo->subsector->Sector) : FRACUNIT;
   return FixedMulFloor(sectorgravity, mo->gravity);
+}
+
+int32_t MObj_GetDamage(const mobj_t* mo) {
+  const mobjinfo_t& info = mobjinfo[mo->type];
+  if (!demoplayback && !demorecording && g_vanillaplayerweapondamage && (mo->flags3_ex & MF3_EX_USEALTDAMAGE) != 0)
+    return info.MissileAltDamage;
+  return info.Damage;
 }

@@ -1,5 +1,5 @@
-// Small services over map-object values: the render-style parser and the
-// gravity accessors.
+// Small services over map-object values: the render-style parser, the
+// gravity accessors and the damage of a missile.
 #pragma once
 
 #include <span>
@@ -20,3 +20,7 @@ fixed_t P_GetSectorGravity(const sector_t* sector);
 // The gravity under the object times its own factor, rounded toward minus
 // infinity.
 fixed_t MObj_GetGravity(const mobj_t* mo);
+// The type's Damage; its MissileAltDamage instead when the object has
+// MF3_EX_USEALTDAMAGE, "g_vanillaplayerweapondamage" is on and no demo is
+// played back or recorded. The key is local: network games do not send it.
+int32_t MObj_GetDamage(const mobj_t* mo);

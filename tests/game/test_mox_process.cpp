@@ -98,6 +98,29 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   EXPECT_EQ(ReadAll(dir_.File("MOX.ini")).substr(0, 15), "[MOX ver 2.05]\r");
 }
 
+TEST_F(MoxProcessTest, BuildsTheInformationTablesAndFreesThem) {
+  const TRun run = Run("");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"Z_Init: ", "I_InitInfo: Initialize information tables.\r\n",
+                          "Info_InitStateOwners(): Initialize State Owners.\r\n",
+                          "Info_CheckStates: Check states tables\r\n", "Info_SaveActions: Saving state actions\r\n",
+                          "T_Init: ", "Info_InitRandom: Initializing randomizers.\r\n", "M_Init: ", SHUTDOWN,
+                          "C_ShutDown: ", "Info_ShutDownRandom: Shut down randomizers.\r\n", "T_ShutDown: ",
+                          "Info_ShutDown: Shut down game definition.\r\n", "PAK_ShutDown: ", SHUTDOWNEND});
+  EXPECT_EQ(run.out.find("Thinkers not initialized."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("infinite loop"), std::string::npos) << run.out;
+}
+
+TEST_F(MoxProcessTest, StartsWithoutThinkers) {
+  const TRun run = Run("-nothinkers");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"Z_Init: ", "I_Warning: Thinkers not initialized.\r\n",
+                          "Info_InitStateOwners(): Initialize State Owners.\r\n", "Info_SaveActions: ",
+                          SHUTDOWN, "Info_ShutDown: ", SHUTDOWNEND});
+  EXPECT_EQ(run.out.find("I_InitInfo: Initialize information tables."), std::string::npos) << run.out;
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "I_Warning: Thinkers not initialized.\r\n");
+}
+
 TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
   TWadWriter wad;
   wad.AddString("TARNOINF", "STBAR=StatusBarImage\r\n");
