@@ -37,6 +37,8 @@ void I_SetStartUpProgress(int32_t value) { startupprogress = value; }
 
 int32_t I_GetStartUpProgress() { return startupprogress; }
 
+std::string I_AskForDataFile() { return ""; }
+
 void I_ResetStartUpConsole() {
   consoleopen = false;
   startupprogress = 0;

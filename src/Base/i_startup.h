@@ -18,5 +18,9 @@ void I_StartUpConsoleOutput(const std::string& text);
 void I_SetStartUpProgress(int32_t value);
 int32_t I_GetStartUpProgress();
 
+// The open-file dialog for the game data file; empty when cancelled. No
+// dialog exists yet: always empty.
+std::string I_AskForDataFile();
+
 // Tests only: closed, progress 0.
 void I_ResetStartUpConsole();
