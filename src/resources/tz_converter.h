@@ -14,6 +14,7 @@
 
 #include "Base/m_stream.h"
 #include "Base/m_stringlist.h"
+#include "resources/tz_bitmaptable.h"
 #include "resources/tz_datfile.h"
 #include "resources/tz_palette.h"
 #include "resources/w_wadwriter.h"
@@ -36,6 +37,12 @@ class TTarnoToWADConverter {
   bool ReadResource(std::string_view name, std::vector<uint8_t>& block);
   // Registers the resource's bytes as a file of the archive file system.
   bool AddResourceFileEntry(std::string_view resourcename, std::string_view entryname);
+  // The records of a bitmap table resource; false when there is none. A
+  // resource shorter than its header or a table outside the file is fatal.
+  bool ReadBitmapTable(std::string_view name, std::vector<tzbitmaprecord_t>& table);
+  // `size` bytes at the record's offset; fatal when they leave the file.
+  void ReadBitmapBytes(std::string_view tablename, const tzbitmaprecord_t& record, int64_t size,
+                       std::vector<uint8_t>& block);
 
   void SaveToStream(TDStream& stream);
   bool SaveToFile(std::string_view name);
@@ -75,6 +82,10 @@ class TTarnoToWADConverter {
   const uint32_t* Colors32() const { return colors32_; }
   const datheader_t& Header() const { return header_; }
   const std::vector<datentry_t>& Directory() const { return directory_; }
+  // Indexed by wall texture number, 0 the filler.
+  const std::vector<uint8_t>& FlatUse() const { return flatuse_; }
+  const std::vector<int32_t>& WallWidths() const { return widths_; }
+  const std::vector<int32_t>& WallHeights() const { return heights_; }
 
  protected:
   // A resource of at least `minimum` bytes; shorter is fatal, naming it.
@@ -99,7 +110,6 @@ class TTarnoToWADConverter {
   uint8_t palette_[TZ_PALETTESIZE] = {};
   uint32_t colors32_[256] = {};
   uint8_t translation_[TZ_PALETTESIZE] = {};
-  // Indexed by wall texture number, 0 the filler.
   std::vector<uint8_t> flatuse_;
   std::vector<int32_t> widths_;
   std::vector<int32_t> heights_;

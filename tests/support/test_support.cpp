@@ -24,6 +24,14 @@ struct TFatalTrap : ::testing::Environment {
 
 [[maybe_unused]] auto* const trap = ::testing::AddGlobalTestEnvironment(new TFatalTrap);
 
+// Every test program runs headless, whether ctest or a person starts it.
+[[maybe_unused]] const bool headless = [] {
+  setenv("MOX_HEADLESS", "1", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return true;
+}();
+
 }  // namespace
 
 TCapturePrint::TCapturePrint() : previous_(reinterpret_cast<void*>(PrintHook)) {
