@@ -75,11 +75,15 @@ bool TTarnoToWADConverter::ConvertSmallFont() {
 
 bool TTarnoToWADConverter::ConvertBigFonts() {
   constexpr int32_t size = TZ_BIGFONTWIDTH * TZ_BIGFONTHEIGHT;
-  std::vector<double> noise(size, 0.0);
-  for (int32_t x = 0; x < TZ_BIGFONTWIDTH; x++)
-    for (int32_t y = 0; y < TZ_BIGFONTHEIGHT; y++)
-      if (TZ_BigFontAtlas[y + TZ_BIGFONTHEIGHT * x] == 255)
-        noise[y + TZ_BIGFONTHEIGHT * x] = TZ_PerlinNoise(y, x);
+  // The noise depends on the atlas alone: computed once a run.
+  static const std::vector<double> noise = [] {
+    std::vector<double> values(size, 0.0);
+    for (int32_t x = 0; x < TZ_BIGFONTWIDTH; x++)
+      for (int32_t y = 0; y < TZ_BIGFONTHEIGHT; y++)
+        if (TZ_BigFontAtlas[y + TZ_BIGFONTHEIGHT * x] == 255)
+          values[y + TZ_BIGFONTHEIGHT * x] = TZ_PerlinNoise(y, x);
+    return values;
+  }();
   std::vector<uint8_t> coloured(size);
   std::vector<uint8_t> glyph(TZ_BIGFONTWIDTH * kBigGlyphHeight);
   for (const TFontColour& colour : kBigColours) {

@@ -1,6 +1,7 @@
 // The converter's sprite step: object bitmaps as sprite lumps between
 // "S_START" and "S_END", each with an alias line naming its picture.
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "Base/i_error.h"
@@ -75,13 +76,15 @@ bool TTarnoToWADConverter::GenerateSprites() {
   for (size_t i = 0; i < names.size(); i++) byname.emplace(names[i], static_cast<int32_t>(i));
 
   writer_->AddSeparator("S_START");
-  // The gear: grey intensities matched once against the palette; its shape
-  // does not depend on the colours.
+  // The gear: grey intensities, each level matched once against the palette;
+  // its shape does not depend on the colours.
+  int32_t greys[256];
+  std::fill(std::begin(greys), std::end(greys), -1);
   uint8_t gear[TZ_GEARSIDE * TZ_GEARSIDE];
   for (int32_t i = 0; i < TZ_GEARSIDE * TZ_GEARSIDE; i++) {
     const uint32_t level = TZ_GearSprite[i];
-    gear[i] = level == 0 ? TZ_TRANSPARENT
-                         : static_cast<uint8_t>(V_NearestColorIndex(colors32_, level * 0x010101u, 0, 253));
+    if (level != 0 && greys[level] < 0) greys[level] = V_NearestColorIndex(colors32_, level * 0x010101u, 0, 253);
+    gear[i] = level == 0 ? TZ_TRANSPARENT : static_cast<uint8_t>(greys[level]);
   }
   const std::vector<uint8_t> gearpatch = TZ_WritePatch(gear, TZ_GEARSIDE, TZ_GEARSIDE, 32, 32, false);
   writer_->AddData("GEAR1A0", gearpatch.data(), static_cast<int32_t>(gearpatch.size()));
