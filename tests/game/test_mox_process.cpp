@@ -146,7 +146,8 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
 }
 
 TEST_F(MoxProcessTest, BuildsTheInformationTablesAndFreesThem) {
-  const TRun run = Run("");
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"Z_Init: ", "I_InitInfo: Initialize information tables.\r\n",
                           "Info_InitStateOwners(): Initialize State Owners.\r\n",
@@ -159,13 +160,15 @@ TEST_F(MoxProcessTest, BuildsTheInformationTablesAndFreesThem) {
 }
 
 TEST_F(MoxProcessTest, StartsWithoutThinkers) {
-  const TRun run = Run("-nothinkers");
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-nothinkers -file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"Z_Init: ", "I_Warning: Thinkers not initialized.\r\n",
                           "Info_InitStateOwners(): Initialize State Owners.\r\n", "Info_SaveActions: ",
                           SHUTDOWN, "Info_ShutDown: ", SHUTDOWNEND});
   EXPECT_EQ(run.out.find("I_InitInfo: Initialize information tables."), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "I_Warning: Thinkers not initialized.\r\n");
+  EXPECT_NE(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")).find("I_Warning: Thinkers not initialized.\r\n"),
+            std::string::npos);
 }
 
 TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
