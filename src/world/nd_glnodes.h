@@ -22,3 +22,7 @@ std::string ND_GetGWAFileName(std::string_view mapname);
 // Runs the builder on input, writing the GWA output; true when it ran and the
 // output is there.
 bool glx_BuildNodes(const std::string& input, const std::string& output);
+// Makes sure the map's ten lumps stand in the standard order; when not, the
+// builder writes a complete-map WAD (cached under DATA/WADS/), loaded at run
+// time.
+void ND_NodesCheck(std::string_view mapname);

@@ -13,6 +13,7 @@
 #include "resources/i_tmpfiles.h"
 #include "resources/lumpdir_fixture.h"
 #include "resources/w_wadreader.h"
+#include "resources/w_wadwriter.h"
 #include "world/nd_glnodes.h"
 
 namespace {
@@ -28,7 +29,11 @@ bool g_runnerWrites = true;
 bool FakeRunner(const std::vector<std::string>& argv, bool) {
   g_runs++;
   g_argv = argv;
-  if (g_runnerWrites && !argv.empty()) std::ofstream(argv.back(), std::ios::binary) << "GWA";
+  if (g_runnerWrites && !argv.empty()) {
+    TWadWriter out;
+    out.AddString("BUILT", "x");
+    out.SaveToFile(argv.back());
+  }
   return g_runnerResult;
 }
 
@@ -185,4 +190,86 @@ TEST_F(GLNodesCache, FailuresWarnAndGiveNoName) {
   EXPECT_EQ(ND_GetGWAFileName("E1M1"), "");
   EXPECT_EQ(g_runs, before);
   EXPECT_THROW(ND_GetGWAFileName("E1M9"), TFatalError);
+}
+
+TEST_F(GLNodesCache, NodesCheckLeavesStandardMapsAndMarkersAtTheEndAlone) {
+  for (const TLumps& lumps : {Map("E1M1", "l", "v"), TLumps{{"THINGS", ""}, {"E1M1", ""}}}) {
+    W_ShutDown();
+    SetLumps(lumps);
+    TCapturePrint capture;
+    ND_NodesCheck("E1M1");
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(g_runs, 0);
+  }
+}
+
+TEST_F(GLNodesCache, NodesCheckWarnsWhenCriticalLumpsAreMissing) {
+  TLumps nosectors = Map("E1M1", "l", "v");
+  nosectors[8].first = "SECTORX";
+  TLumps eight = Map("E1M1", "l", "v");
+  eight.resize(9);  // SECTORS stands eighth: only five lumps are searched
+  for (const TLumps& lumps : {nosectors, eight}) {
+    W_ShutDown();
+    SetLumps(lumps);
+    TCapturePrint capture;
+    ND_NodesCheck("E1M1");
+    EXPECT_NE(capture.Text().find("ND_NodesCheck(): Missing critical map data to play the map"), std::string::npos);
+    EXPECT_EQ(g_runs, 0);
+  }
+}
+
+TEST_F(GLNodesCache, NodesCheckBuildsACompleteMapOnceAndLoadsIt) {
+  SetLumps({{"e1m1", ""}, {"THINGS", "t"}, {"LINEDEFS", "abc"}, {"SIDEDEFS", ""}, {"VERTEXES", ""},
+            {"SECTORS", ""}});
+  const std::string wad = ExpandFullPath(dir_.Path() + "/DATA/WADS/E1M1_352441c2_00000000_00000000_00000000.wad");
+  {
+    TCapturePrint capture;
+    ND_NodesCheck("E1M1");
+    ASSERT_EQ(g_runs, 1);
+    EXPECT_EQ(g_argv.size(), 4u);
+    EXPECT_EQ(g_argv[2], "-o");
+    EXPECT_EQ(g_argv[3], wad);
+    EXPECT_EQ(FileNamePart(g_argv[1]), "E1M1_352441c2_00000000_00000000_00000000.out");
+    EXPECT_NE(capture.Text().find("\r\n  ND_NodesCheck: Building GL-Friendly nodes for E1M1\r\n\r\n"),
+              std::string::npos);
+    EXPECT_GE(W_CheckNumForName("BUILT"), 0);
+  }
+  TWadReader reader;
+  reader.OpenWadFile(g_argv[1]);
+  ASSERT_EQ(reader.NumEntries(), 11);
+  const char* names[] = {"E1M1", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                         "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+  for (int i = 0; i < 11; i++) EXPECT_EQ(reader.EntryName(i), names[i]);
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(reader.ReadEntry(2, data));
+  EXPECT_EQ(std::string(data.begin(), data.end()), "abc");
+  reader.Close();
+
+  W_ShutDown();
+  SetLumps({{"E1M1", ""}, {"THINGS", "t"}, {"LINEDEFS", "abc"}, {"SIDEDEFS", ""}, {"VERTEXES", ""},
+            {"SECTORS", ""}});
+  TCapturePrint capture;
+  ND_NodesCheck("E1M1");
+  EXPECT_EQ(g_runs, 1);
+  EXPECT_GE(W_CheckNumForName("BUILT"), 0);
+}
+
+TEST_F(GLNodesCache, NodesCheckFailuresWarn) {
+  SetLumps({{"E1M1", ""}, {"THINGS", "t"}, {"LINEDEFS", "abc"}, {"SIDEDEFS", ""}, {"VERTEXES", ""},
+            {"SECTORS", ""}});
+  {
+    ND_GLBSPProgram = "mox-no-such-builder";
+    TCapturePrint capture;
+    ND_NodesCheck("E1M1");
+    EXPECT_NE(capture.Text().find("ND_NodesCheck(): Failed to allocate glbsp program."), std::string::npos);
+    EXPECT_EQ(g_runs, 0);
+    ND_GLBSPProgram = "sh";
+  }
+  g_runnerResult = false;
+  g_runnerWrites = false;
+  TCapturePrint capture;
+  ND_NodesCheck("E1M1");
+  EXPECT_NE(capture.Text().find("ND_NodesCheck(): Failed to build GL-Friendly nodes for " + g_argv[1]),
+            std::string::npos);
+  EXPECT_LT(W_CheckNumForName("BUILT"), 0);
 }
