@@ -110,11 +110,13 @@ TEST_F(GLNodesCache, OrderMattersEmptyLumpsGiveOneAndTheMapNameIsPartOfTheFile) 
   W_ShutDown();
   SetLumps(Map("E1M1", "", ""));
   EXPECT_EQ(ND_MapChecksum(0), 1u);
-  TCapturePrint capture;
-  EXPECT_EQ(ND_GetGWAFileName("E1M1"), Expected("E1M1_00000001.gwa"));
+  {
+    TCapturePrint capture;
+    EXPECT_EQ(ND_GetGWAFileName("E1M1"), Expected("E1M1_00000001.gwa"));
+  }
   W_ShutDown();
-  TLumps two = Map("E1M2", "", "");
-  SetLumps(two);
+  SetLumps(Map("E1M2", "", ""));
+  TCapturePrint capture;
   EXPECT_EQ(ND_GetGWAFileName("E1M2"), Expected("E1M2_00000001.gwa"));
   EXPECT_EQ(g_runs, 2);
 }
