@@ -12,6 +12,7 @@ packages=(
   zip unzip
   clang libclang-rt-14-dev
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
+  glbsp  # the GL node builder maps are run through
 )
 
 missing=()

@@ -1,0 +1,28 @@
+// GL nodes: the outside node builder (glbsp) run on a map, and the GWA files
+// it writes, cached under DATA/BSP/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the builder is run; I_ExecProgram unless a test sets another.
+using TProgramRunner = bool (*)(const std::vector<std::string>& argv, bool quiet);
+extern TProgramRunner ND_ProgramRunner;
+// The builder's program name, looked up on PATH ("glbsp").
+extern std::string ND_GLBSPProgram;
+
+// Adler-32 over VERTEXES (marker + 4) then LINEDEFS (marker + 2); both cached
+// lumps end with the cache tag. 0 when those lumps lie past the directory.
+uint32_t ND_MapChecksum(int32_t marker);
+// The full path of the map's GWA file, built when it is not cached yet; ""
+// when there is none.
+std::string ND_GetGWAFileName(std::string_view mapname);
+// Runs the builder on input, writing the GWA output; true when it ran and the
+// output is there.
+bool glx_BuildNodes(const std::string& input, const std::string& output);
+// Makes sure the map's ten lumps stand in the standard order; when not, the
+// builder writes a complete-map WAD (cached under DATA/WADS/), loaded at run
+// time.
+void ND_NodesCheck(std::string_view mapname);
