@@ -57,6 +57,16 @@ class SampleData : public TDatFileTest {
 };
 
 TEST_F(SampleData, BothLevelsHaveEveryLumpInOrder) {
+  // Each level ends at a trigger: one trigger starting one end-of-level action.
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    const TConvertedLump* actions = level.Lump("RACTION");
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->bytes.size(), 168u);
+    EXPECT_EQ(S16(actions->bytes.data() + 32), 16);
+    ASSERT_NE(level.Lump("RTRIGGER"), nullptr);
+    EXPECT_EQ(level.Lump("RTRIGGER")->bytes.size(), 1834u);
+  }
   for (const std::string map : {"E1M1", "E1M2"}) {
     const TConvertedLevel level = Level(map);
     ASSERT_EQ(level.lumps.size(), std::size(kLevelLumps) + 1) << map;
@@ -75,10 +85,14 @@ TEST_F(SampleData, SidesAndSectorsNameExistingWallsAndFlats) {
     EXPECT_GE(twosided, 2) << map;
     for (const TMapSide& side : level.sides)
       for (const std::string& name : {side.upper, side.lower, side.middle})
-        if (name.starts_with("TZXW")) EXPECT_TRUE(names.count(name)) << map << " " << name;
+        if (name.starts_with("TZXW")) {
+          EXPECT_TRUE(names.count(name)) << map << " " << name;
+        }
     for (const TMapSector& sector : level.sectors)
       for (const std::string& name : {sector.floorflat, sector.ceilingflat})
-        if (name.starts_with("TZXF")) EXPECT_TRUE(names.count(name)) << map << " " << name;
+        if (name.starts_with("TZXF")) {
+          EXPECT_TRUE(names.count(name)) << map << " " << name;
+        }
   }
   // Heights differ from room to room.
   std::set<int32_t> ceilings;
@@ -112,7 +126,7 @@ TEST_F(SampleData, EverySectorIsClosed) {
 
 TEST_F(SampleData, EveryTextureUsesExistingPatches) {
   const TConvertedLump* textures = Find(lumps, "TEXTURE0");
-  const TConvertedLump* pnames = Find(lumps, "PNAMES");
+  const TConvertedLump* pnames = Find(lumps, "PNAMES0");
   ASSERT_NE(textures, nullptr);
   ASSERT_NE(pnames, nullptr);
   const int32_t patchcount = static_cast<int32_t>(GetLE32(pnames->bytes.data()));
@@ -137,7 +151,8 @@ TEST_F(SampleData, EveryTextureUsesExistingPatches) {
 
 TEST_F(SampleData, HoldsMusicSoundsAndTexts) {
   for (const char* name : {"D_INTRO", "D_E1M1", "D_E1M2", "SNDINFO", "TARNOINF", "TITLEPIC", "COCKPIT", "SMALLFNT",
-                           "HELP01", "MNTEXT11", "BRIEF_11", "OBJ11PRI", "OBJ11SEC", "RSKY1", "RSKY1B", "TZXF0000"})
+                           "HELP01", "MNTEXT11", "BRIEF_11", "OBJ11PRI", "OBJ11SEC", "RSKY1", "RSKY1B", "TZXF0000",
+                           "ZT00A0", "ZT33A1", "ZT33A8", "EXPBA0", "PLAYA1"})
     EXPECT_TRUE(names.count(name)) << name;
   const TConvertedLump* module = Find(lumps, "D_E1M1");
   ASSERT_NE(module, nullptr);
@@ -164,7 +179,7 @@ TEST_F(SampleLumpDirectory, EveryScreenAndHudNameResolves) {
   W_InitMultipleFiles(files);
   TZ_InitTarnoAlias();
   for (const char* name :
-       {"CockPitOverlay", "StatusBarImage", "Weapon1Image", "Weapon2Image", "Weapon3Image", "Weapon4Image",
+       {"COCKPIT", "StatusBarImage", "Weapon1Image", "Weapon2Image", "Weapon3Image", "Weapon4Image",
         "Weapon5Image", "Weapon6Image", "Weapon7Image", "EnhancedEPCWeaponPicture", "SuperEPCWeaponPicture",
         "WeaponNumOn1", "WeaponNumOff7", "WeaponNumUse4", "ThreatOffMap", "ThreatOnMap", "ArmourBar", "ShieldBar",
         "EnergyBar", "StatAmmo1", "StatAmmo2", "StatAmmo3", "StatAmmo4", "PowerUpIcon[1]", "PowerUpIcon[2]",

@@ -387,6 +387,9 @@ TBytes Module(const std::string& title, uint32_t seed, int32_t patterns) {
 
 // Levels. Rooms are boxes in game coordinates; neighbouring rooms share a
 // two-sided wall.
+// The trigger grid of the 320 x 128 shape: one cell for 64 x 64 game units.
+constexpr int32_t kGridWidth = 320;
+
 struct TRoom {
   int32_t x0, y0, x1, y1;
   int16_t floor, ceiling, floortex, ceiltex, light;
@@ -394,7 +397,7 @@ struct TRoom {
   int16_t walltex;
 };
 
-TarnoLevelWriter Level(const std::vector<TRoom>& rooms, int32_t exitroom) {
+TarnoLevelWriter Level(const std::vector<TRoom>& rooms, int32_t exitroom, int32_t nextmap) {
   TarnoLevelWriter level;
   for (const TRoom& room : rooms) {
     tzsector_t s;
@@ -456,7 +459,20 @@ TarnoLevelWriter Level(const std::vector<TRoom>& rooms, int32_t exitroom) {
     level.starts[k].z = first.floor;
     level.starts[k].angle = 0;
   }
-  (void)exitroom;
+  // The far end of the exit room ends the level: trigger 0 starts action 0,
+  // an end of level toward `nextmap`.
+  TarnoLevelWriter::TAction exit;
+  exit.head[32] = 16;
+  exit.params = {static_cast<uint8_t>(nextmap), 0};
+  level.actions.push_back(exit);
+  TarnoLevelWriter::TTrigger trigger;
+  trigger.references.push_back(TBytes(12, 0));  // action 0, start
+  level.triggers.push_back(trigger);
+  std::vector<int16_t> cells = TarnoLevelWriter::FilledGrid(-1);
+  const TRoom& goal = rooms[static_cast<size_t>(exitroom)];
+  for (int32_t y = goal.y0 / 64 + 2; y < goal.y1 / 64 - 2; y++)
+    for (int32_t x = goal.x1 / 64 - 6; x < goal.x1 / 64 - 1; x++) cells[size_t(y) * kGridWidth + x] = 0;
+  level.triggergrid = TarnoLevelWriter::CodeGrid(cells, kGridWidth);
   return level;
 }
 
@@ -471,8 +487,8 @@ int main(int argc, char** argv) {
   const TBytes palette = Palette6();
   dat.Add("Palette[1]", palette);
 
-  // Walls: index 1 bricks, 2 panels, 3 metal, 4 grate (32 x 32), 5 light,
-  // 6 green panels, 7 floor tiles (128 x 64).
+  // Walls: 0 bricks, 1 panels, 2 metal, 3 grate (32 x 32), 4 light, 5 green
+  // panels, 6 wide bricks (128 x 64).
   std::vector<TarnoDatWriter::TTableBitmap> walls;
   auto wall = [&](const std::string& name, const TCanvas& c) { walls.push_back({name, c.w, c.h, c.ColumnMajor()}); };
   wall("Bricks", Bricks(64, 64, 1));
@@ -573,16 +589,20 @@ int main(int argc, char** argv) {
 
   // Sprites.
   std::vector<TarnoDatWriter::TTableBitmap> sprites;
-  sprites.push_back(Sprite("Pickup", Icon(24, kGreen, 1)));
-  for (int32_t k = 0; k < 8; k++) sprites.push_back(Sprite("Enemy_" + std::to_string(k + 1), Ship(48, k, kRed)));
-  for (int32_t k = 0; k < 3; k++) sprites.push_back(Sprite("Explosion_" + std::to_string(k + 1), Blast(48, k)));
+  // Names as the sprite table knows them: a pickup in three frames, an
+  // eight-view drone, a ten-frame explosion, lasers and the player's ship.
+  for (int32_t k = 1; k <= 3; k++) sprites.push_back(Sprite("FullArmour_" + std::to_string(k), Icon(24, kGreen, k % 3)));
+  for (int32_t k = 0; k < 8; k++) sprites.push_back(Sprite("DroneA_" + std::to_string(k + 1), Ship(48, k, kRed)));
+  for (int32_t k = 0; k < 10; k++)
+    sprites.push_back(Sprite("10FrameExplosion_" + std::to_string(k + 1), Blast(48, k * 3 / 10)));
   {
     TCanvas laser(8, 24, 255);
     laser.Rect(2, 0, 6, 24, kRed + 15);
     laser.Rect(3, 0, 5, 24, 63);
-    sprites.push_back(Sprite("Laser", laser));
+    for (int32_t k = 1; k <= 16; k++) sprites.push_back(Sprite("Laser_" + std::to_string(k), laser));
+    for (int32_t k = 1; k <= 3; k++) sprites.push_back(Sprite("EnemyLaser" + std::to_string(k), laser));
   }
-  sprites.push_back(Sprite("PlayerShip", Ship(48, 0, kSteel)));
+  for (int32_t k = 0; k < 8; k++) sprites.push_back(Sprite("NetTarnoPlane_" + std::to_string(k + 1), Ship(48, k, kSteel)));
   dat.AddBitmapTable("ObjectBitmaps", sprites);
 
   // Sounds and music.
@@ -591,22 +611,22 @@ int main(int argc, char** argv) {
   dat.Add("MusicModule[1][1]", Module("depot", 2, 4));
   dat.Add("MusicModule[1][2]", Module("yard", 3, 4));
 
-  // Levels. Flat and wall numbers count from 1 in the wall table.
+  // Levels. Flat and wall numbers count from 0 in the wall table.
   const TarnoLevelWriter depot = Level(
       {
-          {1024, 1024, 3072, 3072, 0, 256, 7, 3, 200, 0, 2},      // hall
-          {3072, 1536, 4608, 2560, 32, 160, 4, 3, 160, 0, 3},     // low corridor
-          {4608, 1024, 6656, 3072, 0, 384, 7, 5, 230, 0, 1},      // high store
+          {1024, 1024, 3072, 3072, 0, 256, 2, 4, 200, 0, 1},     // hall
+          {3072, 1536, 4608, 2560, 32, 160, 3, 2, 160, 0, 2},    // low corridor
+          {4608, 1024, 6656, 3072, 0, 384, 2, 4, 230, 0, 0},     // high store
       },
-      2);
+      2, 2);
   dat.Add("WorldData[1][1]", depot.Bytes());
   const TarnoLevelWriter yard = Level(
       {
-          {2048, 2048, 4096, 4096, 0, 192, 1, 3, 180, 0, 6},                   // control room
-          {4096, 1024, 8192, 5120, 0, 512, 7, 1, 255, TZ_SF_SKYCEILING, 1},    // open yard
-          {8192, 2048, 9216, 3072, 64, 160, 4, 3, 140, 0, 3},                  // gate
+          {2048, 2048, 4096, 4096, 0, 192, 2, 4, 180, 0, 5},                   // control room
+          {4096, 1024, 8192, 5120, 0, 512, 0, 2, 255, TZ_SF_SKYCEILING, 6},    // open yard
+          {8192, 2048, 9216, 3072, 64, 160, 3, 2, 140, 0, 2},                  // gate
       },
-      2);
+      2, 1);
   dat.Add("WorldData[1][2]", yard.Bytes());
 
   return dat.SaveToFile(argv[1]) ? 0 : 1;
