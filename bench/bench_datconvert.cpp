@@ -1,6 +1,7 @@
 // Converting a large synthetic game data file (27 levels, 300 walls, 150
-// object bitmaps, sounds, music, texts) into its in-memory WAD, against
-// reading the same file and copying the converted WAD once.
+// object bitmaps, skies, screens, the cockpit, sounds, music, texts) into its
+// in-memory WAD, against reading the same file and copying the converted WAD
+// once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -56,6 +57,29 @@ const TDataFile& DataFile() {
   std::vector<TarnoDatWriter::TTableBitmap> objects(150);
   for (int i = 0; i < 150; i++) objects[i] = {"Object" + IntToText(i), 64, 80, Noise(64 * (4 + 80))};
   writer.AddBitmapTable("ObjectBitmaps", objects);
+  for (int e = 1; e <= 3; e++) {
+    writer.Add("MainEpisodeImage[" + IntToText(e) + "]", TarnoDatWriter::SkyPicture(128, 256, Noise(128 * 256)));
+    writer.Add("FillEpisodeImage[" + IntToText(e) + "]", TarnoDatWriter::SkyPicture(128, 256, Noise(128 * 256)));
+  }
+  for (int n = 1; n <= 4; n++)
+    writer.Add("OrderInfo[" + IntToText(n) + "]", TarnoDatWriter::RowMajorPicture(320, 200, Noise(320 * 200)));
+  writer.Add("MainTitle", TarnoDatWriter::OwnPalettePicture(320, 200, palette, Noise(320 * 200)));
+  for (const char* name : {"MainMenu", "OptionMenu", "TopTenScreen", "StatsScreen"})
+    writer.Add(name, TarnoDatWriter::OwnPalettePicture(320, 200, palette, Noise(320 * 200)));
+  // A cockpit of four planes of pixels and short skips, each ended by 255.
+  TBytes cockpit(12, 0);
+  for (int k = 0; k < 4; k++) {
+    TBytes plane;
+    for (int i = 0; i < 6000; i++) {
+      plane.push_back(static_cast<uint8_t>(1 + i % 200));
+      if (i % 3 == 0) plane.insert(plane.end(), {0, 2});
+    }
+    plane.push_back(255);
+    cockpit[2 * k] = static_cast<uint8_t>(plane.size());
+    cockpit[2 * k + 1] = static_cast<uint8_t>(plane.size() >> 8);
+    cockpit.insert(cockpit.end(), plane.begin(), plane.end());
+  }
+  writer.Add("CockPitOverlay", cockpit);
 
   for (int e = 1; e <= 3; e++)
     for (int m = 1; m <= 9; m++) {

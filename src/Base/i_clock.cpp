@@ -15,6 +15,13 @@ bool MonotonicCounter(int64_t& nanoseconds) {
   return true;
 }
 
+// The fake clock of the tests: a reading that moves only when waited on.
+int64_t fakenow = 0;
+bool FakeCounter(int64_t& nanoseconds) {
+  nanoseconds = fakenow;
+  return true;
+}
+
 TClockCounter counter = MonotonicCounter;
 // Ticks per second of the reading: nanoseconds, or 1000 after a failed read.
 int64_t frequency = NANOFREQUENCY;
@@ -57,6 +64,9 @@ int32_t I_GetFracTics() {
 }
 
 uint32_t I_GetTickCount() {
+  int64_t reading;
+  if (counter != MonotonicCounter && counteravailable && counter(reading))
+    return static_cast<uint32_t>(static_cast<uint64_t>(reading) / 1000000);
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
@@ -64,6 +74,17 @@ uint32_t I_GetTickCount() {
 
 void I_SetClockCounterForTests(TClockCounter newcounter) {
   counter = newcounter ? newcounter : MonotonicCounter;
+}
+
+void I_SetFakeClockForTests(int64_t nanoseconds) {
+  fakenow = nanoseconds;
+  counter = FakeCounter;
+}
+
+bool I_AdvanceFakeClock(int64_t nanoseconds) {
+  if (counter != FakeCounter) return false;
+  if (nanoseconds > 0) fakenow += nanoseconds;
+  return true;
 }
 
 void I_ResetClock() {

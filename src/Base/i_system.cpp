@@ -1,5 +1,6 @@
 #include "Base/i_system.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -57,6 +58,25 @@ void I_WindowProc(const TWindowEvent& event) {
   }
 }
 
+volatile std::sig_atomic_t I_QuitSignalled = 0;
+
+namespace {
+
+void OnQuitSignal(int) { I_QuitSignalled = 1; }
+
+}  // namespace
+
+void I_InstallQuitSignals() {
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
+}
+
+bool I_TakeQuitSignal() {
+  if (!I_QuitSignalled) return false;
+  I_QuitSignalled = 0;
+  return true;
+}
+
 void I_ProcessWindowsMessages() { I_PollWindowEvents(I_WindowProc); }
 
 void I_RaiseThreadPriority() {
@@ -75,11 +95,13 @@ void I_RestoreThreadPriority() {
 }
 
 void I_WaitMs(int32_t ms) {
+  if (I_AdvanceFakeClock(static_cast<int64_t>(ms) * 1000000)) return;
   long double start = I_GetSeconds();
   while ((I_GetSeconds() - start) * 1000 < ms) std::this_thread::yield();
 }
 
 void I_Sleep(int32_t ms) {
+  if (I_AdvanceFakeClock(static_cast<int64_t>(ms > 0 ? ms : 0) * 1000000)) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? ms : 0));
 }
 
@@ -103,6 +125,7 @@ void I_ResetSystemState() {
   I_RestoreThreadPriority();
   savedpriority = INVALIDPRIORITY;
   I_IsShuttingDown = false;
+  I_QuitSignalled = 0;
   windowinactive = true;
   windowfocused = false;
   windowminimised = false;

@@ -2,6 +2,7 @@
 // per-frame and per-tic calls, and small services of the operating system.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,13 @@ extern TInputActivation I_ActivateInputHook;
 // Hands every waiting window event to I_WindowProc.
 void I_ProcessWindowsMessages();
 
+// SIGINT and SIGTERM only set I_QuitSignalled; the next frame (I_StartFrame)
+// takes it and quits in order, outside the signal handler.
+extern volatile std::sig_atomic_t I_QuitSignalled;
+void I_InstallQuitSignals();
+// True once per signal: clears the flag.
+bool I_TakeQuitSignal();
+
 // The main loop's time-critical mode (best effort: failures are ignored).
 void I_RaiseThreadPriority();
 void I_RestoreThreadPriority();
@@ -60,7 +68,8 @@ class TSystemThread {
 std::unique_ptr<TSystemThread> I_CreateThread(TThreadProcedure procedure, void* parameter,
                                               bool suspended);
 
-// Busy wait on I_GetSeconds, yielding the processor between readings.
+// Busy wait on I_GetSeconds, yielding the processor between readings; with
+// the fake test clock both only move it on.
 void I_WaitMs(int32_t ms);
 void I_Sleep(int32_t ms);
 

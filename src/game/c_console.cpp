@@ -42,6 +42,8 @@ void C_ConsoleOutput(const std::string& text) {
 
 bool C_IsConsoleActive() { return false; }
 
+bool C_Responder(const event_t&) { return false; }
+
 // The console keeps its hook to the end, so the shut-down lines reach the
 // mirror log until it closes; nothing else of it needs freeing yet.
 void C_ShutDown() {}

@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct event_t;
+
 // Takes over the console text cache, installs C_ConsoleOutput as PrintHook and
 // registers the console's own commands.
 void C_Init();
@@ -11,5 +13,7 @@ void C_Init();
 void C_ConsoleOutput(const std::string& text);
 // True while the console is open; the console never opens yet.
 bool C_IsConsoleActive();
+// Takes the events the console uses; declines while it never opens.
+bool C_Responder(const event_t& ev);
 // Removes the console's hook.
 void C_ShutDown();

@@ -1,23 +1,82 @@
-// The driver: the start-up sequence, the version texts and the engine's shut-down.
+// The driver: the start-up sequence, the main loop, the version texts and the
+// engine's shut-down.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/d_net.h"
 #include "game/i_input.h"
 
+// Start values of the first game: skill index (0-based), episode and map.
+extern uint8_t startskill;
+extern int32_t startepisode;
+extern int32_t startmap;
+// A new game starts at the start values in place of the title loop.
+extern bool autostart;
+
+extern bool nomonsters;
+extern bool respawnparm;
+extern bool fastparm;
+extern bool debugmode;
+// Frame-drawing switches and the screenshot after every frame.
+extern bool nodrawers;
+extern bool noblit;
+extern bool norender;
+extern bool blancbeforerender;
+extern bool autoscreenshot;
+// The spawn mask map loading uses (-spawnmask).
+extern int32_t spawnmask;
+// Toggled by "tnthom, hom".
+extern bool homdetection;
+// The command file the console runs at its start-up.
+extern std::string autoexecfile;
+
 // The program entry hands over its arguments; D_KurnMain builds the command
 // line from them as its first step.
 void D_SetProgramArguments(int argc, const char* const* argv);
 
-// The start-up sequence; called by I_Main once the main window exists. Runs
-// the steps that exist, each announced, then quits in order: never returns.
+// The start-up sequence; called by I_Main once the main window exists: every
+// part up in order, the first action, then the main loop. Never returns.
 [[noreturn]] void D_KurnMain();
+// Steps 1 to 35 of the start-up: from the banner to the load time.
+void D_StartUp();
+// A demo, a timed demo, a saved game, a new game or the title loop.
+void D_FirstAction();
+// Forever: a frame's input, the tics, sounds, deferred requests.
+[[noreturn]] void D_MainLoop();
+// One pass of the main loop.
+void D_MainLoopPass();
+
+// The game switches read at start-up, each a step of its own.
+void D_ReadGameSwitches();
+void D_ReadTurboSwitch();
+void D_ReadWartSwitch();
+void D_ReadDemoSwitches();
+void D_ReadStartSwitches();
+void D_ReadDisplaySwitches();
+// The zone's size in MB: at least what the screens need; -zone replaces it.
+int32_t D_ZoneSize();
+void D_ReadWarpSwitch();
+void D_ReadKeyboardModeSwitch();
 
 // "MOX version 2.05", the main window's title and the start-up caption.
 std::string D_VersionString();
 // " built " and the program's version text.
 std::string D_BuildString();
 
+// The console commands of the driver: "tnthom, hom", "ver, version",
+// "addpakfile, ...", "startthinkers" and "stopthinkers".
+void D_AddCommands();
+
 // Shuts the engine's parts down in order, each announced.
 void D_ShutDown();
+
+// The start-up window's progress value.
+void D_SetProgress(int32_t value);
+// Test seam: every start-up progress value in order, while set.
+class TDNumberList;
+extern TDNumberList* D_ProgressTrace;
+
+// Tests only: every start value and switch flag as before start-up.
+void D_ResetStartUpState();

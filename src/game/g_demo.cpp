@@ -1,5 +1,46 @@
 #include "game/g_demo.h"
 
+#include "Base/m_paths.h"
+#include "game/d_ticks.h"
+#include "game/g_game.h"
+#include "world/info.h"
+
+std::string demoname;
+bool singledemo = false;
+bool timingdemo = false;
+
 // Nothing records yet, so there is no buffer to write; the flag still clears
 // so the fatal-error road ends the recording once.
 void G_CheckDemoStatus() { demorecording = false; }
+
+void G_StartDemoRecording(std::string_view name) {
+  usergame = false;
+  demoname = std::string(name);
+  if (demoname.find('.') == std::string::npos) demoname += ".lmp";
+  demorecording = true;
+  // Demos always run with the actions bound.
+  I_InitInfo(true);
+}
+
+// The header's bytes come with the demo buffer.
+void G_BeginDemoRecording() {}
+
+// Finding the lump or file comes with playback itself; the request stands.
+void G_DeferedPlayDemo(std::string_view name) {
+  demoname = std::string(name);
+  gamerequest = ga_playdemo;
+}
+
+void G_StartTimeDemo(std::string_view name) {
+  timingdemo = true;
+  singletics = true;
+  demoname = std::string(name);
+  gamerequest = ga_playdemo;
+}
+
+void G_ResetDemo() {
+  demoname.clear();
+  singledemo = false;
+  timingdemo = false;
+  demorecording = false;
+}

@@ -49,6 +49,7 @@ void I_SetSystemHooks() {
 
 [[noreturn]] void I_Main() {
   I_SetSystemHooks();
+  I_InstallQuitSignals();
   I_PlatformDesktopSize(desktopwidth, desktopheight);
   std::string title = D_VersionString() + " - " + D_BuildString();
   if (!I_CreateMainWindow(title, true, soft_fullscreen == 1, soft_windowxpos, soft_windowypos))
@@ -58,6 +59,8 @@ void I_SetSystemHooks() {
 }
 
 void I_StartFrame() {
+  // SIGINT and SIGTERM quit the same ordered way as closing the window.
+  if (I_TakeQuitSignal()) I_PostQuit();
   I_ProcessWindowsMessages();
   I_UpdateMusic();
   I_PollInput();

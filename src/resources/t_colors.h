@@ -22,6 +22,19 @@ uint32_t T_Color15To32(uint32_t pixel);
 
 // Per channel a + b, at most 255, over the low three bytes; top byte 0.
 uint32_t T_ColorAdd(uint32_t a, uint32_t b);
+// Per channel (dest x factor + source x (65535 - factor)) shr 16 over the low
+// three bytes, factor 0..65535 (the weight of dest); top byte 0.
+inline uint32_t T_ColorMix(uint32_t source, uint32_t dest, uint32_t factor) {
+  const uint32_t rest = 65535 - factor;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= ((((dest >> shift) & 255) * factor + ((source >> shift) & 255) * rest) >> 16) << shift;
+  return out;
+}
+// Per channel (a + b) shr 1 over the low three bytes; top byte 0.
+inline uint32_t T_ColorAverage(uint32_t a, uint32_t b) {
+  return ((a & 0xFEFEFEu) >> 1) + ((b & 0xFEFEFEu) >> 1) + (a & b & 0x010101u);
+}
 
 // 256 colours: sixteen base colours, then black, then a 6x6x6 cube from 40.
 const uint32_t* T_DefaultPalette();

@@ -18,6 +18,11 @@ std::string MissionName(std::string_view family, int32_t episode, int32_t missio
 
 std::string Digits(int32_t episode, int32_t mission) { return IntToText(episode) + IntToText(mission); }
 
+bool InsideFile(const datentry_t& entry, int32_t filesize) {
+  return entry.offset >= 0 && entry.size >= 0 &&
+         static_cast<int64_t>(entry.offset) + entry.size <= static_cast<int64_t>(filesize);
+}
+
 }  // namespace
 
 bool TTarnoToWADConverter::Open(std::string_view filename) {
@@ -65,6 +70,53 @@ void TTarnoToWADConverter::Convert(std::string_view filename) {
   WriteAliases();
 }
 
+std::string TTarnoToWADConverter::CheckDataFile() {
+  uint8_t bytes[TZ_DATHEADERSIZE];
+  file_->Seek(0, 0);
+  if (filesize_ < TZ_DATHEADERSIZE || file_->Read(bytes, TZ_DATHEADERSIZE) != TZ_DATHEADERSIZE)
+    return FormatText("%s is too short for a data file header", filename_);
+  const datheader_t header = TZ_ParseDatHeader(bytes);
+  if (std::string_view(header.magic, TZ_DATMAGICSIZE) != std::string_view(TZ_DATMAGIC, TZ_DATMAGICSIZE))
+    return FormatText("%s is no game data file", filename_);
+  const int64_t count = header.numentries, offset = header.diroffset;
+  if (count < 0 || offset < 0 || offset + count * TZ_DATENTRYSIZE > filesize_)
+    return FormatText("the directory of %s (%d entries at %d) lies outside the file", filename_, header.numentries,
+                      header.diroffset);
+  std::vector<uint8_t> raw(static_cast<size_t>(count * TZ_DATENTRYSIZE));
+  file_->Seek(header.diroffset, 0);
+  if (!raw.empty() && file_->Read(raw.data(), static_cast<int32_t>(raw.size())) != static_cast<int32_t>(raw.size()))
+    return FormatText("couldn't read the directory of %s", filename_);
+  for (int64_t i = 0; i < count; i++) {
+    const datentry_t entry = TZ_ParseDatEntry(raw.data() + i * TZ_DATENTRYSIZE);
+    if (!InsideFile(entry, filesize_))
+      return FormatText("resource %s (%d bytes at %d) lies outside %s", entry.name, entry.size, entry.offset,
+                        filename_);
+  }
+  return "";
+}
+
+bool TTarnoToWADConverter::ConvertForEditing(std::string_view filename) {
+  if (!Open(filename)) return false;
+  // Called from the console: a broken file is reported, not fatal.
+  const std::string reason = CheckDataFile();
+  if (!reason.empty()) {
+    I_Warning("TTarnoToWADConverter.ConvertForEditing(): %s\r\n", reason);
+    return false;
+  }
+  ReadHeader();
+  ReadDirectory();
+  ConvertPalette("PLAYPAL", "COLORMAP");
+  ConvertTextures("PNAMES", "TEXTURE1");
+  ConvertFlats();
+  GenerateSprites();
+  ConvertMusic();
+  ConvertSounds();
+  ConvertMissionTexts();
+  ConvertBriefings();
+  ConvertEndTexts();
+  return true;
+}
+
 bool TTarnoToWADConverter::ReadHeader() {
   uint8_t bytes[TZ_DATHEADERSIZE];
   file_->Seek(0, 0);
@@ -96,15 +148,6 @@ int32_t TTarnoToWADConverter::FindResource(std::string_view name) const {
   const auto it = firstentry_.find(name);
   return it == firstentry_.end() ? -1 : it->second;
 }
-
-namespace {
-
-bool InsideFile(const datentry_t& entry, int32_t filesize) {
-  return entry.offset >= 0 && entry.size >= 0 &&
-         static_cast<int64_t>(entry.offset) + entry.size <= static_cast<int64_t>(filesize);
-}
-
-}  // namespace
 
 bool TTarnoToWADConverter::ReadResource(std::string_view name, std::vector<uint8_t>& block) {
   block.clear();
@@ -239,6 +282,15 @@ void TZ_DATToWADStream(std::string_view filename, TDStream& stream) {
   TTarnoToWADConverter converter;
   converter.Convert(filename);
   converter.SaveToStream(stream);
+}
+
+bool TZ_DATToEditingWAD(std::string_view filename, std::string_view outname) {
+  if (!IsFile(filename)) {
+    I_Warning("TZ_DATToEditingWAD(): File %s does not exist\r\n", filename);
+    return false;
+  }
+  TTarnoToWADConverter converter;
+  return converter.ConvertForEditing(filename) && converter.SaveToFile(outname);
 }
 
 std::shared_ptr<TDStream> TZ_DATToWADMemoryStream(std::string_view filename) {

@@ -35,6 +35,12 @@ class TTarnoToWADConverter {
   // Convert's start: frees earlier state and opens the file, without a step;
   // false when the file does not exist.
   bool Open(std::string_view filename);
+  // The smaller WAD for map and picture editors: the palette and shade lumps
+  // under the other game's names, textures, flats, sprites, music, sounds and
+  // texts; no levels, fonts, screens or alias lump. False for a missing file
+  // and, after a warning, for one that is no data file or whose directory
+  // does not fit it.
+  bool ConvertForEditing(std::string_view filename);
 
   // First entry of exactly that name (case-sensitive), or -1.
   int32_t FindResource(std::string_view name) const;
@@ -97,6 +103,8 @@ class TTarnoToWADConverter {
   const std::vector<int32_t>& WallHeights() const { return heights_; }
 
  protected:
+  // Why the file is no data file whose directory and resources fit it; "" when they do.
+  std::string CheckDataFile();
   // A resource of at least `minimum` bytes; shorter is fatal, naming it.
   bool ReadResourceAtLeast(std::string_view name, int32_t minimum, std::vector<uint8_t>& block);
   // Copies a resource into a lump unchanged; with an alias line when asked.
@@ -129,5 +137,8 @@ class TTarnoToWADConverter {
 
 // Converts a data file into a WAD written at the stream's position.
 void TZ_DATToWADStream(std::string_view filename, TDStream& stream);
+// Converts a data file for editing into the WAD file outname; false (after a
+// warning) when nothing was written.
+bool TZ_DATToEditingWAD(std::string_view filename, std::string_view outname);
 // The same into a new memory stream, the form the lump directory takes.
 std::shared_ptr<TDStream> TZ_DATToWADMemoryStream(std::string_view filename);

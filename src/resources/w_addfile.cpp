@@ -12,11 +12,12 @@
 #include "Base/m_strings.h"
 #include "resources/tz_converter.h"
 #include "resources/w_wad.h"
+#include "resources/w_wadconverter.h"
 #include "resources/w_wadreader.h"
 
 TWadConverter W_GameDataConverter = TZ_DATToWADMemoryStream;
-TForeignWadTest W_IsForeignWADHook = nullptr;
-TWadConverter W_ForeignWADConverter = nullptr;
+TForeignWadTest W_IsForeignWADHook = TWADConverter::IsForeignWAD;
+TWadConverter W_ForeignWADConverter = W_ForeignWADMemoryStream;
 
 namespace {
 

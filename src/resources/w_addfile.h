@@ -11,9 +11,9 @@
 #include "Base/m_stream.h"
 #include "Base/m_stringlist.h"
 
-// The converters of the game data file (the game-data converter from the
-// start) and of foreign WADs (installed by its unit; nil while absent). A converter returns the WAD it
-// built in a memory stream, or nil on failure.
+// The converters of the game data file and of foreign WADs (nil: such files
+// are not converted). A converter returns the WAD it built in a memory
+// stream, or nil on failure.
 using TWadConverter = std::shared_ptr<TDStream> (*)(std::string_view path);
 using TForeignWadTest = bool (*)(std::string_view path);
 extern TWadConverter W_GameDataConverter;

@@ -88,6 +88,17 @@ name8_t CheckedName(std::string_view name) {
 
 }  // namespace
 
+int32_t W_MarkerNamespace(const name8_t& name, bool& start) {
+  for (const TMarkerPair& pair : MarkerPairs()) {
+    if (pair.start == name || pair.end == name) {
+      start = pair.start == name;
+      return pair.space;
+    }
+  }
+  start = false;
+  return 0;
+}
+
 int32_t W_LumpHashBucket(const name8_t& name) {
   return static_cast<int32_t>(Name8Hash(name) & (LUMPHASHSIZE - 1));
 }

@@ -53,6 +53,11 @@ using TLumpAliasLookup = int32_t (*)(std::string_view name);
 extern TLumpAliasLookup W_LumpAliasHook;
 int32_t W_CheckAlias(std::string_view name);
 
+// The namespace counter (1 flats, 2 sprites, 3 patches, 4 voxels, 5 hires) of
+// an upper-case marker lump name of the 38 pairs, and whether it starts the
+// pair; 0 for any other name.
+int32_t W_MarkerNamespace(const name8_t& name, bool& start);
+
 // The bucket of a name.
 int32_t W_LumpHashBucket(const name8_t& name);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/i_clock.h"
+#include "Base/i_system.h"
 #include "support/test_support.h"
 
 namespace {
@@ -107,6 +108,35 @@ TEST(ClockReal, MonotonicAndInSeconds) {
   EXPECT_GE(b, a);
   EXPECT_LT(b - a, 5.0L);
   EXPECT_GE(I_GetTickCount(), ticka);
+}
+
+}  // namespace
+
+namespace {
+
+bool FixedCounter(int64_t& nanoseconds) {
+  nanoseconds = 7'250'000'000;
+  return true;
+}
+
+TEST_F(ClockTest, TheTestCounterAlsoDrivesTheTickCount) {
+  I_SetClockCounterForTests(FixedCounter);
+  EXPECT_EQ(I_GetTickCount(), 7250u);
+  EXPECT_FALSE(I_AdvanceFakeClock(1000));  // only the fake clock moves on request
+}
+
+TEST_F(ClockTest, WaitingMovesTheFakeClockInsteadOfWaiting) {
+  I_SetFakeClockForTests(2'000'000'000);
+  EXPECT_EQ(I_GetSeconds(), 0);
+  EXPECT_EQ(I_GetTickCount(), 2000u);
+  I_WaitMs(1000);  // a real wait this long would show in the test's time
+  I_Sleep(500);
+  I_Sleep(-5);     // nothing
+  EXPECT_EQ(I_GetTickCount(), 3500u);
+  EXPECT_EQ(I_GetSeconds(), 1.5L);
+  EXPECT_EQ(I_GetTics(), 52);
+  EXPECT_TRUE(I_AdvanceFakeClock(500'000'000));
+  EXPECT_EQ(I_GetTics(), 70);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -260,6 +261,23 @@ TEST_F(SystemTest, SmallServices) {
   EXPECT_EQ(I_GetFileVersionText(""), "2.05");
   EXPECT_EQ(I_GetFileVersionText(std::string(self, length)), "2.05");
   EXPECT_EQ(I_GetFileVersionText("/bin/sh"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuitSignals, TermAndIntOnlySetTheFlagWhichIsTakenOnce) {
+  I_InstallQuitSignals();
+  EXPECT_FALSE(I_TakeQuitSignal());
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::raise(signal);  // the process lives on
+    EXPECT_TRUE(I_QuitSignalled);
+    EXPECT_TRUE(I_TakeQuitSignal());
+    EXPECT_FALSE(I_TakeQuitSignal());
+  }
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace

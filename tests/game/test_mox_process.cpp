@@ -1,13 +1,17 @@
 // Drives the built program as a process, headless, in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../resources/pak_fixtures.h"
@@ -43,8 +47,50 @@ class MoxProcessTest : public ::testing::Test {
     run.out = ReadAll(dir_.File("stdout.txt"));
     return run;
   }
+  // Starts the program, waits for the load time's closing line, then sends
+  // the signal: the program only ends by a quit.
+  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM) {
+    const std::string command = "cd '" + dir_.Path() + "' && XDG_DATA_HOME='" + dir_.Path() +
+                                "/xdg' MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ./mox " +
+                                args + " >stdout.txt 2>stderr.txt";
+    std::filesystem::remove(dir_.File("stdout.txt"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    TRun run;
+    int status = 0;
+    bool ended = false;
+    const std::string loaded = " secs\r\n---------------------\r\n";
+    for (int i = 0; i < 6000 && !ended; i++) {
+      if (ReadAll(dir_.File("stdout.txt")).find(loaded) != std::string::npos) break;
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      kill(pid, signal);
+      waitpid(pid, &status, 0);
+    }
+    if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+    run.out = ReadAll(dir_.File("stdout.txt"));
+    return run;
+  }
+  // A WAD with a palette: enough data for the start-up to finish.
+  void PaletteWad(const std::string& name, TWadWriter* more = nullptr) {
+    TWadWriter own;
+    TWadWriter& wad = more ? *more : own;
+    std::string palette(768, '\0');
+    for (int i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
+    wad.AddString("PALETTE", palette);
+    ASSERT_TRUE(wad.SaveToFile(dir_.File(name)));
+  }
   TTempDir dir_;
 };
+
+const std::string MISSINGDATA =
+    "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
+    "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
 
 // Each line must follow the one before it in the text.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
@@ -73,10 +119,11 @@ const std::string SHUTDOWNEND =
     "I_ShutDownIO: Shut down input/output.\r\nHalt(0)\r\n";
 
 TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
-  const TRun run = Run("");
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"Starting MOX version 2.05,  built ",
-                          "M_InitArgv: Initializing command line parameters.\r\nMOX\r\n",
+                          "M_InitArgv: Initializing command line parameters.\r\nMOX -FILE " + dir_.File("colours.wad") + "\r\n",
                           "M_LoadDefaults: ", "I_InitializeIO: ",
                           " error output to: DATA\\LOGS\\Mox_stderr.txt\r\n", "PAK_InitFileSystem: ",
                           "Z_Init: ", "M_Init: ", "I_DetectCPU: ", "MT_Init: ", "I_Init: ",
@@ -87,12 +134,12 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("CD-ROM Version"), std::string::npos) << run.out;
 
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
   // mirror_stdout is on by default: the console's log holds the start-up too.
   // The command line is read inside the start-up, so its echo is kept too.
   const std::string log = ReadAll(dir_.File("DATA/LOGS/Mox_stdout.txt"));
-  ExpectInOrder(log, {"Starting MOX version 2.05,  built ", "M_InitArgv: ", "MOX\r\n",
+  ExpectInOrder(log, {"Starting MOX version 2.05,  built ", "M_InitArgv: ", "MOX -FILE ",
                       "M_LoadDefaults: Load system defaults.\r\n", "C_Init: ", SHUTDOWN,
                       "I_ShutDownIO: Shut down input/output.\r\nHalt(0)\r\n"});
   EXPECT_EQ(ReadAll(dir_.File("MOX.ini")).substr(0, 15), "[MOX ver 2.05]\r");
@@ -125,36 +172,32 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
   TWadWriter wad;
   wad.AddString("TARNOINF", "STBAR=StatusBarImage\r\n");
   wad.AddString("STBAR", "bar");
-  ASSERT_TRUE(wad.SaveToFile(dir_.File("Extra.wad")));
+  PaletteWad("Extra.wad", &wad);
   ASSERT_TRUE(wad.SaveToFile(dir_.File("second.wad")));
 
   // Names on a case-sensitive file system keep their spelling; -file and a
   // bare .wad word both add a file, each once.
-  const TRun run = Run("-file Extra.wad second.wad Extra.wad");
+  const TRun run = RunUntilLoaded("-file Extra.wad second.wad Extra.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "Z_Init: ", "W_Init: Init WADfiles.\r\n",
-                          "Extra.wad (2 lumps)\r\n", "second.wad (2 lumps)\r\n",
+                          "Extra.wad (3 lumps)\r\n", "second.wad (3 lumps)\r\n",
                           "TZ_InitTarnoAlias: ", "W_AutoLoadPakFiles: ", "C_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
-  const size_t first = run.out.find("Extra.wad (2 lumps)");
-  EXPECT_EQ(run.out.find("Extra.wad (2 lumps)", first + 1), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
+  const size_t first = run.out.find("Extra.wad (3 lumps)");
+  EXPECT_EQ(run.out.find("Extra.wad (3 lumps)", first + 1), std::string::npos) << run.out;
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
 }
 
 TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
-  TWadWriter wad;
-  std::string palette(768, '\0');
-  for (int i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
-  wad.AddString("PALETTE", palette);
-  ASSERT_TRUE(wad.SaveToFile(dir_.File("colours.wad")));
-  const TRun run = Run("-file colours.wad");
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"W_Init: Init WADfiles.\r\n", "T_Init: Initializing texture manager.\r\n",
                           "V_Init: allocate screens.\r\n", "MT_Init: ",
                           "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "");
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
 }
 
 // WADs inside an archive given with -pakfile alone still reach the lump
@@ -162,11 +205,12 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
 TEST_F(MoxProcessTest, PakFileWadsBuildTheLumpDirectoryWithoutFile) {
   TWadWriter wad;
   wad.AddString("INNER", "inner");
+  wad.AddString("PALETTE", std::string(768, '\0'));
   TDMemoryStream bytes;
   wad.SaveToStream(bytes);
   const std::string inner(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Size()));
   pakfix::WriteFile(dir_.File("extra.pak"), pakfix::PackBytes({{"maps/inner.wad", inner}}));
-  const TRun run = Run("-pakfile extra.pak");
+  const TRun run = RunUntilLoaded("-pakfile extra.pak");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "extra.pak\r\n", "Z_Init: ",
                           "W_Init: Init WADfiles.\r\n", "W_RuntimeLoad(): adding MAPS\\INNER.WAD\r\n",
@@ -182,13 +226,14 @@ TEST_F(MoxProcessTest, AFatalErrorIsLoggedShownAndEndsWithCodeOne) {
                           "I_ShutDownIO: Shut down input/output.\r\nHalt(1)\r\n"});
   // Headless, the error box goes to stderr.
   EXPECT_NE(ReadAll(dir_.File("stderr.txt")).find(message), std::string::npos);
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), "I_Error: " + message + "\r\n");
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + "I_Error: " + message + "\r\n");
   const std::string cache = ReadAll(dir_.File("Tarno_stdout.cachedbuffer.txt"));
   ExpectInOrder(cache, {"M_LoadDefaults: Load system defaults.\r\n", "W_Init: Init WADfiles.\r\n"});
 }
 
 TEST_F(MoxProcessTest, DontSaveDefaultsSkipsTheConfigurationFile) {
-  const TRun run = Run("-dontsavedefaults");
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-dontsavedefaults -file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out.find("M_SaveDefaults"), std::string::npos) << run.out;
   ExpectInOrder(run.out, {"I_ShutDownInput: Shut down input.\r\nI_ShutDownGraphics: ", SHUTDOWNEND});
@@ -196,15 +241,112 @@ TEST_F(MoxProcessTest, DontSaveDefaultsSkipsTheConfigurationFile) {
 }
 
 TEST_F(MoxProcessTest, DebugFileNumbersTheDebugLogInCDROMMode) {
-  const TRun run = Run("-cdrom -debugfile -devparm");
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-cdrom -debugfile -devparm -file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
-  ExpectInOrder(run.out, {"M_InitArgv: ", "MOX -CDROM -DEBUGFILE -DEVPARM\r\n",
+  ExpectInOrder(run.out, {"M_InitArgv: ", "MOX -CDROM -DEBUGFILE -DEVPARM -FILE " + dir_.File("colours.wad") + "\r\n",
                           "CD-ROM Version: MOX.ini from c:\\kurndata\r\nM_LoadDefaults: ",
                           "I_InitTempFiles: ", "Development mode ON.\r\n", "PAK_InitFileSystem: "});
   EXPECT_NE(run.out.find("_debug0.txt\r\n"), std::string::npos) << run.out;
   // The copy's folder is writable, so it is the writable base folder as well.
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug0.txt")));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+const std::vector<std::string> STARTUPLINES = {
+    "Starting MOX version 2.05,  built ", "M_InitArgv: ", "M_LoadDefaults: ", "I_InitializeIO: ",
+    "I_InitTempFiles: ", MISSINGDATA, "PAK_InitFileSystem: ",
+    "Z_Init: Init zone memory allocation daemon, allocation 32 MB.\r\n",
+    "I_InitInfo: Initialize information tables.\r\n", "Info_InitStateOwners(): Initialize State Owners.\r\n",
+    "W_Init: Init WADfiles.\r\n", "TZ_InitTarnoAlias: ", "W_AutoLoadPakFiles: ",
+    "TZ_InitWeaponStates: Initializing tarno weapons.\r\n", "DEH_Init: Initializing dehacked subsystem.\r\n",
+    "DEH_ParseLumpName(): GAMEDEF lump not found, using defaults.\r\n", "SC_Init: Initializing script engine.\r\n",
+    "PS_Init: Initializing PascalScript compiler.\r\n", "SC_ParseSndInfoLumps: Parsing SNDINFO lumps.\r\n",
+    "SC_ParseActordefLumps: Parsing ACTORDEF lumps.\r\n", "DEH_ParseLumpName: DEHACKED lump not found.\r\n",
+    "Info_CheckStates: Check states tables\r\n", "Info_SaveActions: Saving state actions\r\n",
+    "T_Init: Initializing texture manager.\r\n", "V_Init: allocate screens.\r\n",
+    "AM_Init: initializing automap.\r\n", "MObj_Init: initializing mobj commands.\r\n",
+    "M_InitMenus: Initializing menus.\r\n", "D_IdentifyGameDirectories: Identify game directories.\r\n",
+    " COLOURS\\\r\n TARNO\\\r\n TARNO1\\\r\n", "Info_InitRandom: Initializing randomizers.\r\n",
+    "M_Init: Init miscellaneous info.\r\n", "I_DetectCPU: Detecting CPU extensions.\r\n",
+    "MT_Init: Initializing multithreading utilities.\r\n",
+    "W_InitPK3Sounds: Initializing sound files in pk3 filesystem\r\n", "R_Init: Init Rendering Engine.\r\n",
+    "P_Init: Init Playloop state.\r\n", "TZ_LoadScoreTable: Loading score table.\r\n",
+    "D_CheckNetGame: Checking network game status.\r\n", "S_Init: Setting up sound.\r\n",
+    "HU_Init: Setting up heads up display.\r\n", "ST_Init: Init status bar.\r\n",
+    "TZ_InitTarnoHud: Init TARNO HUD.\r\n", "I_InitGraphics: ", "I_Init: Setting up machine state.\r\n",
+    "C_Init: Initializing console.\r\n", "PS_CompileAllScripts: Compiling all scripts.\r\n",
+    "---------------------\r\nLoad time: ", " secs\r\n---------------------\r\n"};
+
+const std::string ENGINESHUTDOWN =
+    "C_ShutDown: Shut down console.\r\n"
+    "P_ShutDown: Shut down Playloop state.\r\n"
+    "R_ShutDown: Shut down Rendering Engine.\r\n"
+    "Info_ShutDownRandom: Shut down randomizers.\r\n"
+    "T_ShutDown: Shut down texture manager.\r\n"
+    "M_ShutDownMenus: Shut down menus.\r\n"
+    "TZ_ShutDownTarnoHud: Shut down TARNO HUD.\r\n"
+    "TZ_SaveScoreTable: Saving score table.\r\n"
+    "SC_ShutDown: Shut down script engine.\r\n"
+    "PS_ShutDown: Shut down PascalScript compiler.\r\n"
+    "DEH_ShutDown: Shut down dehacked subsystem.\r\n"
+    "Info_ShutDown: Shut down game definition.\r\n"
+    "PAK_ShutDown: Shut down PAK/ZIP/PK3/PK4 file system.\r\n"
+    "E_ShutDown: Shut down ENKURN screen.\r\n"
+    "Z_ShutDown: Shut down zone memory allocation daemon.\r\n"
+    "W_ShutDown: Shut down WAD file system.\r\n"
+    "TZ_ShutDownTarnoAlias: Shut down TARNO alias entries.\r\n"
+    "V_ShutDown: Shut down screens.\r\n"
+    "MT_ShutDown: Shut down multithreading utilities.\r\n"
+    "AM_ShutDown: Shut down automap.\r\n"
+    "MObj_ShutDown: Shut down mobjs.\r\n";
+
+TEST_F(MoxProcessTest, EveryStartUpStepInOrderThenTheLoopUntilASignalQuits) {
+  PaletteWad("colours.wad");
+  for (int signal : {SIGTERM, SIGINT}) {
+    const TRun run = RunUntilLoaded("-file colours.wad", signal);
+    EXPECT_EQ(run.code, 0) << signal << "\n" << run.out;
+    ExpectInOrder(run.out, STARTUPLINES);
+    ExpectInOrder(run.out, {"Load time: ", SHUTDOWN + ENGINESHUTDOWN + SHUTDOWNEND});
+    EXPECT_EQ(run.out.find("Thinkers not initialized"), std::string::npos);
+  }
+}
+
+TEST_F(MoxProcessTest, WithoutAnyDataTheStartUpStopsWithTheFatalError) {
+  const TRun run = RunUntilLoaded("");
+  EXPECT_EQ(run.code, 1) << run.out;
+  ExpectInOrder(run.out, {MISSINGDATA, "W_Init: Init WADfiles.\r\n",
+                          "I_Error: W_InitMultipleFiles(): no files found\r\n", SHUTDOWN,
+                          "I_ShutDownIO: Shut down input/output.\r\nHalt(1)\r\n"});
+  EXPECT_EQ(run.out.find("Load time"), std::string::npos);
+}
+
+TEST_F(MoxProcessTest, AnUnnamedWadOfTheFolderIsTheLastResort) {
+  PaletteWad("found.wad");
+  const TRun run = RunUntilLoaded("-nothinkers");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"I_Warning: Thinkers not initialized.\r\n", "W_Init: Init WADfiles.\r\n",
+                          "I_Warning: Loading unspecified wad file: found.wad\r\n", "V_Init: ", "Load time: ",
+                          ENGINESHUTDOWN});
+}
+
+TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {
+  PaletteWad("a.wad");
+  TWadWriter second;
+  second.AddString("GAMEDEF", "");
+  ASSERT_TRUE(second.SaveToFile(dir_.File("b.wad")));
+  std::ofstream(dir_.File("r.txt")) << "-file a.wad b.wad\r\n-turbo 50";
+  const TRun run = RunUntilLoaded("@r.txt @none.txt");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"M_InitArgv: ", "Found response file r.txt!\r\n", "\r\nNo such response file: none.txt!\r\n",
+                          " turbo scale: 50\r\n", "W_Init: ", "a.wad (1 lump)\r\n", "b.wad (1 lump)\r\n",
+                          "DEH_Init: ", "SC_Init: ", "DEH_ParseLumpName: DEHACKED lump not found.\r\n",
+                          "D_IdentifyGameDirectories: ", " A\\\r\n B\\\r\n TARNO\\\r\n", "Load time: "});
+  EXPECT_EQ(run.out.find("GAMEDEF lump not found"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Base/c_cmds.h"
 #include "Base/z_zone.h"
 #include "game/c_console.h"
+#include "game/d_main.h"
 #include "game/i_main.h"
 #include "game/m_menu.h"
 #include "support/test_support.h"
@@ -43,6 +44,7 @@ TEST_F(StartUpTest, StartUpRegistrationsFitTheTableWithoutDuplicates) {
   Z_Init();
   {
     TCapturePrint quiet;  // their start-up lines
+    D_AddCommands();
     I_Init();
     M_Init();
     C_Init();
@@ -54,6 +56,7 @@ TEST_F(StartUpTest, StartUpRegistrationsFitTheTableWithoutDuplicates) {
   EXPECT_TRUE(C_CmdExists("halt"));
   EXPECT_TRUE(C_CmdExists("usemmx"));
   EXPECT_TRUE(C_CmdExists("cmdline"));
+  EXPECT_TRUE(C_CmdExists("loadpak"));
 
   C_CmdExists("sort");  // name order from here on
   TCapturePrint out;

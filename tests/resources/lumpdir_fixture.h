@@ -12,6 +12,7 @@
 #include "resources/tz_converter.h"
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
+#include "resources/w_wadconverter.h"
 #include "support/test_support.h"
 
 class TLumpDirTest : public ::testing::Test {
@@ -25,8 +26,8 @@ class TLumpDirTest : public ::testing::Test {
     W_ShutDown();
     W_LumpAliasHook = nullptr;
     W_GameDataConverter = TZ_DATToWADMemoryStream;
-    W_IsForeignWADHook = nullptr;
-    W_ForeignWADConverter = nullptr;
+    W_IsForeignWADHook = TWADConverter::IsForeignWAD;
+    W_ForeignWADConverter = W_ForeignWADMemoryStream;
   }
 
   // Lumps read from one memory stream, each holding its own name as data.

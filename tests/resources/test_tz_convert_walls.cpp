@@ -6,6 +6,7 @@
 
 #include "Base/m_format.h"
 #include "datfile_fixture.h"
+#include "level_fixture.h"
 #include "patch_fixture.h"
 #include "resources/m_lebytes.h"
 
@@ -314,4 +315,33 @@ TEST_F(TarnoWalls, BrokenTablesAreFatalAndNameWhatDoesNotFit) {
   TarnoDatWriter sizes;
   sizes.AddBitmapTable("WallBitmaps", {{"Flipped", -2, -3, TBytes(6, 1)}});
   EXPECT_EQ(fatal(sizes), "TTarnoToWADConverter.ReadBitmapBytes(): bitmap Flipped of WallBitmaps has the size -2 x -3\r\n");
+}
+
+// The levels run between the two steps and mark what they use as flats; a
+// floor beyond the table is left alone, and every wall is a flat anyway.
+TEST_F(TarnoWalls, LevelsMarkTheFlatsTheyUse) {
+  TarnoLevelWriter level;
+  tzsector_t sector = RealSector();
+  sector.floortexture = 0;    // flat 1
+  sector.ceilingtexture = 5;  // flat 6: no such wall
+  level.sectors = {sector};
+  constexpr int32_t x = 32767;  // game x of map x 0
+  level.walls = {Wall(x, 0, x + 128, 0, 0, -1), Wall(x + 128, 0, x + 128, 128, 0, -1),
+                 Wall(x + 128, 128, x, 128, 0, -1), Wall(x, 128, x, 0, 0, -1)};
+  TarnoDatWriter writer;
+  writer.AddBitmapTable("WallBitmaps",
+                        {{"Tall", 32, 64, Ramp(32, 64)}, {"Small", 16, 8, Ramp(16, 8)}, {"Square", 64, 64, Ramp(64, 64)}});
+  writer.Add("WorldData[1][1]", level.Bytes());
+  TTarnoToWADConverter converter;
+  converter.Convert(Save(writer));
+  EXPECT_EQ(converter.FlatUse(), (std::vector<uint8_t>{0, 1, 0, 1}));
+  auto wad = std::make_shared<TDMemoryStream>();
+  converter.SaveToStream(*wad);
+  const std::vector<TConvertedLump> lumps = Lumps(*wad);
+  ASSERT_NE(Find(lumps, "E1M1"), nullptr);
+  const std::vector<std::string> names = Names(lumps);
+  EXPECT_LT(std::find(names.begin(), names.end(), "PNAMES0"), std::find(names.begin(), names.end(), "E1M1"));
+  EXPECT_LT(std::find(names.begin(), names.end(), "E1M1"), std::find(names.begin(), names.end(), "F_START"));
+  for (const char* flat : {"TZXF0001", "TZXF0002", "TZXF0003"}) EXPECT_NE(Find(lumps, flat), nullptr) << flat;
+  EXPECT_EQ(Find(lumps, "TZXF0002")->bytes, Ramp(16, 8));
 }

@@ -440,7 +440,7 @@ TEST(TarnoLevel, WrapFlagOnlyForRelease3E3M2) {
     EXPECT_EQ(plain.rmap.find("xadd -65536"), std::string::npos);
   }
 
-  // Without the release tables no CRC matches: TZ_ConvertLevel never wraps.
+  // A CRC that is in no release table: TZ_ConvertLevel does not wrap.
   const std::vector<uint8_t> bytes = level.Bytes();
   TWadWriter wad;
   std::vector<uint8_t> flats;

@@ -1,0 +1,63 @@
+// Arbitrary bytes as a column-post picture drawn every way onto screens
+// sized exactly (so any write or read past them is seen); the first eight
+// bytes pick the position, the zoom and the mode.
+#include <cstring>
+#include <vector>
+
+#include "Base/c_print.h"
+#include "Base/i_video.h"
+#include "Base/v_palettes.h"
+#include "resources/v_pages.h"
+#include "resources/v_patch.h"
+#include "resources/v_video.h"
+
+namespace {
+
+void Discard(const std::string&) {}
+
+struct TScreens {
+  std::vector<std::vector<uint8_t>> screens8;
+  std::vector<uint32_t> screen32;
+  TScreens() {
+    PrintHook = Discard;
+    ScreenWidth = 640;
+    ScreenHeight = 400;
+    V_InitScaleTables();
+    for (int32_t i = 0; i < NUMSCREENS; i++) {
+      screens8.emplace_back(static_cast<size_t>(V_ScreensByteSize(i)));
+      ScreenBuffers[i] = screens8.back().data();
+    }
+    screen32.resize(640 * 400);
+    ScreenBuffer32 = screen32.data();
+    for (int32_t i = 0; i < 256; i++) Palette32[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;
+  }
+};
+
+int16_t Int16(const uint8_t* p) {
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TScreens screens;
+  if (size < 8 || size > (1 << 20)) return 0;
+  const int32_t x = Int16(data), y = Int16(data + 2);
+  const int32_t zoom = Int16(data + 4) * 256;
+  const uint8_t mode = data[6];
+  const int32_t screen = data[7] % NUMSCREENS;
+  // The picture in a block of its own size.
+  const std::vector<uint8_t> bytes(data + 8, data + size);
+  const TPatchRef picture(bytes.data(), static_cast<int64_t>(bytes.size()));
+  VideoMode = mode & 1;
+  const bool scale = mode & 2;
+  V_DrawPatch(x, y, screen, picture, scale);
+  V_DrawPatchZoomed(x, y, screen, picture, scale, zoom);
+  V_DrawPatchColorKeyed(x, y, screen, picture, scale, 0);
+  V_DrawPatchTransparent(x, y, screen, picture, scale);
+  V_DrawPatchFlipped(x, y, screen, picture);
+  if (mode & 4) V_DrawFullScreenPatch(picture);
+  return 0;
+}

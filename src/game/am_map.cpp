@@ -1,0 +1,5 @@
+#include "game/am_map.h"
+
+// No automap yet.
+void AM_Init() {}
+void AM_ShutDown() {}

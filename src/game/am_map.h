@@ -1,0 +1,5 @@
+// The automap.
+#pragma once
+
+void AM_Init();
+void AM_ShutDown();

@@ -1,0 +1,4 @@
+#include "game/d_notify.h"
+
+// Nothing can be requested yet.
+void D_ProcessNotifications() {}

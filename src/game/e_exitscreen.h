@@ -1,0 +1,4 @@
+// The exit screen.
+#pragma once
+
+void E_ShutDown();

@@ -1,0 +1,47 @@
+// The game flow's state as start-up sets it: the pending request, the game
+// started, the movement tables and the game's event taker.
+#pragma once
+
+#include <cstdint>
+
+struct event_t;
+
+enum gamerequest_t : uint8_t {
+  ga_nothing = 0,
+  ga_loadlevel = 1,
+  ga_newgame = 2,
+  ga_loadgame = 3,
+  ga_savegame = 4,
+  ga_playdemo = 5,
+  ga_completed = 6,
+  ga_finale = 7,
+  ga_nextlevel = 8,
+  ga_screenshot = 9,
+};
+
+extern gamerequest_t gamerequest;
+// The game being played: skill 0..4, episode and map.
+extern int32_t gameskill;
+extern int32_t gameepisode;
+extern int32_t gamemap;
+// A game was started by the user or the network.
+extern bool usergame;
+// 0 cooperative, 1 deathmatch, 2 deathmatch with respawning items.
+extern int32_t deathmatch;
+
+// -forcecompatibilitymode; the compatibility setting demo playback restores.
+extern bool forcecompatibilitymode;
+extern bool savedcompatibilitymode;
+
+// Moves by speed index (walk, run, afterburner); -turbo scales the first two.
+extern int32_t forwardmove[3];
+extern int32_t sidemove[3];
+extern int32_t angleturn[3];
+
+// The last taker of an event; declines until keys are mapped.
+bool G_HandleEvent(const event_t& ev);
+// Starts a game at the skill, episode and map.
+void G_StartNewGame(int32_t skill, int32_t episode, int32_t map);
+
+// Tests only: no request, no game, the movement tables as at start.
+void G_ResetGame();

@@ -1,0 +1,4 @@
+// The heads-up text display.
+#pragma once
+
+void HU_Init();

@@ -1,0 +1,4 @@
+// The status bar.
+#pragma once
+
+void ST_Init();

@@ -1,0 +1,5 @@
+// The game's cockpit HUD.
+#pragma once
+
+void TZ_InitTarnoHud();
+void TZ_ShutDownTarnoHud();

@@ -1,0 +1,5 @@
+// The top-ten score table.
+#pragma once
+
+void TZ_LoadScoreTable();
+void TZ_SaveScoreTable();

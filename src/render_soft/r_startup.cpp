@@ -1,0 +1,5 @@
+#include "render_soft/r_startup.h"
+
+// No renderer tables yet.
+void R_Init() {}
+void R_ShutDown() {}

@@ -1,0 +1,5 @@
+// The software renderer's start-up and shut-down.
+#pragma once
+
+void R_Init();
+void R_ShutDown();

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/i_clock.h"
+#include "Base/i_system.h"
+#include "game/d_event.h"
+#include "game/d_main.h"
+#include "game/d_ticks.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Which taker saw which event, as "taker:data1".
+std::vector<std::string> seen;
+int32_t consoletakes = -1, menutakes = -1, shutdownat = -1;
+
+bool Console(const event_t& ev) {
+  seen.push_back("c" + std::to_string(ev.data1));
+  return ev.data1 == consoletakes;
+}
+bool Menus(const event_t& ev) {
+  seen.push_back("m" + std::to_string(ev.data1));
+  return ev.data1 == menutakes;
+}
+bool Game(const event_t& ev) {
+  seen.push_back("g" + std::to_string(ev.data1));
+  if (ev.data1 == shutdownat) I_IsShuttingDown = true;
+  return true;
+}
+
+class EventTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    D_ResetEvents();
+    D_Responders[0] = Console;
+    D_Responders[1] = Menus;
+    D_Responders[2] = Game;
+    seen.clear();
+    consoletakes = menutakes = shutdownat = -1;
+  }
+  void TearDown() override {
+    D_ResetEvents();
+    I_ResetSystemState();
+  }
+  static void Queue(int32_t first, int32_t count) {
+    for (int32_t i = first; i < first + count; i++) D_QueueEvent({ev_keydown, i, 0, 0});
+  }
+  static std::string Seen() {
+    std::string text;
+    for (const std::string& s : seen) text += s + " ";
+    return text;
+  }
+};
+
+TEST_F(EventTest, ConsoleThenMenusThenGameAndTheFirstTakerEndsIt) {
+  consoletakes = 1;
+  menutakes = 2;
+  Queue(1, 3);
+  D_DispatchEvents();
+  EXPECT_EQ(Seen(), "c1 c2 m2 c3 m3 g3 ");
+  seen.clear();
+  D_DispatchEvents();  // nothing is dispatched twice
+  EXPECT_EQ(Seen(), "");
+}
+
+TEST_F(EventTest, TheFourFieldsArriveAsQueued) {
+  event_t got{};
+  D_Responders[0] = [](const event_t&) { return false; };
+  static event_t* target = nullptr;
+  target = &got;
+  D_Responders[2] = [](const event_t& ev) {
+    *target = ev;
+    return true;
+  };
+  D_QueueEvent({ev_mouse, 5, -7, 12});
+  D_DispatchEvents();
+  EXPECT_EQ(got.type, ev_mouse);
+  EXPECT_EQ(got.data1, 5);
+  EXPECT_EQ(got.data2, -7);
+  EXPECT_EQ(got.data3, 12);
+}
+
+TEST_F(EventTest, NothingIsDispatchedWhileShuttingDownAndAShutDownDropsTheRest) {
+  Queue(1, 2);
+  I_IsShuttingDown = true;
+  D_DispatchEvents();
+  EXPECT_EQ(Seen(), "");
+
+  I_IsShuttingDown = false;
+  D_ResetEvents();
+  SetUp();
+  shutdownat = 2;
+  Queue(1, 4);
+  D_DispatchEvents();
+  EXPECT_EQ(Seen(), "c1 m1 g1 c2 m2 g2 ");
+  // Dropped, not kept for later.
+  I_IsShuttingDown = false;
+  seen.clear();
+  D_DispatchEvents();
+  EXPECT_EQ(Seen(), "");
+}
+
+TEST_F(EventTest, TheRingLapsAfter256Events) {
+  Queue(0, MAXEVENTS + 3);  // the head passes the tail: the first lap is lost
+  D_DispatchEvents();
+  EXPECT_EQ(Seen(), "c256 m256 g256 c257 m257 g257 c258 m258 g258 ");
+  seen.clear();
+  Queue(0, MAXEVENTS - 1);  // one short of a lap: all kept
+  D_DispatchEvents();
+  EXPECT_EQ(seen.size(), static_cast<size_t>(3 * (MAXEVENTS - 1)));
+  EXPECT_EQ(seen.back(), "g254");
+}
+
+// The fake clock makes the pass run its tic at once.
+TEST_F(EventTest, AMainLoopPassRunsToTheNextTicAndDispatches) {
+  I_SetFakeClockForTests(1'000'000'000);
+  I_GetSeconds();  // base time
+  Queue(7, 1);
+  const int32_t before = I_GetTics();
+  D_MainLoopPass();
+  EXPECT_EQ(I_GetTics(), before + 1);
+  EXPECT_EQ(Seen(), "c7 m7 g7 ");
+  singletics = true;
+  Queue(8, 1);
+  D_MainLoopPass();
+  EXPECT_EQ(I_GetTics(), before + 2);
+  EXPECT_EQ(Seen(), "c7 m7 g7 c8 m8 g8 ");
+  singletics = false;
+  I_ResetClock();
+}
+
+}  // namespace
