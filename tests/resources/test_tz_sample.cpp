@@ -1,0 +1,242 @@
+// The sample data set and the engine archive the build writes into the
+// program's folder: what the converter makes of them, and that their bytes
+// do not change from one run of their tools to the next.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datfile_fixture.h"
+#include "level_fixture.h"
+#include "lumpdir_fixture.h"
+#include "resources/m_lebytes.h"
+#include "resources/pak_manager.h"
+#include "resources/w_aliases.h"
+
+namespace {
+
+const std::string kSample = std::string(MOX_BIN_DIR) + "/MOXSAMPLE.DAT";
+const std::string kArchive = std::string(MOX_BIN_DIR) + "/MOX.pk3";
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const char* const kLevelLumps[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",  "SSECTORS",
+                                   "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "RMAP",  "RTHINGS",
+                                   "RGRID",  "RMAPGRID", "RACTION",  "RTRIGGER"};
+
+}  // namespace
+
+class SampleData : public TDatFileTest {
+ protected:
+  void SetUp() override {
+    TCapturePrint quiet;
+    std::shared_ptr<TDStream> wad = TZ_DATToWADMemoryStream(kSample);
+    lumps = Lumps(*wad);
+    for (const TConvertedLump& lump : lumps) names.insert(lump.name);
+  }
+
+  // The level's lumps read back into records.
+  TConvertedLevel Level(const std::string& map) {
+    TWadWriter wad;
+    for (size_t i = 0; i < lumps.size(); i++)
+      if (lumps[i].name == map)
+        for (size_t k = i; k < lumps.size() && k <= i + std::size(kLevelLumps); k++)
+          wad.AddData(lumps[k].name, lumps[k].bytes.data(), static_cast<int32_t>(lumps[k].bytes.size()));
+    return ReadConvertedLevel(wad, true);
+  }
+
+  std::vector<TConvertedLump> lumps;
+  std::set<std::string> names;
+};
+
+TEST_F(SampleData, BothLevelsHaveEveryLumpInOrder) {
+  // Each level ends at a trigger: one trigger starting one end-of-level action.
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    const TConvertedLump* actions = level.Lump("RACTION");
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->bytes.size(), 168u);
+    EXPECT_EQ(S16(actions->bytes.data() + 32), 16);
+    ASSERT_NE(level.Lump("RTRIGGER"), nullptr);
+    EXPECT_EQ(level.Lump("RTRIGGER")->bytes.size(), 1834u);
+  }
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    ASSERT_EQ(level.lumps.size(), std::size(kLevelLumps) + 1) << map;
+    EXPECT_EQ(level.lumps[0].name, map);
+    for (size_t k = 0; k < std::size(kLevelLumps); k++) EXPECT_EQ(level.lumps[k + 1].name, kLevelLumps[k]) << map;
+    EXPECT_GE(level.sectors.size(), 3u) << map;
+    EXPECT_FALSE(level.lines.empty()) << map;
+  }
+}
+
+TEST_F(SampleData, SidesAndSectorsNameExistingWallsAndFlats) {
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    int32_t twosided = 0;
+    for (const TMapLine& line : level.lines) twosided += line.back != 0xffff;
+    EXPECT_GE(twosided, 2) << map;
+    for (const TMapSide& side : level.sides)
+      for (const std::string& name : {side.upper, side.lower, side.middle})
+        if (name.starts_with("TZXW")) {
+          EXPECT_TRUE(names.count(name)) << map << " " << name;
+        }
+    for (const TMapSector& sector : level.sectors)
+      for (const std::string& name : {sector.floorflat, sector.ceilingflat})
+        if (name.starts_with("TZXF")) {
+          EXPECT_TRUE(names.count(name)) << map << " " << name;
+        }
+  }
+  // Heights differ from room to room.
+  std::set<int32_t> ceilings;
+  for (const TMapSector& sector : Level("E1M1").sectors) ceilings.insert(sector.ceiling - sector.floor);
+  EXPECT_GE(ceilings.size(), 2u);
+}
+
+// Each sector's sides, walked along their lines (backwards on a back side),
+// leave every corner as often as they reach it.
+TEST_F(SampleData, EverySectorIsClosed) {
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    std::map<std::pair<int32_t, std::pair<int32_t, int32_t>>, int32_t> balance;
+    auto walk = [&](int32_t sidenum, TMapPoint from, TMapPoint to) {
+      if (sidenum == 0xffff) return;
+      ASSERT_LT(static_cast<size_t>(sidenum), level.sides.size());
+      const int32_t sector = level.sides[sidenum].sector;
+      balance[{sector, {from.x, from.y}}]--;
+      balance[{sector, {to.x, to.y}}]++;
+    };
+    for (const TMapLine& line : level.lines) {
+      if (line.front == 0xffff && line.back == 0xffff) continue;  // the converter's parking lines
+      walk(line.front, level.Start(line), level.End(line));
+      walk(line.back, level.End(line), level.Start(line));
+    }
+    for (const auto& [corner, count] : balance)
+      EXPECT_EQ(count, 0) << map << " sector " << corner.first << " at " << corner.second.first << ","
+                          << corner.second.second;
+  }
+}
+
+TEST_F(SampleData, EveryTextureUsesExistingPatches) {
+  const TConvertedLump* textures = Find(lumps, "TEXTURE0");
+  const TConvertedLump* pnames = Find(lumps, "PNAMES0");
+  ASSERT_NE(textures, nullptr);
+  ASSERT_NE(pnames, nullptr);
+  const int32_t patchcount = static_cast<int32_t>(GetLE32(pnames->bytes.data()));
+  ASSERT_EQ(pnames->bytes.size(), 4u + 8u * patchcount);
+  const uint8_t* t = textures->bytes.data();
+  const int32_t count = static_cast<int32_t>(GetLE32(t));
+  EXPECT_GE(count, 3 + 2);  // the filler, at least two walls, a sky
+  for (int32_t i = 0; i < count; i++) {
+    const uint8_t* record = t + GetLE32(t + 4 + 4 * i);
+    const int32_t patches = S16(record + 20);
+    ASSERT_GE(patches, 1);
+    for (int32_t p = 0; p < patches; p++) {
+      const int32_t index = S16(record + 22 + 10 * p + 4);
+      ASSERT_GE(index, 0);
+      ASSERT_LT(index, patchcount);
+      EXPECT_TRUE(names.count(Name8(pnames->bytes.data() + 4 + 8 * index))) << Name8(record);
+    }
+  }
+  // One 64 x 64 wall and one of another size.
+  EXPECT_TRUE(names.count("TZXW0002"));
+}
+
+TEST_F(SampleData, HoldsMusicSoundsAndTexts) {
+  for (const char* name : {"D_INTRO", "D_E1M1", "D_E1M2", "SNDINFO", "TARNOINF", "TITLEPIC", "COCKPIT", "SMALLFNT",
+                           "HELP01", "MNTEXT11", "BRIEF_11", "OBJ11PRI", "OBJ11SEC", "RSKY1", "RSKY1B", "TZXF0000",
+                           "ZT00A0", "ZT33A1", "ZT33A8", "EXPBA0", "PLAYA1"})
+    EXPECT_TRUE(names.count(name)) << name;
+  const TConvertedLump* module = Find(lumps, "D_E1M1");
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Text().substr(1080, 4), "M.K.");
+}
+
+class SampleLumpDirectory : public TLumpDirTest {
+ protected:
+  void SetUp() override {
+    TLumpDirTest::SetUp();
+    PAK_InitFileSystem();
+  }
+  void TearDown() override {
+    TZ_ShutDownTarnoAlias();
+    PAK_ShutDown();
+    TLumpDirTest::TearDown();
+  }
+};
+
+TEST_F(SampleLumpDirectory, EveryScreenAndHudNameResolves) {
+  TCapturePrint quiet;
+  TDStringList files;
+  files.Add(kSample);
+  W_InitMultipleFiles(files);
+  TZ_InitTarnoAlias();
+  for (const char* name :
+       {"COCKPIT", "StatusBarImage", "Weapon1Image", "Weapon2Image", "Weapon3Image", "Weapon4Image",
+        "Weapon5Image", "Weapon6Image", "Weapon7Image", "EnhancedEPCWeaponPicture", "SuperEPCWeaponPicture",
+        "WeaponNumOn1", "WeaponNumOff7", "WeaponNumUse4", "ThreatOffMap", "ThreatOnMap", "ArmourBar", "ShieldBar",
+        "EnergyBar", "StatAmmo1", "StatAmmo2", "StatAmmo3", "StatAmmo4", "PowerUpIcon[1]", "PowerUpIcon[2]",
+        "PowerUpIcon[3]", "PowerUpIcon[4]", "PowerUpIcon[5]", "PlasmaIcon", "CrossHair", "CrossLock1", "CrossLock2",
+        "CrossLock3", "CrossLock4", "CrossLock5", "CrossLock6", "DemoDecal", "BriefScreen", "MainTitle",
+        "SelectEpisode", "EpisodeButton1", "EpisodeButton2", "EpisodeButton3", "SelectSkill", "SkillButton1",
+        "SkillButton2", "SkillButton3", "SkillButton4", "PlayerNameBox", "TopTenScreen", "DebriefScreen1",
+        "DebriefScreen2", "DebriefScreen3", "SaveLoadScreen", "LeftArrow", "RightArrow", "OrderInfo[1]",
+        "MissionPrimary[1][1]", "MissionSecondary[1][1]", "MissionText[1][1]", "MissionBrief[1][1]",
+        "SndEndOfLevel", "SndShot", "SndExplode"})
+    EXPECT_GE(W_CheckNumForName(name, 0), 0) << name;
+}
+
+TEST_F(SampleLumpDirectory, TheArchiveAddsOnlyTheEngineLumps) {
+  TCapturePrint quiet;
+  ASSERT_TRUE(pakmanager->AddFile(kArchive));
+  TDStringList files;
+  W_InitMultipleFiles(files);
+  for (const char* name : {"STKEYS0", "STKEYS1", "STKEYS2", "STKEYS3", "STKEYS4", "STKEYS5", "CKEYBAR", "SKEYBAR",
+                           "TNT1A0", "NULLA0", "-NO-FLAT", "BRDR_T", "BRDR_B", "BRDR_L", "BRDR_R", "BRDR_TL",
+                           "BRDR_TR", "BRDR_BL", "BRDR_BR", "BACKIMG", "DSPISTOL"})
+    EXPECT_GE(W_CheckNumForName(name, 0), 0) << name;
+  for (int32_t i = 0; i < numlumps; i++) {
+    const std::string name = char8tostring(W_GetNameForNum(i));
+    EXPECT_NE(name, "PALETTE");
+    EXPECT_NE(name, "TEXTURE0");
+    EXPECT_FALSE(name.starts_with("TZX") || name.starts_with("FNTA")) << name;
+  }
+}
+
+// Stored entries with their sizes in the local headers, in name order.
+TEST(SampleArchive, EntriesCarryNoDataDescriptors) {
+  const std::string zip = FileBytes(kArchive);
+  ASSERT_GT(zip.size(), 22u);
+  const uint8_t* end = reinterpret_cast<const uint8_t*>(zip.data()) + zip.size() - 22;
+  ASSERT_EQ(GetLE32(end), 0x06054b50u);
+  const int32_t entries = GetLE16(end + 10);
+  const uint8_t* dir = reinterpret_cast<const uint8_t*>(zip.data()) + GetLE32(end + 16);
+  std::vector<std::string> entrynames;
+  for (int32_t i = 0; i < entries; i++) {
+    ASSERT_EQ(GetLE32(dir), 0x02014b50u);
+    EXPECT_EQ(GetLE16(dir + 8) & 8, 0);
+    const int32_t namelength = GetLE16(dir + 28);
+    entrynames.emplace_back(reinterpret_cast<const char*>(dir + 46), static_cast<size_t>(namelength));
+    dir += 46 + namelength + GetLE16(dir + 30) + GetLE16(dir + 32);
+  }
+  EXPECT_TRUE(std::is_sorted(entrynames.begin(), entrynames.end()));
+  EXPECT_NE(std::find(entrynames.begin(), entrynames.end(), "MOX.WAD"), entrynames.end());
+}
+
+// The tools write the same bytes again.
+TEST(SampleArchive, ToolsAreDeterministic) {
+  TTempDir dir;
+  const std::string dat = dir.File("again.dat"), pk3 = dir.File("again.pk3");
+  ASSERT_EQ(std::system(("'" + std::string(MOX_SAMPLE_TOOL) + "' '" + dat + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("'" + std::string(MOX_PK3_TOOL) + "' '" + pk3 + "' '" + MOX_PK3_FOLDER + "'").c_str()), 0);
+  EXPECT_TRUE(FileBytes(dat) == FileBytes(kSample));
+  EXPECT_TRUE(FileBytes(pk3) == FileBytes(kArchive));
+  EXPECT_LT(FileBytes(kSample).size(), 2u * 1024 * 1024);
+}
