@@ -35,6 +35,7 @@ constexpr int16_t MTF_GAMETHING = 0x2000;
 enum slopetype_t : uint8_t { ST_HORIZONTAL = 0, ST_VERTICAL = 1, ST_POSITIVE = 2, ST_NEGATIVE = 3 };
 
 struct line_t;
+struct sectornode_t;
 
 struct vertex_t {
   fixed_t x;
@@ -118,6 +119,9 @@ struct sector_t {
   int32_t gamesectorflags;
   int32_t reserved3[2];
   int32_t reserved4[2];  // -1 each
+
+  // In memory only: the touching-sector nodes of the objects in contact.
+  sectornode_t* touchingnodes;
 };
 
 struct side_t {
