@@ -244,3 +244,31 @@ TEST_F(Sight, ATreeLeadingBackIntoItselfIsFatalInsteadOfEndless) {
 }
 
 }  // namespace
+
+namespace {
+
+// The benchmark's kind of map: rooms joined by two-sided lines.
+TEST_F(Sight, AcrossJoinedRoomsOnlyAClosedRoomOnTheWayBlocks) {
+  LoadGeometry(ConnectedRoomGrid(4, 3, 128, [](int32_t c, int32_t r) -> int16_t {
+    return c == 2 && r == 1 ? 256 : static_cast<int16_t>(c * 8);
+  }));
+  mobj_t looker, target;
+  At(looker, 64 * U, 192 * U, 0, 56 * U);
+  struct {
+    fixed_t x, y;
+    bool seen;
+  } rows[] = {
+      {192 * U, 192 * U, true},   // the next room east
+      {448 * U, 192 * U, false},  // beyond the closed room
+      {448 * U, 352 * U, true},   // diagonally past it, north
+      {448 * U, 32 * U, true},    // and south
+      {64 * U, 320 * U, true},    // the room north
+  };
+  for (const auto& row : rows) {
+    At(target, row.x, row.y, R_PointInSubSector(row.x, row.y)->Sector->FloorHeight, 56 * U);
+    EXPECT_EQ(P_CheckSight(&looker, &target), row.seen) << (row.x >> 16) << ", " << (row.y >> 16);
+    EXPECT_EQ(P_CheckSight(&target, &looker), row.seen) << (row.x >> 16) << ", " << (row.y >> 16);
+  }
+}
+
+}  // namespace
