@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/world/room_grid.h"
+#include "bench_maploader.h"
 #include "Base/c_print.h"
 #include "Base/z_zone.h"
 #include "resources/w_wad.h"
@@ -26,28 +27,10 @@ void Quiet(const std::string&) {}
 void LoadRooms(int16_t size) {
   static int16_t loaded = 0;
   if (loaded == size) return;
+  BenchLoadMap(RoomGrid(8, 8, size));
   const TPrintHook previous = PrintHook;
   PrintHook = Quiet;
-  static bool zone = false;
-  if (!zone) Z_Init();
-  zone = true;
-  Z_FreeTags(ZONE_LEVEL, 99);
-  P_ClearLevelArrays();
-  W_ShutDown();
-  char folder[] = "/tmp/bench_pointinsubsector.XXXXXX";
-  if (!mkdtemp(folder)) std::abort();
-  const int32_t marker = RoomGrid(8, 8, size).Install(folder);
-  P_LoadVertexes(marker + ML_VERTEXES);
-  P_LoadSectors(marker + ML_SECTORS);
-  P_LoadSideDefs(marker + ML_SIDEDEFS);
-  P_LoadLineDefs(marker + ML_LINEDEFS);
-  // The matrix reads the vertices, subsectors, nodes and segs only.
-  P_LoadSubsectors(marker + ML_SSECTORS);
-  P_LoadNodes(marker + ML_NODES);
-  P_LoadSegs(marker + ML_SEGS);
   R_PrecalcPointInSubSector();
-  std::remove((std::string(folder) + "/E1M1.wad").c_str());  // the directory keeps it open
-  std::remove(folder);
   PrintHook = previous;
   loaded = size;
 }
