@@ -201,3 +201,22 @@ TEST_F(PathTrace, VisitingAgainOnlyOffersWhatIsAtOrBelowTheMaximum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathTrace, OffsetsBeyondThirtyTwoBitsFindTheirCellsOnALargeMap) {
+  // 60000 units wide: offsets from the origin pass 2^31 in 16.16.
+  TMapBuilder map;
+  map.AddPolygon({{-30000, 0}, {-30000, 128}, {30000, 128}, {30000, 0}});
+  LoadGeometry(map);
+  ASSERT_TRUE(LargeCoordinates);
+  P_InitTraceHits();
+  mobj_t* east = Spawn(29300, 64);
+  EXPECT_EQ(east->blockcell, (29300 + 30000) / 128);
+  EXPECT_TRUE(TraceUnits(29000, 64, 29500, 64, PT_ADDTHINGS));
+  ASSERT_EQ(visits.size(), 1u);
+  EXPECT_EQ(visits[0].what, east);
+  EXPECT_EQ(visits[0].fraction, FixedDiv(300 * U, 500 * U));
+}
+
+}  // namespace
