@@ -19,7 +19,3 @@ fixed_t P_CeilingAllowance(const sector_t& sector, const mobj_t* mo);
 // The same below the floor; with a 3D floor 0 when the object is at or above
 // the slab's top.
 fixed_t P_FloorAllowance(const sector_t& sector, const mobj_t* mo);
-
-// The control sector of the sector's 3D floor (its floor the slab's bottom,
-// its ceiling the slab's top), or nil.
-const sector_t* P_SlabOf(const sector_t& sector);
