@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "Base/c_print.h"
 #include "Base/m_format.h"
+#include "Base/m_stringlist.h"
 #include "Base/m_numtext.h"
+#include "resources/w_addfile.h"
+#include "resources/w_wad.h"
+#include "resources/w_wadwriter.h"
 #include "sound/s_music.h"
 #include "support/test_support.h"
 #include "thinker_fixture.h"
 #include "world/info_actions.h"
 #include "world/p_customparams.h"
 #include "world/p_levelinfo.h"
+#include "world/p_init.h"
 #include "world/p_musinfo.h"
 
 namespace {
@@ -134,6 +140,31 @@ TEST_F(MusInfo, StoredMusicRestartsTrimmedAndWithoutCase) {
   P_LevelInfoChangeMusic();
   EXPECT_EQ(S_CurrentMusic(), 20);
   EXPECT_EQ(S_MusicCount(), 77) << "looking up adds no entry";
+}
+
+TEST_F(MusInfo, StartUpReadsTheLumpWhenThereIsOne) {
+  TTempDir dir;
+  const auto install = [&](bool withlump) {
+    TWadWriter wad;
+    const std::string text = "E1M2 7 D_E3M3\n";
+    wad.AddData("OTHER", "x", 1);
+    if (withlump) wad.AddData("MUSINFO", text.data(), static_cast<int32_t>(text.size()));
+    const std::string path = dir.File(withlump ? "with.wad" : "without.wad");
+    ASSERT_TRUE(wad.SaveToFile(path));
+    TDStringList files;
+    files.Add(path);
+    TCapturePrint quiet;
+    W_InitMultipleFiles(files);
+  };
+  install(false);
+  P_Init();
+  EXPECT_EQ(P_MusInfoCount(), 0);
+  install(true);
+  P_Init();
+  ASSERT_EQ(P_MusInfoCount(), 1);
+  EXPECT_EQ(P_FindMusInfo(7, "E1M2"), 21);
+  P_ShutDown();
+  W_ShutDown();
 }
 
 // A music changer and the console player's ship in one sector's thing list
