@@ -4,8 +4,6 @@
 
 gamerequest_t gamerequest = ga_nothing;
 int32_t gameskill = 0;
-int32_t gameepisode = 1;
-int32_t gamemap = 1;
 bool usergame = false;
 int32_t deathmatch = 0;
 
