@@ -7,8 +7,6 @@ gamescreen_t gamescreen = GS_TITLEPAGE;
 int32_t displayplayer = 0;
 int16_t consistancy[MAXPLAYERS][12];
 int32_t gameskill = 0;
-int32_t gameepisode = 1;
-int32_t gamemap = 1;
 bool usergame = false;
 int32_t deathmatch = 0;
 

@@ -6,6 +6,8 @@ bool demoplayback = false;
 bool demorecording = false;
 int32_t consoleplayer = 0;
 bool playeringame[MAXPLAYERS] = {};
+int32_t gameepisode = 1;
+int32_t gamemap = 1;
 
 bool (*P_ConsoleActive)() = nullptr;
 

@@ -16,6 +16,9 @@ extern bool demorecording;
 // The console player's slot, 0 to 3.
 extern int32_t consoleplayer;
 extern bool playeringame[MAXPLAYERS];
+// The level being played; the game flow sets them when a level starts.
+extern int32_t gameepisode;
+extern int32_t gamemap;
 
 // Whether the console is open: the console installs C_IsConsoleActive here at
 // its start-up. Nil answers false.

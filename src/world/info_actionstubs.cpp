@@ -249,7 +249,6 @@ void A_SetTargetHealth(mobj_t*, player_t*, pspdef_t*) {}
 void A_ScaleVelocity(mobj_t*, player_t*, pspdef_t*) {}
 void A_ChangeVelocity(mobj_t*, player_t*, pspdef_t*) {}
 void A_JumpIf(mobj_t*, player_t*, pspdef_t*) {}
-void A_MusicChanger(mobj_t*, player_t*, pspdef_t*) {}
 void A_SetPushFactor(mobj_t*, player_t*, pspdef_t*) {}
 void A_SetScale(mobj_t*, player_t*, pspdef_t*) {}
 void A_SetGravity(mobj_t*, player_t*, pspdef_t*) {}

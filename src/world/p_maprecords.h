@@ -6,12 +6,7 @@
 #include <cstdint>
 
 #include "Base/d_types.h"
-
-// Bounding box indexes.
-constexpr int BOXTOP = 0;
-constexpr int BOXBOTTOM = 1;
-constexpr int BOXLEFT = 2;
-constexpr int BOXRIGHT = 3;
+#include "Base/m_smallmath.h"  // the bounding box indexes BOXTOP ... BOXRIGHT
 
 // Linedef flags read while loading.
 constexpr int16_t ML_TWOSIDED = 0x0004;
@@ -21,6 +16,15 @@ constexpr int16_t ML_GAMEWALL = 0x2000;  // copied to the game wall flags
 constexpr uint32_t WF_GAMEWALL = 0x200;
 constexpr uint32_t WF_DESTRUCTIBLE = 0x800;
 constexpr uint32_t WF_NOBRIEFING = 0x4000000;
+
+// Sector flags (sector_t::flags) of sloped planes.
+constexpr uint32_t SECF_SLOPEDFLOOR = 0x20;
+constexpr uint32_t SECF_SLOPEDCEILING = 0x40;
+constexpr uint32_t SECF_FLOORNODES = 0x80;     // floor plane from the map's height nodes
+constexpr uint32_t SECF_CEILINGNODES = 0x100;  // ceiling plane likewise
+
+// Line flag of a two-sided line in a sector sloped by height nodes.
+constexpr int16_t ML_NODESLOPED = 0x4000;
 
 // Line render flags (line_t::renderflags).
 constexpr uint32_t LRF_TRANSPARENT = 0x2;
@@ -35,6 +39,7 @@ constexpr int16_t MTF_GAMETHING = 0x2000;
 enum slopetype_t : uint8_t { ST_HORIZONTAL = 0, ST_VERTICAL = 1, ST_POSITIVE = 2, ST_NEGATIVE = 3 };
 
 struct line_t;
+struct sectornode_t;
 
 struct vertex_t {
   fixed_t x;
@@ -94,8 +99,8 @@ struct sector_t {
   uint32_t flags;
   uint32_t flags2;
   int32_t index;
-  int32_t MidSector;
-  int32_t reserved2;
+  int32_t MidSector;  // 3D-floor control sector, -1 none
+  int32_t MidLine;    // the line that made it the control sector, -1 none
   secplane_t floorplane;
   secplane_t ceilingplane;
   sector_t* slopesec;
@@ -118,6 +123,9 @@ struct sector_t {
   int32_t gamesectorflags;
   int32_t reserved3[2];
   int32_t reserved4[2];  // -1 each
+
+  // In memory only: the touching-sector nodes of the objects in contact.
+  sectornode_t* touchingnodes;
 };
 
 struct side_t {
@@ -182,6 +190,9 @@ struct seg_t {
   int32_t length;        // render fields, zero until the renderer fills them
   double invlength;
   uint8_t miniseg;  // 1 for GL minisegs
+  // Sloped plane heights at Vertex1 and Vertex2, kept for the renderer.
+  fixed_t floorz[2];
+  fixed_t ceilingz[2];
 };
 
 // The spawn record copied into each map object (18 bytes in savegames).

@@ -66,7 +66,7 @@ void P_LoadSectors(int32_t lump) {
     sec.bottommap = -1;
     sec.index = i;
     sec.MidSector = -1;
-    sec.reserved2 = -1;
+    sec.MidLine = -1;
     sec.Gravity = FRACUNIT;
     sec.xmul = 1;
     sec.ymul = 1;

@@ -46,7 +46,7 @@ TEST_F(MapRecords, SectorsTakeTheRecordAndTheTableDefaults) {
   EXPECT_EQ(sec.index, 1);
   EXPECT_EQ(Sectors[0].index, 0);
   for (int32_t v : {sec.prevsec, sec.nextsec, sec.heightsec, sec.floorlightsec, sec.ceilinglightsec, sec.topmap,
-                    sec.midmap, sec.bottommap, sec.MidSector, sec.reserved2, sec.reserved4[0], sec.reserved4[1]})
+                    sec.midmap, sec.bottommap, sec.MidSector, sec.MidLine, sec.reserved4[0], sec.reserved4[1]})
     EXPECT_EQ(v, -1);
   EXPECT_EQ(sec.flags, 0u);
   EXPECT_EQ(sec.thinglist, nullptr);

@@ -1,0 +1,31 @@
+// The music name table and the music changes the game asks for. The table's
+// entry 0 is the default (no music); the built-in entries follow the levels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int32_t MAXMUSICENTRIES = 1100;
+
+// The entry of a name, with or without "D_", or of a decimal entry number;
+// a name not yet in the table gets a new entry. 0 with a warning for an
+// empty name or a full table.
+int32_t S_GetMusicNumForName(std::string_view name);
+int32_t S_MusicCount();
+// The entry's name as the table holds it; empty outside the table.
+std::string S_GetMusicName(int32_t n);
+// The first entry named so without regard to case, or -1.
+int32_t S_FindMusicByName(std::string_view name);
+// The default music of an episode and map.
+int32_t S_LevelMusicNumber(int32_t episode, int32_t map);
+
+// Starts entry n; a number outside 1 .. count - 1 is fatal. No music player
+// exists yet: the change is only recorded.
+void S_ChangeMusic(int32_t n, bool looping);
+// The entry last started and whether it loops; 0 when none was.
+int32_t S_CurrentMusic();
+bool S_CurrentMusicLooping();
+
+// Back to the built-in entries and no current music (start-up and tests).
+void S_InitMusicTable();

@@ -1,0 +1,3 @@
+#include "world/p_heightnodes.h"
+
+void P_PlaneFromHeightNodes(sector_t*, uint32_t) {}

@@ -1,0 +1,15 @@
+// The two weapon layers drawn over a player's view.
+#pragma once
+
+#include "Base/d_types.h"
+
+struct state_t;
+
+enum psprnum_t { ps_weapon, ps_flash, NUMPSPRITES };
+
+struct pspdef_t {
+  state_t* state;  // nil: off
+  int32_t tics;
+  fixed_t sx;
+  fixed_t sy;
+};

@@ -1,0 +1,45 @@
+// Two rooms side by side: A (sector 0) is (0..256) x (0..256), B (sector 1)
+// is (256..512) x (0..256). The shared two-sided line runs south along
+// x = 256 with A in front; one node on x = 256 puts A (subsector 0) on its
+// back. The whole map lies in a 5 x 3 blockmap from (0, 0).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "map_builder.h"
+#include "world/p_maprecords.h"
+
+constexpr int32_t TWO_ROOMS_SHARED_LINE = 6;
+
+inline TMapBuilder TwoRoomsWithNode(const TMapSector& a = {}, const TMapSector& b = {}) {
+  TMapBuilder map;
+  map.AddSector(a);
+  map.AddSector(b);
+  for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}})
+    map.AddVertex(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  map.AddWall(1, 0, 0);
+  map.AddWall(2, 1, 1);
+  map.AddWall(3, 2, 1);
+  map.AddWall(4, 3, 1);
+  map.AddWall(5, 4, 0);
+  map.AddWall(0, 5, 0);
+  TMapLine shared;
+  shared.v1 = 4;
+  shared.v2 = 1;
+  shared.flags = ML_TWOSIDED;
+  shared.front = static_cast<uint16_t>(map.AddSide(0));
+  shared.back = static_cast<uint16_t>(map.AddSide(1));
+  map.AddLine(shared);
+  map.segs = std::vector<TMapSeg>{{1, 0, 0, 0}, {4, 1, 0, 6, 0}, {5, 4, 0, 4}, {0, 5, 0, 5},
+                                  {2, 1, 0, 1}, {3, 2, 0, 2}, {4, 3, 0, 3}, {1, 4, 0, 6, 1}};
+  map.subsectors = std::vector<TMapSubsector>{{4, 0}, {4, 4}};
+  TMapNode node;
+  node.x = 256;
+  node.y = 0;
+  node.dy = 256;
+  node.children[0] = 0x8001;
+  node.children[1] = 0x8000;
+  map.nodes = std::vector<TMapNode>{node};
+  return map;
+}
