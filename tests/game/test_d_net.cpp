@@ -9,6 +9,7 @@
 #include "Base/m_stream.h"
 #include "game/net_fixture.h"
 #include "render_soft/core/r_view.h"
+#include "world/p_player.h"
 
 namespace {
 
@@ -325,7 +326,9 @@ TEST_F(GetPacketsTest, TheKillFlagIsFatal) {
 
 TEST_F(GetPacketsTest, AnExitPacketRemovesNodeAndPlayerAndEndsARecording) {
   demorecording = true;
+  players[0].message[0] = 0;
   Deliver(Packet(NCMD_EXIT, 0, 1, {}));
+  EXPECT_STREQ(players[0].message, "Player 2 left the game");
   EXPECT_FALSE(nodeingame[1]);
   EXPECT_FALSE(playeringame[1]);
   EXPECT_FALSE(demorecording);
