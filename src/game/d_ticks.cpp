@@ -45,13 +45,6 @@ int32_t LowTic() {
   return low == INT32_MAX ? gametic / ticrepeat : low;
 }
 
-int32_t CountTics(int32_t real, int32_t avail) {
-  int32_t counts = avail;
-  if (real < avail - 1) counts = real + 1;
-  else if (real < avail) counts = real;
-  return counts < 1 ? 1 : counts;
-}
-
 // A node that is not the first player's follows that player's pace.
 void AdaptPace() {
   if (demoplayback) return;
@@ -120,6 +113,13 @@ void ClearRepeatedSpecials() {
 
 }  // namespace
 
+int32_t D_CountTics(int32_t real, int32_t avail) {
+  int32_t counts = avail;
+  if (real < avail - 1) counts = real + 1;
+  else if (real < avail) counts = real;
+  return counts < 1 ? 1 : counts;
+}
+
 void D_RunMultipleTicks() {
   const int32_t enter = I_GetTics() / ticrepeat;
   const int32_t real = enter - oldentertics;
@@ -129,7 +129,7 @@ void D_RunMultipleTicks() {
   if (I_IsShuttingDown) return;
 
   int32_t low = LowTic();
-  const int32_t counts = CountTics(real, low - gametic / ticrepeat);
+  const int32_t counts = D_CountTics(real, low - gametic / ticrepeat);
   framecount++;
   AdaptPace();
 

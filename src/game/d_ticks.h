@@ -14,6 +14,10 @@ void D_RunMultipleTicks();
 // player's ring; nothing is sent.
 void D_RunSingleTick();
 
+// Tics to run from the real tics since the last pass and the tics every
+// node has delivered beyond gametic: real + 1 while more wait, at least 1.
+int32_t D_CountTics(int32_t real, int32_t avail);
+
 // The clock as 16.16 tics when the last tic ran, for the interpolation.
 extern int32_t lastticclock;
 

@@ -88,7 +88,10 @@ class TNetTest : public ::testing::Test {
 
   // A network game of `nodes` nodes and players through the fake driver.
   static void NetGame(int32_t nodes, int32_t console = 0) {
-    D_CheckNetGame();
+    {
+      TCapturePrint quiet;
+      D_CheckNetGame();
+    }
     config_netgame = true;
     netsend = FakeSend;
     netget = FakeGet;
