@@ -3,3 +3,4 @@
 // No automap yet.
 void AM_Init() {}
 void AM_ShutDown() {}
+bool AM_Responder(const event_t&) { return false; }

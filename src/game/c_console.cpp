@@ -47,3 +47,4 @@ bool C_Responder(const event_t&) { return false; }
 // The console keeps its hook to the end, so the shut-down lines reach the
 // mirror log until it closes; nothing else of it needs freeing yet.
 void C_ShutDown() {}
+void C_Ticker() {}

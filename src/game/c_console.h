@@ -17,3 +17,5 @@ bool C_IsConsoleActive();
 bool C_Responder(const event_t& ev);
 // Removes the console's hook.
 void C_ShutDown();
+// One console tic; nothing while it never opens.
+void C_Ticker();

@@ -1,9 +1,65 @@
-// The network game's start and end as the shut-down sees them.
+// The exchange of tic commands: counters, command rings, the per-node state,
+// the packet path through the comm block, and the network game's start and
+// end as the start-up and the shut-down see them.
 #pragma once
 
-// Sets up the nodes of a network game; a single node until it exists.
+#include <cstdint>
+
+#include "Base/d_ticcmd.h"
+#include "game/i_net.h"
+#include "world/g_flowstate.h"
+
+// Tics run since start-up.
+extern int32_t gametic;
+// Local commands built.
+extern int32_t maketic;
+// One command covers this many tics (1..9).
+extern int32_t ticrepeat;
+// At most this many commands are built beyond the last run tic.
+constexpr int32_t MAXTICSAHEAD = 5;
+
+// Indexed by maketic mod 12.
+extern ticcmd_t localcmds[BACKUPTICS];
+// Indexed by tic mod 12; the game reads a player's command from here.
+extern ticcmd_t netcmds[MAXPLAYERS][BACKUPTICS];
+
+extern bool nodeingame[MAXNETNODES];
+// The node asked for commands again: the next packet to it sends the
+// retransmit flag.
+extern bool remoteresend[MAXNETNODES];
+extern int32_t receivedtics[MAXNETNODES];
+extern int32_t sendfrom[MAXNETNODES];
+extern int32_t resendwait[MAXNETNODES];
+extern int32_t nodeforplayer[MAXPLAYERS];
+
+// The clock in tics div ticrepeat at the last NetUpdate.
+extern int32_t lastclock;
+// Tics to drop from the next count of new tics.
+extern int32_t slowdown;
+
+// The outgoing or last received packet.
+extern netpacket_t netbuffer;
+
+// The full tic nearest maketic whose low byte is `low`.
+int32_t ExpandTics(int32_t low);
+
+// Sends netbuffer to the node with the flags: node 0 loops back in memory.
+void HSendPacket(int32_t node, uint32_t flags);
+// The next packet into netbuffer; false when none (or a damaged one) came.
+bool HReceivePacket();
+// Takes every waiting packet into the player rings.
+void GetPackets();
+// Builds the commands of the tics that passed, sends them to every node in
+// the game and reads what came.
+void NetUpdate();
+
+// Sets up the nodes and players: one node until a network driver exists.
 void D_CheckNetGame();
+// Agrees on the game options with the other nodes; comes with the driver.
+void D_ArbitrateNetStart();
 // Sends the exit packets to the other nodes; nothing outside a network game.
 void D_QuitNetGame();
-// Frees the network communication block.
-void I_ShutDownNetwork();
+
+// Tests only: every counter, ring and node back to the start; no loop-back
+// packet waiting.
+void D_ResetNetState();

@@ -1,26 +1,178 @@
 #include "game/d_ticks.h"
 
 #include "Base/i_clock.h"
+#include "Base/i_error.h"
 #include "Base/i_system.h"
+#include "Base/m_defaults.h"
+#include "game/c_console.h"
 #include "game/d_event.h"
+#include "game/d_frame.h"
+#include "game/d_net.h"
+#include "game/d_title.h"
+#include "game/e_exitscreen.h"
+#include "game/g_game.h"
+#include "game/g_input.h"
 #include "game/i_main.h"
+#include "render_soft/r_interpolation.h"
+#include "render_soft/r_startup.h"
 
 bool singletics = false;
+int32_t lastticclock = 0;
+
+TTicCalls D_TicCalls = {D_DoDemoAdvance, R_Ticker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
 
 namespace {
 
-int32_t lasttic = 0;
+constexpr int32_t STALLTICS = 10;
 
-void RunToNextTic() {
-  const int32_t now = I_GetTics();
-  while (I_GetTics() == now && !I_IsShuttingDown) I_Sleep(1);
-  if (I_GetTics() == lasttic) return;
-  lasttic = I_GetTics();
-  I_StartTick();
-  D_DispatchEvents();
+// Timing kept from pass to pass.
+int32_t oldentertics = 0;
+int32_t framecount = 0;
+bool frameskip[4] = {};
+int32_t oldnettics = 0;
+
+// Interpolated frames of the current wait.
+bool frameinterpolated = false;
+bool interpolateonce = false;
+bool interpolationstored = false;
+
+int32_t LowTic() {
+  int32_t low = INT32_MAX;
+  const int32_t numnodes = kurncom ? kurncom->numnodes : 1;
+  for (int32_t i = 0; i < numnodes && i < MAXNETNODES; i++)
+    if (nodeingame[i] && receivedtics[i] < low) low = receivedtics[i];
+  // No node in the game delivers nothing.
+  return low == INT32_MAX ? gametic / ticrepeat : low;
+}
+
+// A node that is not the first player's follows that player's pace.
+void AdaptPace() {
+  if (demoplayback) return;
+  int32_t first = 0;
+  while (first < MAXPLAYERS && !playeringame[first]) first++;
+  if (first == MAXPLAYERS || first == consoleplayer) return;
+  const int32_t t = receivedtics[nodeforplayer[first]];
+  if (t >= receivedtics[0]) lastclock--;
+  frameskip[framecount & 3] = t < oldnettics;
+  oldnettics = receivedtics[0];
+  if (frameskip[0] && frameskip[1] && frameskip[2] && frameskip[3]) slowdown = 1;
+}
+
+void InterpolatedFrame() {
+  if (!interpolationstored) R_StoreInterpolationData();
+  interpolationstored = true;
+  if (!R_InterpolateFrame()) return;
+  frameinterpolated = true;
+  D_TicCalls.DrawFrame();
+  interpolateonce = false;
+}
+
+// False when the pass gave up after a stall.
+bool WaitForTics(int32_t enter, int32_t counts, int32_t& low) {
+  frameinterpolated = false;
+  interpolateonce = true;
+  interpolationstored = false;
+  for (;;) {
+    NetUpdate();
+    low = LowTic();
+    if (low < gametic / ticrepeat) I_Error("D_RunMultipleTicks(): lowtic < gametic");
+    if (!demoplayback && !demorecording && I_GetTics() / ticrepeat - enter >= STALLTICS) {
+      D_TicCalls.ExitScreenTicker();
+      return false;
+    }
+    const bool drawn = frameinterpolated;
+    if (gamescreen == GS_LEVEL && lastframescreen == GS_LEVEL) {
+      if (interpolate || (interpolateoncapped && interpolateonce)) InterpolatedFrame();
+    }
+    if (low >= gametic / ticrepeat + counts) return true;
+    if (I_IsShuttingDown) return false;
+    if (frameinterpolated == drawn) I_Sleep(1);
+  }
+}
+
+void RunTic() {
+  if (advancetitle) D_TicCalls.DoDemoAdvance();
+  D_TicCalls.RendererTicker();
+  D_TicCalls.ExitScreenTicker();
+  D_TicCalls.ConsoleTicker();
+  lastticclock = static_cast<int32_t>(static_cast<uint32_t>(I_GetTics()) << 16);
+  D_TicCalls.GameTicker();
+  gametic++;
+}
+
+// A repeated command acts once: its chat, save and special buttons go.
+void ClearRepeatedSpecials() {
+  const int32_t buf = (gametic / ticrepeat) % BACKUPTICS;
+  for (auto& ring : netcmds) {
+    ticcmd_t& cmd = ring[buf];
+    cmd.chatchar = 0;
+    cmd.savegame = 0;
+    if (cmd.buttons & BT_SPECIAL) cmd.buttons = 0;
+  }
 }
 
 }  // namespace
 
-void D_RunMultipleTicks() { RunToNextTic(); }
-void D_RunSingleTick() { RunToNextTic(); }
+int32_t D_CountTics(int32_t real, int32_t avail) {
+  int32_t counts = avail;
+  if (real < avail - 1) counts = real + 1;
+  else if (real < avail) counts = real;
+  return counts < 1 ? 1 : counts;
+}
+
+void D_RunMultipleTicks() {
+  const int32_t enter = I_GetTics() / ticrepeat;
+  const int32_t real = enter - oldentertics;
+  oldentertics = enter;
+
+  NetUpdate();
+  if (I_IsShuttingDown) return;
+
+  int32_t low = LowTic();
+  const int32_t counts = D_CountTics(real, low - gametic / ticrepeat);
+  framecount++;
+  AdaptPace();
+
+  const bool complete = WaitForTics(enter, counts, low);
+  if (frameinterpolated) R_RestoreInterpolationData();
+  R_ResetInterpolation();
+  if (!complete) return;
+
+  for (int32_t group = 0; group < counts; group++) {
+    for (int32_t i = 0; i < ticrepeat; i++) {
+      if (gametic / ticrepeat > low) I_Error("D_RunMultipleTicks(): gametic > lowtic");
+      RunTic();
+      if (i != ticrepeat - 1) ClearRepeatedSpecials();
+    }
+    NetUpdate();
+  }
+
+  if (frameinterpolated && lastframescreen == gamescreen) return;
+  interpolateonce = true;
+  D_TicCalls.DrawFrame();
+}
+
+void D_RunSingleTick() {
+  I_StartTick();
+  D_DispatchEvents();
+  G_MakeTicCommand(netcmds[consoleplayer][maketic % BACKUPTICS]);
+  if (advancetitle) D_TicCalls.DoDemoAdvance();
+  D_TicCalls.RendererTicker();
+  D_TicCalls.ExitScreenTicker();
+  D_TicCalls.ConsoleTicker();
+  D_TicCalls.GameTicker();
+  gametic++;
+  maketic++;
+  interpolateonce = true;
+  D_TicCalls.DrawFrame();
+}
+
+void D_ResetTicRunners() {
+  D_TicCalls = {D_DoDemoAdvance, R_Ticker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
+  lastticclock = 0;
+  oldentertics = 0;
+  framecount = 0;
+  for (bool& skip : frameskip) skip = false;
+  oldnettics = 0;
+  frameinterpolated = interpolateonce = interpolationstored = false;
+}

@@ -10,3 +10,5 @@ void D_StartTitleLoop() {
   titlestep = -1;
   advancetitle = true;
 }
+
+void D_DoDemoAdvance() { advancetitle = false; }

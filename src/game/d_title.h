@@ -10,3 +10,5 @@ extern bool advancetitle;
 
 // Clears the pending request and asks for the first title step.
 void D_StartTitleLoop();
+// Runs the next title step; the steps come with the title pages.
+void D_DoDemoAdvance();

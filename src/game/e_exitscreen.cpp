@@ -2,3 +2,5 @@
 
 // No exit screen yet.
 void E_ShutDown() {}
+bool E_Responder(const event_t&) { return false; }
+void E_Ticker() {}

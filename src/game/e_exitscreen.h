@@ -2,3 +2,9 @@
 #pragma once
 
 void E_ShutDown();
+
+struct event_t;
+// Takes the events of the exit screen; declines until it exists.
+bool E_Responder(const event_t& ev);
+// Each tic, whatever the screen; nothing until the exit screen exists.
+void E_Ticker();

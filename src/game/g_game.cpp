@@ -3,6 +3,9 @@
 #include "game/d_event.h"
 
 gamerequest_t gamerequest = ga_nothing;
+gamescreen_t gamescreen = GS_TITLEPAGE;
+int32_t displayplayer = 0;
+int16_t consistancy[MAXPLAYERS][12];
 int32_t gameskill = 0;
 bool usergame = false;
 int32_t deathmatch = 0;
@@ -14,7 +17,7 @@ int32_t forwardmove[3] = {36, 50, 70};
 int32_t sidemove[3] = {32, 42, 50};
 int32_t angleturn[3] = {640, 1280, 320};
 
-bool G_HandleEvent(const event_t&) { return false; }
+void G_Ticker() {}
 
 // The level itself loads once levels can be set up; the game's values are
 // what the rest reads meanwhile.
@@ -27,6 +30,8 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
 
 void G_ResetGame() {
   gamerequest = ga_nothing;
+  gamescreen = GS_TITLEPAGE;
+  displayplayer = 0;
   gameskill = 0;
   gameepisode = 1;
   gamemap = 1;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/g_flowstate.h"
+
 struct event_t;
 
 enum gamerequest_t : uint8_t {
@@ -19,7 +21,23 @@ enum gamerequest_t : uint8_t {
   ga_screenshot = 9,
 };
 
+enum gamescreen_t : uint8_t {
+  GS_LEVEL = 1,
+  GS_BRIEFING = 2,
+  GS_DEBRIEFING = 3,
+  GS_FINALE = 4,
+  GS_TITLEPAGE = 5,
+  GS_EXITSCREEN = 6,
+};
+
 extern gamerequest_t gamerequest;
+// The screen up: the level, a full-page screen or the title page.
+extern gamescreen_t gamescreen;
+// The player whose view is drawn (F12 cycles it).
+extern int32_t displayplayer;
+// Each player's expected consistency value by tic mod 12; the game ticker
+// fills it as the level runs.
+extern int16_t consistancy[MAXPLAYERS][12];
 // The game being played: skill 0..4, episode and map.
 extern int32_t gameskill;
 extern int32_t gameepisode;
@@ -38,8 +56,11 @@ extern int32_t forwardmove[3];
 extern int32_t sidemove[3];
 extern int32_t angleturn[3];
 
-// The last taker of an event; declines until keys are mapped.
+// The last taker of an event: the game's input state (g_input.cpp).
 bool G_HandleEvent(const event_t& ev);
+// One game tic: requests, commands into the players, the screen's ticker.
+// Nothing until the game flow exists.
+void G_Ticker();
 // Starts a game at the skill, episode and map.
 void G_StartNewGame(int32_t skill, int32_t episode, int32_t map);
 

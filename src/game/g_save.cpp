@@ -3,6 +3,9 @@
 #include "game/g_game.h"
 
 std::string savename;
+bool savebutton = false;
+int32_t savebuttonslot = 0;
+bool saveslot10 = false;
 
 void G_RequestLoadGame(std::string_view name) {
   savename = std::string(name);

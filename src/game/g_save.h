@@ -8,3 +8,10 @@
 extern std::string savename;
 // Stores the name and requests a load.
 void G_RequestLoadGame(std::string_view name);
+
+// A save asked for by the menus: the next tic command carries the save
+// button with the slot, then the flag clears.
+extern bool savebutton;
+extern int32_t savebuttonslot;
+// A console save without a slot: the next tic command's save byte is 1.
+extern bool saveslot10;

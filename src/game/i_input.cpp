@@ -5,3 +5,4 @@ void I_InitInput() {}
 void I_ShutDownInput() {}
 void I_PollInput() {}
 void I_ActivateInput(bool) {}
+bool I_GetCapsLock() { return false; }

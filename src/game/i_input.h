@@ -7,3 +7,5 @@ void I_ShutDownInput();
 void I_PollInput();
 // Acquires the keyboard when active, releases it when inactive.
 void I_ActivateInput(bool active);
+// The keyboard lock that autorunmode 2 follows; off until the devices exist.
+bool I_GetCapsLock();

@@ -18,3 +18,4 @@ void M_Init() {
   M_AddSettingsCmds();
   C_AddCmd("halt", M_CmdHalt);
 }
+void M_OpenMenu() {}

@@ -10,3 +10,5 @@ void M_InitMenus();
 void M_ShutDownMenus();
 // Takes the events the menus use; declines while no menu is shown.
 bool M_Responder(const event_t& ev);
+// Opens the main page when no menu is shown; nothing until pages exist.
+void M_OpenMenu();

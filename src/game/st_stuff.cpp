@@ -2,3 +2,4 @@
 
 // No status bar pictures yet.
 void ST_Init() {}
+bool ST_Responder(const event_t&) { return false; }

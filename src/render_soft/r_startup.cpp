@@ -3,3 +3,4 @@
 // No renderer tables yet.
 void R_Init() {}
 void R_ShutDown() {}
+void R_Ticker() {}

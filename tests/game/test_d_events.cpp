@@ -7,6 +7,7 @@
 #include "Base/i_system.h"
 #include "game/d_event.h"
 #include "game/d_main.h"
+#include "game/d_net.h"
 #include "game/d_ticks.h"
 #include "support/test_support.h"
 
@@ -113,21 +114,27 @@ TEST_F(EventTest, TheRingLapsAfter256Events) {
   EXPECT_EQ(seen.back(), "g254");
 }
 
-// The fake clock makes the pass run its tic at once.
-TEST_F(EventTest, AMainLoopPassRunsToTheNextTicAndDispatches) {
+// A pass dispatches at each new tic it builds a command for; with
+// -singletics at its one tic.
+TEST_F(EventTest, AMainLoopPassDispatchesAndRunsTics) {
   I_SetFakeClockForTests(1'000'000'000);
   I_GetSeconds();  // base time
+  D_ResetNetState();
+  D_ResetTicRunners();
+  D_CheckNetGame();
+  I_AdvanceFakeClock(1'000'000'000 / 35 + 1);
   Queue(7, 1);
-  const int32_t before = I_GetTics();
   D_MainLoopPass();
-  EXPECT_EQ(I_GetTics(), before + 1);
   EXPECT_EQ(Seen(), "c7 m7 g7 ");
+  EXPECT_EQ(gametic, 1);
   singletics = true;
   Queue(8, 1);
   D_MainLoopPass();
-  EXPECT_EQ(I_GetTics(), before + 2);
   EXPECT_EQ(Seen(), "c7 m7 g7 c8 m8 g8 ");
+  EXPECT_EQ(gametic, 2);
   singletics = false;
+  D_ResetNetState();
+  I_ShutDownNetwork();
   I_ResetClock();
 }
 

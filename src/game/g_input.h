@@ -1,0 +1,24 @@
+// The game's input state and the console player's tic command built from it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Base/d_ticcmd.h"
+
+// The largest forward or side move at the speed index.
+int32_t G_MaxMove(int32_t speed);
+// Builds the console player's command of this tic (once per new tic).
+void G_MakeTicCommand(ticcmd_t& cmd);
+
+// The console player's record as the input reads it.
+int32_t G_ConsolePlayerEnergy();
+bool G_ConsolePlayerAlive();
+// Writes the console player's message text (at most 255 characters).
+void G_SetConsoleMessage(std::string_view text);
+
+// Tests only: no key, button or motion held, every counter at 0.
+void G_ResetInput();
+// Tests only: the accumulated mouse motion.
+int32_t G_MouseX();
+int32_t G_MouseY();

@@ -1,0 +1,3 @@
+#include "game/tz_briefing.h"
+
+bool TZ_BriefingResponder(const event_t&) { return false; }

@@ -1,0 +1,13 @@
+// Frame interpolation: positions between the last two tics for the frames
+// drawn while the tic loop waits.
+#pragma once
+
+// Records the values of the current tic.
+void R_StoreInterpolationData();
+// Writes interpolated values into the world; false (nothing written) while
+// there is no usable fraction, which is always until interpolation exists.
+bool R_InterpolateFrame();
+// Writes the true values back.
+void R_RestoreInterpolationData();
+// Forgets what the last wait accumulated.
+void R_ResetInterpolation();
