@@ -1,6 +1,7 @@
 // The 2D layer's full-frame work: a 320 x 200 work screen copied scaled into
 // the 32-bit frame (alone and over the execute workers) and a 320 x 200
-// picture drawn scaled over a 4K frame, against memcpy of one 32-bit frame.
+// picture drawn scaled over a 4K frame, against memcpy of one 32-bit frame
+// and a naive scaling loop over the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -112,9 +113,27 @@ void BM_DrawPatchScaled(benchmark::State& state) {
   Measure(state, frame, [&] { V_DrawPatch(0, 0, 0, ref, true); });
 }
 
+// The baseline of the scaled picture: the same 320 x 200 pixels as a flat
+// buffer, scaled row by row through the palette the naive way.
+void BM_NaiveScaledPicture(benchmark::State& state) {
+  TFrame frame(state);
+  std::vector<uint8_t> flat(320 * 200);
+  for (int32_t c = 0; c < 320; c++)
+    for (int32_t r = 0; r < 200; r++) flat[static_cast<size_t>(r * 320 + c)] = static_cast<uint8_t>(1 + (c + r) % 250);
+  const int64_t w = ScreenWidth, h = ScreenHeight;
+  Measure(state, frame, [&] {
+    for (int64_t y = 0; y < h; y++) {
+      const uint8_t* row = flat.data() + (y * 200 / h) * 320;
+      uint32_t* dest = frame.screen32.data() + y * w;
+      for (int64_t x = 0; x < w; x++) dest[x] = Palette32[row[x * 320 / w]];
+    }
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_MemcpyFrame32)->Apply(Sizes);
 BENCHMARK(BM_CopyRect8To32)->Apply(Sizes);
 BENCHMARK(BM_CopyRect8To32Threads)->Apply(Sizes)->UseRealTime();
+BENCHMARK(BM_NaiveScaledPicture)->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPatchScaled)->Args({3840, 2160})->Unit(benchmark::kMicrosecond);

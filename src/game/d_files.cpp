@@ -25,7 +25,6 @@
 
 bool ExternalFilesAdded = false;
 bool ExternalArchivesAdded = false;
-int32_t D_StoreApplications[NUMSTOREAPPS] = {STOREAPPLICATIONS[0], STOREAPPLICATIONS[1], STOREAPPLICATIONS[2]};
 
 namespace {
 
@@ -93,8 +92,7 @@ std::unique_ptr<TDStringList> D_DataFileFolders() {
   if (searchkurnwadpath) AddFolderList(*folders, GetEnvVar("KURNWADPATH"));
   AddFolderList(*folders, additionalwadpaths);
   if (searchsteampaths)
-    for (int32_t application : D_StoreApplications) {
-      if (application == 0) continue;
+    for (int32_t application : STOREAPPLICATIONS) {
       const std::string folder = I_SteamAppInstallPath(application);
       if (folder.empty()) continue;
       AddFolder(*folders, folder);
@@ -263,5 +261,4 @@ void D_ResetFiles() {
   D_FreeFileLists();
   ExternalFilesAdded = false;
   ExternalArchivesAdded = false;
-  for (int32_t i = 0; i < NUMSTOREAPPS; i++) D_StoreApplications[i] = STOREAPPLICATIONS[i];
 }

@@ -15,11 +15,6 @@ extern bool ExternalFilesAdded;
 // Set by the archive switches and archives named on the command line.
 extern bool ExternalArchivesAdded;
 
-// Store applications whose install folders are searched; 0 is no
-// application. The start-up window's store lookup fills them in.
-constexpr int32_t NUMSTOREAPPS = 3;
-extern int32_t D_StoreApplications[NUMSTOREAPPS];
-
 // The names tried when the lump directory has no palette.
 constexpr const char* FALLBACKFILES[] = {"MOXSAMPLE.DAT"};
 
@@ -30,7 +25,8 @@ void D_FreeFileLists();
 
 // The folders a file is looked for in, in order, each ending in '\':
 // KURNWADDIR, the parts of KURNWADPATH, of additionalwadpaths, then each store
-// install folder with its "base\" and "base\wads\", each behind its setting.
+// install folder (STOREAPPLICATIONS, in order) with its "base\" and
+// "base\wads\", each behind its setting.
 std::unique_ptr<TDStringList> D_DataFileFolders();
 // The name when it exists as given; else its name part in the first search
 // folder that has it; else the name unchanged.
@@ -72,5 +68,5 @@ void D_InitLumpDirectory();
 void D_IdentifyGameDirectories();
 const TDStringList& D_GameDirectories();
 
-// Tests only: empty lists, flags off, no store applications.
+// Tests only: empty lists, flags off.
 void D_ResetFiles();

@@ -135,6 +135,10 @@ class TTarnoToWADConverter {
   std::unique_ptr<TDStringList> aliases_;
 };
 
+// How many times this process has coloured the built-in fonts' glyphs: their
+// steps keep the lumps of the last palette and reuse them while it stays.
+int32_t TZ_BuiltInFontConversions();
+
 // Converts a data file into a WAD written at the stream's position.
 void TZ_DATToWADStream(std::string_view filename, TDStream& stream);
 // Converts a data file for editing into the WAD file outname; false (after a

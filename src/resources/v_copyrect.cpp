@@ -190,9 +190,9 @@ void AlphaRow32(const TPlan& plan, uint32_t* dest, const uint8_t* source) {
 void RunSlice(const TPlan& plan, TVSlice slice) {
   if (slice.count < 1 || slice.index < 0 || slice.index >= slice.count) return;
   const int64_t first = plan.r0 + ((slice.index - plan.r0) % slice.count + slice.count) % slice.count;
-  // Alone and into another buffer, a row from the same source row as the one
-  // before is a copy of that destination row.
-  const bool reuse = slice.count == 1 && plan.mode == TMode::Plain && plan.scaled &&
+  // Into another buffer, a row from the same source row as the share's row
+  // before is a copy of that destination row, which this share wrote itself.
+  const bool reuse = plan.mode == TMode::Plain && plan.scaled &&
                      static_cast<const void*>(plan.src.pixels8) != static_cast<const void*>(plan.dst.pixels8) &&
                      static_cast<const void*>(plan.src.pixels8) != static_cast<const void*>(plan.dst.pixels32);
   const size_t bpp = plan.dst.Is32() ? 4 : 1;

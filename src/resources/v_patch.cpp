@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "Base/i_video.h"
 #include "Base/v_palettes.h"
@@ -152,28 +153,73 @@ struct TBlend32 {
   void operator()(uint32_t& p, uint8_t s) const { p = T_ColorAverage(p, Palette32[s]); }
 };
 
+// The destination rows [i0, i1) of a post starting at row0: pixel i of the
+// post lands on row row0 + i.
+template <class T, class Op>
+void DrawRows(T* dest, int64_t width, int64_t row0, int64_t i0, int64_t i1, const uint8_t* source, int64_t vstep,
+              Op op) {
+  if (vstep == 65536) {
+    for (int64_t i = i0; i < i1; i++) op(dest[(row0 + i) * width], source[i]);
+  } else {
+    for (int64_t i = i0; i < i1; i++) op(dest[(row0 + i) * width], source[(i * vstep) >> 16]);
+  }
+}
+
+// One post as drawn: its first destination row, its row count and pixels.
+struct TPostSpan {
+  int64_t row0, n;
+  const uint8_t* source;
+};
+
+// Rows a band of a tall picture covers: the columns of a band stay in cache
+// together; drawing whole columns of a large frame one at a time misses on
+// nearly every pixel.
+constexpr int64_t kBandBytes = 256 * 1024;
+
 template <class T, class Op>
 void Draw(const TPatchReader& pic, const TGeometry& g, T* pixels, int32_t width, int32_t height, Op op) {
   if (g.dw <= 0 || g.dh <= 0) return;
   const int64_t k0 = std::max<int64_t>(0, -g.left);
   const int64_t k1 = std::min<int64_t>(g.dw, width - g.left);
-  for (int64_t k = k0; k < k1; k++) {
-    const int32_t column = g.mirrored ? pic.width_ - 1 - static_cast<int32_t>(k)
-                                      : static_cast<int32_t>((k * g.hstep) >> 16);
-    T* dest = pixels + g.left + k;
-    pic.Posts(column, [&](int32_t start, const uint8_t* source, int32_t count) {
+  if (k0 >= k1) return;
+  auto column = [&](int64_t k) {
+    return g.mirrored ? pic.width_ - 1 - static_cast<int32_t>(k) : static_cast<int32_t>((k * g.hstep) >> 16);
+  };
+  // The posts of every column, in order, and the rows they reach.
+  std::vector<int32_t> first(static_cast<size_t>(pic.width_) + 1, 0);
+  std::vector<TPostSpan> spans;
+  int64_t lo = height, hi = 0;
+  for (int32_t c = 0; c < pic.width_; c++) {
+    first[static_cast<size_t>(c)] = static_cast<int32_t>(spans.size());
+    pic.Posts(c, [&](int32_t start, const uint8_t* source, int32_t count) {
       // Zoomed, scaled rows of tall pictures can pass 64 bits in the product.
       const int64_t row0 = g.top + static_cast<int64_t>(static_cast<__int128>(start) * g.rownum / g.rowden);
       // Rows 0 .. n - 1 of the post, n the first whose pixel is past count.
       const int64_t n = g.vstep > 0 ? (int64_t{count} * 65536 + g.vstep - 1) / g.vstep : kUnbounded;
-      const int64_t i0 = std::max<int64_t>(0, -row0);
-      const int64_t i1 = std::min<int64_t>(n, height - row0);
-      if (g.vstep == 65536) {
-        for (int64_t i = i0; i < i1; i++) op(dest[(row0 + i) * width], source[i]);
-      } else {
-        for (int64_t i = i0; i < i1; i++) op(dest[(row0 + i) * width], source[(i * g.vstep) >> 16]);
+      spans.push_back({row0, n, source});
+      if (row0 < height && n > 0) {
+        lo = std::min(lo, std::max<int64_t>(0, row0));
+        hi = std::max(hi, row0 + std::min<int64_t>(n, height - row0));
       }
     });
+  }
+  first[static_cast<size_t>(pic.width_)] = static_cast<int32_t>(spans.size());
+  const int64_t band = std::max<int64_t>(1, kBandBytes / (int64_t{width} * static_cast<int64_t>(sizeof(T))));
+  // Each pixel still sees the posts of its column in order, so the result
+  // is the one of drawing column by column.
+  for (int64_t b0 = lo; b0 < hi; b0 += band) {
+    const int64_t b1 = std::min(hi, b0 + band);
+    for (int64_t k = k0; k < k1; k++) {
+      const int32_t c = column(k);
+      if (c < 0 || c >= pic.width_) continue;
+      T* dest = pixels + g.left + k;
+      for (int32_t s = first[static_cast<size_t>(c)]; s < first[static_cast<size_t>(c) + 1]; s++) {
+        const TPostSpan& span = spans[static_cast<size_t>(s)];
+        const int64_t i0 = std::max<int64_t>(0, b0 - span.row0);
+        const int64_t i1 = std::min<int64_t>(span.n, b1 - span.row0);
+        DrawRows(dest, width, span.row0, i0, i1, span.source, g.vstep, op);
+      }
+    }
   }
 }
 

@@ -27,20 +27,26 @@ class FilesTest : public TStartUpStateTest {
   void SetUp() override {
     TStartUpStateTest::SetUp();
     for (const char* name : {"KURNWADDIR", "KURNWADPATH"}) unsetenv(name);
+    savedreader_ = I_InstallRecordReader;
     I_InstallRecordReader = StoreRecords;
   }
   void TearDown() override {
     for (const char* name : {"KURNWADDIR", "KURNWADPATH"}) unsetenv(name);
-    I_InstallRecordReader = nullptr;
+    I_InstallRecordReader = savedreader_;
     storefolder.clear();
+    storeapplication = 0;
     PAK_ShutDown();
     TStartUpStateTest::TearDown();
   }
   static std::optional<std::string> StoreRecords(uint32_t, const std::string& key, const std::string&) {
-    if (storefolder.empty() || key.find("App 7") == std::string::npos) return std::nullopt;
+    // Only the record of the store application picked answers.
+    if (storefolder.empty() || !key.ends_with("App " + std::to_string(storeapplication)))
+      return std::nullopt;
     return storefolder;
   }
   static inline std::string storefolder;
+  static inline int32_t storeapplication = 0;
+  TInstallRecordReader savedreader_ = nullptr;
   TTempDir dir_;
 };
 
@@ -49,7 +55,7 @@ TEST_F(FilesTest, SearchFoldersInOrderEachBehindItsSwitch) {
   setenv("KURNWADPATH", (dir_.File("a") + ";;" + dir_.File("b") + ";").c_str(), 1);
   additionalwadpaths = dir_.File("extra");
   storefolder = dir_.File("store");
-  D_StoreApplications[1] = 7;
+  storeapplication = STOREAPPLICATIONS[1];
   auto folders = D_DataFileFolders();
   const std::vector<std::string> all = {Folder(dir_.File("dir")),   Folder(dir_.File("a")),
                                         Folder(dir_.File("b")),     Folder(dir_.File("extra")),
@@ -77,7 +83,7 @@ TEST_F(FilesTest, FindDataFileTakesTheFirstFolderThatHasTheName) {
   EXPECT_EQ(D_FindDataFile(dir_.File("c/game.wad")), dir_.File("c/game.wad"));
   // The store folders follow, behind their switch.
   storefolder = dir_.File("store");
-  D_StoreApplications[0] = 7;
+  storeapplication = STOREAPPLICATIONS[0];
   Touch(dir_.File("store/base/wads/deep.wad"));
   EXPECT_EQ(D_FindDataFile("deep.wad"), Folder(dir_.File("store/base/wads")) + "deep.wad");
   searchsteampaths = false;

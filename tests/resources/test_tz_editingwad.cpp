@@ -32,6 +32,7 @@ class TarnoEditingWad : public TDatFileTest {
     writer.Add("GreenFromBluePal", GreyPalette6());
     writer.Add("YellowFromBluePal", GreyPalette6());
     writer.Add("WorldData[1][1]", Level());
+    writer.AddBitmapTable("WallBitmaps", {{"Brick", 32, 32, TBytes(32 * 32, 3)}});
     writer.Add("IntroMusic", Bytes("i"));
     writer.Add("MusicModule[2][1]", Bytes("m"));
     writer.Add("SndShot", TarnoDatWriter::Wave(11025, {2}));
@@ -58,7 +59,7 @@ TEST_F(TarnoEditingWad, EditorsGetTheOtherGamesNamesAndNoMapsScreensOrAliases) {
   const std::vector<std::string> names = Names(lumps);
   auto has = [&names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
   for (const char* name : {"PLAYPAL", "COLORMAP", "D_INTRO", "D_E2M1", "DS_00001", "SNDINFO", "MNTEXT31", "BRIEF_11",
-                           "C1TEXT"})
+                           "C1TEXT", "PNAMES", "TEXTURE1"})
     EXPECT_TRUE(has(name)) << name;
   for (const char* name : {"PALETTE", "SHADES", "TRN_RED", "TRN_GREE", "TRN_YELL", "TRN_MENU", "E1M1", "THINGS",
                            "RMAP", "TARNOINF", "TITLEPIC", "M_TARNO", "PNAMES0", "TEXTURE0"})
@@ -71,6 +72,11 @@ TEST_F(TarnoEditingWad, EditorsGetTheOtherGamesNamesAndNoMapsScreensOrAliases) {
   EXPECT_EQ(Find(lumps, "PLAYPAL")->bytes, Find(game, "PALETTE")->bytes);
   EXPECT_EQ(Find(lumps, "COLORMAP")->bytes, Find(game, "SHADES")->bytes);
   EXPECT_EQ(Find(lumps, "SNDINFO")->bytes, Find(game, "SNDINFO")->bytes);
+  // The texture lumps under the names editors look for, the game's bytes.
+  ASSERT_NE(Find(lumps, "PNAMES"), nullptr);
+  ASSERT_NE(Find(lumps, "TEXTURE1"), nullptr);
+  EXPECT_EQ(Find(lumps, "PNAMES")->bytes, Find(game, "PNAMES0")->bytes);
+  EXPECT_EQ(Find(lumps, "TEXTURE1")->bytes, Find(game, "TEXTURE0")->bytes);
   EXPECT_NE(Find(game, "E1M1"), nullptr);
 }
 

@@ -251,3 +251,29 @@ TEST_F(TarnoFonts, ADarkGlyphColourMatchedToBlackIsTransparent) {
   for (const auto& column : white.columns)
     for (int pixel : column) EXPECT_TRUE(pixel == -1 || pixel == 1) << pixel;
 }
+
+TEST_F(TarnoFonts, ASecondConversionReusesTheGlyphsOfItsPalette) {
+  // A palette no other test colours with, so the first conversion must colour.
+  TarnoDatWriter writer;
+  writer.Add("Palette[1]", GreyPalette6({{7, {1, 2, 3}}}));
+  const int32_t before = TZ_BuiltInFontConversions();
+  const std::vector<TConvertedLump> first = Convert(writer);
+  EXPECT_EQ(TZ_BuiltInFontConversions(), before + 2);  // the large and the fixed-pitch fonts
+  const std::vector<TConvertedLump> second = Convert(writer);
+  EXPECT_EQ(TZ_BuiltInFontConversions(), before + 2);
+  ASSERT_EQ(first.size(), second.size());
+  int32_t glyphs = 0;
+  for (size_t i = 0; i < first.size(); i++) {
+    EXPECT_EQ(first[i].name, second[i].name) << i;
+    EXPECT_EQ(first[i].bytes, second[i].bytes) << first[i].name;
+    glyphs += IsBuiltInFontLump(first[i].name);
+  }
+  EXPECT_EQ(glyphs, kBuiltInFontLumps);
+
+  // Another palette colours them again, with its own colours.
+  TarnoDatWriter other;
+  other.Add("Palette[1]", GreyPalette6({{1, {32, 0, 0}}}));
+  const std::vector<TConvertedLump> red = Convert(other);
+  EXPECT_EQ(TZ_BuiltInFontConversions(), before + 4);
+  EXPECT_NE(Find(red, "BIGFA065")->bytes, Find(first, "BIGFA065")->bytes);
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "resources/t_colors.h"
 #include "resources/v_palette.h"
 #include "resources/v_patch.h"
 #include "v_draw_fixture.h"
@@ -262,3 +263,25 @@ TEST_F(Drawers, NamedAndNumberedLumpsAreDrawnAndLeftPurgeable) {
 }
 
 }  // namespace
+
+TEST_F(Drawers, OverlappingPostsBlendInOrderAcrossTheWholeFrame) {
+  // Rows 10-19 and 12-21 overlap; scaled 4 times onto 800 rows they cover
+  // frame rows 40-79 and 48-87, and the second blends over the first.
+  const std::string picture =
+      PatchBytes(1, 200, 0, 0, {{TPost{10, std::vector<uint8_t>(10, 40)}, TPost{12, std::vector<uint8_t>(10, 50)}}});
+  Frame(1280, 800, true);
+  for (int32_t y = 0; y < 800; y++)
+    for (int32_t x = 0; x < 8; x++) At32(x, y) = 0;
+  V_DrawPatchTransparent(0, 0, 0, picture.data(), true);
+  const uint32_t first = T_ColorAverage(0, Palette32[40]);
+  const uint32_t both = T_ColorAverage(first, Palette32[50]);
+  const uint32_t second = T_ColorAverage(0, Palette32[50]);
+  int32_t wrong = 0;
+  for (int32_t y = 0; y < 800; y++)
+    for (int32_t x = 0; x < 8; x++) {
+      uint32_t want = 0;
+      if (x < 4) want = y >= 48 && y < 80 ? both : y >= 40 && y < 80 ? first : y >= 80 && y < 88 ? second : 0;
+      wrong += At32(x, y) != want;
+    }
+  EXPECT_EQ(wrong, 0);
+}

@@ -8,34 +8,10 @@
 #include "resources/w_wadwriter.h"
 #include "world/nd_glnodes.h"
 #include "world/nd_gwafile.h"
+#include "two_rooms.h"
 #include "world_fixture.h"
 
 namespace {
-
-// Two squares side by side sharing the two-sided line 6 at x = 256.
-TMapBuilder TwoRooms() {
-  TMapBuilder map;
-  map.AddSector();
-  map.AddSector();
-  for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}})
-    map.AddVertex(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  map.AddWall(0, 1, 0);
-  map.AddWall(1, 2, 1);
-  map.AddWall(2, 3, 1);
-  map.AddWall(3, 4, 1);
-  map.AddWall(4, 5, 0);
-  map.AddWall(5, 0, 0);
-  TMapLine shared;
-  shared.v1 = 1;
-  shared.v2 = 4;
-  shared.flags = ML_TWOSIDED;
-  shared.front = static_cast<uint16_t>(map.AddSide(0));
-  shared.back = static_cast<uint16_t>(map.AddSide(1));
-  map.AddLine(shared);
-  map.segs = std::vector<TMapSeg>{};
-  map.subsectors = std::vector<TMapSubsector>{};
-  return map;
-}
 
 void PutSegV5(std::string& out, int64_t v1, int64_t v2, int32_t line, int32_t side) {
   TMapBuilder::Put32(out, {static_cast<int32_t>(v1), static_cast<int32_t>(v2)});
@@ -67,7 +43,7 @@ class GLLoaders : public TWorldTest {
 };
 
 TEST_F(GLLoaders, SegsNameGLVerticesByMarkMinisegsAndSides) {
-  TMapBuilder map = TwoRooms();
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::None);
   map.lines[6].flags = 0;
   map.lines[0].flags = ML_TWOSIDED;  // no back side
   const int32_t marker = Install(map);
@@ -127,7 +103,7 @@ TEST_F(GLLoaders, VertexDistanceAndTheLargeMapFlagOfMapVerticesOnly) {
 }
 
 TEST_F(GLLoaders, NodesShiftIntoFixedPointAndBadNumbersAreFatal) {
-  TMapBuilder map = TwoRooms();
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::None);
   const int32_t marker = LoadLines(map);
   TWadWriter w;
   std::string vert = "gNd2", nodes, segs;
@@ -170,7 +146,7 @@ class GLBuilder : public TWorldTest {
 };
 
 TEST_F(GLBuilder, GlbspBuildsTwoRoomsThroughTheLoadersAndGrouping) {
-  TMapBuilder map = TwoRooms();
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::None);
   const int32_t marker = Install(map);
   std::string gwaname;
   {

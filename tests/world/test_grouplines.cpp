@@ -1,39 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "two_rooms.h"
 #include "world_fixture.h"
 
 namespace {
 
 class GroupLines : public TWorldTest {};
 
-// Two squares side by side sharing the line x = 256: sector 0 left, 1 right.
-TMapBuilder TwoRooms() {
-  TMapBuilder map;
-  map.AddSector();
-  map.AddSector();
-  for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}})
-    map.AddVertex(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  map.AddWall(0, 1, 0);
-  map.AddWall(1, 2, 1);
-  map.AddWall(2, 3, 1);
-  map.AddWall(3, 4, 1);
-  map.AddWall(4, 5, 0);
-  map.AddWall(5, 0, 0);
-  TMapLine shared;
-  shared.v1 = 1;
-  shared.v2 = 4;
-  shared.flags = ML_TWOSIDED;
-  shared.front = static_cast<uint16_t>(map.AddSide(0));
-  shared.back = static_cast<uint16_t>(map.AddSide(1));
-  map.AddLine(shared);
-  map.segs = std::vector<TMapSeg>{{0, 1, 0, 0}, {1, 4, 0, 6, 0}, {4, 5, 0, 4}, {5, 0, 0, 5},
-                                  {1, 2, 0, 1}, {2, 3, 0, 2}, {3, 4, 0, 3}, {4, 1, 0, 6, 1}};
-  map.subsectors = std::vector<TMapSubsector>{{4, 0}, {4, 4}};
-  return map;
-}
-
 TEST_F(GroupLines, SectorsListTheirLinesInLineOrderWithBoxesAndOrigins) {
-  LoadGeometry(TwoRooms());
+  LoadGeometry(TwoRooms(TTwoRoomsSegs::PerRoom));
   EXPECT_EQ(Subsectors[0].Sector, &Sectors[0]);
   EXPECT_EQ(Subsectors[1].Sector, &Sectors[1]);
   ASSERT_EQ(Sectors[0].linecount, 4);
@@ -78,7 +53,7 @@ TEST_F(GroupLines, ASubsectorWithoutSidedefsIsFatal) {
 }
 
 TEST_F(GroupLines, LinesWithoutAFrontSectorWarn) {
-  TMapBuilder map = TwoRooms();
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::PerRoom);
   const int32_t marker = LoadLines(map);
   P_LoadBlockMap();
   LoadBsp(marker);
@@ -96,7 +71,7 @@ TEST_F(GroupLines, LinesWithoutAFrontSectorWarn) {
 }
 
 TEST_F(GroupLines, ColormapLinesColourTheirFrontSectorAndNoTextureStaysNegative) {
-  TMapBuilder map = TwoRooms();
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::PerRoom);
   map.sides[1] = {0, 0, "REDMAP", "FOGMAP", "WOOD", 1};
   map.sides[2] = {0, 0, "FOGMAP", "-", "REDMAP", 1};
   map.lines[1].special = 242;
@@ -119,7 +94,7 @@ TEST_F(GroupLines, ColormapLinesColourTheirFrontSectorAndNoTextureStaysNegative)
 }
 
 TEST_F(GroupLines, TransparentLinesMarkTheirTagOrThemselves) {
-  TMapBuilder map = TwoRooms();
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::PerRoom);
   map.lines[0].special = 260;
   map.lines[2].special = 260;
   map.lines[2].tag = 5;
