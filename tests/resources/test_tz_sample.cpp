@@ -3,6 +3,8 @@
 // do not change from one run of their tools to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -121,6 +123,58 @@ TEST_F(SampleData, EverySectorIsClosed) {
     for (const auto& [corner, count] : balance)
       EXPECT_EQ(count, 0) << map << " sector " << corner.first << " at " << corner.second.first << ","
                           << corner.second.second;
+  }
+}
+
+// The sector whose outline holds the point (crossings of a ray toward +x),
+// -1 when none does; `clearance` gets the distance to the nearest line.
+int32_t SectorAt(const TConvertedLevel& level, TMapPoint p, double& clearance) {
+  clearance = 1e9;
+  std::map<int32_t, int32_t> crossings;
+  for (const TMapLine& line : level.lines) {
+    if (line.front == 0xffff && line.back == 0xffff) continue;
+    const TMapPoint a = level.Start(line), b = level.End(line);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    clearance = std::min(clearance, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    if ((a.y > p.y) == (b.y > p.y) || a.x + (p.y - a.y) * dx / dy <= p.x) continue;
+    for (int32_t side : {line.front, line.back})
+      if (side != 0xffff) crossings[level.sides[side].sector]++;
+  }
+  int32_t found = -1;
+  for (const auto& [sector, count] : crossings)
+    if (count % 2 == 1) found = found < 0 ? sector : -2;
+  return found;
+}
+
+// Four player starts, four deathmatch starts, pickups and monsters, each
+// standing inside one room clear of its walls, on that room's floor.
+TEST_F(SampleData, LevelsHoldStartsPickupsAndMonstersInsideTheRooms) {
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    ASSERT_EQ(level.things.size(), level.rthings.size()) << map;
+    std::map<int32_t, int32_t> types;
+    for (size_t i = 0; i < level.things.size(); i++) {
+      const TMapThing& thing = level.things[i];
+      types[thing.type]++;
+      double clearance = 0;
+      const int32_t sector = SectorAt(level, {thing.x, thing.y}, clearance);
+      ASSERT_GE(sector, 0) << map << " type " << thing.type << " at " << thing.x << "," << thing.y;
+      EXPECT_GE(clearance, 64) << map << " type " << thing.type;
+      EXPECT_EQ(level.rthings[i][0], level.sectors[sector].floor) << map << " type " << thing.type;
+    }
+    for (int32_t player = 1; player <= 4; player++) EXPECT_EQ(types[player], 1) << map << " player " << player;
+    EXPECT_EQ(types[11], 4) << map;
+    int32_t pickups = 0, monsters = 0;
+    for (const auto& [type, count] : types) {
+      pickups += type >= 2000 && type < 3000 ? count : 0;
+      monsters += type >= 3000 && type < 4000 ? count : 0;
+    }
+    EXPECT_GE(pickups, 3) << map;
+    EXPECT_GE(monsters, 3) << map;
+    // Some things stay out of the easier skills.
+    EXPECT_TRUE(std::any_of(level.things.begin(), level.things.end(), [](const TMapThing& t) { return t.options != 7; }))
+        << map;
   }
 }
 
