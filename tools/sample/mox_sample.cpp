@@ -11,6 +11,7 @@
 #include "resources/tz_datwriter.h"
 #include "resources/tz_levelwriter.h"
 #include "resources/tz_soundnames.h"
+#include "sample_font.h"
 
 namespace {
 
@@ -240,6 +241,18 @@ TBytes Cockpit() {
   }
   header.insert(header.end(), body.begin(), body.end());
   return header;
+}
+
+// 8 bytes of header, then 369 columns of 6 rows, column-major: glyph j in
+// columns 5 j to 5 j + 3 (the last glyph ends on the last column).
+TBytes SmallFont() {
+  constexpr size_t kStart = 8, kRows = 6;
+  TBytes font(2222, 0);
+  for (size_t j = 0; j < std::size(kSampleSmallFont); j++)
+    for (size_t x = 0; x < 4; x++)
+      for (size_t y = 0; y < kRows; y++)
+        if (kSampleSmallFont[j].rows[y][x] == '#') font[kStart + (5 * j + x) * kRows + y] = 63;
+  return font;
 }
 
 TBytes Raw(const TCanvas& c) { return TarnoDatWriter::RowMajorPicture(c.w, c.h, c.RowMajor()); }
@@ -547,14 +560,7 @@ int main(int argc, char** argv) {
     bytes.insert(bytes.end(), px.begin(), px.end());
     dat.Add("TileBitmap", bytes);
   }
-  {
-    // 8 bytes of header, then 369 columns of 6 rows; glyphs 5 columns apart.
-    TBytes font(2222, 0);
-    for (int32_t col = 0; col < 369; col++)
-      for (int32_t row = 0; row < 6; row++)
-        font[8 + size_t(col) * 6 + row] = (col % 5 < 4 && ((col / 5 + row + col) % 3 != 0) && row < 5) ? 63 : 0;
-    dat.Add("SmallFont", font);
-  }
+  dat.Add("SmallFont", SmallFont());
 
   // The HUD.
   dat.Add("CockPitOverlay", Cockpit());
