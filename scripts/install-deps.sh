@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
+  libmikmod-dev  # only the test that plays the sample's music modules
 )
 
 missing=()

@@ -115,6 +115,12 @@ std::string D_FindDataFile(std::string_view name) {
   return std::string(name);
 }
 
+std::string D_FindFallbackFile() {
+  for (const char* name : FALLBACKFILES)
+    if (std::string found = D_FindDataFile(name); Exists(found)) return found;
+  return "";
+}
+
 void D_AddFile(const std::string& name) {
   if (name.empty() || loadedfiles.IndexOf(name) >= 0) return;
   loadedfiles.Add(name);
@@ -180,7 +186,9 @@ void D_AddTarnoDAT() {
     }
   }
   if (Exists(found)) D_AddFile(found);
-  else I_Warning("D_AddTarnoDAT(): Tarno data file \"%s\" not found.\r\n", candidate);
+  // A fallback file found here is what the lump directory loads instead.
+  else if (D_FindFallbackFile().empty())
+    I_Warning("D_AddTarnoDAT(): Tarno data file \"%s\" not found.\r\n", candidate);
 }
 
 void D_ExpandResponseFiles() {
@@ -220,12 +228,9 @@ void D_InitLumpDirectory() {
   auto missingpalette = [] { return numlumps == 0 || W_CheckNumForName("PALETTE") < 0; };
   W_InitMultipleFiles(loadedfiles);
   if (!missingpalette()) return;
-  for (const char* name : FALLBACKFILES) {
-    const std::string found = D_FindDataFile(name);
-    if (!Exists(found)) continue;
+  if (const std::string found = D_FindFallbackFile(); !found.empty()) {
     D_AddFile(found);
     W_InitMultipleFiles(loadedfiles);
-    break;
   }
   if (missingpalette()) {
     const std::string wad = FirstMatchingFile("*.wad");

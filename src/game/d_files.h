@@ -31,6 +31,8 @@ std::unique_ptr<TDStringList> D_DataFileFolders();
 // The name when it exists as given; else its name part in the first search
 // folder that has it; else the name unchanged.
 std::string D_FindDataFile(std::string_view name);
+// The first of FALLBACKFILES that D_FindDataFile finds; empty when none is.
+std::string D_FindFallbackFile();
 
 // An empty name or one already listed (case aside) does nothing; else the
 // name joins the loaded files and the archive file system.
@@ -52,6 +54,7 @@ void D_AddCommandLineFiles();
 void D_AddSystemWAD();
 // The game data file: -idat, the remembered tarno_dat_file when it exists, or
 // "TARNO.DAT", searched; with a window, the file dialog asks for a missing one.
+// A missing file is warned about only when no fallback file is found either.
 void D_AddTarnoDAT();
 
 // Replaces each "@name" argument by the words of that file.

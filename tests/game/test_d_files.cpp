@@ -261,4 +261,27 @@ TEST_F(LumpDirectoryTest, TheFallbackFileComesBeforeAnyWad) {
   EXPECT_EQ(Loaded(), Folder(dir_.File("data")) + "MOXSAMPLE.DAT|" + dir_.File("z.wad") + "|");
 }
 
+// A missing game data file goes unmentioned when the fallback file stands in
+// for it, whichever name was asked for; the fallback is loaded only once.
+TEST_F(LumpDirectoryTest, AFoundFallbackSilencesTheMissingDataFile) {
+  std::filesystem::create_directories(dir_.File("data"));
+  TarnoDatWriter sample;
+  sample.Add("Palette[1]", std::vector<uint8_t>(768, 9));
+  ASSERT_TRUE(sample.SaveToFile(dir_.File("data/MOXSAMPLE.DAT")));
+  Wad("z.wad", true);
+  setenv("KURNWADDIR", dir_.File("data").c_str(), 1);
+  for (bool idat : {false, true}) {
+    if (idat) Args({"-idat", "elsewhere.dat"});
+    TCapturePrint out;
+    D_AddTarnoDAT();
+    EXPECT_EQ(out.Text(), "") << idat;
+    EXPECT_EQ(Loaded(), "");
+  }
+  TCapturePrint out;
+  D_InitLumpDirectory();
+  EXPECT_EQ(out.Text().find("I_Warning"), std::string::npos) << out.Text();
+  EXPECT_EQ(Loaded(), Folder(dir_.File("data")) + "MOXSAMPLE.DAT|");
+  EXPECT_GE(W_CheckNumForName("PALETTE"), 0);
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 // do not change from one run of their tools to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,11 +16,17 @@
 #include "datfile_fixture.h"
 #include "level_fixture.h"
 #include "lumpdir_fixture.h"
+#include "patch_fixture.h"
 #include "resources/m_lebytes.h"
 #include "resources/pak_manager.h"
+#include "resources/tz_soundnames.h"
 #include "resources/w_aliases.h"
+#include "sample/sample_font.h"
 
 namespace {
+
+using patchfixture::Decode;
+using patchfixture::TDecoded;
 
 const std::string kSample = std::string(MOX_BIN_DIR) + "/MOXSAMPLE.DAT";
 const std::string kArchive = std::string(MOX_BIN_DIR) + "/MOX.pk3";
@@ -124,6 +133,62 @@ TEST_F(SampleData, EverySectorIsClosed) {
   }
 }
 
+namespace {
+
+// The sector whose outline holds the point (crossings of a ray toward +x),
+// -1 when none does; `clearance` gets the distance to the nearest line.
+int32_t SectorAt(const TConvertedLevel& level, TMapPoint p, double& clearance) {
+  clearance = 1e9;
+  std::map<int32_t, int32_t> crossings;
+  for (const TMapLine& line : level.lines) {
+    if (line.front == 0xffff && line.back == 0xffff) continue;
+    const TMapPoint a = level.Start(line), b = level.End(line);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    clearance = std::min(clearance, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    if ((a.y > p.y) == (b.y > p.y) || a.x + (p.y - a.y) * dx / dy <= p.x) continue;
+    for (int32_t side : {line.front, line.back})
+      if (side != 0xffff) crossings[level.sides[side].sector]++;
+  }
+  int32_t found = -1;
+  for (const auto& [sector, count] : crossings)
+    if (count % 2 == 1) found = found < 0 ? sector : -2;
+  return found;
+}
+
+}  // namespace
+
+// Four player starts, four deathmatch starts, pickups and monsters, each
+// standing inside one room clear of its walls, on that room's floor.
+TEST_F(SampleData, LevelsHoldStartsPickupsAndMonstersInsideTheRooms) {
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    ASSERT_EQ(level.things.size(), level.rthings.size()) << map;
+    std::map<int32_t, int32_t> types;
+    for (size_t i = 0; i < level.things.size(); i++) {
+      const TMapThing& thing = level.things[i];
+      types[thing.type]++;
+      double clearance = 0;
+      const int32_t sector = SectorAt(level, {thing.x, thing.y}, clearance);
+      ASSERT_GE(sector, 0) << map << " type " << thing.type << " at " << thing.x << "," << thing.y;
+      EXPECT_GE(clearance, 64) << map << " type " << thing.type;
+      EXPECT_EQ(level.rthings[i][0], level.sectors[sector].floor) << map << " type " << thing.type;
+    }
+    for (int32_t player = 1; player <= 4; player++) EXPECT_EQ(types[player], 1) << map << " player " << player;
+    EXPECT_EQ(types[11], 4) << map;
+    int32_t pickups = 0, monsters = 0;
+    for (const auto& [type, count] : types) {
+      pickups += type >= 2000 && type < 3000 ? count : 0;
+      monsters += type >= 3000 && type < 4000 ? count : 0;
+    }
+    EXPECT_GE(pickups, 3) << map;
+    EXPECT_GE(monsters, 3) << map;
+    // Some things stay out of the easier skills.
+    EXPECT_TRUE(std::any_of(level.things.begin(), level.things.end(), [](const TMapThing& t) { return t.options != 7; }))
+        << map;
+  }
+}
+
 TEST_F(SampleData, EveryTextureUsesExistingPatches) {
   const TConvertedLump* textures = Find(lumps, "TEXTURE0");
   const TConvertedLump* pnames = Find(lumps, "PNAMES0");
@@ -157,6 +222,98 @@ TEST_F(SampleData, HoldsMusicSoundsAndTexts) {
   const TConvertedLump* module = Find(lumps, "D_E1M1");
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->Text().substr(1080, 4), "M.K.");
+}
+
+// Each small-font glyph is the tool's drawing of its character: four drawn
+// columns and a blank fifth, and no two characters alike.
+TEST_F(SampleData, SmallFontGlyphsAreTheDrawnCharacters) {
+  std::set<std::vector<std::vector<int>>> shapes;
+  for (const TSampleGlyph& glyph : kSampleSmallFont) {
+    const std::string name = "FNTA" + std::string(glyph.character < 100 ? "0" : "") + std::to_string(glyph.character);
+    const TConvertedLump* lump = Find(lumps, name);
+    ASSERT_NE(lump, nullptr) << glyph.character;
+    const TDecoded d = Decode(lump->bytes);
+    ASSERT_EQ((std::vector<int>{d.width, d.height}), (std::vector<int>{5, 6})) << glyph.character;
+    int drawn = 0;
+    for (int x = 0; x < 5; x++)
+      for (int y = 0; y < 6; y++) {
+        const bool ink = x < 4 && glyph.rows[y][x] == '#';
+        drawn += ink;
+        EXPECT_EQ(d.columns[x][y] >= 0, ink) << glyph.character << " at " << x << "," << y;
+      }
+    EXPECT_GT(drawn, 0) << glyph.character;
+    shapes.insert(d.columns);
+  }
+  EXPECT_EQ(shapes.size(), std::size(kSampleSmallFont));
+  const TDecoded strip = Decode(Find(lumps, "SMALLFNT")->bytes);
+  EXPECT_EQ((std::vector<int>{strip.width, strip.height}), (std::vector<int>{368, 6}));
+}
+
+// The cockpit frames the view: its rim is drawn, its middle stays see-through,
+// and no drawn pixel carries the transparent index.
+TEST_F(SampleData, CockpitIsAFrameAroundAClearView) {
+  const TConvertedLump* lump = Find(lumps, "COCKPIT");
+  ASSERT_NE(lump, nullptr);
+  const TDecoded cockpit = Decode(lump->bytes);
+  ASSERT_EQ((std::vector<int>{cockpit.width, cockpit.height, cockpit.left, cockpit.top}),
+            (std::vector<int>{320, 200, 0, 0}));
+  int32_t rim = 0, view = 0, holes = 0;
+  for (int x = 0; x < 320; x++)
+    for (int y = 0; y < 200; y++) {
+      const int v = cockpit.columns[x][y];
+      EXPECT_NE(v, 254);
+      if (x < 8 || x >= 312 || y < 6 || y >= 180) rim += v >= 0;
+      if (x >= 40 && x < 280 && y >= 20 && y < 150) view += v >= 0, holes++;
+    }
+  EXPECT_EQ(rim, 2 * 8 * 200 + (6 + 20) * 304);  // every rim pixel
+  EXPECT_EQ(view, 0);
+  EXPECT_GT(holes, 0);
+}
+
+// The title fills the screen with a picture, not a flat colour: many colours,
+// none covering most of it, and the lettering breaks up the rows it crosses.
+TEST_F(SampleData, TitlePictureIsAWholeScreenWithStructure) {
+  const TDecoded title = Decode(Find(lumps, "TITLEPIC")->bytes);
+  ASSERT_EQ((std::vector<int>{title.width, title.height}), (std::vector<int>{320, 200}));
+  std::map<int, int32_t> colours;
+  for (const std::vector<int>& column : title.columns)
+    for (int v : column) colours[v]++;
+  EXPECT_EQ(colours.count(-1), 0u);  // fully opaque
+  EXPECT_GE(colours.size(), 8u);
+  for (const auto& [colour, count] : colours) EXPECT_LT(count, 320 * 200 / 2) << colour;
+  int32_t changes = 0;
+  for (int x = 1; x < 320; x++) changes += title.columns[x][70] != title.columns[x - 1][70];
+  EXPECT_GE(changes, 6);
+}
+
+// Every sound is a mono 8-bit PCM wave at 11,025 Hz with samples that move.
+TEST_F(SampleData, SoundsAreWavesWithSound) {
+  const TConvertedLump* sndinfo = Find(lumps, "SNDINFO");
+  ASSERT_NE(sndinfo, nullptr);
+  for (int32_t i = 0; i < TZ_NUMSOUNDS; i++) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "DS_%05d", i);
+    EXPECT_NE(sndinfo->Text().find(std::string("tarno/") + TZ_SoundResourceNames[i] + " " + name), std::string::npos)
+        << name;
+    const TConvertedLump* lump = Find(lumps, name);
+    ASSERT_NE(lump, nullptr) << name;
+    const std::vector<uint8_t>& b = lump->bytes;
+    ASSERT_GE(b.size(), 44u) << name;
+    const std::string text(b.begin(), b.end());
+    EXPECT_EQ(text.substr(0, 4), "RIFF");
+    EXPECT_EQ(GetLE32(b.data() + 4), b.size() - 8) << name;
+    EXPECT_EQ(text.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ((std::vector<uint32_t>{GetLE16(b.data() + 20), GetLE16(b.data() + 22), GetLE32(b.data() + 24),
+                                     GetLE16(b.data() + 34)}),
+              (std::vector<uint32_t>{1, 1, 11025, 8}))
+        << name;
+    EXPECT_EQ(text.substr(36, 4), "data");
+    const uint32_t length = GetLE32(b.data() + 40);
+    ASSERT_GT(length, 0u) << name;
+    ASSERT_LE(44 + length, b.size()) << name;
+    const auto [low, high] = std::minmax_element(b.begin() + 44, b.begin() + 44 + length);
+    EXPECT_GE(*high - *low, 64) << name;
+  }
 }
 
 class SampleLumpDirectory : public TLumpDirTest {

@@ -11,6 +11,7 @@
 #include "resources/tz_datwriter.h"
 #include "resources/tz_levelwriter.h"
 #include "resources/tz_soundnames.h"
+#include "sample_font.h"
 
 namespace {
 
@@ -242,6 +243,18 @@ TBytes Cockpit() {
   return header;
 }
 
+// 8 bytes of header, then 369 columns of 6 rows, column-major: glyph j in
+// columns 5 j to 5 j + 3 (the last glyph ends on the last column).
+TBytes SmallFont() {
+  constexpr size_t kStart = 8, kRows = 6;
+  TBytes font(2222, 0);
+  for (size_t j = 0; j < std::size(kSampleSmallFont); j++)
+    for (size_t x = 0; x < 4; x++)
+      for (size_t y = 0; y < kRows; y++)
+        if (kSampleSmallFont[j].rows[y][x] == '#') font[kStart + (5 * j + x) * kRows + y] = 63;
+  return font;
+}
+
 TBytes Raw(const TCanvas& c) { return TarnoDatWriter::RowMajorPicture(c.w, c.h, c.RowMajor()); }
 TBytes Own(const TCanvas& c, const TBytes& palette) { return TarnoDatWriter::OwnPalettePicture(c.w, c.h, palette, c.RowMajor()); }
 
@@ -397,7 +410,29 @@ struct TRoom {
   int16_t walltex;
 };
 
-TarnoLevelWriter Level(const std::vector<TRoom>& rooms, int32_t exitroom, int32_t nextmap) {
+// A thing or a start, placed in a room by sixteenths of its width and height.
+struct TPlace {
+  int32_t room, x16, y16;
+  uint8_t angle;  // 256 steps a turn, 0 east
+};
+struct TThing {
+  TPlace place;
+  int32_t ednum;      // the editor number of the engine's type
+  uint8_t skill = 0;  // 0: every skill
+};
+
+tzstart_t PlaceStart(const std::vector<TRoom>& rooms, const TPlace& p) {
+  const TRoom& room = rooms[static_cast<size_t>(p.room)];
+  tzstart_t s;
+  s.x = room.x0 + (room.x1 - room.x0) * p.x16 / 16;
+  s.y = room.y0 + (room.y1 - room.y0) * p.y16 / 16;
+  s.z = room.floor;
+  s.angle = p.angle;
+  return s;
+}
+
+TarnoLevelWriter Level(const std::vector<TRoom>& rooms, const std::array<TPlace, TZ_LEVELSTARTS>& starts,
+                       const std::vector<TThing>& things, int32_t exitroom, int32_t nextmap) {
   TarnoLevelWriter level;
   for (const TRoom& room : rooms) {
     tzsector_t s;
@@ -452,12 +487,18 @@ TarnoLevelWriter Level(const std::vector<TRoom>& rooms, int32_t exitroom, int32_
       }
     }
   }
-  const TRoom& first = rooms[0];
-  for (int32_t k = 0; k < TZ_LEVELSTARTS; k++) {
-    level.starts[k].x = first.x0 + 128 + 96 * (k % 4);
-    level.starts[k].y = first.y0 + 128 + 96 * (k / 4);
-    level.starts[k].z = first.floor;
-    level.starts[k].angle = 0;
+  // Starts 0-3 are the players', 4-7 the deathmatch starts.
+  for (int32_t k = 0; k < TZ_LEVELSTARTS; k++) level.starts[k] = PlaceStart(rooms, starts[k]);
+  for (const TThing& thing : things) {
+    const tzstart_t at = PlaceStart(rooms, thing.place);
+    tzthing_t t;
+    t.skill = thing.skill;
+    t.x = at.x;
+    t.y = at.y;
+    t.angle = at.angle;
+    t.height = static_cast<int16_t>(at.z);
+    t.kind = thing.ednum - 1000;
+    level.things.push_back(t);
   }
   // The far end of the exit room ends the level: trigger 0 starts action 0,
   // an end of level toward `nextmap`.
@@ -519,14 +560,7 @@ int main(int argc, char** argv) {
     bytes.insert(bytes.end(), px.begin(), px.end());
     dat.Add("TileBitmap", bytes);
   }
-  {
-    // 8 bytes of header, then 369 columns of 6 rows; glyphs 5 columns apart.
-    TBytes font(2222, 0);
-    for (int32_t col = 0; col < 369; col++)
-      for (int32_t row = 0; row < 6; row++)
-        font[8 + size_t(col) * 6 + row] = (col % 5 < 4 && ((col / 5 + row + col) % 3 != 0) && row < 5) ? 63 : 0;
-    dat.Add("SmallFont", font);
-  }
+  dat.Add("SmallFont", SmallFont());
 
   // The HUD.
   dat.Add("CockPitOverlay", Cockpit());
@@ -611,22 +645,51 @@ int main(int argc, char** argv) {
   dat.Add("MusicModule[1][1]", Module("depot", 2, 4));
   dat.Add("MusicModule[1][2]", Module("yard", 3, 4));
 
-  // Levels. Flat and wall numbers count from 0 in the wall table.
-  const TarnoLevelWriter depot = Level(
-      {
-          {1024, 1024, 3072, 3072, 0, 256, 2, 4, 200, 0, 1},     // hall
-          {3072, 1536, 4608, 2560, 32, 160, 3, 2, 160, 0, 2},    // low corridor
-          {4608, 1024, 6656, 3072, 0, 384, 2, 4, 230, 0, 0},     // high store
-      },
-      2, 2);
+  // Levels. Flat and wall numbers count from 0 in the wall table. Things use
+  // the engine's editor numbers: 2007 ammo clip, 2011 stim pack, 2012 medical
+  // kit, 2015 armour helmet, 2018 green armour, 2035 barrel, 2047 energy cell,
+  // 2048 box of ammo, 3001 imp, 3002 demon, 3004 trooper.
+  const std::vector<TRoom> depotrooms = {
+      {1024, 1024, 3072, 3072, 0, 256, 2, 4, 200, 0, 1},   // hall
+      {3072, 1536, 4608, 2560, 32, 160, 3, 2, 160, 0, 2},  // low corridor
+      {4608, 1024, 6656, 3072, 0, 384, 2, 4, 230, 0, 0},   // high store
+  };
+  const TarnoLevelWriter depot = Level(depotrooms,
+                                       {{{0, 3, 5, 0}, {0, 3, 7, 0}, {0, 3, 9, 0}, {0, 3, 11, 0},  // players
+                                         {0, 13, 3, 160}, {1, 8, 8, 128}, {2, 4, 3, 64}, {2, 4, 13, 192}}},
+                                       {
+                                           {{0, 12, 4, 0}, 2011},
+                                           {{0, 12, 12, 0}, 2007},
+                                           {{1, 6, 8, 0}, 2018},
+                                           {{1, 12, 8, 128}, 3004},
+                                           {{2, 5, 8, 0}, 2012},
+                                           {{2, 8, 4, 128}, 3001},
+                                           {{2, 8, 12, 128}, 3001, 2},
+                                           {{2, 10, 8, 128}, 3004, 3},
+                                           {{2, 6, 14, 0}, 2035},
+                                       },
+                                       2, 2);
   dat.Add("WorldData[1][1]", depot.Bytes());
-  const TarnoLevelWriter yard = Level(
-      {
-          {2048, 2048, 4096, 4096, 0, 192, 2, 4, 180, 0, 5},                   // control room
-          {4096, 1024, 8192, 5120, 0, 512, 0, 2, 255, TZ_SF_SKYCEILING, 6},    // open yard
-          {8192, 2048, 9216, 3072, 64, 160, 3, 2, 140, 0, 2},                  // gate
-      },
-      2, 1);
+  const std::vector<TRoom> yardrooms = {
+      {2048, 2048, 4096, 4096, 0, 192, 2, 4, 180, 0, 5},                 // control room
+      {4096, 1024, 8192, 5120, 0, 512, 0, 2, 255, TZ_SF_SKYCEILING, 6},  // open yard
+      {8192, 2048, 9216, 3072, 64, 160, 3, 2, 140, 0, 2},                // gate
+  };
+  const TarnoLevelWriter yard = Level(yardrooms,
+                                      {{{0, 4, 5, 0}, {0, 4, 7, 0}, {0, 4, 9, 0}, {0, 4, 11, 0},  // players
+                                        {0, 12, 12, 96}, {1, 3, 3, 32}, {1, 3, 13, 224}, {2, 4, 8, 0}}},
+                                      {
+                                          {{0, 12, 4, 0}, 2047},
+                                          {{0, 12, 12, 0}, 2011},
+                                          {{1, 4, 8, 0}, 2015},
+                                          {{1, 8, 4, 0}, 2048},
+                                          {{1, 9, 9, 128}, 3002},
+                                          {{1, 12, 4, 128}, 3001},
+                                          {{1, 12, 12, 128}, 3001, 3},
+                                          {{1, 14, 8, 0}, 2035},
+                                          {{2, 6, 8, 128}, 3004},
+                                      },
+                                      2, 1);
   dat.Add("WorldData[1][2]", yard.Bytes());
 
   return dat.SaveToFile(argv[1]) ? 0 : 1;
