@@ -88,7 +88,11 @@ void P_UnlinkMobjFromMap(mobj_t* mo) {
 
 void P_LinkMobjToMap(mobj_t* mo) {
   mo->subsector = R_PointInSubSector(mo->x, mo->y);
-  if (!mo->subsector) return;  // no level loaded
+  if (!mo->subsector) {  // no level loaded
+    mo->blockcell = -1;
+    mo->blockslot = -1;
+    return;
+  }
   if (!(mo->flags & MF_NOSECTOR)) LinkToSector(mo);
   if (!(mo->flags & MF_NOBLOCKMAP)) LinkToCell(mo);
 }
