@@ -230,7 +230,9 @@ TEST_F(Slopes, WallSlopesHoldTheHeightsAtSegVerticesAndTheRatiosOfTheLines) {
 
 TEST_F(Slopes, AllVerticesOnTheSlopeLineGiveAVerticalPlaneWhoseHeightsAreZero) {
   // A sliver: the sloped sector's other vertex lies on the slope line, so c
-  // is 0, 1/c infinite, and every height is Round of inf or NaN.
+  // is 0, 1/c infinite, and every height is Round of inf or NaN. The
+  // sanitizer build checks float-to-integer casts in the plane maths: a plain
+  // cast of those values would stop this test.
   LoadGeometry(SlopeMap({{0, 0}, {128, 0}, {64, 0}, {64, -64}, 64, 128}));
   P_SetupSlopes();
   EXPECT_TRUE(Own().flags & SECF_SLOPEDFLOOR);
