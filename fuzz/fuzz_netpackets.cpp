@@ -1,6 +1,7 @@
 // Feeds arbitrary datagrams through a fake network driver into GetPackets:
 // each record is a node byte, a length byte and that many bytes (at most
-// the 192 of the buffer). A packet that passes the checks must never index
+// the 192 of the buffer). Bit 6 of the node byte stamps a right checksum, so
+// that packets get past the check. A packet that passes the checks must never index
 // past the node or player tables.
 #include <algorithm>
 #include <cstddef>
@@ -29,11 +30,17 @@ void Send() {}
 
 void Get() {
   if (left < 2) return;
-  const int32_t node = static_cast<int8_t>(input[0]);
+  const int32_t node = static_cast<int8_t>(input[0] & 0xBF);
+  const bool stamp = input[0] & 0x40;
   const size_t length = std::min<size_t>(input[1], left - 2);
   const size_t copied = std::min<size_t>(length, NETBUFFERSIZE);
   std::memset(kurncom->data, 0, NETBUFFERSIZE);
   std::memcpy(kurncom->data, input + 2, copied);
+  if (stamp && copied >= 4) {
+    const uint32_t word = NetbufferChecksum(kurncom->data, static_cast<int32_t>(copied)) |
+                          (kurncom->data[3] & 0xF0u) << 24;
+    for (int i = 0; i < 4; i++) kurncom->data[i] = static_cast<uint8_t>(word >> (8 * i));
+  }
   kurncom->remotenode = static_cast<int16_t>(node);
   kurncom->datalength = static_cast<uint16_t>(copied);
   input += 2 + length;
