@@ -38,13 +38,13 @@ struct TTextureMap {
 
 TMapBuilder TextureMap(const TTextureMap& m) {
   TMapBuilder map;
-  TMapSector f, b;
-  f.floor = m.ffloor;
-  f.ceiling = m.fceiling;
-  b.floor = m.bfloor;
-  b.ceiling = m.bceiling;
-  map.AddSector(f);
-  map.AddSector(b);
+  const int16_t heights[2][2] = {{m.ffloor, m.fceiling}, {m.bfloor, m.bceiling}};
+  for (const auto& h : heights) {
+    TMapSector sector;
+    sector.floor = h[0];
+    sector.ceiling = h[1];
+    map.AddSector(sector);
+  }
   for (int16_t i = 0; i < 5; i++) map.AddVertex(static_cast<int16_t>(64 * i), 0);
   auto twosided = [&](uint16_t v1, TTopBottom front, TTopBottom back) {
     TMapLine line;
