@@ -222,13 +222,14 @@ bool P_IsSlopeSpecial(int32_t special) { return special >= SPECIAL_FRONTFLOOR &&
 void P_SetupSlopes() {
   for (int32_t i = 0; i < NumSectors; i++) {
     sector_t* sector = &Sectors[i];
+    // Nodes that make no plane leave that plane flat.
     if (sector->flags & SECF_FLOORNODES) {
-      P_PlaneFromHeightNodes(sector, SECF_SLOPEDFLOOR);
-      P_RefreshWallSlopes(sector, SECF_SLOPEDFLOOR);
+      if (P_PlaneFromHeightNodes(sector, SECF_SLOPEDFLOOR)) P_RefreshWallSlopes(sector, SECF_SLOPEDFLOOR);
+      else sector->flags &= ~(SECF_SLOPEDFLOOR | SECF_FLOORNODES);
     }
     if (sector->flags & SECF_CEILINGNODES) {
-      P_PlaneFromHeightNodes(sector, SECF_SLOPEDCEILING);
-      P_RefreshWallSlopes(sector, SECF_SLOPEDCEILING);
+      if (P_PlaneFromHeightNodes(sector, SECF_SLOPEDCEILING)) P_RefreshWallSlopes(sector, SECF_SLOPEDCEILING);
+      else sector->flags &= ~(SECF_SLOPEDCEILING | SECF_CEILINGNODES);
     }
     if (sector->flags & (SECF_FLOORNODES | SECF_CEILINGNODES))
       for (int32_t j = 0; j < sector->linecount; j++)

@@ -13,6 +13,7 @@
 #include "world/p_level.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_rmap.h"
 #include "world/p_slopes.h"
 #include "world_fixture.h"
 
@@ -163,7 +164,12 @@ TEST_F(Slopes, EachSlopeSpecialAlignsItsNamedPlaneOfItsNamedSide) {
     TSlopeMap m{{0, 0}, {128, 0}, {0, 128}, {64, -64}, 64, 128, row.special};
     m.ownceiling = 512;
     LoadGeometry(SlopeMap(m));
-    for (int32_t i = 0; i < 2; i++) Sectors[i].flags |= SECF_FLOORNODES | SECF_CEILINGNODES;
+    // Height nodes that make a plane, so that the node flags stay where no special aligns.
+    for (int32_t i = 0; i < 2; i++) {
+      Sectors[i].flags |= SECF_FLOORNODES | SECF_CEILINGNODES;
+      Sectors[i].rmapvalues[RMAP_NODESX + 1] = 128;
+      Sectors[i].rmapvalues[RMAP_NODESY + 2] = 128;
+    }
     P_SetupSlopes();
     sector_t& named = row.back ? Own() : Reference();
     sector_t& other = row.back ? Reference() : Own();
