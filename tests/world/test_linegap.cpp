@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Base/m_fixed.h"
-#include "two_rooms_node.h"
+#include "two_rooms.h"
 #include "world/p_allowance.h"
 #include "world/p_checkcontext.h"
 #include "world/p_level.h"

@@ -8,7 +8,7 @@
 
 #include "Base/m_fixed.h"
 #include "Base/z_zone.h"
-#include "two_rooms_node.h"
+#include "two_rooms.h"
 #include "world/p_blockiter.h"
 #include "world/p_blockmap.h"
 #include "world/p_level.h"

@@ -7,7 +7,7 @@
 
 #include "Base/m_fixed.h"
 #include "Base/z_zone.h"
-#include "two_rooms_node.h"
+#include "two_rooms.h"
 #include "world/p_level.h"
 #include "world/p_maplink.h"
 #include "world/p_mobjrecord.h"
