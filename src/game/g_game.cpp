@@ -1,13 +1,13 @@
 #include "game/g_game.h"
 
 #include "game/d_event.h"
+#include "game/d_main.h"
+#include "world/g_flowstate.h"
 
 gamerequest_t gamerequest = ga_nothing;
-int32_t gameskill = 0;
 int32_t gameepisode = 1;
 int32_t gamemap = 1;
 bool usergame = false;
-int32_t deathmatch = 0;
 
 bool forcecompatibilitymode = false;
 bool savedcompatibilitymode = false;
@@ -22,6 +22,7 @@ bool G_HandleEvent(const event_t&) { return false; }
 // what the rest reads meanwhile.
 void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   gameskill = skill;
+  respawnmonsters = skill == sk_nightmare || respawnparm;
   gameepisode = episode;
   gamemap = map;
   usergame = true;
@@ -34,6 +35,7 @@ void G_ResetGame() {
   gamemap = 1;
   usergame = false;
   deathmatch = 0;
+  respawnmonsters = false;
   forcecompatibilitymode = false;
   savedcompatibilitymode = false;
   const int32_t forward[3] = {36, 50, 70}, side[3] = {32, 42, 50}, turn[3] = {640, 1280, 320};

@@ -10,3 +10,8 @@ bool playeringame[MAXPLAYERS] = {};
 bool (*P_ConsoleActive)() = nullptr;
 
 bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }
+
+int32_t gameskill = 0;
+int32_t deathmatch = 0;
+bool respawnmonsters = false;
+gamescreen_t gamescreen = gs_titlepage;

@@ -21,3 +21,23 @@ extern bool playeringame[MAXPLAYERS];
 // its start-up. Nil answers false.
 extern bool (*P_ConsoleActive)();
 bool P_IsConsoleActive();
+
+// The skills, easiest first.
+enum skill_t : int32_t { sk_baby = 0, sk_easy = 1, sk_medium = 2, sk_hard = 3, sk_nightmare = 4 };
+// The game being played: skill 0..4; deathmatch 0 cooperative, 1 deathmatch,
+// 2 deathmatch with respawning items. The game flow sets them.
+extern int32_t gameskill;
+extern int32_t deathmatch;
+// Dead monsters come back: the hardest skill or -respawn.
+extern bool respawnmonsters;
+
+// The screen the game shows; the world only runs on the level.
+enum gamescreen_t : uint8_t {
+  gs_level = 1,
+  gs_briefing = 2,
+  gs_debriefing = 3,
+  gs_finale = 4,
+  gs_titlepage = 5,
+  gs_exitscreen = 6,
+};
+extern gamescreen_t gamescreen;

@@ -10,6 +10,8 @@ struct mobj_t;
 struct player_t {
   mobj_t* mo;
   fixed_t viewz;
+  fixed_t viewheight;       // eye above the object's z
+  fixed_t deltaviewheight;  // per-tic return of the eye to its rest height
 };
 
 extern player_t players[MAXPLAYERS];
