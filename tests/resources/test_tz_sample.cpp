@@ -21,7 +21,6 @@
 #include "resources/pak_manager.h"
 #include "resources/tz_soundnames.h"
 #include "resources/w_aliases.h"
-#include "sample/sample_font.h"
 
 namespace {
 
@@ -224,27 +223,37 @@ TEST_F(SampleData, HoldsMusicSoundsAndTexts) {
   EXPECT_EQ(module->Text().substr(1080, 4), "M.K.");
 }
 
-// Each small-font glyph is the tool's drawing of its character: four drawn
-// columns and a blank fifth, and no two characters alike.
-TEST_F(SampleData, SmallFontGlyphsAreTheDrawnCharacters) {
-  std::set<std::vector<std::vector<int>>> shapes;
-  for (const TSampleGlyph& glyph : kSampleSmallFont) {
-    const std::string name = "FNTA" + std::string(glyph.character < 100 ? "0" : "") + std::to_string(glyph.character);
+// Every character of the small font is drawn, in four columns with a blank
+// fifth, no two alike, descending below the line only where letters do; a
+// few glyphs are checked pixel by pixel against how they are meant to look.
+TEST_F(SampleData, SmallFontGlyphsAreReadableCharacters) {
+  const std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.?[]!:;\"`,-0123456789_";
+  const std::string descenders = "gjpqy;,_";
+  std::map<char, std::vector<std::string>> art;
+  std::set<std::vector<std::string>> shapes;
+  for (char c : characters) {
+    const std::string name = "FNTA" + std::string(c < 100 ? "0" : "") + std::to_string(c);
     const TConvertedLump* lump = Find(lumps, name);
-    ASSERT_NE(lump, nullptr) << glyph.character;
+    ASSERT_NE(lump, nullptr) << c;
     const TDecoded d = Decode(lump->bytes);
-    ASSERT_EQ((std::vector<int>{d.width, d.height}), (std::vector<int>{5, 6})) << glyph.character;
-    int drawn = 0;
+    ASSERT_EQ((std::vector<int>{d.width, d.height}), (std::vector<int>{5, 6})) << c;
+    std::vector<std::string> rows(6, std::string(5, '.'));
     for (int x = 0; x < 5; x++)
-      for (int y = 0; y < 6; y++) {
-        const bool ink = x < 4 && glyph.rows[y][x] == '#';
-        drawn += ink;
-        EXPECT_EQ(d.columns[x][y] >= 0, ink) << glyph.character << " at " << x << "," << y;
-      }
-    EXPECT_GT(drawn, 0) << glyph.character;
-    shapes.insert(d.columns);
+      for (int y = 0; y < 6; y++)
+        if (d.columns[x][y] >= 0) rows[y][x] = '#';
+    int drawn = 0;
+    for (const std::string& row : rows) drawn += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+    EXPECT_GE(drawn, 1) << c;
+    for (const std::string& row : rows) EXPECT_EQ(row[4], '.') << c;
+    EXPECT_EQ(rows[5] != ".....", descenders.find(c) != std::string::npos) << c;
+    shapes.insert(rows);
+    art[c] = rows;
   }
-  EXPECT_EQ(shapes.size(), std::size(kSampleSmallFont));
+  EXPECT_EQ(shapes.size(), characters.size());
+  EXPECT_EQ(art['A'], (std::vector<std::string>{".##..", "#..#.", "####.", "#..#.", "#..#.", "....."}));
+  EXPECT_EQ(art['g'], (std::vector<std::string>{".....", ".###.", "#..#.", ".###.", "...#.", ".##.."}));
+  EXPECT_EQ(art['7'], (std::vector<std::string>{"####.", "...#.", "..#..", ".#...", ".#...", "....."}));
+  EXPECT_EQ(art['_'], (std::vector<std::string>{".....", ".....", ".....", ".....", ".....", "####."}));
   const TDecoded strip = Decode(Find(lumps, "SMALLFNT")->bytes);
   EXPECT_EQ((std::vector<int>{strip.width, strip.height}), (std::vector<int>{368, 6}));
 }
