@@ -2,24 +2,17 @@
 // ring walk), against as many bare 412-byte zone blocks allocated and freed.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../tests/world/room_grid.h"
+#include "bench_maploader.h"
 #include "Base/c_print.h"
 #include "Base/z_zone.h"
-#include "resources/w_wad.h"
 #include "world/info.h"
 #include "world/info_actions.h"
-#include "world/p_blockmap.h"
-#include "world/p_grouplines.h"
-#include "world/p_level.h"
-#include "world/p_maplumps.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjrecord.h"
-#include "world/p_setup.h"
 #include "world/p_thinker.h"
 
 namespace {
@@ -35,25 +28,11 @@ void LoadRoom() {
   if (loaded) return;
   loaded = true;
   const TPrintHook previous = PrintHook;
+  BenchLoadMap(RoomGrid(1, 1, 1024));
   PrintHook = Quiet;
-  Z_Init();
   I_InitInfo(true);
   MObj_Init();
-  char folder[] = "/tmp/bench_mobjlife.XXXXXX";
-  if (!mkdtemp(folder)) std::abort();
-  const int32_t marker = RoomGrid(1, 1, 1024).Install(folder);
-  P_LoadVertexes(marker + ML_VERTEXES);
-  P_LoadSectors(marker + ML_SECTORS);
-  P_LoadSideDefs(marker + ML_SIDEDEFS);
-  P_LoadLineDefs(marker + ML_LINEDEFS);
-  P_LoadBlockMap();
-  P_LoadSubsectors(marker + ML_SSECTORS);
-  P_LoadNodes(marker + ML_NODES);
-  P_LoadSegs(marker + ML_SEGS);
-  P_GroupLines();
   P_InitThinkers();
-  std::remove((std::string(folder) + "/E1M1.wad").c_str());
-  std::remove(folder);
   PrintHook = previous;
 }
 

@@ -5,24 +5,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "../tests/world/room_grid.h"
+#include "bench_maploader.h"
 #include "Base/c_print.h"
 #include "Base/z_zone.h"
-#include "resources/w_wad.h"
-#include "world/p_blockmap.h"
-#include "world/p_grouplines.h"
-#include "world/p_level.h"
 #include "world/p_maplink.h"
-#include "world/p_maplumps.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_pathtrace.h"
 #include "world/p_sectornodes.h"
-#include "world/p_setup.h"
 
 namespace {
 
@@ -40,20 +34,8 @@ void LoadRooms() {
   if (loaded) return;
   loaded = true;
   const TPrintHook previous = PrintHook;
+  BenchLoadMap(RoomGrid(32, 4, ROOM));
   PrintHook = Quiet;
-  Z_Init();
-  char folder[] = "/tmp/bench_pathtrace.XXXXXX";
-  if (!mkdtemp(folder)) std::abort();
-  const int32_t marker = RoomGrid(32, 4, ROOM).Install(folder);
-  P_LoadVertexes(marker + ML_VERTEXES);
-  P_LoadSectors(marker + ML_SECTORS);
-  P_LoadSideDefs(marker + ML_SIDEDEFS);
-  P_LoadLineDefs(marker + ML_LINEDEFS);
-  P_LoadBlockMap();
-  P_LoadSubsectors(marker + ML_SSECTORS);
-  P_LoadNodes(marker + ML_NODES);
-  P_LoadSegs(marker + ML_SEGS);
-  P_GroupLines();
   P_InitSectorNodes();
   P_InitTraceHits();
   for (int32_t c = 0; c < 32; c++)
