@@ -1,14 +1,13 @@
 #include "game/g_game.h"
 
 #include "game/d_event.h"
+#include "game/d_main.h"
+#include "world/g_flowstate.h"
 
 gamerequest_t gamerequest = ga_nothing;
-gamescreen_t gamescreen = GS_TITLEPAGE;
 int32_t displayplayer = 0;
 int16_t consistancy[MAXPLAYERS][12];
-int32_t gameskill = 0;
 bool usergame = false;
-int32_t deathmatch = 0;
 
 bool forcecompatibilitymode = false;
 bool savedcompatibilitymode = false;
@@ -23,6 +22,7 @@ void G_Ticker() {}
 // what the rest reads meanwhile.
 void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   gameskill = skill;
+  respawnmonsters = skill == sk_nightmare || respawnparm;
   gameepisode = episode;
   gamemap = map;
   usergame = true;
@@ -37,6 +37,7 @@ void G_ResetGame() {
   gamemap = 1;
   usergame = false;
   deathmatch = 0;
+  respawnmonsters = false;
   forcecompatibilitymode = false;
   savedcompatibilitymode = false;
   const int32_t forward[3] = {36, 50, 70}, side[3] = {32, 42, 50}, turn[3] = {640, 1280, 320};

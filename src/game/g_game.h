@@ -21,31 +21,14 @@ enum gamerequest_t : uint8_t {
   ga_screenshot = 9,
 };
 
-enum gamescreen_t : uint8_t {
-  GS_LEVEL = 1,
-  GS_BRIEFING = 2,
-  GS_DEBRIEFING = 3,
-  GS_FINALE = 4,
-  GS_TITLEPAGE = 5,
-  GS_EXITSCREEN = 6,
-};
-
 extern gamerequest_t gamerequest;
-// The screen up: the level, a full-page screen or the title page.
-extern gamescreen_t gamescreen;
 // The player whose view is drawn (F12 cycles it).
 extern int32_t displayplayer;
 // Each player's expected consistency value by tic mod 12; the game ticker
 // fills it as the level runs.
 extern int16_t consistancy[MAXPLAYERS][12];
-// The game being played: skill 0..4, episode and map.
-extern int32_t gameskill;
-extern int32_t gameepisode;
-extern int32_t gamemap;
 // A game was started by the user or the network.
 extern bool usergame;
-// 0 cooperative, 1 deathmatch, 2 deathmatch with respawning items.
-extern int32_t deathmatch;
 
 // -forcecompatibilitymode; the compatibility setting demo playback restores.
 extern bool forcecompatibilitymode;

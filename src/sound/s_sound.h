@@ -9,3 +9,13 @@ struct mobj_t;
 void S_Init(int32_t sfxvolume, int32_t musicvolume);
 // Moves the playing sounds relative to the listener (nil: none).
 void S_UpdateSounds(const mobj_t* listener);
+
+// Sounds from map objects; no channel plays yet, so these do nothing.
+// Finds or adds the sound by name and starts it from the origin (nil:
+// unpositioned, full volume).
+void S_StartSoundName(const mobj_t* origin, const char* name, bool fullvolume);
+// Stops what the origin plays.
+void S_StopOriginSounds(const mobj_t* origin);
+// What the origin plays goes on from a copy of its position, so it outlives
+// the origin.
+void S_DetachSoundOrigin(const mobj_t* origin);

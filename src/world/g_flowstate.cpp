@@ -12,3 +12,8 @@ int32_t gamemap = 1;
 bool (*P_ConsoleActive)() = nullptr;
 
 bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }
+
+int32_t gameskill = 0;
+int32_t deathmatch = 0;
+bool respawnmonsters = false;
+gamescreen_t gamescreen = GS_TITLEPAGE;

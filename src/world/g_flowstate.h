@@ -24,3 +24,23 @@ extern int32_t gamemap;
 // its start-up. Nil answers false.
 extern bool (*P_ConsoleActive)();
 bool P_IsConsoleActive();
+
+// The skills, easiest first.
+enum skill_t : int32_t { sk_baby = 0, sk_easy = 1, sk_medium = 2, sk_hard = 3, sk_nightmare = 4 };
+// The game being played: skill 0..4; deathmatch 0 cooperative, 1 deathmatch,
+// 2 deathmatch with respawning items. The game flow sets them.
+extern int32_t gameskill;
+extern int32_t deathmatch;
+// Dead monsters come back: the hardest skill or -respawn.
+extern bool respawnmonsters;
+
+// The screen the game shows; the world only runs on the level.
+enum gamescreen_t : uint8_t {
+  GS_LEVEL = 1,
+  GS_BRIEFING = 2,
+  GS_DEBRIEFING = 3,
+  GS_FINALE = 4,
+  GS_TITLEPAGE = 5,
+  GS_EXITSCREEN = 6,
+};
+extern gamescreen_t gamescreen;

@@ -149,7 +149,6 @@ void A_SetInteractive(mobj_t*, player_t*, pspdef_t*) {}
 void A_UnSetInteractive(mobj_t*, player_t*, pspdef_t*) {}
 void A_SetMonsterInfight(mobj_t*, player_t*, pspdef_t*) {}
 void A_UnSetMonsterInfight(mobj_t*, player_t*, pspdef_t*) {}
-void A_RemoveSelf(mobj_t*, player_t*, pspdef_t*) {}
 void A_NoiseAlert(mobj_t*, player_t*, pspdef_t*) {}
 void A_ConsoleCommand(mobj_t*, player_t*, pspdef_t*) {}
 void A_SetCustomParam(mobj_t*, player_t*, pspdef_t*) {}

@@ -1,0 +1,3 @@
+#include "world/p_commonsounds.h"
+
+void P_DeathSound(mobj_t*) {}

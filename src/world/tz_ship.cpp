@@ -1,0 +1,3 @@
+#include "world/tz_ship.h"
+
+void TZ_PlayerHitFloor(player_t*) {}
