@@ -49,8 +49,6 @@ void LoadRooms() {
         P_LinkMobjToMap(mo);
         mobjs.push_back(mo);
       }
-  std::remove((std::string(folder) + "/E1M1.wad").c_str());
-  std::remove(folder);
   PrintHook = previous;
 }
 
