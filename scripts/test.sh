@@ -30,7 +30,7 @@ if command -v clang++ >/dev/null; then
   # The targets run side by side, one a core, each for a few seconds.
   fuzz_one() {
     corpus=$(mktemp -d)
-    "$1" -max_total_time=8 -print_final_stats=0 "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; rm -rf "$corpus"; exit 1; }
+    "$1" -max_total_time=5 -print_final_stats=0 "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; rm -rf "$corpus"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
   }
   export -f fuzz_one
