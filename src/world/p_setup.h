@@ -30,6 +30,10 @@ void P_LoadSegs(int32_t lump);
 // Keeps the REJECT lump whole in level memory with its length.
 void P_LoadRejectMatrix(int32_t lump);
 
+// Turns map E<episode>M<map> into a running world: frees the old level, loads
+// the map, spawns its things, starts its logic and music. Nothing yet.
+void P_SetupLevel(int32_t episode, int32_t map);
+
 // Spawns the map's things; rthingslump may be -1.
 void P_LoadThings(int32_t thingslump, int32_t rthingslump);
 
