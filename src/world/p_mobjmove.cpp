@@ -311,6 +311,4 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   return true;
 }
 
-void P_MoveMobjXY(mobj_t*) {}
-void P_MoveMobjZ(mobj_t*) {}
 mobj_t* P_FindStandingMobj(mobj_t*) { return nullptr; }
