@@ -284,7 +284,7 @@ TEST_F(MobjContact, TeleportKillsOnlyForPlayersAndOnMap30) {
     bool moved, killed;
   };
   const Case cases[] = {
-      {"a monster onto a shootable", false, 1, MF_SOLID | MF_SHOOTABLE, false, false},
+      {"a monster onto a player", false, 1, MF_SOLID | MF_SHOOTABLE, false, false},
       {"a monster onto a solid", false, 1, MF_SOLID, true, false},
       {"a player kills", true, 1, MF_SOLID | MF_SHOOTABLE, true, true},
       {"anything kills on map 30", false, 30, MF_SHOOTABLE, true, true},
@@ -296,12 +296,15 @@ TEST_F(MobjContact, TeleportKillsOnlyForPlayersAndOnMap30) {
     gamemap = c.map;
     mobj_t* other = At(target, 150, 150);
     other->flags = c.otherflags;
+    MakePlayer(other, 2);  // a monster does not land on a player
+    mobj_t* second = At(target, 170, 130);
+    second->flags = c.otherflags;
     mobj_t* mo = At(mover, 40);
     mo->oldx = mo->oldy = 0;
     if (c.player) MakePlayer(mo);
     EXPECT_EQ(P_TeleportMobjTo(mo, 160 * U, 140 * U), c.moved);
     EXPECT_EQ(mo->x, (c.moved ? 160 : 40) * U);
-    if (c.killed) EXPECT_EQ(Hits, (std::vector<hit_t>{{other, mo, mo, 10000}}));
+    if (c.killed) EXPECT_EQ(Hits, (std::vector<hit_t>{{other, mo, mo, 10000}, {second, mo, mo, 10000}}));
     else EXPECT_TRUE(Hits.empty());
     if (c.moved) {
       EXPECT_EQ(mo->oldx, mo->x);
@@ -309,8 +312,8 @@ TEST_F(MobjContact, TeleportKillsOnlyForPlayersAndOnMap30) {
       EXPECT_TRUE(mo->flags & MF_UNUSED2);
       EXPECT_EQ(InterpolationSkips, c.player ? std::vector<int32_t>{1} : std::vector<int32_t>{});
     }
-    for (mobj_t* m : {mo, other}) P_UnlinkMobjFromMap(m);
-    players[0] = {};
+    for (mobj_t* m : {mo, other, second}) P_UnlinkMobjFromMap(m);
+    players[0] = players[2] = {};
   }
 }
 
