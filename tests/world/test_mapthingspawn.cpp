@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Base/m_random.h"
+#include "resources/w_wad.h"
 #include "slab_map.h"
 #include "spawn_fixture.h"
 #include "world/info_random.h"
 #include "world/p_customparams.h"
 #include "world/p_level.h"
+#include "world/p_setup.h"
 
 namespace {
 
@@ -321,6 +323,31 @@ TEST_F(MapThingSlab, ZCodesBecomeHeightsBesideTheSlab) {
       {"ceiling, under the slab", 5002, 7, 48 * U},  // the slab bottom less the height
   };
   for (const Case& c : cases) EXPECT_EQ(P_SpawnMapThing(Thing(c.ednum, c.options))->z, c.want) << c.name;
+}
+
+// The things lump of the room read through the loader.
+class MapThingLoad : public MapThingSpawn {
+ protected:
+  TMapBuilder Map() override {
+    TMapBuilder map = Square();
+    map.things = {{32, 48, 90, 1, 7}, {100, 100, 0, 3004, 7}, {120, 120, 0, 11, 7}, {10, 10, 0, 7777, 7}};
+    return map;
+  }
+};
+
+TEST_F(MapThingLoad, TheLoaderFillsTheLevel) {
+  playeringame[0] = true;
+  TCapturePrint print;
+  P_LoadThings(W_CheckNumForName("E1M1") + ML_THINGS, -1);
+  ASSERT_NE(players[0].mo, nullptr);
+  EXPECT_EQ(players[0].mo->x, 32 * U);
+  EXPECT_EQ(players[0].mo->angle, ANG90);
+  EXPECT_EQ(playerstarts[0].y, 48);
+  ASSERT_EQ(OfType(MT_POSSESSED).size(), 1u);
+  EXPECT_EQ(OfType(MT_POSSESSED)[0]->spawnpoint.x, 100);
+  EXPECT_EQ(deathmatchstartcount, 1);
+  EXPECT_EQ(print.Text(), "I_Warning: P_SpawnMapThing(): Unknown type 7777 at (10, 10)\r\n");
+  EXPECT_EQ(RingCount(), 2);
 }
 
 }  // namespace

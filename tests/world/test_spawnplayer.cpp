@@ -7,6 +7,7 @@
 
 #include "Base/m_fixed.h"
 #include "Base/m_random.h"
+#include "slab_map.h"
 #include "spawn_fixture.h"
 #include "world/tz_helpers.h"
 
@@ -184,6 +185,18 @@ TEST_F(SpawnPlayer, MessageIsTheHelpPromptOfTheLevel) {
   gamemap = 4;
   P_SpawnPlayer(Start(1));
   EXPECT_STREQ(players[0].message, "PRESS F12 FOR MISSION OBJECTIVES");
+}
+
+class SpawnPlayerOnSlab : public TSpawnTest {
+ protected:
+  TMapBuilder Map() override { return SlabMap(); }
+};
+
+TEST_F(SpawnPlayerOnSlab, SlabOptionStandsOnTheSlabTop) {
+  ASSERT_EQ(P_Setup3dFloors(), 1);
+  playeringame[0] = true;
+  EXPECT_EQ(P_SpawnPlayer(Thing(1, 7 | 0x80))->z, 96 * U);
+  EXPECT_EQ(P_SpawnPlayer(Thing(1, 7))->z, 0);
 }
 
 TEST(HelpPrompt, FirstLevelsPointAtTheHelpKey) {
