@@ -2,6 +2,7 @@
 // changers, random monsters, helper drones, heights, angles, options, counts.
 #include <gtest/gtest.h>
 
+#include "Base/m_fixed.h"
 #include "Base/m_random.h"
 #include "resources/w_wad.h"
 #include "slab_map.h"
