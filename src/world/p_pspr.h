@@ -4,6 +4,7 @@
 #include "Base/d_types.h"
 
 struct state_t;
+struct player_t;
 
 enum psprnum_t { ps_weapon, ps_flash, NUMPSPRITES };
 
@@ -13,3 +14,7 @@ struct pspdef_t {
   fixed_t sx;
   fixed_t sy;
 };
+
+// A spawned player's layers: both off, the weapon in hand brought up.
+// Nothing yet.
+void P_InitWeaponLayers(player_t* player);

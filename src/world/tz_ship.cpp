@@ -3,3 +3,4 @@
 void TZ_PlayerHitFloor(player_t*) {}
 
 void TZ_PlayerHitWall(player_t*, fixed_t, fixed_t) {}
+void TZ_ClearPlayerTrail(player_t*) {}

@@ -1,0 +1,3 @@
+#include "world/p_pspr.h"
+
+void P_InitWeaponLayers(player_t*) {}
