@@ -1,0 +1,32 @@
+// Feeds arbitrary bytes to the player record reader: what it reads must keep
+// its texts and enumerations in range and write back to bytes that read the
+// same again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "world/p_player.h"
+#include "world/p_playerbytes.h"
+#include "world/p_thinker.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ring = (P_InitThinkers(), true);
+  (void)ring;
+  if (size < PLAYERRECORDBYTES) return 0;
+  player_t p{};
+  P_ReadPlayerRecord(data, p);
+  if (strnlen(p.message, PLAYER_MESSAGE_SIZE) >= PLAYER_MESSAGE_SIZE ||
+      strnlen(p.playername, PLAYER_NAME_SIZE) >= PLAYER_NAME_SIZE || p.playerstate > PST_REBORN ||
+      p.readyweapon >= NUMWEAPONS || (p.pendingweapon >= NUMWEAPONS && p.pendingweapon != wp_nochange))
+    abort();
+  std::vector<uint8_t> out(PLAYERRECORDBYTES);
+  P_WritePlayerRecord(p, out.data());
+  player_t back{};
+  P_ReadPlayerRecord(out.data(), back);
+  std::vector<uint8_t> again(PLAYERRECORDBYTES);
+  P_WritePlayerRecord(back, again.data());
+  if (out != again) abort();
+  return 0;
+}

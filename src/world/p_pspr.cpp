@@ -1,0 +1,3 @@
+#include "world/p_pspr.h"
+
+void P_RunWeaponLayers(player_t*) {}
