@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the player record reader: what it reads must keep
 // its texts and enumerations in range and write back to bytes that read the
-// same again.
+// same again. Inputs shorter than a record are padded with zeros.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ring = (P_InitThinkers(), true);
   (void)ring;
-  if (size < PLAYERRECORDBYTES) return 0;
+  // Short inputs stand at the front of a zero record, so every input counts.
+  std::vector<uint8_t> in(PLAYERRECORDBYTES, 0);
+  std::memcpy(in.data(), data, size < in.size() ? size : in.size());
   player_t p{};
-  P_ReadPlayerRecord(data, p);
+  P_ReadPlayerRecord(in.data(), p);
   if (strnlen(p.message, PLAYER_MESSAGE_SIZE) >= PLAYER_MESSAGE_SIZE ||
       strnlen(p.playername, PLAYER_NAME_SIZE) >= PLAYER_NAME_SIZE || p.playerstate > PST_REBORN ||
       p.readyweapon >= NUMWEAPONS || (p.pendingweapon >= NUMWEAPONS && p.pendingweapon != wp_nochange))

@@ -130,6 +130,15 @@ TEST_F(PlayerFly, LookWord) {
     P_FlyPlayer(player);
     EXPECT_EQ(player->look, c.after) << c.look << " word " << c.word;
   }
+  // The command's look counts whatever this machine's mouse-look setting is,
+  // so that demos and peers stay in step.
+  const bool saved = zaxisshift;
+  zaxisshift = false;
+  player->look = 0;
+  player->cmd.look = 256;
+  P_FlyPlayer(player);
+  zaxisshift = saved;
+  EXPECT_EQ(player->look, 80);
 }
 
 TEST_F(PlayerFly, CentringEndsAtZero) {
