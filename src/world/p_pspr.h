@@ -3,8 +3,8 @@
 
 #include "Base/d_types.h"
 
-struct state_t;
 struct player_t;
+struct state_t;
 
 enum psprnum_t { ps_weapon, ps_flash, NUMPSPRITES };
 
@@ -18,3 +18,5 @@ struct pspdef_t {
 // A spawned player's layers: both off, the weapon in hand brought up.
 // Nothing yet.
 void P_InitWeaponLayers(player_t* player);
+// Moves both weapon layers one tic: raising, lowering, firing. Nothing yet.
+void P_RunWeaponLayers(player_t* player);
