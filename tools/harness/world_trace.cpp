@@ -41,6 +41,14 @@ bool ParseCount(const char* text, int32_t low, int32_t high, int32_t& out) {
   return true;
 }
 
+// The scenario's WAD folder goes whichever way the program ends.
+struct TScratchFolder {
+  std::string path;
+  ~TScratchFolder() {
+    if (!path.empty()) std::filesystem::remove_all(path);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,14 +74,14 @@ int main(int argc, char** argv) {
 
   traceoptions_t options;
   std::string error;
-  std::string folder;
+  TScratchFolder folder;
   if (!scenarioname.empty()) {
     const tracescenario_t* scenario = WT_FindScenario(scenarioname);
     if (!scenario) return Fail("world_trace: no scenario " + scenarioname);
     char pattern[] = "/tmp/world_trace.XXXXXX";
     if (!mkdtemp(pattern)) return Fail("world_trace: no temporary folder");
-    folder = pattern;
-    if (!WT_ScenarioOptions(*scenario, folder, options, error)) return Fail(error);
+    folder.path = pattern;
+    if (!WT_ScenarioOptions(*scenario, folder.path, options, error)) return Fail(error);
   } else {
     options.wad = wad;
     options.map = map;
@@ -87,9 +95,7 @@ int main(int argc, char** argv) {
   options.workers = workers;
 
   traceresult_t result;
-  const bool ran = WT_RunTrace(options, result, error);
-  if (!folder.empty()) std::filesystem::remove_all(folder);
-  if (!ran) return Fail(error);
+  if (!WT_RunTrace(options, result, error)) return Fail(error);
   std::fputs(WT_TraceText(result).c_str(), stdout);
   return 0;
 }

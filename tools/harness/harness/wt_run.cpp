@@ -126,6 +126,8 @@ void WT_ResetWorld(const tracescript_t& script) {
     Info_ShutDown();
   }
   MObj_ShutDown();
+  // Freed by tag first, so that the level's owner variables are cleared.
+  Z_FreeTags(ZONE_LEVEL, 99);
   Z_Init();
   P_ClearLevelArrays();
   I_InitInfo(true);
