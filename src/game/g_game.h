@@ -29,6 +29,8 @@ extern int32_t displayplayer;
 extern int16_t consistancy[MAXPLAYERS][12];
 // A game was started by the user or the network.
 extern bool usergame;
+// The clock's tic when the level started.
+extern int32_t levelstarttic;
 
 // -forcecompatibilitymode; the compatibility setting demo playback restores.
 extern bool forcecompatibilitymode;

@@ -17,3 +17,7 @@ int32_t gameskill = 0;
 int32_t deathmatch = 0;
 bool respawnmonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
+
+bool demostarting = false;
+bool loadingsavegame = false;
+bool precache = true;

@@ -44,3 +44,10 @@ enum gamescreen_t : uint8_t {
   GS_EXITSCREEN = 6,
 };
 extern gamescreen_t gamescreen;
+
+// Set while a demo starts its new game, and while a savegame loads its level:
+// the level set-up and the screen choice read them.
+extern bool demostarting;
+extern bool loadingsavegame;
+// Level set-up precaches graphics and sounds (title-loop demos skip it).
+extern bool precache;
