@@ -280,33 +280,43 @@ bool G_DeferedPlayDemo(std::string_view name) {
   return true;
 }
 
-void G_DoPlayDemo() {
-  gamerequest = ga_nothing;
-  if (timingdemo) demolump = W_GetNumForName(demoname);
-  ClearPlayback();
-  LoadDemoBytes();
-  demoheader_t header;
+namespace {
+
+// Checks the demo in demobuffer and readies its commands; false (with the
+// version's message) when it does not play.
+bool OpenDemo(demoheader_t& header) {
   const demoparse_t parsed = G_ParseDemoHeader(demobuffer.data(), demobuffer.size(), header);
   if (parsed == DEMO_UNSUPPORTED) {
     I_Warning("G_DoPlayDemo(): Demo is from an unsupported game version = %d.%d\r\n", header.version / 100,
               header.version % 100);
   } else if (parsed != DEMO_OK) {
     I_Warning("G_DoPlayDemo(): Demo %s is damaged\r\n", demoname);
-  }
-  if (parsed == DEMO_OK && header.vanilla) {
-    if (!allowvanillademos) {
-      ClearPlayback();
-      return;
-    }
+  } else if (header.vanilla) {
+    if (!allowvanillademos) return false;
     if (VanillaDemoDisabled) {
       ConsolePrint("  vanilla demo playback has been disabled\r\n");
-      ClearPlayback();
-      return;
+      return false;
     }
     I_Warning("G_DoPlayDemo(): Playing demo from partial compatible version = %d.%d\r\n", header.version / 100,
               header.version % 100);
   }
-  if (parsed != DEMO_OK) {
+  if (parsed != DEMO_OK) return false;
+  vanillademo = header.vanilla;
+  democmdstart = demopos = static_cast<size_t>(header.length);
+  democmdend = demobuffer.size();
+  if (democmdend > democmdstart && demobuffer[democmdend - 1] == DEMOMARKER) democmdend--;
+  return true;
+}
+
+}  // namespace
+
+void G_DoPlayDemo() {
+  gamerequest = ga_nothing;
+  if (timingdemo) demolump = W_GetNumForName(demoname);
+  ClearPlayback();
+  LoadDemoBytes();
+  demoheader_t header;
+  if (!OpenDemo(header)) {
     ClearPlayback();
     return;
   }
@@ -314,7 +324,6 @@ void G_DoPlayDemo() {
   savedcompatibilitymode = compatibilitymode;
   kept = {spawnrandommonsters, helperdrones, dog_jumping};
   settingskept = true;
-  vanillademo = header.vanilla;
   deathmatch = header.deathmatch;
   respawnparm = header.respawn;
   fastparm = header.fast;
@@ -334,9 +343,6 @@ void G_DoPlayDemo() {
     config_netgame = true;
     netdemo = true;
   }
-  democmdstart = demopos = static_cast<size_t>(header.length);
-  democmdend = demobuffer.size();
-  if (democmdend > democmdstart && demobuffer[democmdend - 1] == DEMOMARKER) democmdend--;
   const bool precached = precache;
   demostarting = true;
   precache = singledemo;
@@ -345,6 +351,19 @@ void G_DoPlayDemo() {
   precache = precached;
   usergame = false;
   demoplayback = true;
+}
+
+bool G_PlayDemoBytes(const uint8_t* data, size_t size) {
+  ClearPlayback();
+  demobuffer.assign(data, data + size);
+  demoheader_t header;
+  if (!OpenDemo(header)) {
+    ClearPlayback();
+    return false;
+  }
+  consoleplayer = header.consoleplayer;
+  demoplayback = true;
+  return true;
 }
 
 void G_StartTimeDemo(std::string_view name) {

@@ -2,6 +2,7 @@
 // of a demo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ bool G_InCompatibilityMode();
 // Console command "playdemo".
 void G_CmdPlayDemo(const std::string& name, const std::string& unused);
 
+// Tests and fuzzing: plays the bytes as a demo without starting its game.
+bool G_PlayDemoBytes(const uint8_t* data, size_t size);
 // Tests only: the buffer's size and the bytes recorded so far.
 int32_t G_DemoBufferSize();
 std::string G_RecordedDemoBytes();
