@@ -33,6 +33,7 @@ std::string demoname;
 bool singledemo = false;
 bool timingdemo = false;
 bool netdemo = false;
+bool olddemomode = false;
 
 namespace {
 
@@ -50,7 +51,6 @@ size_t demopos = 0;
 // Playback: where the commands start and end (the end marker or the data's end).
 size_t democmdstart = 0;
 size_t democmdend = 0;
-bool vanillademo = false;
 bool vanillacut = false;
 // -1: the demo is a file.
 int32_t demolump = -1;
@@ -91,7 +91,7 @@ void ClearPlayback() {
   demobuffer.shrink_to_fit();
   demopos = democmdstart = democmdend = 0;
   demoplayback = false;
-  vanillademo = vanillacut = false;
+  olddemomode = vanillacut = false;
   netdemo = false;
 }
 
@@ -149,7 +149,7 @@ bool G_CheckDemoStatus() {
     singletics = false;
     ClearPlayback();
     RestoreSettings();
-    const int32_t realtics = I_GetTics() - levelstarttic;
+    const int32_t realtics = I_GetTics() - levelstarttime;
     if (realtics <= 0) I_Error("G_CheckDemoStatus(): timed %d gametics in %d realtics", gametic, realtics);
     I_Error("G_CheckDemoStatus(): timed %d gametics in %d realtics\r\n(%3.2ffps)", gametic, realtics,
             static_cast<double>(gametic) / realtics * 35.0);
@@ -237,14 +237,14 @@ void G_WriteDemoTicCommand(ticcmd_t& cmd) {
 void G_ReadDemoTicCommand(ticcmd_t& cmd) {
   cmd = ticcmd_t{};
   if (!demoplayback) return;
-  if (vanillademo && !vanillacut && players[consoleplayer].playerstate == PST_DEAD) CutAfterDeath();
-  const size_t size = vanillademo ? VANILLACMDSIZE : DEMOCMDSIZE;
+  if (olddemomode && !vanillacut && players[consoleplayer].playerstate == PST_DEAD) CutAfterDeath();
+  const size_t size = olddemomode ? VANILLACMDSIZE : DEMOCMDSIZE;
   if (demopos >= democmdend || democmdend - demopos < size) {
     G_CheckDemoStatus();
     return;
   }
   const uint8_t* record = demobuffer.data() + demopos;
-  cmd = vanillademo ? G_DecodeVanillaDemoCommand(record) : G_DecodeDemoCommand(record);
+  cmd = olddemomode ? G_DecodeVanillaDemoCommand(record) : G_DecodeDemoCommand(record);
   demopos += size;
 }
 
@@ -301,7 +301,7 @@ bool OpenDemo(demoheader_t& header) {
               header.version % 100);
   }
   if (parsed != DEMO_OK) return false;
-  vanillademo = header.vanilla;
+  olddemomode = header.vanilla;
   democmdstart = demopos = static_cast<size_t>(header.length);
   democmdend = demobuffer.size();
   if (democmdend > democmdstart && demobuffer[democmdend - 1] == DEMOMARKER) democmdend--;
@@ -380,7 +380,7 @@ int32_t G_DemoProgress() {
   return static_cast<int32_t>(static_cast<int64_t>(done) * 65536 / static_cast<int64_t>(democmdend - democmdstart));
 }
 
-bool G_PlayingVanillaDemo() { return demoplayback && vanillademo; }
+bool G_PlayingVanillaDemo() { return demoplayback && olddemomode; }
 
 bool G_InCompatibilityMode() { return compatibilitymode || G_PlayingVanillaDemo() || forcecompatibilitymode; }
 

@@ -18,6 +18,8 @@ extern std::string demoname;
 extern bool singledemo;
 // A timed playback (-timedemo).
 extern bool timingdemo;
+// An old-format demo plays: no consistency check.
+extern bool olddemomode;
 // The demo has a second player: a network game without consistency checks.
 extern bool netdemo;
 

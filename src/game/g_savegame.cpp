@@ -144,9 +144,9 @@ void G_DoLoadGame() {
       break;
   }
   for (int32_t i = 0; i < MAXPLAYERS; i++) playeringame[i] = header.present[i];
-  loadingsavegame = true;
+  loadinggame = true;
   G_StartNewGame(header.skill, header.episode, header.map);
-  loadingsavegame = false;
+  loadinggame = false;
   leveltime = header.leveltime;
   TSaveReader in(buffer.data(), buffer.size(), SAVEHEADERSIZE);
   for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_UnArchiveBlock(static_cast<saveblock_t>(b), in, header.version);

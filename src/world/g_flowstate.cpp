@@ -19,5 +19,4 @@ bool respawnmonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
 
 bool demostarting = false;
-bool loadingsavegame = false;
 bool precache = true;

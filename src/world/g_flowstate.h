@@ -45,9 +45,7 @@ enum gamescreen_t : uint8_t {
 };
 extern gamescreen_t gamescreen;
 
-// Set while a demo starts its new game, and while a savegame loads its level:
-// the level set-up and the screen choice read them.
+// True while a demo starts its new game.
 extern bool demostarting;
-extern bool loadingsavegame;
 // Level set-up precaches graphics and sounds (title-loop demos skip it).
 extern bool precache;

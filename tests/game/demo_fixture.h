@@ -48,7 +48,7 @@ class TDemoTest : public TStartUpStateTest {
     playeringame[0] = true;
     consoleplayer = 0;
     gametic = 0;
-    levelstarttic = 0;
+    levelstarttime = 0;
     RandomSeed = 0;
     helperdrones = 0;
     dog_jumping = 1;
@@ -58,7 +58,7 @@ class TDemoTest : public TStartUpStateTest {
     VanillaDemoDisabled = false;
     respawnparm = fastparm = nomonsters = false;
     demoplayback = demorecording = false;
-    demostarting = loadingsavegame = false;
+    demostarting = loadinggame = false;
     precache = true;
     leveltime = 0;
   }

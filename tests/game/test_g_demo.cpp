@@ -423,7 +423,7 @@ TEST_F(TimedDemo, EndReportsTicsAndRate) {
     G_StartTimeDemo("TIMED");
     G_DoPlayDemo();
     ASSERT_TRUE(demoplayback);
-    levelstarttic = I_GetTics();
+    levelstarttime = I_GetTics();
     I_AdvanceFakeClock(static_cast<int64_t>(c.realtics) * 1'000'000'000 / TICRATE + 1000);
     gametic = c.gametics;
     EXPECT_EQ(FatalOf([] { G_CheckDemoStatus(); }), c.message);

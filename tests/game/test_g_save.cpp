@@ -118,7 +118,7 @@ TEST_F(SaveGameTest, BlocksRoundTripInTheirOrder) {
   EXPECT_EQ(gamemap, 3);
   EXPECT_TRUE(playeringame[1]);
   EXPECT_EQ(leveltime, 0x0102);
-  EXPECT_FALSE(loadingsavegame);
+  EXPECT_FALSE(loadinggame);
   EXPECT_EQ(gamerequest, ga_nothing);
 }
 
