@@ -18,3 +18,6 @@ int32_t deathmatch = 0;
 bool respawnmonsters = false;
 bool nomonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
+
+bool demostarting = false;
+bool precache = true;

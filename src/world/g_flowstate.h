@@ -46,3 +46,8 @@ enum gamescreen_t : uint8_t {
   GS_EXITSCREEN = 6,
 };
 extern gamescreen_t gamescreen;
+
+// True while a demo starts its new game.
+extern bool demostarting;
+// Level set-up precaches graphics and sounds (title-loop demos skip it).
+extern bool precache;
