@@ -205,6 +205,18 @@ TEST_F(SpawnMissile, FromAPointTowardTheTarget) {
   EXPECT_EQ(P_SpawnMissileXYZ(250 * U, 64 * U, 20 * U, rocket, Shooter(300 * U, 64 * U), source), nullptr);
 }
 
+TEST_F(SpawnMissile, FromAPointTheSourcesFloorClipLowersTheStart) {
+  mobj_t* source = Shooter(32 * U, 64 * U);
+  mobj_t* target = Shooter(232 * U, 64 * U);
+  source->floorclip = 10 * U;
+  mobj_t* mo = P_SpawnMissileXYZ(32 * U, 64 * U, 40 * U, rocket, target, source);
+  ASSERT_NE(mo, nullptr);
+  EXPECT_EQ(mo->z - mo->momz / 2, 30 * U);
+  mo = P_SpawnMissileAngleZ(source, ONFLOORZ, rocket, 0, 0);
+  ASSERT_NE(mo, nullptr);
+  EXPECT_EQ(mo->z, 0) << "a z code passes unchanged";
+}
+
 TEST_F(SpawnMissile, FromAPointHuggersKeepToTheSourcesFloor) {
   mobjinfo[rocket].Flags_ex = MF_EX_FLOORHUGGER;
   mobj_t* source = Shooter(32 * U, 64 * U, 0);
