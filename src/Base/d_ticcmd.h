@@ -29,4 +29,7 @@ struct ticcmd_t {
   uint8_t flyup;
   uint8_t flydown;
   uint16_t look;  // 12-bit signed modulo 4096, -2048 centres
+
+  // Field by field: the padding byte before `look` holds whatever was there.
+  bool operator==(const ticcmd_t&) const = default;
 };

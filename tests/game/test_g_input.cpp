@@ -49,7 +49,7 @@ TEST_F(TicCommandTest, NothingHeldIsTheEmptyCommand) {
   EXPECT_EQ(cmd.consistancy, 0x1234);
   ticcmd_t empty{};
   empty.consistancy = 0x1234;
-  EXPECT_EQ(std::memcmp(&cmd, &empty, sizeof cmd), 0);
+  EXPECT_TRUE(cmd == empty);
 }
 
 TEST_F(TicCommandTest, TurningStartsSlow) {
