@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "Base/tables.h"
 #include "player_fixture.h"
 
 namespace {
@@ -259,6 +260,57 @@ TEST_F(PlayerThink, DeadViewTurnsToTheKiller) {
   P_RunPlayer(player);
   EXPECT_EQ(mo->angle, ANG180 - ANG5);
   EXPECT_EQ(player->damagecount, 8) << "counts down without one";
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerTicker : public TPlayerTest {
+ protected:
+  void SetUp() override {
+    TPlayerTest::SetUp();
+    P_TickerSteps = P_DefaultTickerSteps();
+    paused = menuactive = false;
+    gamefreezed = 0;
+  }
+};
+
+// The world ticker lets each present player think once a tic.
+TEST_F(PlayerTicker, EachPresentPlayerThinksOnce) {
+  player->cmd.angleturn = 0x100;
+  player->quaketime = 5 * U;
+  P_Ticker();
+  EXPECT_EQ(mo->angle, 0x01000000u);
+  EXPECT_EQ(player->quaketime, 4 * U);
+  EXPECT_EQ(player->viewz, mo->z + VIEWHEIGHT);
+  playeringame[0] = false;
+  P_Ticker();
+  EXPECT_EQ(player->quaketime, 4 * U) << "absent players rest";
+}
+
+// Walking bob on the ground with the flag: half the bob along a sine of the
+// level time, shared out by the smoothing count.
+TEST_F(PlayerTicker, WalkingBobWithTheKurnFlag) {
+  mo->momx = 4 * U;  // bob (4 x 4) / 4 = 4 units
+  leveltime = 5;     // fine angle 2045, a sine just under 1
+  const fixed_t sine = FineSineTable[2045];
+  struct Case {
+    bool flag;
+    int32_t smooth;
+    fixed_t bobz;
+  } cases[] = {{false, 0, 0}, {true, 0, FixedMul(2 * U, sine)}, {true, 1, FixedMul(2 * U, sine) / 2}};
+  for (const Case& c : cases) {
+    if (c.flag) mo->flags3_ex |= MF3_EX_KURNBOB;
+    else mo->flags3_ex &= ~MF3_EX_KURNBOB;
+    player->smoothcount = c.smooth;
+    const fixed_t expected = mo->z + VIEWHEIGHT + c.bobz;
+    player->viewz = player->oldviewz = expected;  // smoothing toward where it stands
+    P_CalcViewHeight(player);
+    EXPECT_EQ(player->bob, 4 * U);
+    EXPECT_EQ(player->viewz, expected) << c.flag << " " << c.smooth;
+  }
+  EXPECT_GT(sine, 65500);
 }
 
 }  // namespace
