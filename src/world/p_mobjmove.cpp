@@ -334,6 +334,7 @@ void MoveToCheckedPlace(mobj_t* mo, fixed_t x, fixed_t y) {
 }  // namespace
 
 bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y) {
+  if (P_MobjRemoved(mo)) return false;
   const sector_t* sector = R_PointInSubSector(x, y)->Sector;
   BeginCheck(mo, x, y, sector, P_FloorHeight(sector, x, y), P_CeilingHeight(sector, x, y));
   if (!IterateNearbyThings(TelefragContact) || P_MobjRemoved(mo)) return false;
@@ -408,6 +409,9 @@ bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y) {
 bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   CheckFloatOk = false;
   CheckSubStepBlocked = false;
+  // A removed object stays out of the blockmap and the sectors until it is
+  // freed: linking it again would leave pointers to freed memory behind.
+  if (P_MobjRemoved(mo)) return false;
   if ((mo->flags & MF_MISSILE) || (mo->flags3_ex & MF3_EX_NOMAXMOVE)) {
     const fixed_t x0 = mo->x, y0 = mo->y;
     int32_t count = 8;
@@ -479,7 +483,8 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
     mo->floorclip = mo->z == sector->FloorHeight && P_MobjFloorTerrain(mo) > 1 ? FLOORCLIP_DEPTH : 0;
 
   if (!(mo->flags & (MF_TELEPORT | MF_NOCLIP))) {
-    for (int32_t i = CheckSpecialLineCount - 1; i >= 0; --i) {
+    // A line's script or special may remove the object: the walk ends there.
+    for (int32_t i = CheckSpecialLineCount - 1; i >= 0 && !P_MobjRemoved(mo); --i) {
       line_t* line = CheckSpecialLines[i];
       const int32_t side = P_PointOnLineSide(mo->x, mo->y, *line);
       const int32_t oldside = P_PointOnLineSide(oldx, oldy, *line);
@@ -487,7 +492,7 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
       const auto num = static_cast<int32_t>(line - Lines);
       if ((line->flags & ML_SCRIPTTRIGGER) && !(mo->flags2_ex & MF2_EX_DONTRUNSCRIPTS) && PS_EventCrossLine)
         PS_EventCrossLine(mo, num, oldside);
-      if (line->Special) P_CrossSpecialLine(num, oldside, mo);
+      if (line->Special && !P_MobjRemoved(mo)) P_CrossSpecialLine(num, oldside, mo);
     }
   }
   return true;

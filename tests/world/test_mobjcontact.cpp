@@ -252,6 +252,16 @@ TEST_F(MobjContact, AMoverRemovedDuringTheCheckIsLeftAlone) {
   }
 }
 
+TEST_F(MobjContact, ARemovedObjectIsNeverLinkedAgain) {
+  mobj_t* mo = At(mover, 64);
+  A_RemoveSelf(mo, nullptr, nullptr);
+  EXPECT_FALSE(P_TryMoveMobj(mo, 80 * U, 64 * U));
+  EXPECT_FALSE(P_TeleportMobjTo(mo, 120 * U, 64 * U));
+  EXPECT_EQ(mo->x, 64 * U);
+  EXPECT_EQ(mo->blockcell, -1);
+  EXPECT_EQ(Sectors[0].thinglist, nullptr);
+}
+
 TEST_F(MobjContact, DontBlockSpeciesCountsTheRootType) {
   const int32_t parent = NewType("Parent");
   const int32_t child = NewType("Child");
