@@ -17,3 +17,8 @@ int32_t gameskill = 0;
 int32_t deathmatch = 0;
 bool respawnmonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
+
+bool precache = true;
+bool extraresourcefiles = false;
+int32_t bodyqueslot = 0;
+levelstatistics_t levelstatistics = {};

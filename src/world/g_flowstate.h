@@ -44,3 +44,16 @@ enum gamescreen_t : uint8_t {
   GS_EXITSCREEN = 6,
 };
 extern gamescreen_t gamescreen;
+
+// Level set-up precaches pictures and sounds while this is on (the default)
+// or when extra resource files were given on the command line.
+extern bool precache;
+extern bool extraresourcefiles;
+// The next body slot the start-spot checks use; level set-up resets it.
+extern int32_t bodyqueslot;
+// The level statistics record as level set-up starts it.
+struct levelstatistics_t {
+  int32_t counter;
+  int32_t partime;  // seconds
+};
+extern levelstatistics_t levelstatistics;

@@ -20,3 +20,6 @@ fixed_t P_FindHighestFloorSurrounding(const sector_t* sector);
 
 // The per-tic update of sector and line effects. Nothing yet.
 void P_UpdateSpecials();
+
+// Level start of the sector specials. Nothing yet.
+void P_SpawnSpecials();

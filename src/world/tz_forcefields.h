@@ -3,3 +3,6 @@
 
 // One tic of the level's force fields. Nothing yet.
 void TZ_RunForceFields();
+// Level start: binds the triggers to their grid cells and sets up the
+// force-field sectors (special bit 0x0400). Nothing yet.
+void TZ_InitForceFields();
