@@ -18,7 +18,6 @@
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
-#include "world/p_blockmap.h"
 #include "world/p_gamelumps.h"
 #include "world/p_grouplines.h"
 #include "world/p_level.h"
@@ -47,16 +46,7 @@ const std::string& ScratchFile() {
 
 void LoadLevel() {
   const int32_t marker = W_GetNumForName("E1M1");
-  P_LoadVertexes(marker + ML_VERTEXES);
-  P_LoadSectors(marker + ML_SECTORS);
-  P_LoadSideDefs(marker + ML_SIDEDEFS);
-  P_LoadLineDefs(marker + ML_LINEDEFS);
-  P_LoadBlockMap();
-  P_LoadSubsectors(marker + ML_SSECTORS);
-  P_LoadNodes(marker + ML_NODES);
-  P_LoadSegs(marker + ML_SEGS);
-  P_LoadRejectMatrix(marker + ML_REJECT);
-  P_GroupLines();
+  P_LoadMapGeometry(marker, nullptr);
   P_RemoveSlimeTrails();
   P_LoadThings(marker + ML_THINGS, P_GetGameLump(marker + ML_RTHINGS, "RTHINGS"));
   P_LoadGrid(P_GetGameLump(marker + ML_RGRID, "RGRID"));

@@ -6,3 +6,5 @@ void S_UpdateSounds(const mobj_t*) {}
 void S_StartSoundName(const mobj_t*, const char*, bool) {}
 void S_StopOriginSounds(const mobj_t*) {}
 void S_DetachSoundOrigin(const mobj_t*) {}
+void S_PrecacheSounds() {}
+void S_StartLevel() {}

@@ -19,3 +19,8 @@ void S_StopOriginSounds(const mobj_t* origin);
 // What the origin plays goes on from a copy of its position, so it outlives
 // the origin.
 void S_DetachSoundOrigin(const mobj_t* origin);
+
+// Level set-up: loads the sounds the level's objects use. Nothing yet.
+void S_PrecacheSounds();
+// Level set-up: starts the level's music. Nothing yet.
+void S_StartLevel();

@@ -21,3 +21,6 @@ gamescreen_t gamescreen = GS_TITLEPAGE;
 
 bool demostarting = false;
 bool precache = true;
+bool extraresourcefiles = false;
+int32_t bodyqueslot = 0;
+levelstatistics_t levelstatistics = {};

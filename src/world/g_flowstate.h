@@ -51,3 +51,14 @@ extern gamescreen_t gamescreen;
 extern bool demostarting;
 // Level set-up precaches graphics and sounds (title-loop demos skip it).
 extern bool precache;
+// Extra resource files were given on the command line: level set-up then
+// precaches even with precache off.
+extern bool extraresourcefiles;
+// The next body slot the start-spot checks use; level set-up resets it.
+extern int32_t bodyqueslot;
+// The level statistics record as level set-up starts it.
+struct levelstatistics_t {
+  int32_t counter;
+  int32_t partime;  // seconds
+};
+extern levelstatistics_t levelstatistics;

@@ -9,6 +9,8 @@ namespace {
 const sector_t* SectorAt(fixed_t x, fixed_t y) { return R_PointInSubSector(x, y)->Sector; }
 }  // namespace
 
+bool LevelHas3dFloors = false;
+
 int32_t P_Setup3dFloors() {
   int32_t count = 0;
   for (int32_t i = 0; i < NumLines; i++) {

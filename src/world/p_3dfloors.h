@@ -18,6 +18,8 @@ constexpr int16_t SPECIAL_3DFLOOR = 281;
 // assignments were made (a sector tagged by two lines counts twice, the later
 // line wins).
 int32_t P_Setup3dFloors();
+// Whether the loaded level has any 3D floor; level set-up sets it.
+extern bool LevelHas3dFloors;
 
 // The control sector of the sector's slab, nil without one.
 const sector_t* P_3dFloorControl(const sector_t* sector);

@@ -1,7 +1,32 @@
 #include "world/p_init.h"
 
+#include "Base/c_cmds.h"
+#include "world/p_animdefs.h"
+#include "world/p_mapfixups.h"
 #include "world/p_musinfo.h"
+#include "world/p_setup.h"
+#include "world/p_suicide.h"
+#include "world/p_switch.h"
 
-// No switch or animation tables yet.
-void P_Init() { P_InitMusInfo(); }
-void P_ShutDown() {}
+namespace {
+
+void AddCommand(const char* name, TCmdHandler handler) {
+  if (!C_CmdExists(name)) C_AddCmd(name, handler);
+}
+
+}  // namespace
+
+void P_CmdAdjustMissingTextures(const std::string&, const std::string&) { P_AdjustMissingTextures(); }
+
+void P_Init() {
+  P_InitSwitchList();
+  P_InitPicAnims();
+  P_CreateAnimDefLists();
+  P_InitAnimDefs();
+  if (P_LevelSetupHooks.InitSpriteSystem) P_LevelSetupHooks.InitSpriteSystem();
+  P_InitMusInfo();
+  AddCommand("suicide", P_CmdSuicide);
+  AddCommand("doadjustmissingtextures", P_CmdAdjustMissingTextures);
+}
+
+void P_ShutDown() { P_FreeAnimDefLists(); }

@@ -25,3 +25,5 @@ void P_UpdateSpecials();
 // The sector's effects on a player in it at the given floor height, each
 // tic. Nothing yet.
 void P_PlayerInSpecialSector(player_t* player, sector_t* sector, fixed_t height);
+// Level start of the sector specials. Nothing yet.
+void P_SpawnSpecials();

@@ -12,6 +12,7 @@
 #include "world/p_maprecords.h"
 
 struct mobj_t;
+class TGWAFile;
 
 // "E%dM%d".
 std::string P_GetMapName(int32_t episode, int32_t map);
@@ -31,8 +32,39 @@ void P_LoadSegs(int32_t lump);
 void P_LoadRejectMatrix(int32_t lump);
 
 // Turns map E<episode>M<map> into a running world: frees the old level, loads
-// the map, spawns its things, starts its logic and music. Nothing yet.
+// the map, spawns its things, starts its logic and music. A missing map is
+// fatal.
 void P_SetupLevel(int32_t episode, int32_t map);
+
+// The geometry of the map at the marker: vertices, sectors, sides, lines,
+// blockmap, then subsectors, nodes and segs (from the GL nodes when gwa is
+// given, else from the map's own lumps), the reject matrix and the grouping
+// of lines into sectors.
+void P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa);
+
+// Chooses RandomSeed for a new game from the machine (the game flow calls it;
+// a demo takes its header's seed instead). Every level of the game, every
+// node and every playback then walks the seeded table alike.
+void P_NewGameSeed();
+
+// What the level set-up and P_Init call in the libraries above the world;
+// each is installed by its library at start-up and skipped while nil.
+struct levelsetuphooks_t {
+  void (*ResetLevelRenderData)();
+  void (*LinkScriptEvents)(const std::string& mapname);
+  void (*DetectLargeMap)();
+  void (*PrecalcSegLengths)();
+  void (*DeathMatchSpawnPlayer)(int32_t player);
+  void (*Clear32Cache)();
+  void (*PrecacheLevel)();
+  void (*SetInterpolationSkip)(int32_t tics);
+  void (*InitSpriteSystem)();
+};
+extern levelsetuphooks_t P_LevelSetupHooks;
+
+// Told the function name of each step of the level set-up as it is reached
+// (hooks included, installed or not); nil when nobody listens.
+extern void (*P_SetupTrace)(const char* step);
 
 // Spawns the map's things; rthingslump may be -1.
 void P_LoadThings(int32_t thingslump, int32_t rthingslump);

@@ -3,3 +3,4 @@
 void TZ_RunForceFields() {}
 
 void TZ_ForceFieldPush(player_t*, line_t*) {}
+void TZ_InitForceFields() {}

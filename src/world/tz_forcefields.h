@@ -9,3 +9,6 @@ void TZ_RunForceFields();
 // The force field of the line pushes back the player's ship that ran into
 // it. Nothing yet.
 void TZ_ForceFieldPush(player_t* player, line_t* line);
+// Level start: binds the triggers to their grid cells and sets up the
+// force-field sectors (special bit 0x0400). Nothing yet.
+void TZ_InitForceFields();

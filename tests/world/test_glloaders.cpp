@@ -129,21 +129,7 @@ TEST_F(GLLoaders, NodesShiftIntoFixedPointAndBadNumbersAreFatal) {
   EXPECT_NE(FatalText([&] { ND_LoadSegs(gwa); }).find("GL_SEGS record 0 has invalid vertex 11"), std::string::npos);
 }
 
-class GLBuilder : public TWorldTest {
- protected:
-  void SetUp() override {
-    TWorldTest::SetUp();
-    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    I_InitTempFiles();
-  }
-  void TearDown() override {
-    I_ShutDownTempFiles();
-    ASSERT_EQ(chdir(previous_), 0);
-    TWorldTest::TearDown();
-  }
-  char previous_[4096] = {};
-};
+class GLBuilder : public TWorldFolderTest {};
 
 TEST_F(GLBuilder, GlbspBuildsTwoRoomsThroughTheLoadersAndGrouping) {
   TMapBuilder map = TwoRooms(TTwoRoomsSegs::None);

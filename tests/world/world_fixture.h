@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Base/m_strings.h"
 #include "Base/z_zone.h"
 #include "map_builder.h"
+#include "resources/i_tmpfiles.h"
 #include "resources/w_wad.h"
 #include "support/test_support.h"
 #include "world/p_blockmap.h"
@@ -117,14 +119,12 @@ class TWorldTest : public ::testing::Test {
     P_LoadSegs(marker + ML_SEGS);
   }
 
-  // The classic lumps through P_SetupLevel's order: geometry, blockmap, BSP,
-  // reject, grouping and snapping. Returns the marker.
+  // The classic lumps through the geometry step of P_SetupLevel, then the
+  // snapping of slime trails. Returns the marker.
   int32_t LoadGeometry(const TMapBuilder& map) {
-    const int32_t marker = LoadLines(map);
-    P_LoadBlockMap();
-    LoadBsp(marker);
-    P_LoadRejectMatrix(marker + ML_REJECT);
-    P_GroupLines();
+    const int32_t marker = Install(map);
+    EXPECT_GE(marker, 0);
+    P_LoadMapGeometry(marker, nullptr);
     P_RemoveSlimeTrails();
     return marker;
   }
@@ -163,4 +163,24 @@ class TWorldTest : public ::testing::Test {
 
  private:
   TTextureNameProvider* previous_ = nullptr;
+};
+
+// The same with the test's folder as the current folder and temporary files
+// on, for what writes under DATA/ (the GL-node cache).
+class TWorldFolderTest : public TWorldTest {
+ protected:
+  void SetUp() override {
+    TWorldTest::SetUp();
+    ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    I_InitTempFiles();
+  }
+  void TearDown() override {
+    I_ShutDownTempFiles();
+    ASSERT_EQ(chdir(previous_), 0);
+    TWorldTest::TearDown();
+  }
+
+ private:
+  char previous_[4096] = {};
 };

@@ -1,0 +1,3 @@
+#include "world/p_switch.h"
+
+void P_InitSwitchList() {}

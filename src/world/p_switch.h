@@ -1,0 +1,5 @@
+// Switch and button pictures.
+#pragma once
+
+// Start-up: the switch picture pairs. Nothing yet.
+void P_InitSwitchList();

@@ -1,0 +1,3 @@
+#include "world/p_udmf.h"
+
+void P_ConvertUDMFMap(std::string_view) {}
