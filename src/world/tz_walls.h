@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Base/d_types.h"
 #include "world/p_maprecords.h"
 
 struct mobj_t;
@@ -15,3 +16,7 @@ bool TZ_WallAlive(const line_t* line);
 // The object rebounds off the wall line and moves on; true when it moved.
 // Nothing yet.
 bool TZ_BounceOffWall(mobj_t* mo, line_t* line);
+
+// The squared distance in whole units from (x, y) to the nearest point of the
+// line's segment.
+int64_t TZ_PointSegmentDistance(fixed_t x, fixed_t y, const line_t& line);
