@@ -214,4 +214,22 @@ TEST_F(ZMove, SunkPlayerLowersItsView) {
   EXPECT_EQ(mo->z, 8 * U);
 }
 
+TEST_F(ZMove, LandingCorpseEntersItsCrashState) {
+  const int32_t crash = NewState(-1, 0);
+  struct Case {
+    uint32_t flags;
+    int32_t crashstate;
+    bool crashes;
+  };
+  for (const Case c : {Case{MF_CORPSE, crash, true}, Case{MF_CORPSE, 0, false}, Case{0, crash, false}}) {
+    SCOPED_TRACE(testing::Message() << c.flags << " " << c.crashstate);
+    mobjinfo[type].CrashState = c.crashstate;
+    mobj_t* mo = Object(3 * U, -4 * U, c.flags);
+    P_MoveMobjZ(mo);
+    EXPECT_EQ(mo->z, 0);
+    EXPECT_EQ(mo->state == crash, c.crashes);
+    A_RemoveSelf(mo, nullptr, nullptr);
+  }
+}
+
 }  // namespace
