@@ -1,5 +1,6 @@
 #include "game/g_demo.h"
 
+#include "Base/i_error.h"
 #include "Base/m_paths.h"
 #include "game/d_ticks.h"
 #include "game/g_game.h"
@@ -8,6 +9,7 @@
 std::string demoname;
 bool singledemo = false;
 bool timingdemo = false;
+bool olddemomode = false;
 
 // Nothing records yet, so there is no buffer to write; the flag still clears
 // so the fatal-error road ends the recording once.
@@ -25,11 +27,17 @@ void G_StartDemoRecording(std::string_view name) {
 // The header's bytes come with the demo buffer.
 void G_BeginDemoRecording() {}
 
-// Finding the lump or file comes with playback itself; the request stands.
-void G_DeferedPlayDemo(std::string_view name) {
+// Finding the lump or file comes with playback itself.
+bool G_DeferedPlayDemo(std::string_view name) {
   demoname = std::string(name);
-  gamerequest = ga_playdemo;
+  I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", demoname);
+  return false;
 }
+
+void G_DoPlayDemo() { gamerequest = ga_nothing; }
+
+void G_ReadDemoTicCommand(ticcmd_t&) {}
+void G_WriteDemoTicCommand(const ticcmd_t&) {}
 
 void G_StartTimeDemo(std::string_view name) {
   timingdemo = true;
@@ -43,4 +51,5 @@ void G_ResetDemo() {
   singledemo = false;
   timingdemo = false;
   demorecording = false;
+  olddemomode = false;
 }

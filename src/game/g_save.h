@@ -15,3 +15,11 @@ extern bool savebutton;
 extern int32_t savebuttonslot;
 // A console save without a slot: the next tic command's save byte is 1.
 extern bool saveslot10;
+
+// The load and save requests' actions; until savegames exist they only clear
+// the request.
+void G_DoLoadGame();
+void G_DoSaveSlot();
+// The slot and description of the pending save (request 4).
+extern int32_t savegameslot;
+extern std::string savedescription;

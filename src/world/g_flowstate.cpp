@@ -4,6 +4,7 @@ bool paused = false;
 bool menuactive = false;
 bool demoplayback = false;
 bool demorecording = false;
+bool demostarting = false;
 int32_t consoleplayer = 0;
 bool playeringame[MAXPLAYERS] = {};
 int32_t gameepisode = 1;

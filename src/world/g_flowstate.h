@@ -13,6 +13,8 @@ extern bool menuactive;
 extern bool demoplayback;
 // True while a demo is being recorded.
 extern bool demorecording;
+// True while a demo starts its new game.
+extern bool demostarting;
 // The console player's slot, 0 to 3.
 extern int32_t consoleplayer;
 extern bool playeringame[MAXPLAYERS];

@@ -146,6 +146,11 @@ struct player_t {
   int32_t quakestrength;
 
   ticcmd_t cmd;  // this tic's
+
+  // Held by the game flow.
+  uint8_t didsecret;  // visited a secret level
+  int32_t missionhistory[3][9][7];  // kept through a reset for a new life
+  int32_t missionrating[7];
 };
 
 extern player_t players[MAXPLAYERS];
