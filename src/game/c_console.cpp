@@ -10,7 +10,9 @@
 #include "Base/m_defaults.h"
 #include "Base/m_fileprint.h"
 #include "Base/m_stringlist.h"
+#include "game/g_demo.h"
 #include "game/g_game.h"
+#include "game/g_save.h"
 #include "world/g_flowstate.h"
 
 namespace {
@@ -41,6 +43,9 @@ void C_Init() {
   C_AddCmd("start, playgame, engage, visit", G_CmdNewGame);
   C_AddCmd("testmap,test", G_CmdTestMap);
   C_AddCmd("screenshot", G_CmdScreenShot);
+  C_AddCmd("save, savegame", G_CmdSaveGame);
+  C_AddCmd("load, loadgame", G_CmdLoadGame);
+  C_AddCmd("playdemo", G_CmdPlayDemo);
 }
 
 void C_ConsoleOutput(const std::string& text) {

@@ -31,6 +31,8 @@ gamerequest_t gamerequest = ga_nothing;
 int32_t displayplayer = 0;
 int16_t consistancy[MAXPLAYERS][12];
 bool usergame = false;
+int32_t levelstarttime = 0;
+bool loadinggame = false;
 
 bool forcecompatibilitymode = false;
 bool savedcompatibilitymode = false;
@@ -40,21 +42,17 @@ int32_t sidemove[3] = {32, 42, 50};
 int32_t angleturn[3] = {640, 1280, 320};
 
 bool viewactive = true;
-int32_t levelstarttime = 0;
 int32_t completiontarget = -2;
 bool secretexit = false;
 int32_t requestedskill = 0;
 int32_t requestedepisode = 1;
 int32_t requestedmap = 1;
-bool loadinggame = false;
 
 namespace {
 
 constexpr int32_t TURBOTHRESHOLD = 70;
 constexpr uint8_t BTS_MASK = 3;
 constexpr uint8_t BTS_PAUSE = 1;
-constexpr uint8_t BTS_SAVEGAME = 2;
-constexpr int32_t CONSOLESAVESLOT = 10;
 
 void TakeScreenShot() { M_SaveScreenShot("", false); }
 
@@ -138,24 +136,11 @@ void SpecialButtons() {
   for (int32_t i = 0; i < MAXPLAYERS; i++) {
     if (!playeringame[i]) continue;
     const ticcmd_t& cmd = players[i].cmd;
-    if (cmd.savegame == 1) {
-      savegameslot = CONSOLESAVESLOT;
-      gamerequest = ga_savegame;
-    }
-    if (!(cmd.buttons & BT_SPECIAL)) continue;
-    switch (cmd.buttons & BTS_MASK) {
-      case BTS_PAUSE:
-        paused = !paused;
-        if (paused) S_PauseMusic();
-        else S_ResumeMusic();
-        break;
-      case BTS_SAVEGAME:
-        savegameslot = (cmd.buttons >> 2) & 15;
-        if (savedescription.empty()) savedescription = "NET GAME";
-        gamerequest = ga_savegame;
-        break;
-      default:
-        break;
+    if (G_TicCommandSave(cmd)) continue;
+    if ((cmd.buttons & BT_SPECIAL) && (cmd.buttons & BTS_MASK) == BTS_PAUSE) {
+      paused = !paused;
+      if (paused) S_PauseMusic();
+      else S_ResumeMusic();
     }
   }
 }

@@ -31,6 +31,10 @@ extern int32_t displayplayer;
 extern int16_t consistancy[MAXPLAYERS][12];
 // A game was started by the user or the network.
 extern bool usergame;
+// The clock's tics when the level started.
+extern int32_t levelstarttime;
+// A savegame's level is being loaded.
+extern bool loadinggame;
 
 // -forcecompatibilitymode; the compatibility setting demo playback restores.
 extern bool forcecompatibilitymode;
@@ -43,8 +47,6 @@ extern int32_t angleturn[3];
 
 // The 3D view is shown (off on the debriefing).
 extern bool viewactive;
-// The clock's tics when the level started (display only).
-extern int32_t levelstarttime;
 // How the level ends: -2 the normal exit, -1 the finale, 1..n that map.
 extern int32_t completiontarget;
 extern bool secretexit;
@@ -52,9 +54,6 @@ extern bool secretexit;
 extern int32_t requestedskill;
 extern int32_t requestedepisode;
 extern int32_t requestedmap;
-// A savegame's level is being loaded: like a demo's start (demostarting),
-// the level shows at once, without its briefing.
-extern bool loadinggame;
 // The built-in fast-monster states and missiles are in their fast form.
 extern bool fastform;
 

@@ -287,6 +287,7 @@ void G_ClearLevelInput() {
   std::memset(mousebuttons, 0, sizeof mousebuttons);
   std::memset(joybuttons, 0, 4);
 }
+bool G_KeyDown(int32_t key) { return Key(key); }
 
 void G_ResetInput() {
   std::memset(gamekeydown, 0, sizeof gamekeydown);

@@ -126,9 +126,9 @@ void G_ResetPlayer(int32_t player) {
   const int32_t kills = p.killcount, items = p.itemcount, secrets = p.secretcount;
   char name[PLAYER_NAME_SIZE];
   std::memcpy(name, p.playername, sizeof name);
-  int32_t history[3][9][7];
-  std::memcpy(history, p.missionhistory, sizeof history);
-  const uint8_t didsecret = p.didsecret;
+  uint8_t kept[sizeof p.flowkept];
+  std::memcpy(kept, p.flowkept, sizeof kept);
+  const uint8_t levelstat = p.levelstat;
   const uint8_t cheats = p.cheats;
 
   p = {};
@@ -138,8 +138,8 @@ void G_ResetPlayer(int32_t player) {
   p.itemcount = items;
   p.secretcount = secrets;
   std::memcpy(p.playername, name, sizeof name);
-  std::memcpy(p.missionhistory, history, sizeof history);
-  p.didsecret = didsecret;
+  std::memcpy(p.flowkept, kept, sizeof kept);
+  p.levelstat = levelstat;
 
   p.attackdown = p.usedown = 1;
   p.playerstate = PST_LIVE;

@@ -4,7 +4,6 @@ bool paused = false;
 bool menuactive = false;
 bool demoplayback = false;
 bool demorecording = false;
-bool demostarting = false;
 int32_t consoleplayer = 0;
 bool playeringame[MAXPLAYERS] = {};
 int32_t gameepisode = 1;
@@ -17,4 +16,8 @@ bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }
 int32_t gameskill = 0;
 int32_t deathmatch = 0;
 bool respawnmonsters = false;
+bool nomonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
+
+bool demostarting = false;
+bool precache = true;
