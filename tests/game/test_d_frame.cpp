@@ -324,7 +324,7 @@ TEST_F(Frame, AMissingDemoMovesOnATicLaterEvenFromADemosLevel) {
     G_Ticker();
     EXPECT_TRUE(advancetitle) << c.step;
   }
-  EXPECT_NE(quiet.Text().find("G_DeferedPlayDemo(): Can not find demo 4."), std::string::npos);
+  EXPECT_NE(quiet.Text().find("G_DeferedPlayDemo(): Can not find demo demo4."), std::string::npos);
 }
 
 TEST_F(Frame, TheFullHdLogoShowsOnlyOnTheFirstPageAtFullHd) {

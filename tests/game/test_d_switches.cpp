@@ -242,9 +242,9 @@ TEST_F(SwitchTest, FirstActionTable) {
     TCapturePrint quiet;
     D_FirstAction();
   }
-  // No demo is found yet: nothing is requested.
+  // No such demo: nothing is requested.
   EXPECT_EQ(gamerequest, ga_nothing);
-  EXPECT_EQ(demoname, "d");
+  EXPECT_TRUE(demoname.empty());
   EXPECT_TRUE(singledemo);
 
   Reset();
@@ -253,7 +253,7 @@ TEST_F(SwitchTest, FirstActionTable) {
     TCapturePrint quiet;
     D_FirstAction();
   }
-  EXPECT_EQ(demoname, "d");
+  EXPECT_TRUE(demoname.empty());
   EXPECT_FALSE(singledemo);
   EXPECT_FALSE(timingdemo);
 

@@ -44,9 +44,10 @@ class Respawn : public TMobjTest {
   }
   // Something solid standing on the spot.
   static void Block(const mapthing_t& spot) { Spawn(MT_BARREL, ONFLOORZ, spot.x * U, spot.y * U); }
+  // Fog positions to the nearest unit (the sine table's 1.0 is a little less).
   static std::string Fogs() {
     std::string text;
-    for (const mobj_t* fog : OfType(MT_TFOG)) text += std::to_string(fog->x / U) + "," + std::to_string(fog->y / U) + " ";
+    for (const mobj_t* fog : OfType(MT_TFOG)) text += std::to_string((fog->x + U / 2) / U) + "," + std::to_string((fog->y + U / 2) / U) + " ";
     return text;
   }
 };
@@ -132,13 +133,13 @@ TEST_F(Respawn, DeathmatchTakesTheFirstFreePickForThePlayer) {
   deathmatch = 1;
   deathmatchstartcount = 4;
   for (int32_t i = 0; i < 4; i++) deathmatchstarts[i] = Spot(static_cast<int16_t>(60 + 40 * i), 200);
-  Ship(1, 40, 40);
+  mobj_t* corpse = Ship(1, 40, 40);
   M_ResetRandom();
   const int32_t pick = P_Random() % 4;
   M_ResetRandom();
   players[1].playerstate = PST_REBORN;
   G_RespawnPlayer(1);
-  EXPECT_EQ(players[1].mo->player, nullptr);  // the corpse lets go of the player
+  EXPECT_EQ(corpse->player, nullptr);  // the corpse lets go of the player
   EXPECT_EQ(deathmatchstarts[pick].type, 2);
   EXPECT_EQ(Fogs(), std::to_string(80 + 40 * pick) + ",200 ");
 }
