@@ -19,6 +19,7 @@
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
 #include "startup_fixture.h"
+#include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_saveblocks.h"
 #include "world/p_ticker.h"
@@ -61,6 +62,17 @@ class TDemoTest : public TStartUpStateTest {
     demostarting = loadinggame = false;
     precache = true;
     leveltime = 0;
+    // The demos' maps are not built here: the set-up gives each player in
+    // the game a stand-in ship, as the player spawn would.
+    G_Calls.SetupLevel = [](int32_t, int32_t) {
+      static mobj_t ships[MAXPLAYERS];
+      for (int32_t i = 0; i < MAXPLAYERS; i++) {
+        if (!playeringame[i]) continue;
+        if (players[i].playerstate == PST_REBORN) G_ResetPlayer(i);
+        ships[i] = mobj_t{};
+        players[i].mo = &ships[i];
+      }
+    };
   }
   // The lumps make the whole lump directory.
   void InstallLumps(TWadWriter& wad) const {
