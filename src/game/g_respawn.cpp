@@ -29,7 +29,6 @@ constexpr int32_t DEATHMATCHPICKS = 20;
 constexpr fixed_t SETUPVIEWMARKER = 1;
 
 mobj_t* bodyque[BODYQUESIZE];
-int32_t bodyqueslot = 0;
 
 // The spot's player number is the start's type.
 void SpawnAs(mapthing_t& spot, int32_t player) {
