@@ -95,6 +95,12 @@ void ClearPlayback() {
   netdemo = false;
 }
 
+// Whether the file name (not its folders) has an extension.
+bool HasDot(std::string_view name) {
+  const size_t slash = name.find_last_of("/\\");
+  return name.find('.', slash == std::string_view::npos ? 0 : slash + 1) != std::string_view::npos;
+}
+
 bool IsLumpName(std::string_view name) {
   const size_t dot = name.find('.');
   return dot == std::string_view::npos ? name.size() <= 8 : dot < 8;
@@ -179,7 +185,7 @@ bool G_CheckDemoStatus() {
 void G_StartDemoRecording(std::string_view name) {
   usergame = false;
   demoname = std::string(name);
-  if (demoname.find('.') == std::string::npos) demoname += ".lmp";
+  if (!HasDot(demoname)) demoname += ".lmp";
   int32_t size = DEFAULTDEMOSIZE;
   if (const int i = M_FindParam("-maxdemo"); M_HasParamValue(i))
     size = std::clamp(std::atoi(ArgList[i + 1].c_str()), 1, 1 << 20) * 1024;
@@ -261,7 +267,7 @@ bool G_DeferedPlayDemo(std::string_view name) {
     }
   }
   if (found.empty()) {
-    const bool dotted = wanted.find('.') != std::string::npos;
+    const bool dotted = HasDot(wanted);
     std::vector<std::string> candidates = {dotted ? wanted : wanted + ".lmp"};
     if (!dotted) candidates.push_back(wanted + ".dem");
     for (const std::string& candidate : candidates) {

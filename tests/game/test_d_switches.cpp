@@ -235,16 +235,25 @@ TEST_F(SwitchTest, DemoSwitchAddsTheDemoFile) {
 }
 
 TEST_F(SwitchTest, FirstActionTable) {
-  Args({"-playdemo", "d"});
-  D_FirstAction();
+  TTempDir dir;
+  std::ofstream(dir.File("d.lmp")) << "";
+  const std::string demo = dir.File("d");
+  Args({"-playdemo", demo});
+  {
+    TCapturePrint quiet;
+    D_FirstAction();
+  }
   EXPECT_EQ(gamerequest, ga_playdemo);
-  EXPECT_EQ(demoname, "d");
+  EXPECT_EQ(demoname, demo + ".lmp");
   EXPECT_TRUE(singledemo);
 
   Reset();
-  Args({"-playdemo", "d", "-nosingledemo", "-timedemo", "t"});
-  D_FirstAction();
-  EXPECT_EQ(demoname, "d");
+  Args({"-playdemo", demo, "-nosingledemo", "-timedemo", "t"});
+  {
+    TCapturePrint quiet;
+    D_FirstAction();
+  }
+  EXPECT_EQ(demoname, demo + ".lmp");
   EXPECT_FALSE(singledemo);
   EXPECT_FALSE(timingdemo);
 

@@ -352,4 +352,17 @@ TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {
   EXPECT_EQ(run.out.find("GAMEDEF lump not found"), std::string::npos) << run.out;
 }
 
+// Quitting in order keeps the recording: the demo file is written first and
+// the program still ends with code 0.
+TEST_F(MoxProcessTest, ARecordingEndedBySigtermIsWritten) {
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-file colours.wad -record mine -dontsavedefaults");
+  EXPECT_EQ(run.code, 0) << run.out;
+  const std::string demo = ReadAll(dir_.File("mine.lmp"));
+  ASSERT_GE(demo.size(), 23u) << run.out;
+  EXPECT_EQ(demo.substr(0, 5), "DEMO\xcd");
+  EXPECT_EQ((demo.size() - 23) % 11, 0u);
+  EXPECT_EQ(static_cast<uint8_t>(demo.back()), 0x80);
+}
+
 }  // namespace
