@@ -2,7 +2,8 @@
 # Fails when a file of a lower library includes a header of a higher one, by
 # the #include "folder/..." lines. The libraries, lowest first, as in
 # src/CMakeLists.txt; tests/<folder> may include its folder, the lower ones
-# and tests/support, which every test program shares and so sees Base only;
+# and tests/support, which every test program shares and so sees Base only
+# (the trace harness, harness/..., from world on);
 # bench, fuzz and programs stand above everything. A library may sit in a
 # folder of another (render_soft/core): a file belongs to the deepest one.
 set -euo pipefail
@@ -42,6 +43,8 @@ for root in src tests; do
       [ -n "$path" ] || continue
       included=$(library "$path")
       [ "$root" = tests ] && [ "${path%%/*}" = support ] && [ "$folder" != support ] && continue
+      # The trace harness (tools/harness) stands on the world: its tests and those above may use it.
+      [ "$root" = tests ] && [ "${path%%/*}" = harness ] && [ "$own" -ge "$(rank world)" ] && continue
       [ -n "$included" ] || included=${path%%/*}
       other=$(rank "$included")
       if [ "$other" -lt 0 ] || [ "$other" -gt "$own" ]; then

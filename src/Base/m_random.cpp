@@ -72,3 +72,7 @@ void P_RestoreRandom() {
 }
 
 int32_t M_MiscRandomIndex() { return miscIndex; }
+
+int32_t P_RandomIndex() { return playIndex; }
+int32_t P_ExtRandomIndex() { return extIndex; }
+int32_t P_SeededRandomIndex() { return seededIndex; }

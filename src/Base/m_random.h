@@ -32,3 +32,9 @@ void P_RestoreRandom();
 // Position of the miscellaneous cursor: the game flow's consistency value of
 // a player without a map object.
 int32_t M_MiscRandomIndex();
+
+// Positions of the play and newer-action cursors and of the seeded walk, for
+// comparing runs of the simulation.
+int32_t P_RandomIndex();
+int32_t P_ExtRandomIndex();
+int32_t P_SeededRandomIndex();

@@ -1,0 +1,408 @@
+#include "world/p_worldhash.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "Base/d_ticcmdbytes.h"
+#include "Base/m_random.h"
+#include "Base/m_sha1.h"
+#include "world/g_flowstate.h"
+#include "world/info.h"
+#include "world/p_level.h"
+#include "world/p_mobj.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_mobjsave.h"
+#include "world/p_player.h"
+#include "world/p_thinker.h"
+#include "world/p_ticker.h"
+
+void TWorldDump::Mark(const char* name) {
+  if (named_) fields_.emplace_back(bytes_.size(), prefix_ + name);
+}
+
+void TWorldDump::Put8(const char* name, uint8_t value) {
+  Mark(name);
+  bytes_.push_back(static_cast<char>(value));
+}
+
+void TWorldDump::Put16(const char* name, int32_t value) {
+  Mark(name);
+  for (int32_t shift = 0; shift < 16; shift += 8) bytes_.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void TWorldDump::Put32(const char* name, int32_t value) {
+  Mark(name);
+  const auto u = static_cast<uint32_t>(value);
+  for (int32_t shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<char>((u >> shift) & 0xFF));
+}
+
+void TWorldDump::PutFloat(const char* name, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  Put32(name, static_cast<int32_t>(bits));
+}
+
+void TWorldDump::PutBytes(const char* name, const void* data, size_t size) {
+  Mark(name);
+  bytes_.append(static_cast<const char*>(data), size);
+}
+
+void TWorldDump::Enter(const std::string& prefix) { prefix_ = prefix; }
+void TWorldDump::Leave() { prefix_.clear(); }
+
+std::string TWorldDump::FieldAt(size_t offset) const {
+  std::string name;
+  for (const auto& [start, field] : fields_) {
+    if (start > offset) break;
+    name = field;
+  }
+  return name;
+}
+
+namespace {
+
+// The record's fields by offset, each up to the next; the ranges only the
+// renderer, the walks' stamps or the contact list write are zeroed.
+struct recordfield_t {
+  int32_t offset;
+  const char* name;
+};
+constexpr recordfield_t MOBJ_FIELDS[] = {
+    {MRO_PREV, "links"}, {MRO_FUNCTION, "function"}, {MRO_X, "x"}, {MRO_Y, "y"}, {MRO_Z, "z"},
+    {MRO_SECTORNEXT, "sectorlinks"}, {MRO_ANGLE, "angle"}, {MRO_ROLL, "roll"}, {MRO_SPRITE, "sprite"},
+    {MRO_FRAME, "frame"}, {MRO_BLOCKCELL, "blockcell"}, {MRO_BLOCKSLOT, "blockslot"}, {MRO_SUBSECTOR, "subsector"},
+    {MRO_FLOORZ, "floorz"}, {MRO_CEILINGZ, "ceilingz"}, {MRO_RADIUS, "radius"}, {MRO_HEIGHT, "height"},
+    {MRO_MOMX, "momx"}, {MRO_MOMY, "momy"}, {MRO_MOMZ, "momz"}, {MRO_OLDX, "oldx"}, {MRO_OLDY, "oldy"},
+    {MRO_OLDZ, "oldz"}, {MRO_DELTAX, "deltax"}, {MRO_DELTAY, "deltay"}, {MRO_DELTAZ, "deltaz"},
+    {MRO_MOVEDXY, "movedxy"}, {MRO_MOVED, "moved"}, {MRO_IDLEDISTANCE, "idledistance"},
+    {MRO_STATESTAMP, "stamps"}, {MRO_TYPE, "type"}, {MRO_INFO, "info"}, {MRO_TICS, "tics"},
+    {MRO_STATE, "state"}, {MRO_PREVSTATE, "prevstate"}, {MRO_FLAGS, "flags"}, {MRO_FLAGS_EX, "flags_ex"},
+    {MRO_FLAGS2_EX, "flags2_ex"}, {MRO_RENDERSTYLE, "renderstyle"}, {MRO_ALPHA, "alpha"},
+    {MRO_BOBPHASE, "bobphase"}, {MRO_HEALTH, "health"}, {MRO_MOVEDIR, "movedir"}, {MRO_MOVECOUNT, "movecount"},
+    {MRO_TARGET, "target"}, {MRO_REACTIONTIME, "reactiontime"}, {MRO_THRESHOLD, "threshold"},
+    {MRO_PLAYER, "player"}, {MRO_LASTLOOK, "lastlook"}, {MRO_SPAWNPOINT, "spawnpoint"},
+    {MRO_PATROLRANGE, "patrolrange"}, {MRO_TRACER, "tracer"}, {MRO_FASTCHASETICS, "fastchasetics"},
+    {MRO_FRICTION, "friction"}, {MRO_MOVEFACTOR, "movefactor"}, {MRO_TOUCHINGSECTORS, "touchingsectors"},
+    {MRO_CUSTOMPARAMS, "customparams"}, {MRO_KEY, "key"}, {MRO_FLOORCLIP, "floorclip"},
+    {MRO_INTERPOLATIONPREV, "interpolation"}, {MRO_CUSTOMDROPITEM, "customdropitem"},
+    {MRO_ARMORINC, "ArmorInc"}, {MRO_ENERGYINC, "EnergyInc"}, {MRO_SHIELDINC, "ShieldInc"},
+    {MRO_ARMORSET, "ArmorSet"}, {MRO_ENERGYSET, "EnergySet"}, {MRO_SHIELDSET, "ShieldSet"},
+    {MRO_AMMOADD, "AmmoAdd"}, {MRO_WEAPONADD, "WeaponAdd"}, {MRO_BOUNCECOUNT, "bouncecount"},
+    {MRO_WALLBOUNCEFACTOR, "wallbouncefactor"}, {MRO_MASTER, "master"}, {MRO_TRAILSEARCHTIME, "trailsearchtime"},
+    {MRO_TRAILFOLLOWTIME, "trailfollowtime"}, {MRO_TRAILLASTTIME, "traillasttime"},
+    {MRO_RANDOMVALUE, "randomvalue"}, {MRO_LIGHTFRAME, "lightframe"}, {MRO_SCALE, "scale"},
+    {MRO_PUSHFACTOR, "pushfactor"}, {MRO_GRAVITY, "gravity"}, {MRO_FLAGS3_EX, "flags3_ex"},
+    {MRO_FLAGS4_EX, "flags4_ex"}, {MRO_SPRITEFRAME, "spriteframe"},
+};
+
+// Byte ranges of the record left out of the dump: the visit stamps (a savegame
+// load clears them), the contact list, and what the renderer writes.
+struct byterange_t {
+  int32_t first, size;
+};
+constexpr byterange_t MOBJ_SKIPPED[] = {
+    {MRO_STATESTAMP, 8}, {MRO_TOUCHINGSECTORS, 4}, {MRO_INTERPOLATIONPREV, 36}, {MRO_LIGHTFRAME, 4},
+    {MRO_SPRITEFRAME, 4},
+};
+
+constexpr uint8_t KIND_MOBJ = 1;
+constexpr uint8_t KIND_REGISTERED = 2;
+constexpr uint8_t KIND_OTHER = 3;
+
+struct thinkerdumper_t {
+  void (*function)(thinker_t*);
+  worldthinkerdumper_t dumper;
+};
+std::vector<thinkerdumper_t>& Dumpers() {
+  static std::vector<thinkerdumper_t> dumpers;
+  return dumpers;
+}
+
+int32_t KeyOf(const mobj_t* mo) { return mo ? static_cast<int32_t>(mo->key) : 0; }
+
+int32_t StateIndex(const state_t* state) { return state ? static_cast<int32_t>(state - states) : -1; }
+
+void DumpMobj(const mobj_t& mo, TWorldDump& dump) {
+  uint8_t record[MOBJ_RECORD_SIZE];
+  P_WriteMobjRecord(mo, record);
+  for (const byterange_t& r : MOBJ_SKIPPED) std::memset(record + r.first, 0, static_cast<size_t>(r.size));
+  for (size_t i = 0; i < std::size(MOBJ_FIELDS); i++) {
+    const int32_t end = i + 1 < std::size(MOBJ_FIELDS) ? MOBJ_FIELDS[i + 1].offset : MOBJ_RECORD_SIZE;
+    dump.PutBytes(MOBJ_FIELDS[i].name, record + MOBJ_FIELDS[i].offset, static_cast<size_t>(end - MOBJ_FIELDS[i].offset));
+  }
+  int32_t count = 0;
+  for (const mobjcustomparam_t* p = mo.customparams; p; p = p->next) {
+    uint8_t node[MOBJ_PARAM_NODE_SIZE];
+    P_WriteMobjParamNode(*p, node);
+    dump.PutBytes(count++ == 0 ? "customparams.first" : "customparams.next", node, sizeof(node));
+  }
+}
+
+void DumpThinkers(TWorldDump& dump) {
+  int32_t index = 0;
+  for (const thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
+    if (t->function == P_ThinkerRemovedMark) continue;
+    dump.Enter("thinker " + std::to_string(index++) + ".");
+    if (t->function == P_MobjThinker) {
+      const mobj_t& mo = *P_ThinkerMobj(t);
+      dump.Enter("mobj " + std::to_string(index - 1) + " (key " + std::to_string(mo.key) + ").");
+      dump.Put8("kind", KIND_MOBJ);
+      DumpMobj(mo, dump);
+    } else {
+      worldthinkerdumper_t dumper = nullptr;
+      for (const thinkerdumper_t& d : Dumpers())
+        if (d.function == t->function) dumper = d.dumper;
+      dump.Put8("kind", dumper ? KIND_REGISTERED : KIND_OTHER);
+      if (dumper) dumper(t, dump);
+    }
+  }
+  dump.Leave();
+  dump.Put32("thinkers.count", index);
+}
+
+void DumpSectors(TWorldDump& dump) {
+  for (int32_t i = 0; i < NumSectors; i++) {
+    const sector_t& s = Sectors[i];
+    dump.Enter("sector " + std::to_string(i) + ".");
+    dump.Put32("FloorHeight", s.FloorHeight);
+    dump.Put32("CeilingHeight", s.CeilingHeight);
+    dump.Put16("FloorPicture", s.FloorPicture);
+    dump.Put16("CeilingPicture", s.CeilingPicture);
+    dump.Put16("LightLevel", s.LightLevel);
+    dump.Put16("Special", s.Special);
+    dump.Put16("Tag", s.Tag);
+    dump.Put32("soundtraversed", s.soundtraversed);
+    dump.Put32("soundtarget", s.soundtarget);
+    dump.Put32("soundorg.x", s.soundorg.x);
+    dump.Put32("soundorg.y", s.soundorg.y);
+    dump.Put32("soundorg.z", s.soundorg.z);
+    dump.Put32("thinglist", KeyOf(static_cast<const mobj_t*>(s.thinglist)));
+    dump.Put8("floordata", s.floordata ? 1 : 0);
+    dump.Put8("ceilingdata", s.ceilingdata ? 1 : 0);
+    dump.Put8("lightingdata", s.lightingdata ? 1 : 0);
+    dump.Put32("stairlock", s.stairlock);
+    dump.Put32("prevsec", s.prevsec);
+    dump.Put32("nextsec", s.nextsec);
+    dump.Put32("FloorXOffset", s.FloorXOffset);
+    dump.Put32("FloorYOffset", s.FloorYOffset);
+    dump.Put32("CeilingXOffset", s.CeilingXOffset);
+    dump.Put32("CeilingYOffset", s.CeilingYOffset);
+    dump.Put32("heightsec", s.heightsec);
+    dump.Put32("floorlightsec", s.floorlightsec);
+    dump.Put32("ceilinglightsec", s.ceilinglightsec);
+    dump.Put32("topmap", s.topmap);
+    dump.Put32("midmap", s.midmap);
+    dump.Put32("bottommap", s.bottommap);
+    dump.Put32("flags", static_cast<int32_t>(s.flags));
+    dump.Put32("flags2", static_cast<int32_t>(s.flags2));
+    dump.Put32("MidSector", s.MidSector);
+    dump.Put32("MidLine", s.MidLine);
+    for (const secplane_t* plane : {&s.floorplane, &s.ceilingplane}) {
+      const bool floor = plane == &s.floorplane;
+      dump.PutFloat(floor ? "floorplane.a" : "ceilingplane.a", plane->a);
+      dump.PutFloat(floor ? "floorplane.b" : "ceilingplane.b", plane->b);
+      dump.PutFloat(floor ? "floorplane.d" : "ceilingplane.d", plane->d);
+      dump.PutFloat(floor ? "floorplane.ic" : "ceilingplane.ic", plane->ic);
+    }
+    dump.Put32("slopesec", s.slopesec ? static_cast<int32_t>(s.slopesec - Sectors) : -1);
+    dump.Put32("slopeline", s.slopeline ? static_cast<int32_t>(s.slopeline - Lines) : -1);
+    dump.Put32("Gravity", s.Gravity);
+    dump.Put32("skyline", s.skyline);
+    for (int32_t v : s.rmapvalues) dump.Put32("rmapvalues", v);
+    dump.Put32("xmul", s.xmul);
+    dump.Put32("xadd", s.xadd);
+    dump.Put32("ymul", s.ymul);
+    dump.Put32("yadd", s.yadd);
+    dump.Put32("FloorAngle", static_cast<int32_t>(s.FloorAngle));
+    dump.Put32("FloorAngleX", s.FloorAngleX);
+    dump.Put32("FloorAngleY", s.FloorAngleY);
+    dump.Put32("CeilingAngle", static_cast<int32_t>(s.CeilingAngle));
+    dump.Put32("CeilingAngleX", s.CeilingAngleX);
+    dump.Put32("CeilingAngleY", s.CeilingAngleY);
+    dump.Put32("gamesectorflags", s.gamesectorflags);
+  }
+  dump.Leave();
+}
+
+void DumpLinesAndSides(TWorldDump& dump) {
+  for (int32_t i = 0; i < NumLines; i++) {
+    const line_t& l = Lines[i];
+    dump.Enter("line " + std::to_string(i) + ".");
+    dump.Put16("flags", l.flags);
+    dump.Put16("Special", l.Special);
+    dump.Put16("Tag", l.Tag);
+    dump.Put32("renderflags", static_cast<int32_t>(l.renderflags));
+    dump.PutFloat("floorzslope.0", l.floorzslope[0]);
+    dump.PutFloat("floorzslope.1", l.floorzslope[1]);
+    dump.PutFloat("ceilingzslope.0", l.ceilingzslope[0]);
+    dump.PutFloat("ceilingzslope.1", l.ceilingzslope[1]);
+    dump.Put32("wallflags", static_cast<int32_t>(l.wallflags));
+    dump.Put32("wallhitpoints", l.wallhitpoints);
+    dump.Put32("walltrigger", l.walltrigger);
+  }
+  for (int32_t i = 0; i < NumSides; i++) {
+    const side_t& s = Sides[i];
+    dump.Enter("side " + std::to_string(i) + ".");
+    dump.Put32("TextureOffset", s.TextureOffset);
+    dump.Put32("RowOffset", s.RowOffset);
+    dump.Put16("TopTexture", s.TopTexture);
+    dump.Put16("BottomTexture", s.BottomTexture);
+    dump.Put16("MiddleTexture", s.MiddleTexture);
+  }
+  dump.Leave();
+}
+
+// The simulation's fields of the record, pointers as keys and state indexes.
+void DumpPlayer(const player_t& p, TWorldDump& dump) {
+#define P32(field) dump.Put32(#field, static_cast<int32_t>(p.field))
+#define P8(field) dump.Put8(#field, static_cast<uint8_t>(p.field))
+  dump.Put32("mo", KeyOf(p.mo));
+  P8(playerstate);
+  P32(viewz);
+  P32(hoverbob);
+  P32(viewheight);
+  P32(deltaviewheight);
+  P32(bob);
+  P32(look);
+  P8(lookcentering);
+  P8(roll);
+  P32(oldrollinput);
+  P8(rollcentering);
+  P32(health);
+  P32(armorpoints);
+  P32(armortype);
+  P32(energy);
+  P32(afterburner);
+  P8(lowshield);
+  P32(energyregendelay);
+  P32(lookclimb);
+  for (int32_t v : p.powers) dump.Put32("powers", v);
+  for (uint8_t v : p.cards) dump.Put8("cards", v);
+  P8(backpack);
+  for (int32_t v : p.upgrades) dump.Put32("upgrades", v);
+  P32(plasmabombs);
+  P32(neutronpowerups);
+  P32(spreaderpowerups);
+  P32(lastpickuptime);
+  for (int32_t v : p.frags) dump.Put32("frags", v);
+  P8(readyweapon);
+  P8(pendingweapon);
+  for (int32_t v : p.weaponowned) dump.Put32("weaponowned", v);
+  for (int32_t v : p.ammo) dump.Put32("ammo", v);
+  for (int32_t v : p.maxammo) dump.Put32("maxammo", v);
+  for (int32_t v : p.weaponvalues) dump.Put32("weaponvalues", v);
+  P32(gravitywavecharge);
+  P32(weaponchangedelay);
+  P8(attackdown);
+  P8(usedown);
+  P8(cheats);
+  P32(refire);
+  P32(killcount);
+  P32(itemcount);
+  P32(secretcount);
+  const size_t messagelength = strnlen(p.message, PLAYER_MESSAGE_SIZE);
+  dump.Put16("message.length", static_cast<int32_t>(messagelength));
+  dump.PutBytes("message", p.message, messagelength);
+  P32(damagecount);
+  P32(bonuscount);
+  dump.Put32("attacker", KeyOf(p.attacker));
+  P32(extralight);
+  P32(fixedcolormap);
+  for (const pspdef_t& psp : p.psprites) {
+    dump.Put32("psprites.state", StateIndex(psp.state));
+    dump.Put32("psprites.tics", psp.tics);
+    dump.Put32("psprites.sx", psp.sx);
+    dump.Put32("psprites.sy", psp.sy);
+  }
+  P32(deathviewx);
+  P32(deathviewy);
+  P32(lastbreathtime);
+  P32(hurtcount);
+  P32(flight.startx);
+  P32(flight.starty);
+  P32(flight.startz);
+  P32(flight.startangle);
+  P32(flight.endx);
+  P32(flight.endy);
+  P32(flight.endz);
+  P32(flight.endangle);
+  P32(flight.totaltics);
+  P32(flight.tics);
+  for (int32_t v : p.messagetimes) dump.Put32("messagetimes", v);
+  const size_t namelength = strnlen(p.playername, PLAYER_NAME_SIZE);
+  dump.Put8("playername.length", static_cast<uint8_t>(namelength));
+  dump.PutBytes("playername", p.playername, namelength);
+  P32(impactcount);
+  P32(plasmaflash);
+  P8(plasmadown);
+  P32(impactsoundtimer);
+  P32(floorslidecount);
+  dump.Put32("locktarget", KeyOf(p.locktarget));
+  P32(locktime);
+  dump.Put32("enginesound", KeyOf(p.enginesound));
+  dump.Put32("messagesound", KeyOf(p.messagesound));
+  P32(lasttrigger);
+  P32(facetox);
+  P32(facetoy);
+  P32(facetotics);
+  P32(laddercount);
+  P32(smoothcount);
+  P32(oldviewz);
+  P32(teleportzoom);
+  P32(quaketime);
+  P32(quakestrength);
+  uint8_t cmd[TICCMDBYTES];
+  D_WriteTiccmd(p.cmd, cmd);
+  dump.PutBytes("cmd", cmd, sizeof(cmd));
+#undef P32
+#undef P8
+}
+
+}  // namespace
+
+void P_AddThinkerDumper(void (*function)(thinker_t*), worldthinkerdumper_t dumper) {
+  for (thinkerdumper_t& d : Dumpers())
+    if (d.function == function) {
+      d.dumper = dumper;
+      return;
+    }
+  Dumpers().push_back({function, dumper});
+}
+
+void P_DumpWorld(TWorldDump& dump) {
+  dump.Put32("leveltime", leveltime);
+  dump.Put32("random.play", P_RandomIndex());
+  dump.Put32("random.ext", P_ExtRandomIndex());
+  dump.Put32("random.seeded", P_SeededRandomIndex());
+  dump.Put32("RandomSeed", RandomSeed);
+  DumpThinkers(dump);
+  DumpSectors(dump);
+  DumpLinesAndSides(dump);
+  for (int32_t i = 0; i < MAXPLAYERS; i++) {
+    dump.Enter("player " + std::to_string(i) + ".");
+    dump.Put8("ingame", playeringame[i] ? 1 : 0);
+    if (playeringame[i]) DumpPlayer(players[i], dump);
+  }
+  dump.Leave();
+}
+
+std::string P_WorldHash() {
+  TWorldDump dump;
+  P_DumpWorld(dump);
+  return SHA1HexText(SHA1BufferText(dump.Bytes().data(), static_cast<int64_t>(dump.Bytes().size())));
+}
+
+std::string P_WorldDifference(const TWorldDump& a, const TWorldDump& b) {
+  const std::string& x = a.Bytes();
+  const std::string& y = b.Bytes();
+  const size_t common = std::min(x.size(), y.size());
+  size_t at = 0;
+  while (at < common && x[at] == y[at]) at++;
+  if (at == common && x.size() == y.size()) return "";
+  // Past the shorter dump's end only the longer one names the field.
+  std::string name = (at == x.size() ? b : a).FieldAt(at);
+  if (name.empty()) name = "byte " + std::to_string(at);
+  if (at == common) return name + " (the dumps end apart: " + std::to_string(x.size()) + " and " +
+                           std::to_string(y.size()) + " bytes)";
+  return name;
+}

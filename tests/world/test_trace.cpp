@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Base/m_defaults.h"
+#include "Base/m_random.h"
+#include "harness/wt_run.h"
+#include "harness/wt_scenarios.h"
+#include "harness/wt_script.h"
+#include "support/test_support.h"
+#include "world/g_flowstate.h"
+#include "world/p_level.h"
+#include "world/p_mobj.h"
+#include "world/p_mobjkeys.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_player.h"
+#include "world/p_thinker.h"
+#include "world/p_ticker.h"
+
+namespace {
+
+// ---- the script --------------------------------------------------------
+
+struct goodline_t {
+  const char* text;
+  int32_t player;
+  ticcmd_t cmd;  // of its first tic
+};
+
+TEST(TraceScript, EachFieldTakesItsNameAndItsRange) {
+  const goodline_t cases[] = {
+      {"3 0 forwardmove=50 angleturn=-512", 0, {.forwardmove = 50, .angleturn = -512}},
+      {"1 3 sidemove=-128 buttons=0xFF buttons2=2", 3, {.sidemove = -128, .buttons = 0xFF, .buttons2 = 2}},
+      {"1 1 lookleftright=7 flyup=1 flydown=0x1", 1, {.lookleftright = 7, .flyup = 1, .flydown = 1}},
+      {"1 2 look=-2048", 2, {.look = 63488}},
+      {"1 2 look=0xF00", 2, {.look = 3840}},
+      {"\t2  0   consistancy=-32768 chatchar=65 savegame=1   # a comment\r", 0,
+       {.consistancy = -32768, .chatchar = 65, .savegame = 1}},
+      {"4 1", 1, {}},
+  };
+  for (const goodline_t& c : cases) {
+    tracescript_t script;
+    std::string error;
+    ASSERT_TRUE(WT_ParseScript(c.text, script, error)) << c.text << ": " << error;
+    const ticcmd_t got = script.CommandAt(c.player, 0);
+    EXPECT_EQ(got.forwardmove, c.cmd.forwardmove) << c.text;
+    EXPECT_EQ(got.sidemove, c.cmd.sidemove) << c.text;
+    EXPECT_EQ(got.angleturn, c.cmd.angleturn) << c.text;
+    EXPECT_EQ(got.consistancy, c.cmd.consistancy) << c.text;
+    EXPECT_EQ(got.chatchar, c.cmd.chatchar) << c.text;
+    EXPECT_EQ(got.buttons, c.cmd.buttons) << c.text;
+    EXPECT_EQ(got.buttons2, c.cmd.buttons2) << c.text;
+    EXPECT_EQ(got.savegame, c.cmd.savegame) << c.text;
+    EXPECT_EQ(got.lookleftright, c.cmd.lookleftright) << c.text;
+    EXPECT_EQ(got.flyup, c.cmd.flyup) << c.text;
+    EXPECT_EQ(got.flydown, c.cmd.flydown) << c.text;
+    EXPECT_EQ(got.look, c.cmd.look) << c.text;
+    for (int32_t p = 0; p < MAXPLAYERS; p++) EXPECT_EQ(script.present[p], p == c.player) << c.text;
+  }
+}
+
+TEST(TraceScript, RunsFollowOneAnotherPerPlayer) {
+  tracescript_t script;
+  std::string error;
+  ASSERT_TRUE(WT_ParseScript("# two players\n3 0 forwardmove=1\n4 1 sidemove=2\n\n2 0 forwardmove=3\nplayers 2\nseed 9",
+                             script, error))
+      << error;
+  EXPECT_EQ(script.Length(), 5);
+  EXPECT_EQ(script.seed, 9);
+  const int32_t forward[] = {1, 1, 1, 3, 3, 0, 0};
+  for (int32_t tic = 0; tic < 7; tic++) EXPECT_EQ(script.CommandAt(0, tic).forwardmove, forward[tic]) << tic;
+  EXPECT_EQ(script.CommandAt(1, 3).sidemove, 2);
+  EXPECT_EQ(script.CommandAt(1, 4).sidemove, 0);
+  EXPECT_EQ(script.CommandAt(0, -1).forwardmove, 0);
+  EXPECT_EQ(script.CommandAt(4, 0).forwardmove, 0);
+  EXPECT_TRUE(script.present[0] && script.present[1] && script.present[2] && !script.present[3]);
+}
+
+TEST(TraceScript, BadLinesAreNamedWithTheirNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0 0", "WT_ParseScript(): line 1: a run begins with its tics, 1..100000, not \"0\""},
+      {"\n100001 0", "WT_ParseScript(): line 2: a run begins with its tics, 1..100000, not \"100001\""},
+      {"go 0", "WT_ParseScript(): line 1: a run begins with its tics, 1..100000, not \"go\""},
+      {"5", "WT_ParseScript(): line 1: a run names its player after its tics"},
+      {"5 4", "WT_ParseScript(): line 1: no player \"4\" (0..3)"},
+      {"5 0 forwardmove", "WT_ParseScript(): line 1: \"forwardmove\" is no field=value"},
+      {"5 0 forward=3", "WT_ParseScript(): line 1: no tic command field \"forward\""},
+      {"5 0 forwardmove=128", "WT_ParseScript(): line 1: forwardmove takes -128..127, not \"128\""},
+      {"5 0 buttons=-1", "WT_ParseScript(): line 1: buttons takes 0..255, not \"-1\""},
+      {"5 0 look=65536", "WT_ParseScript(): line 1: look takes -32768..65535, not \"65536\""},
+      {"5 0 angleturn=1.5", "WT_ParseScript(): line 1: angleturn takes -32768..32767, not \"1.5\""},
+      {"5 0 sidemove=", "WT_ParseScript(): line 1: sidemove takes -128..127, not \"\""},
+      {"5 0 flyup=0x", "WT_ParseScript(): line 1: flyup takes 0..255, not \"0x\""},
+      {"players", "WT_ParseScript(): line 1: players names at least one player"},
+      {"players 1 x", "WT_ParseScript(): line 1: no player \"x\" (0..3)"},
+      {"seed 256", "WT_ParseScript(): line 1: seed takes one number 0..255"},
+      {"seed", "WT_ParseScript(): line 1: seed takes one number 0..255"},
+  };
+  for (const auto& [text, message] : cases) {
+    tracescript_t script;
+    std::string error;
+    EXPECT_FALSE(WT_ParseScript(text, script, error)) << text;
+    EXPECT_EQ(error, message);
+  }
+}
+
+TEST(TraceScript, APlayersRunsMayNotAddUpPastTheLimit) {
+  std::string text;
+  for (int32_t i = 0; i < 100; i++) text += "100000 1\n";
+  text += "1 1\n";
+  tracescript_t script;
+  std::string error;
+  EXPECT_FALSE(WT_ParseScript(text, script, error));
+  EXPECT_EQ(error, "WT_ParseScript(): line 101: player 1 runs past 10000000 tics");
+}
+
+// ---- the runs -----------------------------------------------------------
+
+class Trace : public ::testing::Test {
+ protected:
+  traceresult_t Run(const tracescenario_t& scenario, int32_t workers = 1, bool keepdumps = false) {
+    traceresult_t result;
+    std::string error;
+    EXPECT_TRUE(WT_RunScenario(scenario, dir.Path(), workers, keepdumps, result, error)) << error;
+    return result;
+  }
+  void TearDown() override {
+    // The next test starts from a world of its own.
+    WT_ResetWorld({});
+    for (bool& present : playeringame) present = false;
+    gamescreen = GS_TITLEPAGE;
+  }
+
+  TTempDir dir;
+};
+
+int32_t LiveMobjs() {
+  int32_t n = 0;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
+    if (t->function == P_MobjThinker) n++;
+  return n;
+}
+
+TEST_F(Trace, EveryScenarioRepeatsItsHashesInOneProcess) {
+  ASSERT_FALSE(WT_Scenarios().empty());
+  for (const tracescenario_t& scenario : WT_Scenarios()) {
+    const traceresult_t first = Run(scenario, 1, true);
+    EXPECT_GT(NumSectors, 0) << scenario.name;
+    EXPECT_GT(LiveMobjs(), 0) << scenario.name;
+    EXPECT_EQ(leveltime, scenario.tics);
+    const traceresult_t second = Run(scenario, 1, true);
+    ASSERT_EQ(first.hashes.size(), static_cast<size_t>(scenario.tics)) << scenario.name;
+    EXPECT_EQ(WT_CompareTraces(first, second), "") << scenario.name;
+    EXPECT_EQ(first.hashes, second.hashes);
+    // Every tic leaves a world of its own (the level time alone sees to it).
+    EXPECT_NE(first.start, first.hashes[0]);
+    for (size_t i = 1; i < first.hashes.size(); i++) EXPECT_NE(first.hashes[i - 1], first.hashes[i]) << i;
+  }
+}
+
+TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
+  for (const tracescenario_t& scenario : WT_Scenarios()) {
+    const traceresult_t one = Run(scenario, 1);
+    for (int32_t workers : {4, 8}) EXPECT_EQ(WT_CompareTraces(one, Run(scenario, workers)), "") << workers;
+    EXPECT_FALSE(usemultithread);
+  }
+}
+
+// The program's output, and its exit code.
+std::string RunProgram(const std::string& arguments, int& status) {
+  const std::string command = std::string(MOX_BIN_DIR) + "/world_trace " + arguments + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  if (!pipe) return text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) text.append(buffer, n);
+  const int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return text;
+}
+
+TEST_F(Trace, TwoProcessesPrintTheTraceOfARunInProcess) {
+  for (const tracescenario_t& scenario : WT_Scenarios()) {
+    const std::string inprocess = WT_TraceText(Run(scenario));
+    int status = -1;
+    const std::string first = RunProgram(std::string("-scenario ") + scenario.name, status);
+    EXPECT_EQ(status, 0) << first;
+    const std::string second = RunProgram(std::string("-scenario ") + scenario.name + " -workers 4", status);
+    EXPECT_EQ(status, 0) << second;
+    EXPECT_EQ(WT_CompareTraceTexts(first, second), "");
+    EXPECT_EQ(WT_CompareTraceTexts(inprocess, first), "");
+  }
+}
+
+TEST_F(Trace, TheProgramTakesAWadAScriptAndATicCount) {
+  const tracescenario_t& scenario = WT_Scenarios()[0];
+  traceoptions_t options;
+  std::string error;
+  ASSERT_TRUE(WT_ScenarioOptions(scenario, dir.Path(), options, error)) << error;
+  const std::string script = dir.File("moves.txt");
+  std::ofstream(script) << "5 0 forwardmove=20\n3 2 angleturn=100\n";
+  int status = -1;
+  const std::string text =
+      RunProgram("-wad " + options.wad + " -map " + options.map + " -tics 12 -script " + script, status);
+  EXPECT_EQ(status, 0) << text;
+
+  ASSERT_TRUE(WT_ParseScript("5 0 forwardmove=20\n3 2 angleturn=100\n", options.script, error));
+  options.populate = nullptr;
+  options.tics = 12;
+  traceresult_t result;
+  ASSERT_TRUE(WT_RunTrace(options, result, error)) << error;
+  EXPECT_TRUE(playeringame[0] && playeringame[2] && !playeringame[1]);
+  EXPECT_EQ(players[2].cmd.angleturn, 0);  // its run ended after tic 2
+  EXPECT_EQ(WT_CompareTraceTexts(WT_TraceText(result), text), "");
+}
+
+TEST_F(Trace, TheProgramRefusesBadArguments) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "world_trace: give -scenario NAME or -wad FILE\n"},
+      {"-scenario nosuch", "world_trace: no scenario nosuch\n"},
+      {"-scenario tworooms -workers 0", "world_trace: -workers takes 1..64\n"},
+      {"-scenario tworooms -tics", "world_trace: -tics needs a value\n"},
+      {"-scenario tworooms -fast 1", "world_trace: unknown switch -fast\n"},
+      {"-scenario tworooms -script /nonexistent/x.txt", "world_trace: can not read /nonexistent/x.txt\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    int status = -1;
+    EXPECT_EQ(RunProgram(arguments, status), message) << arguments;
+    EXPECT_EQ(status, 2) << arguments;
+  }
+}
+
+TEST_F(Trace, ARunWithoutItsMapSaysSo) {
+  traceoptions_t options;
+  std::string error;
+  ASSERT_TRUE(WT_ScenarioOptions(WT_Scenarios()[0], dir.Path(), options, error)) << error;
+  traceresult_t result;
+  options.map = "MAP01";
+  EXPECT_FALSE(WT_RunTrace(options, result, error));
+  EXPECT_EQ(error, "WT_RunTrace(): \"MAP01\" is no map name ExMy");
+  options.map = "E2M3";
+  EXPECT_FALSE(WT_RunTrace(options, result, error));
+  EXPECT_EQ(error.substr(0, error.find('\n')), "WT_RunTrace(): no map E2M3 in " + options.wad);
+}
+
+// A run that parts from the first at tic 7: the comparison names the tic and
+// the field.
+void PushFirstMobjAtTic7() {
+  if (leveltime != 7) return;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
+    if (t->function == P_MobjThinker) {
+      P_ThinkerMobj(t)->momx += 1;
+      return;
+    }
+}
+void PopulateAndDisturb() {
+  WT_Scenarios()[0].populate();
+  P_TickerSteps.RespawnQueuedItems = PushFirstMobjAtTic7;
+}
+
+TEST_F(Trace, AMismatchNamesTheFirstTicAndField) {
+  tracescenario_t disturbed = WT_Scenarios()[0];
+  disturbed.populate = PopulateAndDisturb;
+  const traceresult_t plain = Run(WT_Scenarios()[0], 1, true);
+  const traceresult_t other = Run(disturbed, 1, true);
+  uint32_t key = 0;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing && !key; t = t->next)
+    if (t->function == P_MobjThinker) key = P_ThinkerMobj(t)->key;
+  EXPECT_EQ(WT_CompareTraces(plain, other), "tic 7: mobj 0 (key " + std::to_string(key) + ").momx");
+  EXPECT_EQ(WT_CompareTraceTexts(WT_TraceText(plain), WT_TraceText(other)).substr(0, 8), "line 9: ");
+
+  traceresult_t shorter = plain;
+  shorter.hashes.pop_back();
+  EXPECT_EQ(WT_CompareTraces(plain, shorter), "the traces end apart: 200 and 199 tics");
+}
+
+// Whatever a run left behind, the reset brings back the start of a run.
+TEST_F(Trace, TheResetPutsTheWorldGlobalsBack) {
+  Run(WT_Scenarios()[0]);
+  P_Random();
+  P_ExtRandom();
+  P_SeededRandom();
+  paused = menuactive = demoplayback = true;
+  gamefreezed = 1;
+  deathmatch = 2;
+  P_TickerSteps.RunPlayer = nullptr;
+  tracescript_t script;
+  script.present[1] = true;
+  script.seed = 42;
+  WT_ResetWorld(script);
+  EXPECT_EQ(leveltime, 0);
+  EXPECT_EQ(P_RandomIndex(), 0);
+  EXPECT_EQ(P_ExtRandomIndex(), 0);
+  EXPECT_EQ(P_SeededRandomIndex(), 0);
+  EXPECT_EQ(RandomSeed, 42);
+  EXPECT_EQ(P_NewMobjKey(), 1u);
+  EXPECT_EQ(ThinkerRing.next, &ThinkerRing);
+  EXPECT_EQ(NumSectors, 0);
+  EXPECT_FALSE(paused || menuactive || demoplayback);
+  EXPECT_EQ(gamefreezed, 0);
+  EXPECT_EQ(deathmatch, 0);
+  EXPECT_EQ(gamescreen, GS_LEVEL);
+  EXPECT_EQ(P_TickerSteps.RunPlayer, P_RunPlayer);
+  EXPECT_TRUE(playeringame[1] && !playeringame[0]);
+}
+
+}  // namespace

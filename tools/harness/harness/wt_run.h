@@ -1,0 +1,56 @@
+// The trace runner: puts every world global back to its start, sets up the
+// level of a WAD, then per tic copies the script's commands into the present
+// players and runs the world ticker, recording the world hash after each tic.
+// Two runs of the same trace must give the same hashes, whatever process or
+// worker count they run in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "harness/wt_script.h"
+#include "world/p_worldhash.h"
+
+struct tracescenario_t;
+
+// The level's RandomSeed comes from the script.
+void WT_ResetWorld(const tracescript_t& script);
+
+struct traceoptions_t {
+  std::string wad;  // the WAD file holding the map
+  std::string map = "E1M1";
+  int32_t tics = 200;
+  tracescript_t script;
+  // 1: usemultithread off; more: on, the pools started for that many processors.
+  int32_t workers = 1;
+  void (*populate)() = nullptr;
+  // Keep each tic's named dump, to tell where two runs part.
+  bool keepdumps = false;
+};
+
+struct traceresult_t {
+  std::string start;                // the hash after the set-up
+  std::vector<std::string> hashes;  // after each tic
+  std::vector<TWorldDump> dumps;    // the set-up's, then each tic's (keepdumps)
+};
+
+// False with a message for a WAD without the map or a bad map name.
+bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::string& error);
+
+// The scenario's map written as a WAD in folder, its script, tics and
+// objects; false with a message when the WAD can not be written.
+bool WT_ScenarioOptions(const tracescenario_t& scenario, const std::string& folder, traceoptions_t& options,
+                        std::string& error);
+// Writes the scenario's map as a WAD in folder and runs it with its script.
+bool WT_RunScenario(const tracescenario_t& scenario, const std::string& folder, int32_t workers, bool keepdumps,
+                    traceresult_t& result, std::string& error);
+
+// "start <hash>" then "tic <n> <hash>" per tic, one a line.
+std::string WT_TraceText(const traceresult_t& result);
+
+// "" when the traces agree; else the first tic they part at ("set-up" for
+// the state before the first tic) and, with kept dumps, the first field.
+std::string WT_CompareTraces(const traceresult_t& a, const traceresult_t& b);
+// The same for two printed traces: the first line they differ in.
+std::string WT_CompareTraceTexts(const std::string& a, const std::string& b);
