@@ -1,9 +1,20 @@
 // The automap.
 #pragma once
 
+#include <cstdint>
+
 void AM_Init();
 void AM_ShutDown();
 
 struct event_t;
 // Takes the automap's keys while it is shown; declines until it exists.
 bool AM_Responder(const event_t& ev);
+
+// Shown: 0 off, 1 full screen in place of the view, 2 over the view.
+extern int32_t automapmode;
+// One tic of the automap; nothing until it exists.
+void AM_Tick();
+// Draws the automap over the frame; nothing until it exists.
+void AM_DrawMap();
+// Turns the automap off.
+void AM_Close();

@@ -11,6 +11,7 @@
 #include "Base/m_fileprint.h"
 #include "Base/m_stringlist.h"
 #include "game/g_demo.h"
+#include "game/g_game.h"
 #include "game/g_save.h"
 #include "world/g_flowstate.h"
 
@@ -21,6 +22,9 @@ void ShowText(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
+
+// The console never opens yet, so there is nothing to close.
+void C_CmdCloseConsole(const std::string&, const std::string&) {}
 
 }  // namespace
 
@@ -35,6 +39,10 @@ void C_Init() {
   C_AddCmd("commandlineparams", M_CmdCommandLineParams);
   C_AddCmd("cmdline", M_CmdCmdLine);
   C_RegisterShellCommands();
+  C_AddCmd("closeconsole", C_CmdCloseConsole);
+  C_AddCmd("start, playgame, engage, visit", G_CmdNewGame);
+  C_AddCmd("testmap,test", G_CmdTestMap);
+  C_AddCmd("screenshot", G_CmdScreenShot);
   C_AddCmd("save, savegame", G_CmdSaveGame);
   C_AddCmd("load, loadgame", G_CmdLoadGame);
   C_AddCmd("playdemo", G_CmdPlayDemo);
@@ -53,3 +61,5 @@ bool C_Responder(const event_t&) { return false; }
 // mirror log until it closes; nothing else of it needs freeing yet.
 void C_ShutDown() {}
 void C_Ticker() {}
+
+void C_DrawConsole() {}

@@ -19,3 +19,6 @@ bool C_Responder(const event_t& ev);
 void C_ShutDown();
 // One console tic; nothing while it never opens.
 void C_Ticker();
+
+// Draws the console while it is open; nothing while it never opens.
+void C_DrawConsole();

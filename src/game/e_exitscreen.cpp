@@ -4,3 +4,5 @@
 void E_ShutDown() {}
 bool E_Responder(const event_t&) { return false; }
 void E_Ticker() {}
+
+void E_DrawEndScreen() {}

@@ -8,3 +8,6 @@ struct event_t;
 bool E_Responder(const event_t& ev);
 // Each tic, whatever the screen; nothing until the exit screen exists.
 void E_Ticker();
+
+// Draws the exit screen; nothing until it exists.
+void E_DrawEndScreen();

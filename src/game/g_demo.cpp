@@ -28,6 +28,7 @@
 #include "resources/w_wad.h"
 #include "world/info.h"
 #include "world/p_player.h"
+#include "world/tz_actions.h"
 
 std::string demoname;
 bool singledemo = false;
@@ -355,6 +356,7 @@ void G_DoPlayDemo() {
   G_StartNewGame(header.skill, header.episode, header.map);
   demostarting = false;
   precache = precached;
+  actionticbase = gametic;
   usergame = false;
   demoplayback = true;
 }

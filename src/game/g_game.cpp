@@ -1,8 +1,31 @@
 #include "game/g_game.h"
 
+#include <cstring>
+
+#include "Base/i_error.h"
+#include "Base/m_config.h"
+#include "Base/m_format.h"
+#include "Base/m_random.h"
+#include "game/am_map.h"
 #include "game/d_event.h"
 #include "game/d_main.h"
+#include "game/d_net.h"
+#include "game/d_title.h"
+#include "game/f_finale.h"
+#include "game/g_demo.h"
+#include "game/g_input.h"
+#include "game/g_save.h"
+#include "game/hu_stuff.h"
+#include "game/st_stuff.h"
+#include "game/tz_briefing.h"
+#include "game/tz_debriefing.h"
+#include "resources/m_screenshot.h"
+#include "sound/s_music.h"
 #include "world/g_flowstate.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_player.h"
+#include "world/p_setup.h"
+#include "world/p_ticker.h"
 
 gamerequest_t gamerequest = ga_nothing;
 int32_t displayplayer = 0;
@@ -18,16 +41,146 @@ int32_t forwardmove[3] = {36, 50, 70};
 int32_t sidemove[3] = {32, 42, 50};
 int32_t angleturn[3] = {640, 1280, 320};
 
-void G_Ticker() {}
+bool viewactive = true;
+int32_t completiontarget = -2;
+bool secretexit = false;
+int32_t requestedskill = 0;
+int32_t requestedepisode = 1;
+int32_t requestedmap = 1;
 
-// The level itself loads once levels can be set up; the game's values are
-// what the rest reads meanwhile.
-void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
-  gameskill = skill;
-  respawnmonsters = skill == sk_nightmare || respawnparm;
-  gameepisode = episode;
-  gamemap = map;
-  usergame = true;
+namespace {
+
+constexpr int32_t TURBOTHRESHOLD = 70;
+constexpr uint8_t BTS_MASK = 3;
+constexpr uint8_t BTS_PAUSE = 1;
+
+void TakeScreenShot() { M_SaveScreenShot("", false); }
+
+constexpr TGameCalls DEFAULTCALLS = {
+    P_SetupLevel,  P_Ticker,           ST_Tick,         AM_Tick,      HU_Ticker,
+    TZ_BriefingTicker, TZ_DebriefingTicker, F_FinaleTicker, D_TitleTicker, G_DoLoadGame,
+    G_DoSaveSlot,  G_DoPlayDemo,       F_StartFinale,   TZ_StartDebriefing, TZ_LoadBriefing,
+    TakeScreenShot,
+};
+
+void RunRequest(gamerequest_t request) {
+  switch (request) {
+    case ga_loadlevel:
+      G_DoLoadLevel();
+      break;
+    case ga_newgame:
+      G_DoStartNewGame();
+      break;
+    case ga_loadgame:
+      G_Calls.LoadGame();
+      break;
+    case ga_savegame:
+      G_Calls.SaveSlot();
+      break;
+    case ga_playdemo:
+      G_Calls.PlayDemo();
+      break;
+    case ga_completed:
+      G_DoLevelCompleted();
+      break;
+    case ga_finale:
+      gamerequest = ga_nothing;
+      G_Calls.StartFinale();
+      break;
+    case ga_nextlevel:
+      G_DoNextLevel();
+      break;
+    case ga_screenshot:
+      G_Calls.ScreenShot();
+      gamerequest = ga_nothing;
+      break;
+    default:
+      gamerequest = ga_nothing;
+      break;
+  }
+}
+
+void RunRequests() {
+  while (gamerequest != ga_nothing) {
+    const gamerequest_t request = gamerequest;
+    RunRequest(request);
+    // An action that leaves its own request standing would run for ever.
+    if (gamerequest == request) gamerequest = ga_nothing;
+  }
+}
+
+void CheckConsistency(int32_t i, int32_t buf) {
+  const ticcmd_t& cmd = players[i].cmd;
+  if (gametic > BACKUPTICS && consistancy[i][buf] != cmd.consistancy)
+    I_Error("G_Ticker(): consistency failure (%d should be %d)", int32_t{cmd.consistancy},
+            int32_t{consistancy[i][buf]});
+  const mobj_t* mo = players[i].mo;
+  consistancy[i][buf] = static_cast<int16_t>(mo ? mo->x : M_MiscRandomIndex());
+}
+
+void CopyCommands() {
+  const int32_t buf = (gametic / ticrepeat) % BACKUPTICS;
+  for (int32_t i = 0; i < MAXPLAYERS; i++) {
+    if (!playeringame[i]) continue;
+    ticcmd_t& cmd = players[i].cmd;
+    cmd = netcmds[i][buf];
+    if (demoplayback) G_ReadDemoTicCommand(cmd);
+    if (demorecording) G_WriteDemoTicCommand(cmd);
+    if (cmd.forwardmove > TURBOTHRESHOLD && (gametic & 31) == 0 && ((gametic >> 5) & 3) == i)
+      G_SetConsoleMessage(FormatText("%s is turbo!", player_names[i]));
+    if (config_netgame && !olddemomode && !netdemo && gametic % ticrepeat == 0) CheckConsistency(i, buf);
+  }
+}
+
+void SpecialButtons() {
+  for (int32_t i = 0; i < MAXPLAYERS; i++) {
+    if (!playeringame[i]) continue;
+    const ticcmd_t& cmd = players[i].cmd;
+    if (G_TicCommandSave(cmd)) continue;
+    if ((cmd.buttons & BT_SPECIAL) && (cmd.buttons & BTS_MASK) == BTS_PAUSE) {
+      paused = !paused;
+      if (paused) S_PauseMusic();
+      else S_ResumeMusic();
+    }
+  }
+}
+
+void TickScreen() {
+  switch (gamescreen) {
+    case GS_LEVEL:
+      G_Calls.WorldTicker();
+      G_Calls.StatusBarTicker();
+      G_Calls.AutomapTicker();
+      G_Calls.HudTicker();
+      break;
+    case GS_BRIEFING:
+      G_Calls.BriefingTicker();
+      break;
+    case GS_DEBRIEFING:
+      G_Calls.DebriefingTicker();
+      break;
+    case GS_FINALE:
+      G_Calls.FinaleTicker();
+      break;
+    case GS_TITLEPAGE:
+      G_Calls.TitleTicker();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+TGameCalls G_Calls = DEFAULTCALLS;
+
+void G_Ticker() {
+  for (int32_t i = 0; i < MAXPLAYERS; i++)
+    if (playeringame[i] && players[i].playerstate == PST_REBORN) G_RespawnPlayer(i);
+  RunRequests();
+  CopyCommands();
+  SpecialButtons();
+  TickScreen();
 }
 
 void G_ResetGame() {
@@ -48,4 +201,17 @@ void G_ResetGame() {
     sidemove[i] = side[i];
     angleturn[i] = turn[i];
   }
+  std::memset(consistancy, 0, sizeof consistancy);
+  viewactive = true;
+  levelstarttime = 0;
+  completiontarget = -2;
+  secretexit = false;
+  requestedskill = 0;
+  requestedepisode = requestedmap = 1;
+  loadinggame = false;
+  demostarting = false;
+  paused = false;
+  G_SetFastMonsters(false);
+  G_ClearBodyQueue();
+  G_Calls = DEFAULTCALLS;
 }

@@ -277,6 +277,16 @@ void G_MakeTicCommand(ticcmd_t& cmd) {
   }
 }
 
+void G_ClearLevelInput() {
+  std::memset(gamekeydown, 0, sizeof gamekeydown);
+  joyxmove = joyymove = 0;
+  mousex = mousey = 0;
+  sendpause = false;
+  savebutton = false;
+  saveslot10 = false;
+  std::memset(mousebuttons, 0, sizeof mousebuttons);
+  std::memset(joybuttons, 0, 4);
+}
 bool G_KeyDown(int32_t key) { return Key(key); }
 
 void G_ResetInput() {

@@ -19,6 +19,10 @@ bool G_KeyDown(int32_t key);
 // Writes the console player's message text (at most 255 characters).
 void G_SetConsoleMessage(std::string_view text);
 
+// A level starts: no key, axis, mouse motion, pause key or save flag held;
+// the mouse buttons and the first four joystick buttons released.
+void G_ClearLevelInput();
+
 // Tests only: no key, button or motion held, every counter at 0.
 void G_ResetInput();
 // Tests only: the accumulated mouse motion.

@@ -19,3 +19,5 @@ void M_Init() {
   C_AddCmd("halt", M_CmdHalt);
 }
 void M_OpenMenu() {}
+
+void M_DrawMenus() {}

@@ -12,3 +12,6 @@ void M_ShutDownMenus();
 bool M_Responder(const event_t& ev);
 // Opens the main page when no menu is shown; nothing until pages exist.
 void M_OpenMenu();
+
+// Draws the menu shown; nothing until pages exist.
+void M_DrawMenus();

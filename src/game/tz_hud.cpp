@@ -3,3 +3,5 @@
 // No cockpit pictures yet.
 void TZ_InitTarnoHud() {}
 void TZ_ShutDownTarnoHud() {}
+
+void TZ_DrawTarnoHud() {}

@@ -3,3 +3,6 @@
 
 void TZ_InitTarnoHud();
 void TZ_ShutDownTarnoHud();
+
+// Draws the cockpit HUD over the view; nothing until its pictures exist.
+void TZ_DrawTarnoHud();

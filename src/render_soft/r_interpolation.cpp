@@ -5,3 +5,4 @@ void R_StoreInterpolationData() {}
 bool R_InterpolateFrame() { return false; }
 void R_RestoreInterpolationData() {}
 void R_ResetInterpolation() {}
+void R_ShutDownInterpolation() {}

@@ -11,3 +11,6 @@ bool R_InterpolateFrame();
 void R_RestoreInterpolationData();
 // Forgets what the last wait accumulated.
 void R_ResetInterpolation();
+
+// Frees the items and empties both lists (a new game).
+void R_ShutDownInterpolation();

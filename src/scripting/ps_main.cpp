@@ -4,3 +4,6 @@
 void PS_Init() {}
 void PS_CompileAllScripts() {}
 void PS_ShutDown() {}
+void PS_NewWorld() {}
+void PS_NewMap() {}
+void PS_DrawOverlay() {}

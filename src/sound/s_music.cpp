@@ -20,6 +20,7 @@ struct musicentry_t {
 std::vector<musicentry_t> musics;
 int32_t currentmusic = 0;
 bool currentlooping = false;
+bool musicpaused = false;
 
 void FillBuiltins() {
   musics.assign(BUILTIN_MUSIC_COUNT, musicentry_t{});
@@ -42,6 +43,7 @@ void S_InitMusicTable() {
   FillBuiltins();
   currentmusic = 0;
   currentlooping = false;
+  musicpaused = false;
 }
 
 int32_t S_MusicCount() {
@@ -110,6 +112,12 @@ void S_ChangeMusic(int32_t n, bool looping) {
   currentmusic = n;
   currentlooping = looping;
 }
+
+void S_PlayMusicOnce(int32_t n) { S_ChangeMusic(n, false); }
+
+void S_PauseMusic() { musicpaused = true; }
+void S_ResumeMusic() { musicpaused = false; }
+bool S_MusicPaused() { return musicpaused; }
 
 int32_t S_CurrentMusic() { return currentmusic; }
 bool S_CurrentMusicLooping() { return currentlooping; }

@@ -29,3 +29,10 @@ bool S_CurrentMusicLooping();
 
 // Back to the built-in entries and no current music (start-up and tests).
 void S_InitMusicTable();
+
+// Starts entry n without looping.
+void S_PlayMusicOnce(int32_t n);
+// The music stops and goes on; nothing plays yet, so only the state is kept.
+void S_PauseMusic();
+void S_ResumeMusic();
+bool S_MusicPaused();

@@ -7,6 +7,7 @@
 #include "world/p_mobjrecord.h"
 
 int32_t skyflatnum = -1;
+int32_t skytexture = 0;
 
 namespace {
 

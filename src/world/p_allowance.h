@@ -10,6 +10,8 @@ struct sector_t;
 
 // The flat number that means sky (-1 until a level sets it).
 extern int32_t skyflatnum;
+// The sky's wall texture number (set with skyflatnum).
+extern int32_t skytexture;
 
 // 0 with a 3D floor when no object is given or the object is below the
 // slab's bottom; 64 units under a sky ceiling for MF_MISSILE or

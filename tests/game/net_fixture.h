@@ -58,6 +58,7 @@ class TNetTest : public ::testing::Test {
     savebutton = saveslot10 = false;
     savebuttonslot = 0;
     singletics = false;
+    I_IsShuttingDown = false;  // a start-up test's shut-down run before
     incoming.clear();
     sent.clear();
     I_ResetClock();

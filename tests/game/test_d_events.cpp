@@ -121,6 +121,7 @@ TEST_F(EventTest, AMainLoopPassDispatchesAndRunsTics) {
   I_GetSeconds();  // base time
   D_ResetNetState();
   D_ResetTicRunners();
+  D_TicCalls.DrawFrame = [] {};  // the title page's picture is not loaded here
   D_CheckNetGame();
   I_AdvanceFakeClock(1'000'000'000 / 35 + 1);
   Queue(7, 1);

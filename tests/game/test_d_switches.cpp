@@ -4,6 +4,8 @@
 #include "Base/m_keypresets.h"
 #include "resources/v_video.h"
 #include "startup_fixture.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_player.h"
 
 namespace {
 
@@ -277,6 +279,10 @@ TEST_F(SwitchTest, FirstActionTable) {
   Args({"-skill", "3", "-warp", "2", "4"});
   D_ReadStartSwitches();
   D_ReadWarpSwitch();
+  // The level set-up gives the player a ship, so the game stays on.
+  static mobj_t ship;
+  playeringame[0] = true;
+  G_Calls.SetupLevel = [](int32_t, int32_t) { players[0].mo = &ship; };
   D_FirstAction();
   EXPECT_TRUE(usergame);
   EXPECT_EQ(gameskill, 2);

@@ -1,0 +1,44 @@
+// The game flow's console commands: a level by name or numbers, the test
+// map, a screenshot.
+#include "Base/c_cmds.h"
+#include "Base/c_print.h"
+#include "Base/i_error.h"
+#include "Base/m_numtext.h"
+#include "Base/m_strings.h"
+#include "game/g_game.h"
+#include "game/g_input.h"
+#include "resources/w_wad.h"
+#include "world/p_setup.h"
+
+namespace {
+
+constexpr int32_t TESTEPISODE = 9, TESTMAP = 9;
+
+void StartLevel(int32_t episode, int32_t map) {
+  if (W_CheckNumForName(P_GetMapName(episode, map)) < 0) {
+    I_Warning("G_CmdNewGame(): Can not load map.\r\n");
+    return;
+  }
+  if (!G_RequestNewGame(gameskill, episode, map)) return;
+  G_SetConsoleMessage("Changing Level...");
+  C_ExecuteCmdParams("closeconsole", "1", "");
+}
+
+}  // namespace
+
+void G_CmdNewGame(const std::string& name, const std::string& number) {
+  if (name.empty()) {
+    ConsolePrint("Please specify the level to play\r\n");
+    return;
+  }
+  const std::string upper = UpperCaseAscii(name);
+  if (upper.size() == 4 && upper[0] == 'E' && upper[2] == 'M') {
+    StartLevel(upper[1] - '0', upper[3] - '0');
+    return;
+  }
+  StartLevel(TextToIntDef(name, 0), TextToIntDef(number, 0));
+}
+
+void G_CmdTestMap(const std::string&, const std::string&) { StartLevel(TESTEPISODE, TESTMAP); }
+
+void G_CmdScreenShot(const std::string&, const std::string&) { gamerequest = ga_screenshot; }

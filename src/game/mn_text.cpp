@@ -1,0 +1,3 @@
+#include "game/mn_text.h"
+
+void MN_DrawCenteredText(int32_t, std::string_view, int32_t) {}

@@ -1,0 +1,36 @@
+// What the frame routine asks of the renderer: the view window, its size
+// changes, the border round it, the player view and the disk icon.
+#pragma once
+
+#include <cstdint>
+
+struct player_t;
+
+// The view window on the frame; a width of 0 stands for the whole frame until
+// view sizes exist.
+extern int32_t viewwidth;
+extern int32_t viewheight;
+extern int32_t viewwindowx;
+extern int32_t viewwindowy;
+// A view-size change waits for the next frame.
+extern bool viewsizepending;
+// The border background must be rebuilt (the palette changed, say).
+extern bool borderneedsrebuild;
+
+// Applies the pending view-size change; until view sizes exist it only
+// clears the request.
+void R_ExecuteViewSizeChange();
+// Refills the drawer slots; nothing until they exist.
+void R_SetRenderingFunctions();
+// Fills the view window of the screen with one palette colour (its 32-bit
+// value on screen 0 in 32-bit mode).
+void R_FillViewWindow(int32_t screen, int32_t colour);
+// Draws the player's view; until the renderer exists the view window is
+// filled with colour 63, as -norender does.
+void R_RenderPlayerFrame(player_t* player);
+// The border round a smaller view: rebuilt on screen 1, copied onto the
+// frame. Nothing until view sizes exist.
+void R_BuildViewBorder();
+void R_DrawViewBorderIfSmaller();
+// Draws the disk-busy icon; nothing until its picture is drawn.
+void R_DrawDiskBusyIcon();
