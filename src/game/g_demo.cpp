@@ -143,6 +143,8 @@ void CutAfterDeath() {
 bool G_FinishDemoRecording() {
   if (!demorecording) return false;
   demorecording = false;
+  // A flag set without a recording begun has nothing to keep.
+  if (demobuffer.empty()) return false;
   if (demopos >= demobuffer.size()) demobuffer.resize(demopos + 1);
   demobuffer[demopos++] = DEMOMARKER;
   const bool written = M_WriteFile(demoname, demobuffer.data(), static_cast<int32_t>(demopos));
@@ -278,7 +280,7 @@ bool G_DeferedPlayDemo(std::string_view name) {
     }
   }
   if (found.empty()) {
-    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", wanted);
+    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", name);
     return false;
   }
   demoname = found;
