@@ -28,6 +28,7 @@
 #include "resources/w_wad.h"
 #include "world/info.h"
 #include "world/p_player.h"
+#include "world/tz_actions.h"
 
 std::string demoname;
 bool singledemo = false;
@@ -95,6 +96,12 @@ void ClearPlayback() {
   netdemo = false;
 }
 
+// Whether the file name (not its folders) has an extension.
+bool HasDot(std::string_view name) {
+  const size_t slash = name.find_last_of("/\\");
+  return name.find('.', slash == std::string_view::npos ? 0 : slash + 1) != std::string_view::npos;
+}
+
 bool IsLumpName(std::string_view name) {
   const size_t dot = name.find('.');
   return dot == std::string_view::npos ? name.size() <= 8 : dot < 8;
@@ -136,6 +143,8 @@ void CutAfterDeath() {
 bool G_FinishDemoRecording() {
   if (!demorecording) return false;
   demorecording = false;
+  // A flag set without a recording begun has nothing to keep.
+  if (demobuffer.empty()) return false;
   if (demopos >= demobuffer.size()) demobuffer.resize(demopos + 1);
   demobuffer[demopos++] = DEMOMARKER;
   const bool written = M_WriteFile(demoname, demobuffer.data(), static_cast<int32_t>(demopos));
@@ -179,7 +188,7 @@ bool G_CheckDemoStatus() {
 void G_StartDemoRecording(std::string_view name) {
   usergame = false;
   demoname = std::string(name);
-  if (demoname.find('.') == std::string::npos) demoname += ".lmp";
+  if (!HasDot(demoname)) demoname += ".lmp";
   int32_t size = DEFAULTDEMOSIZE;
   if (const int i = M_FindParam("-maxdemo"); M_HasParamValue(i))
     size = std::clamp(std::atoi(ArgList[i + 1].c_str()), 1, 1 << 20) * 1024;
@@ -261,7 +270,7 @@ bool G_DeferedPlayDemo(std::string_view name) {
     }
   }
   if (found.empty()) {
-    const bool dotted = wanted.find('.') != std::string::npos;
+    const bool dotted = HasDot(wanted);
     std::vector<std::string> candidates = {dotted ? wanted : wanted + ".lmp"};
     if (!dotted) candidates.push_back(wanted + ".dem");
     for (const std::string& candidate : candidates) {
@@ -271,7 +280,7 @@ bool G_DeferedPlayDemo(std::string_view name) {
     }
   }
   if (found.empty()) {
-    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", wanted);
+    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", name);
     return false;
   }
   demoname = found;
@@ -349,6 +358,7 @@ void G_DoPlayDemo() {
   G_StartNewGame(header.skill, header.episode, header.map);
   demostarting = false;
   precache = precached;
+  actionticbase = gametic;
   usergame = false;
   demoplayback = true;
 }

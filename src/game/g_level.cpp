@@ -148,11 +148,9 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   for (player_t& p : players) p.playerstate = PST_REBORN;
   usergame = true;
   paused = false;
-  // A demo's start keeps the playback and the compatibility its header set.
-  if (!demostarting) {
-    demoplayback = false;
-    compatibilitymode = savedcompatibilitymode;
-  }
+  demoplayback = false;
+  // A starting demo keeps the compatibility its header asked for.
+  if (!demostarting) compatibilitymode = savedcompatibilitymode;
   automapmode = 0;
   viewactive = true;
   gameepisode = episode;

@@ -31,6 +31,11 @@ class TDemoTest : public TStartUpStateTest {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.Path());
     ResetGameState();
+    // The level set-up gives each present player a ship, so the game starts.
+    G_Calls.SetupLevel = [](int32_t, int32_t) {
+      static mobj_t ships[MAXPLAYERS];
+      for (int32_t i = 0; i < MAXPLAYERS; i++) players[i].mo = playeringame[i] ? &ships[i] : nullptr;
+    };
   }
   void TearDown() override {
     ResetGameState();

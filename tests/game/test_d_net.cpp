@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -325,17 +326,27 @@ TEST_F(GetPacketsTest, TheKillFlagIsFatal) {
 }
 
 TEST_F(GetPacketsTest, AnExitPacketRemovesNodeAndPlayerAndEndsARecording) {
-  demorecording = true;
+  TTempDir dir;
+  G_StartDemoRecording(dir.File("left"));
+  G_BeginDemoRecording();
   players[0].message[0] = 0;
-  Deliver(Packet(NCMD_EXIT, 0, 1, {}));
+  // The end of a recording ends the program.
+  try {
+    Deliver(Packet(NCMD_EXIT, 0, 1, {}));
+    ADD_FAILURE() << "the recording did not end";
+  } catch (const TFatalError& e) {
+    EXPECT_EQ(std::string(e.what()), "G_CheckDemoStatus(): Demo " + dir.File("left.lmp") + " recorded");
+  }
   EXPECT_STREQ(players[0].message, "Player 2 left the game");
   EXPECT_FALSE(nodeingame[1]);
   EXPECT_FALSE(playeringame[1]);
   EXPECT_FALSE(demorecording);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("left.lmp")));
   // Once gone, a second one changes nothing.
   demorecording = true;
   Deliver(Packet(NCMD_EXIT, 0, 1, {}));
   EXPECT_TRUE(demorecording);
+  demorecording = false;
 }
 
 TEST_F(NetPacketTest, NetUpdateSendsWhatWasBuiltToEveryNodeInTheGame) {

@@ -237,23 +237,25 @@ TEST_F(SwitchTest, DemoSwitchAddsTheDemoFile) {
 }
 
 TEST_F(SwitchTest, FirstActionTable) {
-  Args({"-playdemo", "d"});
+  TTempDir dir;
+  std::ofstream(dir.File("d.lmp")) << "";
+  const std::string demo = dir.File("d");
+  Args({"-playdemo", demo});
   {
     TCapturePrint quiet;
     D_FirstAction();
   }
-  // No such demo: nothing is requested.
-  EXPECT_EQ(gamerequest, ga_nothing);
-  EXPECT_TRUE(demoname.empty());
+  EXPECT_EQ(gamerequest, ga_playdemo);
+  EXPECT_EQ(demoname, demo + ".lmp");
   EXPECT_TRUE(singledemo);
 
   Reset();
-  Args({"-playdemo", "d", "-nosingledemo", "-timedemo", "t"});
+  Args({"-playdemo", demo, "-nosingledemo", "-timedemo", "t"});
   {
     TCapturePrint quiet;
     D_FirstAction();
   }
-  EXPECT_TRUE(demoname.empty());
+  EXPECT_EQ(demoname, demo + ".lmp");
   EXPECT_FALSE(singledemo);
   EXPECT_FALSE(timingdemo);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../resources/pak_fixtures.h"
+#include "../world/two_rooms.h"
 #include "resources/w_wadwriter.h"
 #include "support/test_support.h"
 
@@ -49,7 +50,7 @@ class MoxProcessTest : public ::testing::Test {
   }
   // Starts the program, waits for the load time's closing line, then sends
   // the signal: the program only ends by a quit.
-  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM) {
+  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0) {
     const std::string command = "cd '" + dir_.Path() + "' && XDG_DATA_HOME='" + dir_.Path() +
                                 "/xdg' MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ./mox " +
                                 args + " >stdout.txt 2>stderr.txt";
@@ -69,6 +70,7 @@ class MoxProcessTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(afterms));
       kill(pid, signal);
       waitpid(pid, &status, 0);
     }
@@ -350,6 +352,29 @@ TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {
                           "DEH_Init: ", "SC_Init: ", "DEH_ParseLumpName: DEHACKED lump not found.\r\n",
                           "D_IdentifyGameDirectories: ", " A\\\r\n B\\\r\n TARNO\\\r\n", "Load time: "});
   EXPECT_EQ(run.out.find("GAMEDEF lump not found"), std::string::npos) << run.out;
+}
+
+// Quitting in order keeps the recording: the demo file is written first and
+// the program still ends with code 0; another run plays it to its end.
+TEST_F(MoxProcessTest, ARecordingEndedBySigtermIsWrittenAndPlaysToItsEnd) {
+  TWadWriter wad;
+  TMapBuilder map = TwoRoomsWithNode();
+  map.things = {{64, 64, 0, 1, 7}};
+  map.Write(wad);
+  PaletteWad("play.wad", &wad);
+  const TRun record = RunUntilLoaded("-file play.wad -record mine -dontsavedefaults", SIGTERM, 300);
+  EXPECT_EQ(record.code, 0) << record.out;
+  const std::string demo = ReadAll(dir_.File("mine.lmp"));
+  ASSERT_GE(demo.size(), 23u) << record.out;
+  EXPECT_EQ(demo.substr(0, 5), "DEMO\xcd");
+  EXPECT_EQ((demo.size() - 23) % 11, 0u);
+  EXPECT_EQ(static_cast<uint8_t>(demo.back()), 0x80);
+
+  // The start-up adds the demo as a resource file: it plays as the lump.
+  const TRun play = Run("-file play.wad -playdemo mine -dontsavedefaults");
+  EXPECT_EQ(play.code, 0) << play.out;
+  EXPECT_NE(play.out.find("Playing demo mine\r\n"), std::string::npos) << play.out;
+  EXPECT_EQ(play.out.find("I_Error"), std::string::npos) << play.out;
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
   }
   TWorkers workers(options.workers);
   WT_ResetWorld(options.script);
+  if (options.begin) options.begin();
   gameepisode = episode;
   gamemap = map;
   {
@@ -188,7 +189,10 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
   Record(options, result, result.start);
   for (int32_t tic = 0; tic < options.tics; tic++) {
     for (int32_t i = 0; i < MAXPLAYERS; i++)
-      if (playeringame[i]) players[i].cmd = options.script.CommandAt(i, tic);
+      if (playeringame[i]) {
+        players[i].cmd = options.script.CommandAt(i, tic);
+        if (options.command) options.command(players[i].cmd);
+      }
     P_Ticker();
     Record(options, result, result.hashes.emplace_back());
   }

@@ -27,6 +27,12 @@ struct traceoptions_t {
   void (*populate)() = nullptr;
   // Keep each tic's named dump, to tell where two runs part.
   bool keepdumps = false;
+  // Runs after the world's reset, before the level's set-up (a demo starts
+  // there); may be nil.
+  void (*begin)() = nullptr;
+  // Each present player's command passes through it before the ticker (a
+  // demo records or replaces it there); may be nil.
+  void (*command)(ticcmd_t& cmd) = nullptr;
 };
 
 struct traceresult_t {
