@@ -27,13 +27,16 @@ void TWorldDump::Put8(const char* name, uint8_t value) {
 
 void TWorldDump::Put16(const char* name, int32_t value) {
   Mark(name);
-  for (int32_t shift = 0; shift < 16; shift += 8) bytes_.push_back(static_cast<char>((value >> shift) & 0xFF));
+  const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+  bytes_.append(bytes, sizeof(bytes));
 }
 
 void TWorldDump::Put32(const char* name, int32_t value) {
   Mark(name);
   const auto u = static_cast<uint32_t>(value);
-  for (int32_t shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<char>((u >> shift) & 0xFF));
+  const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                         static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+  bytes_.append(bytes, sizeof(bytes));
 }
 
 void TWorldDump::PutFloat(const char* name, float value) {
@@ -47,7 +50,11 @@ void TWorldDump::PutBytes(const char* name, const void* data, size_t size) {
   bytes_.append(static_cast<const char*>(data), size);
 }
 
-void TWorldDump::Enter(const std::string& prefix) { prefix_ = prefix; }
+void TWorldDump::Enter(const std::string& prefix) {
+  if (named_) prefix_ = prefix;
+}
+
+void TWorldDump::Reserve(size_t size) { bytes_.reserve(size); }
 void TWorldDump::Leave() { prefix_.clear(); }
 
 std::string TWorldDump::FieldAt(size_t offset) const {
@@ -370,6 +377,9 @@ void P_AddThinkerDumper(void (*function)(thinker_t*), worldthinkerdumper_t dumpe
 }
 
 void P_DumpWorld(TWorldDump& dump) {
+  // A guess from the last dump's size spares the string its regrowing.
+  static size_t lastsize = 0;
+  dump.Reserve(dump.Bytes().size() + lastsize);
   dump.Put32("leveltime", leveltime);
   dump.Put32("random.play", P_RandomIndex());
   dump.Put32("random.ext", P_ExtRandomIndex());
@@ -384,6 +394,7 @@ void P_DumpWorld(TWorldDump& dump) {
     if (playeringame[i]) DumpPlayer(players[i], dump);
   }
   dump.Leave();
+  lastsize = dump.Bytes().size();
 }
 
 std::string P_WorldHash() {

@@ -29,6 +29,7 @@ class TWorldDump {
   // Named parts of the fields that follow ("mobj 3 (key 17)."), until Leave.
   void Enter(const std::string& prefix);
   void Leave();
+  void Reserve(size_t size);
 
   const std::string& Bytes() const { return bytes_; }
   // The name of the field holding byte `offset`; "" without names.

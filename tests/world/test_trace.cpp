@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/d_ticcmdbytes.h"
 #include "Base/m_defaults.h"
 #include "Base/m_random.h"
 #include "harness/wt_run.h"
@@ -47,19 +48,11 @@ TEST(TraceScript, EachFieldTakesItsNameAndItsRange) {
     tracescript_t script;
     std::string error;
     ASSERT_TRUE(WT_ParseScript(c.text, script, error)) << c.text << ": " << error;
-    const ticcmd_t got = script.CommandAt(c.player, 0);
-    EXPECT_EQ(got.forwardmove, c.cmd.forwardmove) << c.text;
-    EXPECT_EQ(got.sidemove, c.cmd.sidemove) << c.text;
-    EXPECT_EQ(got.angleturn, c.cmd.angleturn) << c.text;
-    EXPECT_EQ(got.consistancy, c.cmd.consistancy) << c.text;
-    EXPECT_EQ(got.chatchar, c.cmd.chatchar) << c.text;
-    EXPECT_EQ(got.buttons, c.cmd.buttons) << c.text;
-    EXPECT_EQ(got.buttons2, c.cmd.buttons2) << c.text;
-    EXPECT_EQ(got.savegame, c.cmd.savegame) << c.text;
-    EXPECT_EQ(got.lookleftright, c.cmd.lookleftright) << c.text;
-    EXPECT_EQ(got.flyup, c.cmd.flyup) << c.text;
-    EXPECT_EQ(got.flydown, c.cmd.flydown) << c.text;
-    EXPECT_EQ(got.look, c.cmd.look) << c.text;
+    // Field by field through the wire form: every byte is a field.
+    uint8_t got[TICCMDBYTES], want[TICCMDBYTES];
+    D_WriteTiccmd(script.CommandAt(c.player, 0), got);
+    D_WriteTiccmd(c.cmd, want);
+    EXPECT_EQ(std::string(got, got + TICCMDBYTES), std::string(want, want + TICCMDBYTES)) << c.text;
     for (int32_t p = 0; p < MAXPLAYERS; p++) EXPECT_EQ(script.present[p], p == c.player) << c.text;
   }
 }
