@@ -11,10 +11,19 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# The benchmarks are built here (not run) so that they keep compiling.
-cmake -S . -B build/asan -DMOX_SANITIZE=ON -DMOX_BENCH=ON >/dev/null
-cmake --build build/asan -j"$jobs"
-ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 300
+# One build serves the tests, the benchmarks (built, not run, so that they keep
+# compiling) and, with clang, the fuzz targets: its libraries then carry the
+# fuzzer's coverage hooks, which the tests leave unused.
+if command -v clang++ >/dev/null; then
+  compilers=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
+  fuzz=ON
+else
+  compilers=()
+  fuzz=OFF
+fi
+cmake -S . -B build/check "${compilers[@]}" -DMOX_SANITIZE=ON -DMOX_BENCH=ON -DMOX_FUZZ=$fuzz >/dev/null
+cmake --build build/check -j"$jobs"
+ctest --test-dir build/check --output-on-failure -j"$jobs" --timeout 300
 
 cmake -S . -B build/tsan -DMOX_TSAN=ON -DMOX_BENCH=OFF >/dev/null
 tsan_targets=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \([A-Za-z]*_test_mt_[A-Za-z0-9_]*\)$/\1/p')
@@ -24,9 +33,7 @@ if [ -n "$tsan_targets" ]; then
   ctest --test-dir build/tsan --output-on-failure -j"$jobs" --timeout 300 -L threads
 fi
 
-if command -v clang++ >/dev/null; then
-  CXX=clang++ CC=clang cmake -S . -B build/fuzz -DMOX_FUZZ=ON -DMOX_TESTS=OFF -DMOX_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j"$jobs" --target $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
+if [ "$fuzz" = ON ]; then
   # The targets run side by side, one a core, each for a few seconds.
   fuzz_one() {
     corpus=$(mktemp -d)
@@ -34,7 +41,7 @@ if command -v clang++ >/dev/null; then
     rm -rf "$corpus" "$corpus.log"
   }
   export -f fuzz_one
-  find build/fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z |
+  find build/check/fuzz -maxdepth 1 -name 'fuzz_*' -type f -executable -print0 | sort -z |
     xargs -0 -P "$jobs" -I{} bash -c 'fuzz_one "$1"' _ {}
 fi
 echo "test.sh: all tests passed"

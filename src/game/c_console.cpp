@@ -10,6 +10,8 @@
 #include "Base/m_defaults.h"
 #include "Base/m_fileprint.h"
 #include "Base/m_stringlist.h"
+#include "game/g_demo.h"
+#include "game/g_save.h"
 #include "world/g_flowstate.h"
 
 namespace {
@@ -33,6 +35,9 @@ void C_Init() {
   C_AddCmd("commandlineparams", M_CmdCommandLineParams);
   C_AddCmd("cmdline", M_CmdCmdLine);
   C_RegisterShellCommands();
+  C_AddCmd("save, savegame", G_CmdSaveGame);
+  C_AddCmd("load, loadgame", G_CmdLoadGame);
+  C_AddCmd("playdemo", G_CmdPlayDemo);
 }
 
 void C_ConsoleOutput(const std::string& text) {

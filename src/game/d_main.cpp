@@ -55,7 +55,6 @@ uint8_t startskill = 1;
 int32_t startepisode = 1;
 int32_t startmap = 1;
 bool autostart = false;
-bool nomonsters = false;
 bool respawnparm = false;
 bool fastparm = false;
 bool debugmode = false;

@@ -7,6 +7,7 @@
 
 #include "game/d_net.h"
 #include "game/i_input.h"
+#include "world/g_flowstate.h"
 
 // Start values of the first game: skill index (0-based), episode and map.
 extern uint8_t startskill;
@@ -15,7 +16,7 @@ extern int32_t startmap;
 // A new game starts at the start values in place of the title loop.
 extern bool autostart;
 
-extern bool nomonsters;
+// nomonsters (-nomonsters) lives with the flags the world reads (g_flowstate.h).
 extern bool respawnparm;
 extern bool fastparm;
 extern bool debugmode;

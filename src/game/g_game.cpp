@@ -8,6 +8,8 @@ gamerequest_t gamerequest = ga_nothing;
 int32_t displayplayer = 0;
 int16_t consistancy[MAXPLAYERS][12];
 bool usergame = false;
+int32_t levelstarttime = 0;
+bool loadinggame = false;
 
 bool forcecompatibilitymode = false;
 bool savedcompatibilitymode = false;

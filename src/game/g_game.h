@@ -29,6 +29,10 @@ extern int32_t displayplayer;
 extern int16_t consistancy[MAXPLAYERS][12];
 // A game was started by the user or the network.
 extern bool usergame;
+// The clock's tics when the level started.
+extern int32_t levelstarttime;
+// A savegame's level is being loaded.
+extern bool loadinggame;
 
 // -forcecompatibilitymode; the compatibility setting demo playback restores.
 extern bool forcecompatibilitymode;

@@ -277,6 +277,8 @@ void G_MakeTicCommand(ticcmd_t& cmd) {
   }
 }
 
+bool G_KeyDown(int32_t key) { return Key(key); }
+
 void G_ResetInput() {
   std::memset(gamekeydown, 0, sizeof gamekeydown);
   std::memset(mousebuttons, 0, sizeof mousebuttons);

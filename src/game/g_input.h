@@ -14,6 +14,8 @@ void G_MakeTicCommand(ticcmd_t& cmd);
 // The console player's record as the input reads it.
 int32_t G_ConsolePlayerEnergy();
 bool G_ConsolePlayerAlive();
+// Whether the key is held (codes 0..255).
+bool G_KeyDown(int32_t key);
 // Writes the console player's message text (at most 255 characters).
 void G_SetConsoleMessage(std::string_view text);
 

@@ -35,9 +35,8 @@ void Step(int number, F&& step) {
   I_RunStep(step);
 }
 
-void EndDemoRecording() {
-  if (demorecording) G_CheckDemoStatus();
-}
+// The fatal road keeps what was recorded; its own message is the one shown.
+void EndDemoRecording() { G_FinishDemoRecording(); }
 
 }  // namespace
 
@@ -83,6 +82,8 @@ void I_Init() {
 }
 
 void I_ShutDownSteps(int32_t code) {
+  // A quit in order (window closed, quit, SIGTERM) keeps the recording too.
+  I_RunStep(G_FinishDemoRecording);
   Step(0, [] {
     ConsolePrint("\r\nI_Destroy: Game finished.\r\n\r\n");
     I_IsShuttingDown = true;

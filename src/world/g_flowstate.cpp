@@ -16,4 +16,8 @@ bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }
 int32_t gameskill = 0;
 int32_t deathmatch = 0;
 bool respawnmonsters = false;
+bool nomonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
+
+bool demostarting = false;
+bool precache = true;

@@ -33,6 +33,8 @@ extern int32_t gameskill;
 extern int32_t deathmatch;
 // Dead monsters come back: the hardest skill or -respawn.
 extern bool respawnmonsters;
+// -nomonsters: the map spawns no monsters. The start-up switches set it.
+extern bool nomonsters;
 
 // The screen the game shows; the world only runs on the level.
 enum gamescreen_t : uint8_t {
@@ -44,3 +46,8 @@ enum gamescreen_t : uint8_t {
   GS_EXITSCREEN = 6,
 };
 extern gamescreen_t gamescreen;
+
+// True while a demo starts its new game.
+extern bool demostarting;
+// Level set-up precaches graphics and sounds (title-loop demos skip it).
+extern bool precache;

@@ -1,3 +1,5 @@
 #include "world/p_commonsounds.h"
 
 void P_DeathSound(mobj_t*) {}
+
+void P_SeeSound(mobj_t*) {}

@@ -5,3 +5,5 @@ struct mobj_t;
 
 // The type's death sound from the object. Nothing yet.
 void P_DeathSound(mobj_t* mo);
+// The type's see sound from the object. Nothing yet.
+void P_SeeSound(mobj_t* mo);

@@ -103,6 +103,3 @@ void P_SetupAffectees() {
     for (size_t k = 0; k < list.size(); k++) sector.affectees[k] = list[k];
   }
 }
-
-// The marker objects are not spawned yet, so there is nothing to build from.
-void P_SetupEasySlopes() {}

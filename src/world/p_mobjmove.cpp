@@ -6,20 +6,29 @@
 
 #include "Base/m_fixed.h"
 #include "Base/m_random.h"
+#include "world/g_flowstate.h"
+#include "world/info.h"
 #include "world/info_enums.h"
+#include "world/info_lookup.h"
 #include "world/p_3dfloors.h"
 #include "world/p_allowance.h"
 #include "world/p_blockiter.h"
 #include "world/p_checkcontext.h"
+#include "world/p_interaction.h"
 #include "world/p_level.h"
 #include "world/p_linegap.h"
 #include "world/p_maplink.h"
 #include "world/p_maputl.h"
+#include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_mobjspawn.h"
+#include "world/p_mobjvalues.h"
 #include "world/p_player.h"
 #include "world/p_slopes.h"
 #include "world/r_geometry.h"
+#include "world/r_interpolation.h"
+#include "world/tz_walls.h"
 
 line_t* CheckTouchedLine = nullptr;
 fixed_t CheckFloorZ = 0;
@@ -47,6 +56,11 @@ constexpr int16_t ML_SCRIPTTRIGGER = 0x0400;
 constexpr int16_t SECTOR_FORCEFIELD = 0x0400;
 constexpr fixed_t CHECK_MARGIN = 64 * FRACUNIT;
 constexpr fixed_t PASS_MOMENTUM = 30 * FRACUNIT;
+constexpr fixed_t FLOATSPEED = 4 * FRACUNIT;
+constexpr fixed_t CEILING_ROOM = 4 * FRACUNIT;  // a player's head and eye keep it under a ceiling
+constexpr fixed_t FLOORCLIP_DEPTH = 10 * FRACUNIT;
+constexpr int32_t TELEFRAG_DAMAGE = 10000;
+constexpr int32_t TELEFRAG_MAP = 30;  // anything teleporting here kills what it lands on
 
 // The special-line list keeps its storage for the whole run: 64 entries at
 // first, 8 more whenever it fills.
@@ -102,6 +116,49 @@ bool CompletelyAboveOrBelow(const mobj_t* a, const mobj_t* b) {
 
 bool IsFlyingSkullKind(int32_t type) { return type == MT_HEAD || type == MT_SKULL || type == MT_PAIN; }
 
+bool WithinRadiusSum(const mobj_t* mo, const mobj_t* other, fixed_t x, fixed_t y) {
+  const int64_t reach = int64_t{other->radius} + mo->radius;
+  return std::llabs(int64_t{other->x} - x) < reach && std::llabs(int64_t{other->y} - y) < reach;
+}
+
+bool SameSpecies(const mobj_t* a, const mobj_t* b) {
+  return a->type == b->type || Info_GetMobjRoot(a->type) == Info_GetMobjRoot(b->type);
+}
+
+// The victim is hurt by touching: a damage-when-touched object, or anything a
+// player touches, whose type has a touch damage.
+bool HurtByTouch(const mobj_t* victim, const mobj_t* toucher) {
+  return (victim->flags & MF_SHOOTABLE) && victim->health > 0 &&
+         ((victim->flags3_ex & MF3_EX_DAMAGEWHENTOUCHED) || toucher->player) &&
+         mobjinfo[victim->type].TouchDamage > 0;
+}
+
+int32_t ContactDamage(const mobj_t* mo) { return MObj_GetDamage(mo) * (P_Random() % 8 + 1); }
+
+// The contact of a non-missile: pushing, touch damage and pickups. False
+// stops the check: the other is solid, or the mover was removed meanwhile.
+bool TouchThing(mobj_t* mo, mobj_t* other) {
+  if ((other->flags2_ex & MF2_EX_PUSHABLE) && !(mo->flags2_ex & MF2_EX_CANNOTPUSH)) {
+    if (other->pushfactor > 0) {
+      other->momx += FixedMulFloor(mo->momx, other->pushfactor);
+      other->momy += FixedMulFloor(mo->momy, other->pushfactor);
+    } else {
+      other->momx += mo->momx >> 2;
+      other->momy += mo->momy >> 2;
+    }
+  }
+  if (HurtByTouch(other, mo)) P_DamageMobj(other, mo, mo->target, mobjinfo[other->type].TouchDamage);
+  if (P_MobjRemoved(mo)) return false;
+  if (HurtByTouch(mo, other)) P_DamageMobj(mo, other, other->target, mobjinfo[mo->type].TouchDamage);
+  if (P_MobjRemoved(mo)) return false;
+  if ((other->flags & MF_SPECIAL) && (CheckFlags & MF_PICKUP) && mo->health > 0 &&
+      !(other->flags3_ex & MF3_EX_INACTIVE)) {
+    P_TouchSpecialThing(other, mo);
+    if (P_MobjRemoved(mo)) return false;
+  }
+  return !(other->flags & MF_SOLID);
+}
+
 bool P_CheckThingContact(mobj_t* other) {
   mobj_t* mo = CheckMobj;
   if (!(other->flags & (MF_SOLID | MF_SHOOTABLE | MF_SPECIAL)) || other == mo) return true;
@@ -109,32 +166,23 @@ bool P_CheckThingContact(mobj_t* other) {
   if ((other->flags2_ex & MF2_EX_DONTBLOCKPLAYER) && mo->player) return true;
   if ((mo->flags2_ex & MF2_EX_DONTBLOCKPLAYER) && other->player) return true;
   if ((mo->flags3_ex & MF3_EX_DONTBLOCKSPECIES) && (other->flags3_ex & MF3_EX_DONTBLOCKSPECIES) &&
-      other->type == mo->type)
+      SameSpecies(mo, other))
     return true;
-  const int64_t reach = int64_t{other->radius} + mo->radius;
-  if (std::llabs(int64_t{other->x} - CheckX) >= reach || std::llabs(int64_t{other->y} - CheckY) >= reach) return true;
+  if (!WithinRadiusSum(mo, other, CheckX, CheckY)) return true;
   if ((mo->player || other->player) && other->floorz != CheckFloorZ && CompletelyAboveOrBelow(mo, other)) return true;
   if (mo->flags2_ex & MF2_EX_PASSMOBJ) {
     if (IsFlyingSkullKind(mo->type) && IsFlyingSkullKind(other->type)) return false;
     if (CompletelyAboveOrBelow(mo, other) && !(other->flags & MF_SPECIAL)) return true;
   }
   if (mo->flags & MF_SKULLFLY) {
+    P_DamageMobj(other, mo, mo, ContactDamage(mo));
+    if (P_MobjRemoved(mo)) return false;
     mo->flags &= ~MF_SKULLFLY;
     mo->momx = mo->momy = mo->momz = 0;
+    P_SetMobjState(mo, mobjinfo[mo->type].SpawnState);
     return false;
   }
-  if (!(mo->flags & MF_MISSILE)) {
-    if ((other->flags2_ex & MF2_EX_PUSHABLE) && !(mo->flags2_ex & MF2_EX_CANNOTPUSH)) {
-      if (other->pushfactor > 0) {
-        other->momx += FixedMulFloor(mo->momx, other->pushfactor);
-        other->momy += FixedMulFloor(mo->momy, other->pushfactor);
-      } else {
-        other->momx += mo->momx >> 2;
-        other->momy += mo->momy >> 2;
-      }
-    }
-    return !(other->flags & MF_SOLID);
-  }
+  if (!(mo->flags & MF_MISSILE)) return TouchThing(mo, other);
   if ((other->flags_ex & MF_EX_GHOST) && (mo->flags_ex & MF_EX_THRUGHOST)) return true;
   if (CompletelyAboveOrBelow(mo, other)) return true;
   if (mo->target) {
@@ -145,6 +193,7 @@ bool P_CheckThingContact(mobj_t* other) {
     }
   }
   if (!(other->flags & MF_SHOOTABLE)) return !(other->flags & MF_SOLID);
+  P_DamageMobj(other, mo, mo->target, ContactDamage(mo));
   return false;
 }
 
@@ -193,34 +242,157 @@ bool P_CheckLineContact(line_t* line) {
   return true;
 }
 
-// The distance from a point to a wall in whole units, squared; the game's
-// wall routines provide it. 0 until they land, so the corner rule stays off.
-int64_t TZ_PointSegmentDistance(fixed_t, fixed_t, const line_t&) { return 0; }
+// The cells under the check box widened by 64 units, column by column, rows
+// upward.
+blockrange_t NearbyCells() {
+  const fixed_t wide[4] = {CheckBox[BOXTOP] + CHECK_MARGIN, CheckBox[BOXBOTTOM] - CHECK_MARGIN,
+                           CheckBox[BOXLEFT] - CHECK_MARGIN, CheckBox[BOXRIGHT] + CHECK_MARGIN};
+  return P_BlockRangeOfBox(wide);
+}
 
-}  // namespace
+bool IterateNearbyThings(TBlockThingFunc func) {
+  const blockrange_t cells = NearbyCells();
+  for (int32_t bx = cells.left; bx <= cells.right; ++bx)
+    for (int32_t by = cells.bottom; by <= cells.top; ++by)
+      if (!P_IterateBlockThings(bx, by, func)) return false;
+  return true;
+}
 
-bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y) {
+// The context of a check of mo at (x, y) between the floor and ceiling
+// given, widened by the allowances of the sector there.
+void BeginCheck(mobj_t* mo, fixed_t x, fixed_t y, const sector_t* sector, fixed_t floor, fixed_t ceiling) {
   P_SetCheckContext(mo, x, y);
   CheckCeilingLine = CheckBlockingLine = CheckForceFieldLine = CheckTouchedLine = nullptr;
   CheckLastSolidLine = nullptr;
-  const sector_t* sector = R_PointInSubSector(x, y)->Sector;
-  CheckFloorZ = CheckDropoffZ = P_3dFloorHeightInSector(sector, x, y, mo->z) - P_FloorAllowance(*sector, mo);
-  CheckCeilingZ = P_3dCeilingHeightInSector(sector, x, y, mo->z) + P_CeilingAllowance(*sector, mo);
+  CheckFloorZ = CheckDropoffZ = floor - P_FloorAllowance(*sector, mo);
+  CheckCeilingZ = ceiling + P_CeilingAllowance(*sector, mo);
   CheckFloorPicture = sector->FloorPicture;
-  if (const sector_t* control = P_3dFloorControl(sector); control && mo->z >= control->CeilingHeight)
-    CheckFloorPicture = control->CeilingPicture;
   ++checkstamp;
   ClearSpecialLines();
+}
+
+// Whatever shootable stands where the teleporter lands dies, when the
+// teleporter may kill.
+bool TelefragContact(mobj_t* other) {
+  mobj_t* mo = CheckMobj;
+  if (!(other->flags & MF_SHOOTABLE) || other == mo || !WithinRadiusSum(mo, other, CheckX, CheckY)) return true;
+  if (!mo->player && gamemap != TELEFRAG_MAP) return false;
+  P_DamageMobj(other, mo, mo, TELEFRAG_DAMAGE);
+  return true;
+}
+
+mobj_t* StandingOn = nullptr;
+
+bool StandingContact(mobj_t* other) {
+  const mobj_t* mo = CheckMobj;
+  if (!(other->flags & (MF_SOLID | MF_SPECIAL | MF_SHOOTABLE)) || other == mo) return true;
+  if (!WithinRadiusSum(mo, other, mo->x, mo->y) || CompletelyAboveOrBelow(mo, other)) return true;
+  if (!(other->flags & MF_SOLID)) return true;
+  StandingOn = other;
+  return false;
+}
+
+// The vertical step of the object thinker without its effects: where the
+// object's z would be after this tic.
+void TrialMoveZ(mobj_t* mo) {
+  mo->z += mo->momz;
+  if ((mo->flags & MF_FLOAT) && mo->target && !(mo->flags & (MF_SKULLFLY | MF_INFLOAT))) {
+    const int64_t dist = P_AproxDistance(mo->x - mo->target->x, mo->y - mo->target->y);
+    const int64_t delta = int64_t{mo->target->z} + (mo->height >> 1) - mo->z;
+    if (delta < 0 && dist < -3 * delta) mo->z -= FLOATSPEED;
+    else if (delta > 0 && dist < 3 * delta) mo->z += FLOATSPEED;
+  }
+  if (mo->z <= mo->floorz) {
+    mo->z = mo->floorz;
+    if (mo->momz < 0) mo->momz = 0;
+    if (mo->flags & MF_SKULLFLY) mo->momz = -mo->momz;
+    if ((mo->flags & MF_CORPSE) && mobjinfo[mo->type].CrashState) return;
+  } else {
+    const fixed_t g = MObj_GetGravity(mo);
+    if (mo->flags_ex & MF_EX_LOWGRAVITY) mo->momz = mo->momz == 0 ? -2 * (g / 8) : mo->momz - g / 8;
+    else if (!(mo->flags & MF_NOGRAVITY)) mo->momz = mo->momz == 0 ? -2 * g : mo->momz - g;
+    else if (mo->flags2_ex & MF2_EX_MEDIUMGRAVITY) mo->momz = mo->momz == 0 ? -4 * (g / 8) : mo->momz - g / 4;
+  }
+  if (int64_t{mo->z} + mo->height > mo->ceilingz) {
+    if (mo->momz > 0) mo->momz = 0;
+    mo->z = mo->ceilingz - mo->height;
+    if (mo->flags & MF_SKULLFLY) mo->momz = -mo->momz;
+  }
+}
+
+// Relinks the object at (x, y) with the checked heights; sub-steps may leave
+// the check a little short of the destination.
+void MoveToCheckedPlace(mobj_t* mo, fixed_t x, fixed_t y) {
+  P_UnlinkMobjFromMap(mo);
+  mo->floorz = CheckFloorZ;
+  mo->ceilingz = CheckCeilingZ;
+  mo->x = x;
+  mo->y = y;
+  P_LinkMobjToMap(mo);
+}
+
+}  // namespace
+
+bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y) {
+  const sector_t* sector = R_PointInSubSector(x, y)->Sector;
+  BeginCheck(mo, x, y, sector, P_FloorHeight(sector, x, y), P_CeilingHeight(sector, x, y));
+  if (!IterateNearbyThings(TelefragContact) || P_MobjRemoved(mo)) return false;
+  MoveToCheckedPlace(mo, x, y);
+  mo->oldx = mo->x;
+  mo->oldy = mo->y;
+  mo->oldz = mo->z;
+  if (mo->player && mo->player == &players[consoleplayer] && R_SetInterpolationSkip) R_SetInterpolationSkip(1);
+  // No interpolation across the jump.
+  mo->flags |= MF_UNUSED2;
+  mo->interpolationreset = 0;
+  return true;
+}
+
+bool P_FitMobjHeight(mobj_t* mo) {
+  const bool onfloor = mo->z == mo->floorz;
+  P_CheckMobjPosition(mo, mo->x, mo->y);
+  mo->floorz = CheckFloorZ;
+  mo->ceilingz = CheckCeilingZ;
+  if (onfloor) {
+    mo->z = mo->floorz;
+  } else if (mo->player) {
+    if (int64_t{mo->z} + mo->height > int64_t{mo->ceilingz} - CEILING_ROOM)
+      mo->z = mo->ceilingz - mo->height - CEILING_ROOM;
+    const fixed_t view = mo->player->viewheight;
+    if (int64_t{mo->z} + view > int64_t{mo->ceilingz} - CEILING_ROOM) mo->z = mo->ceilingz - view - CEILING_ROOM;
+  } else if (int64_t{mo->z} + mo->height > mo->ceilingz) {
+    mo->z = mo->ceilingz - mo->height;
+  }
+  return int64_t{mo->ceilingz} - mo->floorz >= mo->height;
+}
+
+mobj_t* P_FindStandingMobj(mobj_t* mo) {
+  P_SetCheckContext(mo, mo->x, mo->y);
+  const mobj_t saved = *mo;
+  TrialMoveZ(mo);
+  const sector_t* sector = R_PointInSubSector(mo->x, mo->y)->Sector;
+  CheckFloorZ = CheckDropoffZ = P_FloorHeight(sector, mo->x, mo->y);
+  CheckCeilingZ = P_CeilingHeight(sector, mo->x, mo->y);
+  ++checkstamp;
+  ClearSpecialLines();
+  StandingOn = nullptr;
+  if (!(mo->flags & MF_NOCLIP)) IterateNearbyThings(StandingContact);
+  *mo = saved;
+  return StandingOn;
+}
+
+bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y) {
+  const sector_t* sector = R_PointInSubSector(x, y)->Sector;
+  BeginCheck(mo, x, y, sector, P_3dFloorHeightInSector(sector, x, y, mo->z),
+             P_3dCeilingHeightInSector(sector, x, y, mo->z));
+  if (const sector_t* control = P_3dFloorControl(sector); control && mo->z >= control->CeilingHeight)
+    CheckFloorPicture = control->CeilingPicture;
   if (mo->flags & MF_NOCLIP) return true;
 
-  const fixed_t wide[4] = {CheckBox[BOXTOP] + CHECK_MARGIN, CheckBox[BOXBOTTOM] - CHECK_MARGIN,
-                           CheckBox[BOXLEFT] - CHECK_MARGIN, CheckBox[BOXRIGHT] + CHECK_MARGIN};
-  const blockrange_t cells = P_BlockRangeOfBox(wide);
-  for (int32_t bx = cells.left; bx <= cells.right; ++bx)
-    for (int32_t by = cells.bottom; by <= cells.top; ++by)
-      if (!P_IterateBlockThings(bx, by, P_CheckThingContact)) return false;
+  if (!IterateNearbyThings(P_CheckThingContact)) return false;
 
   ++checkstamp;
+  const blockrange_t cells = NearbyCells();
   for (int32_t bx = cells.left; bx <= cells.right; ++bx)
     for (int32_t by = cells.bottom; by <= cells.top; ++by)
       while (!P_IterateBlockLines(bx, by, P_CheckLineContact)) {
@@ -261,10 +433,10 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   }
 
   player_t* player = mo->player;
+  const sector_t* here = mo->subsector ? mo->subsector->Sector : nullptr;
   if (!(mo->flags & MF_NOCLIP) && !(player && player->floorslidecount > 0)) {
     if (int64_t{CheckCeilingZ} - CheckFloorZ < mo->height) return false;
     CheckFloatOk = true;
-    const sector_t* here = mo->subsector ? mo->subsector->Sector : nullptr;
     const sector_t* there = R_PointInSubSector(x, y)->Sector;
     const bool slopedceiling =
         (here && (here->flags & SECF_SLOPEDCEILING)) || (there->flags & SECF_SLOPEDCEILING);
@@ -289,12 +461,22 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   }
 
   const fixed_t oldx = mo->x, oldy = mo->y;
-  P_UnlinkMobjFromMap(mo);
-  mo->floorz = CheckFloorZ;
-  mo->ceilingz = CheckCeilingZ;
-  mo->x = x;
-  mo->y = y;
-  P_LinkMobjToMap(mo);
+  const fixed_t oldfloor = here ? P_FloorHeight(here, oldx, oldy) : mo->floorz;
+  MoveToCheckedPlace(mo, x, y);
+
+  const sector_t* sector = R_PointInSubSector(x, y)->Sector;
+  if (sector->flags & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING)) {
+    if (player) {
+      player->smoothcount = 4;
+      // Running down a slope keeps the ship on it instead of flying off.
+      const fixed_t floor = P_FloorHeight(sector, x, y);
+      if (mo->z <= oldfloor && floor < oldfloor) mo->momz -= oldfloor - floor;
+    } else if (mo->z < mo->floorz) {
+      mo->z = mo->floorz;
+    }
+  }
+  if (mo->flags2_ex & MF2_EX_FLOORCLIP)
+    mo->floorclip = mo->z == sector->FloorHeight && P_MobjFloorTerrain(mo) > 1 ? FLOORCLIP_DEPTH : 0;
 
   if (!(mo->flags & (MF_TELEPORT | MF_NOCLIP))) {
     for (int32_t i = CheckSpecialLineCount - 1; i >= 0; --i) {
@@ -311,6 +493,3 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   return true;
 }
 
-void P_MoveMobjXY(mobj_t*) {}
-void P_MoveMobjZ(mobj_t*) {}
-mobj_t* P_FindStandingMobj(mobj_t*) { return nullptr; }

@@ -47,6 +47,13 @@ bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y);
 // Moves the object to (x, y) when it fits there and the step, drop-off and
 // ceiling allow it; crossed special lines fire.
 bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y);
+// Puts the object at (x, y) regardless of lines and heights. A player, or
+// anything on map 30, kills the shootable objects there; anything else fails
+// when one is in the way.
+bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y);
+// Refits the object between floor and ceiling after a sector moved; false
+// when it no longer fits.
+bool P_FitMobjHeight(mobj_t* mo);
 
 // Line specials: the object crossed the line from old side (0 front, 1 back).
 // Nothing yet.

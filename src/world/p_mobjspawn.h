@@ -1,8 +1,9 @@
-// Spawning map things as map objects.
+// Spawning map things as map objects, and the players at their starts.
 #pragma once
 
 #include "world/g_flowstate.h"
 #include "world/p_maprecords.h"
+#include "world/p_spawneffects.h"
 
 struct mobj_t;
 
@@ -18,17 +19,15 @@ extern int32_t totalitems;
 extern int32_t totalgamekills;
 extern int32_t totalsecret;
 
-// The object spawned for a map thing, or nil when none is.
+// The object spawned for a map thing, or nil when none is: starts are stored,
+// the skill, mode and monster rules filter, player starts of absent players
+// may become helper drones.
 mobj_t* P_SpawnMapThing(const mapthing_t& thing);
 
 // The player's ship at its start; nil when that player is not in the game.
-// Nothing yet.
 mobj_t* P_SpawnPlayer(const mapthing_t& start);
 // Set by the game flow: resets a player's record when its ship spawns anew.
 extern void (*P_ResetPlayerHook)(int32_t player);
-
-// The floor splash of the object by the terrain under it. Nothing yet.
-void P_HitFloor(mobj_t* mo);
-// The terrain type of the floor flat under the object; above 1 is a liquid.
-// 0 (solid ground) until terrain types exist.
-int32_t P_MobjFloorTerrain(const mobj_t* mo);
+// Set by the game flow: the status bar and the HUD restart for the console
+// player's new ship. Nil does nothing.
+extern void (*P_PlayerScreensHook)();

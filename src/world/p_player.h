@@ -146,6 +146,18 @@ struct player_t {
   int32_t quakestrength;
 
   ticcmd_t cmd;  // this tic's
+
+  // The ranges of the saved record that the status bar, the HUD and the game
+  // flow own; kept byte for byte until those give them fields.
+  uint8_t held57[4];
+  uint8_t held132[5];
+  uint8_t held274[3];
+  uint8_t levelstat;       // copied into the level statistics
+  uint8_t held570[4];
+  uint8_t held606;
+  uint8_t setupcounters[8];  // cleared by the level set-up
+  uint8_t flowkept[757];     // kept across a reset for a new life
+  uint8_t debriefing[28];    // read by the debriefing screen
 };
 
 extern player_t players[MAXPLAYERS];
@@ -153,5 +165,10 @@ extern player_t players[MAXPLAYERS];
 // The slot of a record of players[], or -1 for anything else.
 int32_t P_PlayerNumber(const player_t* player);
 
-// One tic of a present player: movement, ship logic, weapons. Nothing yet.
+// One tic of a present player: cheats, ship logic, flight, view, sector
+// specials, weapon change, use, weapon layers and the counters.
 void P_RunPlayer(player_t* player);
+
+// Where the breath sounds draw their random pauses; a level start or a test
+// may reset it.
+extern int32_t PlayerBreathCursor;

@@ -3,6 +3,7 @@
 
 #include "Base/d_types.h"
 
+struct player_t;
 struct state_t;
 
 enum psprnum_t { ps_weapon, ps_flash, NUMPSPRITES };
@@ -13,3 +14,9 @@ struct pspdef_t {
   fixed_t sx;
   fixed_t sy;
 };
+
+// A spawned player's layers: both off, the weapon in hand brought up.
+// Nothing yet.
+void P_InitWeaponLayers(player_t* player);
+// Moves both weapon layers one tic: raising, lowering, firing. Nothing yet.
+void P_RunWeaponLayers(player_t* player);

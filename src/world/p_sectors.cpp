@@ -19,3 +19,5 @@ fixed_t P_FindHighestFloorSurrounding(const sector_t* sector) {
 }
 
 void P_UpdateSpecials() {}
+
+void P_PlayerInSpecialSector(player_t*, sector_t*, fixed_t) {}

@@ -4,6 +4,7 @@
 #include "Base/d_types.h"
 
 struct line_t;
+struct player_t;
 struct sector_t;
 
 // Lowest and highest starts of the surrounding-height scans.
@@ -20,3 +21,7 @@ fixed_t P_FindHighestFloorSurrounding(const sector_t* sector);
 
 // The per-tic update of sector and line effects. Nothing yet.
 void P_UpdateSpecials();
+
+// The sector's effects on a player in it at the given floor height, each
+// tic. Nothing yet.
+void P_PlayerInSpecialSector(player_t* player, sector_t* sector, fixed_t height);

@@ -31,6 +31,8 @@ std::string R_TextureNameForNum(int32_t num) {
 
 int32_t R_FlatNumForName(std::string_view name) { return provider ? provider->FlatNumForName(name) : 0; }
 
+std::string R_FlatNameForNum(int32_t num) { return provider ? provider->FlatNameForNum(num) : std::string(); }
+
 int32_t R_FlatNumForLump(int32_t lump) { return provider ? provider->FlatNumForLump(lump) : 0; }
 
 int32_t R_CustomColormapNumForName(std::string_view name) {

@@ -24,6 +24,8 @@ class TTextureNameProvider {
   // Flat markers first, then any lump, then "-NO-FLAT"; fatal
   // "R_FlatNumForName(): %s not found!" when nothing fits.
   virtual int32_t FlatNumForName(std::string_view name) = 0;
+  // The name of flat number num; "" when there is none.
+  virtual std::string FlatNameForNum(int32_t) { return std::string(); }
   // Fatal "R_FlatNumForLump(): Invalid lump = %d" for a bad lump.
   virtual int32_t FlatNumForLump(int32_t lump) = 0;
   // Index by upper-cased name, -1 when there is none.
@@ -39,5 +41,6 @@ int32_t R_SafeTextureNumForName(std::string_view name);
 int32_t R_FindTextureNumForName(std::string_view name);
 std::string R_TextureNameForNum(int32_t num);
 int32_t R_FlatNumForName(std::string_view name);
+std::string R_FlatNameForNum(int32_t num);
 int32_t R_FlatNumForLump(int32_t lump);
 int32_t R_CustomColormapNumForName(std::string_view name);

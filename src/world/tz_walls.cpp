@@ -1,3 +1,23 @@
 #include "world/tz_walls.h"
 
+#include "Base/m_fixed.h"
+
 void TZ_DamageWall(line_t*, int32_t) {}
+
+bool TZ_WallAlive(const line_t* line) { return (line->wallflags & (0x400 | 0x800)) && line->wallhitpoints > 0; }
+
+bool TZ_BounceOffWall(mobj_t*, line_t*) { return false; }
+
+int64_t TZ_PointSegmentDistance(fixed_t x, fixed_t y, const line_t& line) {
+  const int64_t px = x >> FRACBITS, py = y >> FRACBITS;
+  const int64_t x1 = line.Vertex1->x >> FRACBITS, y1 = line.Vertex1->y >> FRACBITS;
+  const int64_t dx = (line.Vertex2->x >> FRACBITS) - x1, dy = (line.Vertex2->y >> FRACBITS) - y1;
+  const int64_t length2 = dx * dx + dy * dy;
+  // The foot point as a fraction of the segment in 16.16; a point-sized
+  // segment measures from its start.
+  int64_t t = length2 == 0 ? 0 : ((px - x1) * dx + (py - y1) * dy) * 65536 / length2;
+  if (t < 0) t = 0;
+  if (t > 65536) t = 65536;
+  const int64_t fx = x1 + dx * t / 65536, fy = y1 + dy * t / 65536;
+  return (px - fx) * (px - fx) + (py - fy) * (py - fy);
+}

@@ -2,3 +2,7 @@
 
 // Nothing to append until the state table exists.
 void TZ_InitWeaponStates() {}
+
+void TZ_UsePlasmaBomb(player_t*) {}
+
+const char* TZ_WeaponName(int32_t) { return ""; }

@@ -312,9 +312,9 @@ TEST_F(SampleData, SoundsAreWavesWithSound) {
     EXPECT_EQ(text.substr(0, 4), "RIFF");
     EXPECT_EQ(GetLE32(b.data() + 4), b.size() - 8) << name;
     EXPECT_EQ(text.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ((std::vector<uint32_t>{GetLE16(b.data() + 20), GetLE16(b.data() + 22), GetLE32(b.data() + 24),
-                                     GetLE16(b.data() + 34)}),
-              (std::vector<uint32_t>{1, 1, 11025, 8}))
+    EXPECT_EQ((std::vector<int64_t>{GetLE16(b.data() + 20), GetLE16(b.data() + 22), GetLE32(b.data() + 24),
+                                    GetLE16(b.data() + 34)}),
+              (std::vector<int64_t>{1, 1, 11025, 8}))
         << name;
     EXPECT_EQ(text.substr(36, 4), "data");
     const uint32_t length = GetLE32(b.data() + 40);

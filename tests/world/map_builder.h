@@ -99,6 +99,17 @@ class TMapBuilder {
     return AddLine(line);
   }
 
+  // A two-sided line with fresh sides in the front and back sectors.
+  int32_t AddTwoSided(uint16_t v1, uint16_t v2, uint16_t front, uint16_t back) {
+    TMapLine line;
+    line.v1 = v1;
+    line.v2 = v2;
+    line.flags = 0x0004;
+    line.front = static_cast<uint16_t>(AddSide(front));
+    line.back = static_cast<uint16_t>(AddSide(back));
+    return AddLine(line);
+  }
+
   // A closed polygon of one-sided walls around a new sector; returns the sector.
   int32_t AddPolygon(const std::vector<TMapVertex>& corners, const TMapSector& sector = {}) {
     const int32_t sec = AddSector(sector);

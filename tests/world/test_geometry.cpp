@@ -147,7 +147,7 @@ TEST_F(Descent, WithoutNodesEveryPointIsInSubsectorZero) {
   ASSERT_EQ(NumNodes, 0);
   for (const fixed_t p : {INT32_MIN, -U, 0, 32 * U, 1000 * U, INT32_MAX}) {
     EXPECT_EQ(R_PointInSubSector(p, p), &Subsectors[0]);
-    EXPECT_EQ(R_PointInSubSector(-p / 2, p), &Subsectors[0]);
+    EXPECT_EQ(R_PointInSubSector(-(p / 2), p), &Subsectors[0]);
   }
 }
 

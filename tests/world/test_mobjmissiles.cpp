@@ -106,6 +106,7 @@ TEST_F(MobjMissiles, SlowMissileSpeedsUpByAQuarter) {
 
 TEST_F(MobjMissiles, NoChecksOnTheSpawnTic) {
   mobj_t* mo = Spawn(type, -2 * U);
+  mo->flags |= MF_NOCLIP;  // below the floor, so it would land and explode
   mo->flags3_ex |= MF3_EX_IDLEEXPLODE;
   P_MobjThinker(&mo->thinker);
   EXPECT_NE(mo->state, death);
@@ -120,6 +121,7 @@ TEST_F(MobjMissiles, MissileOutsideItsRoomExplodes) {
   for (const Case c : {Case{-U, true}, Case{-U + 1, false}, Case{129 * U, true}, Case{129 * U - 1, false}}) {
     SCOPED_TRACE(c.z);
     mobj_t* mo = Missile(c.z);
+    mo->flags |= MF_NOCLIP;  // only the check at the start of the tic, not a landing
     P_MobjThinker(&mo->thinker);
     EXPECT_EQ(mo->state == death, c.explodes);
   }

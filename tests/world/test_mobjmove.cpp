@@ -8,7 +8,9 @@
 #include "Base/m_fixed.h"
 #include "Base/z_zone.h"
 #include "two_rooms.h"
+#include "world/info.h"
 #include "world/info_enums.h"
+#include "world/info_random.h"
 #include "world/p_level.h"
 #include "world/p_maplink.h"
 #include "world/p_mobjflags.h"
@@ -33,6 +35,7 @@ class MobjMove : public TWorldTest {
  protected:
   void SetUp() override {
     TWorldTest::SetUp();
+    I_InitInfo(true);  // the types' damage values
     P_InitSectorNodes();
     LoadGeometry(TwoRoomsWithNode());
     Crossings.clear();
@@ -42,6 +45,8 @@ class MobjMove : public TWorldTest {
     PS_EventCrossLine = nullptr;
     players[0].mo = nullptr;
     P_InitSectorNodes();
+    Info_ShutDownRandom();
+    Info_ShutDown();
     TWorldTest::TearDown();
   }
 

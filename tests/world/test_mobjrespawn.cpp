@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Base/m_random.h"
 #include "mobj_fixture.h"
 
@@ -173,6 +175,34 @@ TEST_F(NightmareRespawn, MonsterReturnsAtItsSpawnPoint) {
   ASSERT_EQ(fogs.size(), 2u);
   EXPECT_EQ(fogs[0]->x, 200 * U);
   EXPECT_EQ(fogs[1]->x, 40 * U);
+}
+
+TEST_F(NightmareRespawn, OnlyWhenTheSpawnPointIsFree) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int32_t x;
+    bool respawned;
+  };
+  for (const Case c : {Case{"a solid object on the spot", MF_SOLID, 50, false},
+                       Case{"a pickup on the spot", MF_SPECIAL, 50, true},
+                       Case{"a solid object beside it", MF_SOLID, 81, true}}) {
+    SCOPED_TRACE(c.what);
+    mobj_t* corpse = Spawn(monster, ONFLOORZ, 200 * U, 200 * U);
+    corpse->spawnpoint = dead->spawnpoint;
+    mobj_t* occupant = Spawn(NewType("Occupant"), ONFLOORZ, c.x * U, 50 * U);
+    occupant->flags = c.flags;
+    P_NightmareRespawn(corpse);
+    EXPECT_EQ(P_MobjRemoved(corpse), c.respawned);
+    const auto monsters = OfType(monster);
+    EXPECT_EQ(std::count_if(monsters.begin(), monsters.end(), [](const mobj_t* mo) { return mo->x == 40 * U; }),
+              c.respawned ? 1 : 0);
+    EXPECT_EQ(OfType(MT_TFOG).empty(), !c.respawned);
+    for (mobj_t* mo : OfType(MT_TFOG)) A_RemoveSelf(mo, nullptr, nullptr);
+    A_RemoveSelf(occupant, nullptr, nullptr);
+    for (mobj_t* mo : OfType(monster))
+      if (mo != dead) A_RemoveSelf(mo, nullptr, nullptr);
+  }
 }
 
 TEST_F(NightmareRespawn, ConditionsDrawOnlyWhenTheEarlierOnesHold) {

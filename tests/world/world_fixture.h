@@ -60,6 +60,9 @@ class TNameListTextures : public TTextureNameProvider {
     if (i < 0) I_Error("R_FlatNumForName(): %s not found!", std::string(name));
     return i;
   }
+  std::string FlatNameForNum(int32_t num) override {
+    return num >= 0 && static_cast<size_t>(num) < flats.size() ? flats[static_cast<size_t>(num)] : std::string();
+  }
   int32_t FlatNumForLump(int32_t lump) override {
     if (lump < 0 || lump >= W_NumLumps()) I_Error("R_FlatNumForLump(): Invalid lump = %d", lump);
     return lump;

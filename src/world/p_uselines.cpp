@@ -1,0 +1,3 @@
+#include "world/p_uselines.h"
+
+void P_UseLinesAhead(player_t*) {}

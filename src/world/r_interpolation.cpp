@@ -1,0 +1,3 @@
+#include "world/r_interpolation.h"
+
+void (*R_SetInterpolationSkip)(int32_t tics) = nullptr;

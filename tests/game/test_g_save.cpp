@@ -1,0 +1,260 @@
+// The savegame file: names, header, blocks in order, load checks, console
+// saves and saves through the tic command.
+#include "game/demo_fixture.h"
+
+#include <sys/stat.h>
+
+#include "Base/m_argv.h"
+#include "game/g_save.h"
+
+namespace {
+
+TEST(SaveFileName, SlotsExtensionsAndOtherNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3", "gamesav3.sav"}, {"0", "gamesav0.sav"}, {"x.SAV", "x.SAV"}, {"x.sav", "x.sav"},
+      {"x", "x.sav"},        {"12", "12.sav"},      {"sav", "sav.sav"}, {"a.savx", "a.savx.sav"},
+  };
+  for (const auto& [name, file] : cases) EXPECT_EQ(G_SaveFileName(name), file) << name;
+}
+
+TEST(SaveGameHeader, FieldsSitAtTheirOffsets) {
+  savegameheader_t h;
+  h.description = std::string(30, 'd');
+  h.skill = 4;
+  h.episode = 2;
+  h.map = 9;
+  h.present[2] = true;
+  h.leveltime = 0x01234567;
+  const std::string bytes = G_SaveGameHeaderBytes(h);
+  ASSERT_EQ(bytes.size(), 6817u);
+  EXPECT_EQ(bytes.substr(0, 23), std::string(23, 'd'));
+  EXPECT_EQ(bytes.substr(23, 16), "version 205     ");
+  EXPECT_EQ(bytes.substr(39, 6768), std::string(6768, '\0'));
+  EXPECT_EQ(bytes[6807], 4);
+  EXPECT_EQ(bytes[6808], 2);
+  EXPECT_EQ(bytes[6809], 9);
+  EXPECT_EQ(bytes.substr(6810, 4), std::string({1, 0, 1, 0}));
+  EXPECT_EQ(bytes.substr(6814, 3), "\x23\x45\x67");
+
+  h.description = "short";
+  const std::string padded = G_SaveGameHeaderBytes(h);
+  EXPECT_EQ(padded.substr(0, 23), "short" + std::string(18, '\0'));
+  savegameheader_t back;
+  std::string version;
+  const std::string file = padded + '\x1d';
+  ASSERT_EQ(G_ParseSaveGameHeader(reinterpret_cast<const uint8_t*>(file.data()), file.size(), back, version),
+            SAVE_OK);
+  EXPECT_EQ(back.description, "short");
+  EXPECT_EQ(back.version, 205);
+  EXPECT_EQ(back.map, 9);
+  EXPECT_TRUE(back.present[0] && !back.present[1] && back.present[2]);
+  EXPECT_EQ(back.leveltime, 0x234567);
+}
+
+class SaveGameTest : public TDemoTest {
+ protected:
+  void SetUp() override {
+    TDemoTest::SetUp();
+    usergame = true;
+    gamescreen = GS_LEVEL;
+    gameskill = 1;
+    gameepisode = 2;
+    gamemap = 3;
+    playeringame[1] = true;
+    leveltime = 0x0102;
+    order.clear();
+    versions.clear();
+  }
+  // Each fake block writes its number twice; its reader checks them.
+  static void RegisterFakeBlocks() {
+    for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_SetSaveBlock(static_cast<saveblock_t>(b), Writers[b], Readers[b]);
+  }
+  template <int B>
+  static void Write(TSaveWriter& out) {
+    out.Put8(B + 100);
+    out.Put16(B * 1000);
+  }
+  template <int B>
+  static void Read(TSaveReader& in, int32_t version) {
+    if (in.Get8() == B + 100 && in.Get16() == B * 1000) order.push_back(B);
+    versions.push_back(version);
+  }
+  static constexpr saveblockwriter_t Writers[] = {Write<0>, Write<1>, Write<2>, Write<3>, Write<4>,
+                                                  Write<5>, Write<6>, Write<7>, Write<8>, Write<9>};
+  static constexpr saveblockreader_t Readers[] = {Read<0>, Read<1>, Read<2>, Read<3>, Read<4>,
+                                                  Read<5>, Read<6>, Read<7>, Read<8>, Read<9>};
+  static std::string Message() { return players[consoleplayer].message; }
+  static std::string LoadOutput(const std::string& name) {
+    savename = name;
+    TCapturePrint out;
+    G_DoLoadGame();
+    return out.Text();
+  }
+
+  static inline std::vector<int32_t> order;
+  static inline std::vector<int32_t> versions;
+};
+
+TEST_F(SaveGameTest, BlocksRoundTripInTheirOrder) {
+  RegisterFakeBlocks();
+  savedescription = "mine";
+  ASSERT_TRUE(G_DoSaveGame("blocks"));
+  EXPECT_EQ(Message(), "game saved.");
+  EXPECT_TRUE(savedescription.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("blocks.sav.tmp")));
+  const std::string file = ReadFile("blocks.sav");
+  ASSERT_EQ(file.size(), 6817u + 10 * 3 + 1);
+  for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) EXPECT_EQ(static_cast<uint8_t>(file[6817 + 3 * b]), b + 100) << b;
+  EXPECT_EQ(file.back(), 29);
+
+  gameskill = gameepisode = gamemap = 0;
+  playeringame[1] = false;
+  leveltime = 0;
+  EXPECT_EQ(LoadOutput("blocks"), "");
+  EXPECT_EQ(order, std::vector<int32_t>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(versions, std::vector<int32_t>(10, 205));
+  EXPECT_EQ(gameskill, 1);
+  EXPECT_EQ(gameepisode, 2);
+  EXPECT_EQ(gamemap, 3);
+  EXPECT_TRUE(playeringame[1]);
+  EXPECT_EQ(leveltime, 0x0102);
+  EXPECT_FALSE(loadinggame);
+  EXPECT_EQ(gamerequest, ga_nothing);
+}
+
+TEST_F(SaveGameTest, UnregisteredBlocksWriteNothingAndVersion204Loads) {
+  ASSERT_TRUE(G_DoSaveGame("empty"));
+  std::string file = ReadFile("empty.sav");
+  ASSERT_EQ(file.size(), 6818u);
+  file.replace(23, 11, "version 204");
+  WriteFile("old.sav", file);
+  P_SetSaveBlock(SB_OVERLAY, nullptr, [](TSaveReader&, int32_t version) { versions.push_back(version); });
+  EXPECT_EQ(LoadOutput("old.sav"), "");
+  EXPECT_EQ(versions, std::vector<int32_t>({204}));
+}
+
+TEST_F(SaveGameTest, LoadRefusesMissingShortAndForeignFiles) {
+  const std::string good = G_SaveGameHeaderBytes(savegameheader_t{}) + '\x1d';
+  std::string v199 = good;
+  v199.replace(23, 11, "version 199");
+  WriteFile("tiny.sav", "0123456789");
+  WriteFile("v199.sav", v199);
+  WriteFile("headless.sav", good.substr(0, 6817));
+  WriteFile("nameonly.sav", good.substr(0, 30));
+  const std::pair<const char*, std::string> cases[] = {
+      {"missing", "I_Warning: Can not open missing.sav\r\n"},
+      {"tiny", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n"},
+      {"nameonly", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n"},
+      {"v199", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version: version 199!\r\n"},
+      {"headless", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n"},
+  };
+  for (const auto& [name, warning] : cases) {
+    SCOPED_TRACE(name);
+    gamerequest = ga_loadgame;
+    EXPECT_EQ(LoadOutput(name), warning);
+    EXPECT_EQ(gamerequest, ga_nothing);
+    // Nothing of the game changed.
+    EXPECT_EQ(gamemap, 3);
+    EXPECT_EQ(leveltime, 0x0102);
+  }
+}
+
+TEST_F(SaveGameTest, BadEndOrOverrunningBlockIsFatal) {
+  std::string file = G_SaveGameHeaderBytes(savegameheader_t{}) + '\x1c';
+  WriteFile("badend.sav", file);
+  savename = "badend";
+  EXPECT_THROW(
+      try { G_DoLoadGame(); } catch (const TFatalError& e) {
+        EXPECT_STREQ(e.what(), "G_DoLoadGame(): Bad savegame");
+        throw;
+      },
+      TFatalError);
+  file.back() = 29;
+  WriteFile("overrun.sav", file);
+  P_SetSaveBlock(SB_THINKERS, nullptr, [](TSaveReader& in, int32_t) { in.Skip(2); });
+  savename = "overrun";
+  EXPECT_THROW(G_DoLoadGame(), TFatalError);
+}
+
+// A save that cannot be written leaves the slot's old file as it was.
+TEST_F(SaveGameTest, FailedSaveKeepsTheOldFile) {
+  WriteFile("slot.sav", "old save");
+  std::filesystem::create_directory(dir_.File("slot.sav.tmp"));
+  TCapturePrint out;
+  EXPECT_FALSE(G_DoSaveGame("slot"));
+  EXPECT_EQ(out.Text(), "I_Warning: G_DoSaveGame(): Can not write slot.sav\r\n");
+  EXPECT_EQ(ReadFile("slot.sav"), "old save");
+  EXPECT_EQ(Message(), "");
+  EXPECT_EQ(gamerequest, ga_nothing);
+}
+
+TEST_F(SaveGameTest, ConsoleSaveRefusesOutsideALevelAndWithoutArguments) {
+  TCapturePrint out;
+  usergame = false;
+  G_CmdSaveGame("3", "mine");
+  EXPECT_EQ(out.Text(), "You can't save if you aren't playing!\r\n");
+  usergame = true;
+  gamescreen = GS_TITLEPAGE;
+  out.Clear();
+  G_CmdSaveGame("3", "mine");
+  EXPECT_EQ(out.Text(), "You can't save if you aren't playing!\r\n");
+  gamescreen = GS_LEVEL;
+  out.Clear();
+  G_CmdSaveGame("", "");
+  EXPECT_EQ(out.Text(), "Usage: savegame [slot(integer)] [description(string)]\r\n");
+  EXPECT_FALSE(saveslot10);
+}
+
+// save 3 mine: the next command's save byte, the save request on every node,
+// and the same file as menu slot 3.
+TEST_F(SaveGameTest, ConsoleSaveGoesThroughTheTicCommand) {
+  G_CmdSaveGame("3", "mine");
+  EXPECT_TRUE(saveslot10);
+  ticcmd_t cmd;
+  G_MakeTicCommand(cmd);
+  EXPECT_EQ(cmd.savegame, 1);
+  EXPECT_FALSE(saveslot10);
+  ASSERT_TRUE(G_TicCommandSave(cmd));
+  EXPECT_EQ(gamerequest, ga_savegame);
+  EXPECT_EQ(savegameslot, CONSOLESAVESLOT);
+  G_DoSaveSlot();
+  const std::string file = ReadFile("gamesav3.sav");
+  ASSERT_EQ(file.size(), 6818u);
+  EXPECT_EQ(file.substr(0, 5), std::string("mine\0", 5));
+  EXPECT_EQ(Message(), "game saved.");
+  if (!M_IsCDROMMode()) {
+    EXPECT_EQ(M_CDROMPath("gamesav3.sav"), "gamesav3.sav");
+  }
+  // Without a description the name stands for it.
+  G_CmdSaveGame("named", "");
+  EXPECT_EQ(savedescription, "named");
+}
+
+TEST_F(SaveGameTest, RequestedSaveRidesTheSpecialButton) {
+  G_RequestSaveGame(5, "d");
+  ticcmd_t cmd;
+  G_MakeTicCommand(cmd);
+  EXPECT_EQ(cmd.buttons, 0x96);
+  ASSERT_TRUE(G_TicCommandSave(cmd));
+  EXPECT_EQ(savegameslot, 5);
+  EXPECT_EQ(savedescription, "d");
+  G_DoSaveSlot();
+  EXPECT_TRUE(std::filesystem::exists(M_CDROMPath("gamesav5.sav")));
+  EXPECT_EQ(Message(), "game saved.");
+  // Another node's save button without a pending description.
+  cmd.buttons = 0x82 | 7 << 2;
+  ASSERT_TRUE(G_TicCommandSave(cmd));
+  EXPECT_EQ(savegameslot, 7);
+  EXPECT_EQ(savedescription, "NET GAME");
+  cmd = ticcmd_t{};
+  cmd.buttons = 0x81;
+  EXPECT_FALSE(G_TicCommandSave(cmd));
+}
+
+TEST_F(SaveGameTest, LoadCommandRequestsTheLoad) {
+  G_CmdLoadGame("4", "");
+  EXPECT_EQ(savename, "4");
+  EXPECT_EQ(gamerequest, ga_loadgame);
+}
+
+}  // namespace
