@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/d_ticcmdbytes.h"
@@ -18,6 +19,7 @@
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjkeys.h"
+#include "world/p_mobjspawn.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_thinker.h"
@@ -146,6 +148,11 @@ TEST_F(Trace, EveryScenarioRepeatsItsHashesInOneProcess) {
     EXPECT_GT(NumSectors, 0) << scenario.name;
     EXPECT_GT(LiveMobjs(), 0) << scenario.name;
     EXPECT_EQ(leveltime, scenario.tics);
+    // The commands reached the ships: the first player's has left its start.
+    ASSERT_TRUE(players[0].mo) << scenario.name;
+    EXPECT_NE(std::pair(players[0].mo->x, players[0].mo->y),
+              std::pair(fixed_t{playerstarts[0].x} << 16, fixed_t{playerstarts[0].y} << 16))
+        << scenario.name;
     const traceresult_t second = Run(scenario, 1, true);
     ASSERT_EQ(first.hashes.size(), static_cast<size_t>(scenario.tics)) << scenario.name;
     EXPECT_EQ(WT_CompareTraces(first, second), "") << scenario.name;
