@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <span>
 
-#include "Base/d_ticcmdbytes.h"
 #include "Base/m_random.h"
 #include "Base/m_sha1.h"
 #include "world/g_flowstate.h"
@@ -13,11 +13,12 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_mobjsave.h"
 #include "world/p_player.h"
+#include "world/p_playerbytes.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 
-void TWorldDump::Mark(const char* name) {
-  if (named_) fields_.emplace_back(bytes_.size(), prefix_ + name);
+void TWorldDump::Mark(const char* name, bool range) {
+  if (named_) fields_.push_back({bytes_.size(), prefix_ + name, range});
 }
 
 void TWorldDump::Put8(const char* name, uint8_t value) {
@@ -27,13 +28,16 @@ void TWorldDump::Put8(const char* name, uint8_t value) {
 
 void TWorldDump::Put16(const char* name, int32_t value) {
   Mark(name);
-  for (int32_t shift = 0; shift < 16; shift += 8) bytes_.push_back(static_cast<char>((value >> shift) & 0xFF));
+  const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+  bytes_.append(bytes, sizeof(bytes));
 }
 
 void TWorldDump::Put32(const char* name, int32_t value) {
   Mark(name);
   const auto u = static_cast<uint32_t>(value);
-  for (int32_t shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<char>((u >> shift) & 0xFF));
+  const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                         static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+  bytes_.append(bytes, sizeof(bytes));
 }
 
 void TWorldDump::PutFloat(const char* name, float value) {
@@ -47,16 +51,27 @@ void TWorldDump::PutBytes(const char* name, const void* data, size_t size) {
   bytes_.append(static_cast<const char*>(data), size);
 }
 
-void TWorldDump::Enter(const std::string& prefix) { prefix_ = prefix; }
+void TWorldDump::PutRange(const char* name, const void* data, size_t size) {
+  Mark(name, size > 4);  // one word is one field
+  bytes_.append(static_cast<const char*>(data), size);
+}
+
+void TWorldDump::Enter(const std::string& prefix) {
+  if (named_) prefix_ = prefix;
+}
+
+void TWorldDump::Reserve(size_t size) { bytes_.reserve(size); }
 void TWorldDump::Leave() { prefix_.clear(); }
 
 std::string TWorldDump::FieldAt(size_t offset) const {
-  std::string name;
-  for (const auto& [start, field] : fields_) {
-    if (start > offset) break;
-    name = field;
+  const field_t* found = nullptr;
+  for (const field_t& f : fields_) {
+    if (f.start > offset) break;
+    found = &f;
   }
-  return name;
+  if (!found) return "";
+  if (!found->range || offset == found->start) return found->name;
+  return found->name + " +" + std::to_string(offset - found->start);
 }
 
 namespace {
@@ -118,18 +133,21 @@ std::vector<thinkerdumper_t>& Dumpers() {
   return dumpers;
 }
 
-int32_t KeyOf(const mobj_t* mo) { return mo ? static_cast<int32_t>(mo->key) : 0; }
+// A record's bytes in the named ranges that begin at the fields' offsets.
+void PutRecord(TWorldDump& dump, const uint8_t* record, int32_t size, std::span<const recordfield_t> fields) {
+  for (size_t i = 0; i < fields.size(); i++) {
+    const int32_t end = i + 1 < fields.size() ? fields[i + 1].offset : size;
+    dump.PutRange(fields[i].name, record + fields[i].offset, static_cast<size_t>(end - fields[i].offset));
+  }
+}
 
-int32_t StateIndex(const state_t* state) { return state ? static_cast<int32_t>(state - states) : -1; }
+int32_t KeyOf(const mobj_t* mo) { return mo ? static_cast<int32_t>(mo->key) : 0; }
 
 void DumpMobj(const mobj_t& mo, TWorldDump& dump) {
   uint8_t record[MOBJ_RECORD_SIZE];
   P_WriteMobjRecord(mo, record);
   for (const byterange_t& r : MOBJ_SKIPPED) std::memset(record + r.first, 0, static_cast<size_t>(r.size));
-  for (size_t i = 0; i < std::size(MOBJ_FIELDS); i++) {
-    const int32_t end = i + 1 < std::size(MOBJ_FIELDS) ? MOBJ_FIELDS[i + 1].offset : MOBJ_RECORD_SIZE;
-    dump.PutBytes(MOBJ_FIELDS[i].name, record + MOBJ_FIELDS[i].offset, static_cast<size_t>(end - MOBJ_FIELDS[i].offset));
-  }
+  PutRecord(dump, record, MOBJ_RECORD_SIZE, MOBJ_FIELDS);
   int32_t count = 0;
   for (const mobjcustomparam_t* p = mo.customparams; p; p = p->next) {
     uint8_t node[MOBJ_PARAM_NODE_SIZE];
@@ -252,110 +270,22 @@ void DumpLinesAndSides(TWorldDump& dump) {
   dump.Leave();
 }
 
-// The simulation's fields of the record, pointers as keys and state indexes.
+// The record's bytes as the codec writes them, in ranges named by the offsets
+// it tells; the own object and the attacker, which it writes 0, as keys first.
+constexpr recordfield_t PLAYER_FIELDS[] = {
+    {PRO_MO, "record"},          {PRO_PLAYERSTATE, "playerstate"}, {PRO_VIEWZ, "viewz"},
+    {PRO_HOVERBOB, "hoverbob"},  {PRO_VIEWHEIGHT, "viewheight"},   {PRO_HEALTH, "health"},
+    {PRO_MESSAGE, "message"},    {PRO_ATTACKER, "record"},         {PRO_PSPRITES, "psprites"},
+    {PRO_PLAYERNAME, "playername"}, {PRO_LOCKTARGET, "locktarget"}, {PRO_ENGINESOUND, "enginesound"},
+    {PRO_MESSAGESOUND, "messagesound"}, {PRO_CMD, "cmd"},
+};
+
 void DumpPlayer(const player_t& p, TWorldDump& dump) {
-#define P32(field) dump.Put32(#field, static_cast<int32_t>(p.field))
-#define P8(field) dump.Put8(#field, static_cast<uint8_t>(p.field))
   dump.Put32("mo", KeyOf(p.mo));
-  P8(playerstate);
-  P32(viewz);
-  P32(hoverbob);
-  P32(viewheight);
-  P32(deltaviewheight);
-  P32(bob);
-  P32(look);
-  P8(lookcentering);
-  P8(roll);
-  P32(oldrollinput);
-  P8(rollcentering);
-  P32(health);
-  P32(armorpoints);
-  P32(armortype);
-  P32(energy);
-  P32(afterburner);
-  P8(lowshield);
-  P32(energyregendelay);
-  P32(lookclimb);
-  for (int32_t v : p.powers) dump.Put32("powers", v);
-  for (uint8_t v : p.cards) dump.Put8("cards", v);
-  P8(backpack);
-  for (int32_t v : p.upgrades) dump.Put32("upgrades", v);
-  P32(plasmabombs);
-  P32(neutronpowerups);
-  P32(spreaderpowerups);
-  P32(lastpickuptime);
-  for (int32_t v : p.frags) dump.Put32("frags", v);
-  P8(readyweapon);
-  P8(pendingweapon);
-  for (int32_t v : p.weaponowned) dump.Put32("weaponowned", v);
-  for (int32_t v : p.ammo) dump.Put32("ammo", v);
-  for (int32_t v : p.maxammo) dump.Put32("maxammo", v);
-  for (int32_t v : p.weaponvalues) dump.Put32("weaponvalues", v);
-  P32(gravitywavecharge);
-  P32(weaponchangedelay);
-  P8(attackdown);
-  P8(usedown);
-  P8(cheats);
-  P32(refire);
-  P32(killcount);
-  P32(itemcount);
-  P32(secretcount);
-  const size_t messagelength = strnlen(p.message, PLAYER_MESSAGE_SIZE);
-  dump.Put16("message.length", static_cast<int32_t>(messagelength));
-  dump.PutBytes("message", p.message, messagelength);
-  P32(damagecount);
-  P32(bonuscount);
   dump.Put32("attacker", KeyOf(p.attacker));
-  P32(extralight);
-  P32(fixedcolormap);
-  for (const pspdef_t& psp : p.psprites) {
-    dump.Put32("psprites.state", StateIndex(psp.state));
-    dump.Put32("psprites.tics", psp.tics);
-    dump.Put32("psprites.sx", psp.sx);
-    dump.Put32("psprites.sy", psp.sy);
-  }
-  P32(deathviewx);
-  P32(deathviewy);
-  P32(lastbreathtime);
-  P32(hurtcount);
-  P32(flight.startx);
-  P32(flight.starty);
-  P32(flight.startz);
-  P32(flight.startangle);
-  P32(flight.endx);
-  P32(flight.endy);
-  P32(flight.endz);
-  P32(flight.endangle);
-  P32(flight.totaltics);
-  P32(flight.tics);
-  for (int32_t v : p.messagetimes) dump.Put32("messagetimes", v);
-  const size_t namelength = strnlen(p.playername, PLAYER_NAME_SIZE);
-  dump.Put8("playername.length", static_cast<uint8_t>(namelength));
-  dump.PutBytes("playername", p.playername, namelength);
-  P32(impactcount);
-  P32(plasmaflash);
-  P8(plasmadown);
-  P32(impactsoundtimer);
-  P32(floorslidecount);
-  dump.Put32("locktarget", KeyOf(p.locktarget));
-  P32(locktime);
-  dump.Put32("enginesound", KeyOf(p.enginesound));
-  dump.Put32("messagesound", KeyOf(p.messagesound));
-  P32(lasttrigger);
-  P32(facetox);
-  P32(facetoy);
-  P32(facetotics);
-  P32(laddercount);
-  P32(smoothcount);
-  P32(oldviewz);
-  P32(teleportzoom);
-  P32(quaketime);
-  P32(quakestrength);
-  uint8_t cmd[TICCMDBYTES];
-  D_WriteTiccmd(p.cmd, cmd);
-  dump.PutBytes("cmd", cmd, sizeof(cmd));
-#undef P32
-#undef P8
+  uint8_t record[PLAYERRECORDBYTES];
+  P_WritePlayerRecord(p, record);
+  PutRecord(dump, record, PLAYERRECORDBYTES, PLAYER_FIELDS);
 }
 
 }  // namespace
@@ -370,6 +300,9 @@ void P_AddThinkerDumper(void (*function)(thinker_t*), worldthinkerdumper_t dumpe
 }
 
 void P_DumpWorld(TWorldDump& dump) {
+  // A guess from the last dump's size spares the string its regrowing.
+  static size_t lastsize = 0;
+  dump.Reserve(dump.Bytes().size() + lastsize);
   dump.Put32("leveltime", leveltime);
   dump.Put32("random.play", P_RandomIndex());
   dump.Put32("random.ext", P_ExtRandomIndex());
@@ -384,6 +317,7 @@ void P_DumpWorld(TWorldDump& dump) {
     if (playeringame[i]) DumpPlayer(players[i], dump);
   }
   dump.Leave();
+  lastsize = dump.Bytes().size();
 }
 
 std::string P_WorldHash() {

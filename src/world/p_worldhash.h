@@ -26,21 +26,29 @@ class TWorldDump {
   void Put32(const char* name, int32_t value);
   void PutFloat(const char* name, float value);
   void PutBytes(const char* name, const void* data, size_t size);
+  // Bytes of several fields: a difference inside is named with its offset.
+  void PutRange(const char* name, const void* data, size_t size);
   // Named parts of the fields that follow ("mobj 3 (key 17)."), until Leave.
   void Enter(const std::string& prefix);
   void Leave();
+  void Reserve(size_t size);
 
   const std::string& Bytes() const { return bytes_; }
   // The name of the field holding byte `offset`; "" without names.
   std::string FieldAt(size_t offset) const;
 
  private:
-  void Mark(const char* name);
+  struct field_t {
+    size_t start;
+    std::string name;
+    bool range;
+  };
+  void Mark(const char* name, bool range = false);
 
   bool named_;
   std::string bytes_;
   std::string prefix_;
-  std::vector<std::pair<size_t, std::string>> fields_;
+  std::vector<field_t> fields_;
 };
 
 // Appends the world as it stands now.

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Base/d_ticcmdbytes.h"
 #include "Base/m_defaults.h"
 #include "Base/m_random.h"
 #include "harness/wt_run.h"
@@ -17,6 +19,7 @@
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjkeys.h"
+#include "world/p_mobjspawn.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_thinker.h"
@@ -47,19 +50,11 @@ TEST(TraceScript, EachFieldTakesItsNameAndItsRange) {
     tracescript_t script;
     std::string error;
     ASSERT_TRUE(WT_ParseScript(c.text, script, error)) << c.text << ": " << error;
-    const ticcmd_t got = script.CommandAt(c.player, 0);
-    EXPECT_EQ(got.forwardmove, c.cmd.forwardmove) << c.text;
-    EXPECT_EQ(got.sidemove, c.cmd.sidemove) << c.text;
-    EXPECT_EQ(got.angleturn, c.cmd.angleturn) << c.text;
-    EXPECT_EQ(got.consistancy, c.cmd.consistancy) << c.text;
-    EXPECT_EQ(got.chatchar, c.cmd.chatchar) << c.text;
-    EXPECT_EQ(got.buttons, c.cmd.buttons) << c.text;
-    EXPECT_EQ(got.buttons2, c.cmd.buttons2) << c.text;
-    EXPECT_EQ(got.savegame, c.cmd.savegame) << c.text;
-    EXPECT_EQ(got.lookleftright, c.cmd.lookleftright) << c.text;
-    EXPECT_EQ(got.flyup, c.cmd.flyup) << c.text;
-    EXPECT_EQ(got.flydown, c.cmd.flydown) << c.text;
-    EXPECT_EQ(got.look, c.cmd.look) << c.text;
+    // Field by field through the wire form: every byte is a field.
+    uint8_t got[TICCMDBYTES], want[TICCMDBYTES];
+    D_WriteTiccmd(script.CommandAt(c.player, 0), got);
+    D_WriteTiccmd(c.cmd, want);
+    EXPECT_EQ(std::string(got, got + TICCMDBYTES), std::string(want, want + TICCMDBYTES)) << c.text;
     for (int32_t p = 0; p < MAXPLAYERS; p++) EXPECT_EQ(script.present[p], p == c.player) << c.text;
   }
 }
@@ -153,6 +148,11 @@ TEST_F(Trace, EveryScenarioRepeatsItsHashesInOneProcess) {
     EXPECT_GT(NumSectors, 0) << scenario.name;
     EXPECT_GT(LiveMobjs(), 0) << scenario.name;
     EXPECT_EQ(leveltime, scenario.tics);
+    // The commands reached the ships: the first player's has left its start.
+    ASSERT_TRUE(players[0].mo) << scenario.name;
+    EXPECT_NE(std::pair(players[0].mo->x, players[0].mo->y),
+              std::pair(fixed_t{playerstarts[0].x} << 16, fixed_t{playerstarts[0].y} << 16))
+        << scenario.name;
     const traceresult_t second = Run(scenario, 1, true);
     ASSERT_EQ(first.hashes.size(), static_cast<size_t>(scenario.tics)) << scenario.name;
     EXPECT_EQ(WT_CompareTraces(first, second), "") << scenario.name;
