@@ -280,7 +280,7 @@ bool G_DeferedPlayDemo(std::string_view name) {
     }
   }
   if (found.empty()) {
-    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", name);
+    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", wanted.c_str());
     return false;
   }
   demoname = found;

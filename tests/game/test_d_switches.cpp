@@ -281,8 +281,9 @@ TEST_F(SwitchTest, FirstActionTable) {
   D_ReadWarpSwitch();
   // The level set-up gives the player a ship, so the game stays on.
   static mobj_t ship;
+  const auto shipOnly = [](int32_t, int32_t) { players[0].mo = &ship; };
   playeringame[0] = true;
-  G_Calls.SetupLevel = [](int32_t, int32_t) { players[0].mo = &ship; };
+  G_Calls.SetupLevel = shipOnly;
   D_FirstAction();
   EXPECT_TRUE(usergame);
   EXPECT_EQ(gameskill, 2);
@@ -293,6 +294,7 @@ TEST_F(SwitchTest, FirstActionTable) {
   Reset();
   Args({});
   config_netgame = true;
+  G_Calls.SetupLevel = shipOnly;
   D_ReadStartSwitches();
   D_FirstAction();
   EXPECT_TRUE(usergame);
