@@ -19,11 +19,7 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/info_random.h"
-#include "world/p_blockmap.h"
-#include "world/p_gamelumps.h"
-#include "world/p_grouplines.h"
 #include "world/p_level.h"
-#include "world/p_maplumps.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjkeys.h"
 #include "world/p_mobjmove.h"
@@ -82,33 +78,6 @@ bool ParseMapName(const std::string& name, int32_t& episode, int32_t& map) {
   return std::sscanf(name.c_str(), "%*1[Ee]%d%*1[Mm]%d%c", &episode, &map, &tail) == 2 && episode >= 0 && map >= 0;
 }
 
-// The map's lumps in the set-up's order, for as long as P_SetupLevel loads
-// nothing itself: the records by their offsets, then the derived tables, then
-// the things and the game lumps.
-void LoadMapLumps(int32_t marker) {
-  constexpr struct {
-    int32_t offset;
-    void (*load)(int32_t lump);
-  } records[] = {{ML_VERTEXES, P_LoadVertexes}, {ML_SECTORS, P_LoadSectors}, {ML_SIDEDEFS, P_LoadSideDefs},
-                 {ML_LINEDEFS, P_LoadLineDefs}, {-1, nullptr},                {ML_SSECTORS, P_LoadSubsectors},
-                 {ML_NODES, P_LoadNodes},       {ML_SEGS, P_LoadSegs},        {ML_REJECT, P_LoadRejectMatrix}};
-  for (const auto& r : records)
-    if (r.load) r.load(marker + r.offset);
-    else P_LoadBlockMap();  // between the lines and the BSP
-  P_GroupLines();
-  P_RemoveSlimeTrails();
-  P_LoadThings(marker + ML_THINGS, P_GetGameLump(marker + ML_RTHINGS, "RTHINGS"));
-  constexpr struct {
-    int32_t offset;
-    const char* name;
-    void (*load)(int32_t lump);
-  } gamelumps[] = {{ML_RGRID, "RGRID", P_LoadGrid},
-                   {ML_RMAPGRID, "RMAPGRID", P_LoadMapGrid},
-                   {ML_RACTION, "RACTION", P_LoadTarnoSprites},
-                   {ML_RTRIGGER, "RTRIGGER", P_LoadTarnoTriggers}};
-  for (const auto& g : gamelumps) g.load(P_GetGameLump(marker + g.offset, g.name));
-}
-
 void Record(const traceoptions_t& options, traceresult_t& result, std::string& hash) {
   TWorldDump dump(options.keepdumps);
   P_DumpWorld(dump);
@@ -143,7 +112,7 @@ void WT_ResetWorld(const tracescript_t& script) {
   P_ConsoleActive = nullptr;
 
   for (int32_t* value : {&leveltime, &consoleplayer, &deathmatch, &deathmatchstartcount, &totalkills, &totalitems,
-                          &totalgamekills, &totalsecret})
+                          &totalgamekills, &totalsecret, &PlayerBreathCursor})
     *value = 0;
   for (uint8_t* flag : {&gamefreezed, &tickerpaused}) *flag = 0;
   for (bool* flag : {&paused, &menuactive, &demoplayback, &demorecording, &config_netgame, &respawnmonsters})
@@ -177,13 +146,11 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
     TDStringList files;
     files.Add(options.wad);
     W_InitMultipleFiles(files);
-    const int32_t marker = W_CheckNumForName(P_GetMapName(episode, map));
-    if (marker < 0) {
+    if (W_CheckNumForName(P_GetMapName(episode, map)) < 0) {
       error = "WT_RunTrace(): no map " + P_GetMapName(episode, map) + " in " + options.wad + "\n" + printed;
       return false;
     }
     P_SetupLevel(episode, map);
-    if (NumSectors == 0) LoadMapLumps(marker);
     if (options.populate) options.populate();
   }
   Record(options, result, result.start);
