@@ -227,6 +227,7 @@ void StartGameParts() {
   D_SetProgress(70);
   Step("R_Init: Init Rendering Engine.\r\n", R_Init);
   D_SetProgress(80);
+  G_InstallWorldHooks();
   Step("P_Init: Init Playloop state.\r\n", P_Init);
   D_SetProgress(81);
   Step("TZ_LoadScoreTable: Loading score table.\r\n", TZ_LoadScoreTable);

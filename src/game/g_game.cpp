@@ -24,6 +24,7 @@
 #include "world/g_flowstate.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
+#include "world/p_mobjspawn.h"
 #include "world/p_setup.h"
 #include "world/p_ticker.h"
 
@@ -181,6 +182,15 @@ void G_Ticker() {
   CopyCommands();
   SpecialButtons();
   TickScreen();
+}
+
+void G_InstallWorldHooks() {
+  P_ResetPlayerHook = G_ResetPlayer;
+  P_PlayerScreensHook = [] {
+    HU_StartWidgets();
+    ST_StartLevel();
+  };
+  P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
 }
 
 void G_ResetGame() {

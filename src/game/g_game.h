@@ -125,6 +125,9 @@ struct TGameCalls {
 };
 extern TGameCalls G_Calls;
 
+// Points the world's player-spawn and level set-up hooks at the game flow.
+void G_InstallWorldHooks();
+
 // Tests only: no request, no game, the movement tables as at start, the
 // calls back to their functions.
 void G_ResetGame();

@@ -8,5 +8,6 @@ char HU_DequeueChatChar() { return 0; }
 const char* const player_names[4] = {"Green:", "Indigo:", "Brown:", "Red:"};
 void HU_Ticker() {}
 void HU_Drawer() {}
+void HU_StartWidgets() {}
 void HU_EraseWidgets() {}
 void HU_SampleFrameTime() {}

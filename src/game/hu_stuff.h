@@ -15,6 +15,9 @@ extern const char* const player_names[4];
 void HU_Ticker();
 // Draws the HUD text; nothing until it exists.
 void HU_Drawer();
+// Restarts the message widgets for the console player's new ship; nothing
+// until they exist.
+void HU_StartWidgets();
 // Erases the HUD text widgets of the last frame; nothing until they exist.
 void HU_EraseWidgets();
 // Notes the frame time for the frame-rate display; nothing until it exists.

@@ -57,7 +57,6 @@ struct levelsetuphooks_t {
   void (*DeathMatchSpawnPlayer)(int32_t player);
   void (*Clear32Cache)();
   void (*PrecacheLevel)();
-  void (*SetInterpolationSkip)(int32_t tics);
   void (*InitSpriteSystem)();
 };
 extern levelsetuphooks_t P_LevelSetupHooks;

@@ -33,6 +33,7 @@
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 #include "world/p_udmf.h"
+#include "world/r_interpolation.h"
 #include "world/r_matrix.h"
 #include "world/tz_forcefields.h"
 
@@ -225,5 +226,5 @@ void P_SetupLevel(int32_t episode, int32_t map) {
   }
   SetupTrace("S_StartLevel");
   S_StartLevel();
-  Hook("R_SetInterpolationSkip", P_LevelSetupHooks.SetInterpolationSkip, kInterpolationSkip);
+  Hook("R_SetInterpolationSkip", R_SetInterpolationSkip, kInterpolationSkip);
 }

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 #include "world/mobj_fixture.h"
 #include "world/p_mobjspawn.h"
+#include "world/p_patchvalues.h"
 
 namespace {
 
@@ -153,6 +154,26 @@ TEST_F(Respawn, ACoopPlayerTakesTheFirstFreeStartWhenItsOwnIsTaken) {
   G_RespawnPlayer(1);
   EXPECT_EQ(Fogs(), "160,200 ");  // start 2, the first free one
   EXPECT_EQ(playerstarts[2].type, 3);  // its number restored
+}
+
+// With the game flow's hooks installed a reborn player's new ship comes with
+// a fresh record, as the world's spawn asks the game flow to reset it.
+TEST_F(Respawn, AnInstalledRebornPlayerRespawnsWithAFreshRecord) {
+  G_InstallWorldHooks();
+  for (int32_t i = 0; i < MAXPLAYERS; i++)
+    playerstarts[i] = Spot(static_cast<int16_t>(60 + 40 * i), 200, 0, static_cast<int16_t>(i + 1));
+  mobj_t* corpse = Ship(1, 40, 40);
+  players[1].playerstate = PST_REBORN;
+  players[1].energy = 3;
+  players[1].killcount = 7;
+  G_RespawnPlayer(1);
+  ASSERT_NE(players[1].mo, nullptr);
+  EXPECT_NE(players[1].mo, corpse);
+  EXPECT_EQ(players[1].playerstate, PST_LIVE);
+  EXPECT_EQ(players[1].energy, p_playerspawnenergy);
+  EXPECT_EQ(players[1].killcount, 7);  // kept through the reset
+  P_ResetPlayerHook = nullptr;
+  P_PlayerScreensHook = nullptr;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "world/p_player.h"
 #include "world/p_rmap.h"
 #include "world/p_ticker.h"
+#include "world/r_interpolation.h"
 #include "world_fixture.h"
 
 namespace {
@@ -56,6 +57,7 @@ class SetupLevel : public TWorldFolderTest {
     g_calls.clear();
     P_SetupTrace = nullptr;
     P_LevelSetupHooks = {};
+    R_SetInterpolationSkip = nullptr;
     autoadjustmissingtextures = false;
     spawnrandommonsters = false;
     precache = true;
@@ -93,7 +95,7 @@ class SetupLevel : public TWorldFolderTest {
     P_LevelSetupHooks.DeathMatchSpawnPlayer = [](int32_t player) {
       g_calls.push_back("spawn " + std::to_string(player) + (players[player].mo ? " with ship" : ""));
     };
-    P_LevelSetupHooks.SetInterpolationSkip = [](int32_t tics) { g_calls.push_back("skip " + std::to_string(tics)); };
+    R_SetInterpolationSkip = [](int32_t tics) { g_calls.push_back("skip " + std::to_string(tics)); };
   }
 };
 
