@@ -5,13 +5,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "Base/c_print.h"
 #include "world/p_player.h"
 #include "world/p_playerbytes.h"
 #include "world/p_thinker.h"
 
+namespace {
+void Discard(const std::string&) {}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PrintHook = Discard;
   static const bool ring = (P_InitThinkers(), true);
   (void)ring;
   // Short inputs stand at the front of a zero record, so every input counts.

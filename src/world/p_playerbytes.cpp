@@ -66,7 +66,7 @@ class TRecordReader {
     const uint8_t* p = Next(1 + chars);
     int32_t length = p[0];
     if (length > chars) {
-      I_Warning("P_ReadPlayerRecord(): Text of %d characters cut to %d", length, chars);
+      I_Warning("P_ReadPlayerRecord(): Text of %d characters cut to %d\r\n", length, chars);
       length = chars;
     }
     std::memset(text, 0, chars + 1);
@@ -77,7 +77,7 @@ class TRecordReader {
     state = nullptr;
     if (n == 0) return;
     if (n < 0 || n >= numstates) {
-      I_Warning("P_ReadPlayerRecord(): Weapon layer state %d outside the state table", n);
+      I_Warning("P_ReadPlayerRecord(): Weapon layer state %d outside the state table\r\n", n);
       return;
     }
     state = &states[n];
@@ -85,7 +85,7 @@ class TRecordReader {
   void Mobj(mobj_t*& mo) {
     const uint32_t key = static_cast<uint32_t>(GetLE32(Next(4)));
     mo = key ? P_FindMobjFromKey(key) : nullptr;
-    if (key && !mo) I_Warning("P_ReadPlayerRecord(): No map object has the key %u", key);
+    if (key && !mo) I_Warning("P_ReadPlayerRecord(): No map object has the key %u\r\n", key);
   }
   void Cmd(ticcmd_t& cmd) { cmd = D_ReadTiccmd(Next(TICCMDBYTES)); }
   int32_t Position() const { return pos_; }
@@ -225,15 +225,15 @@ void P_ReadPlayerRecord(const uint8_t* in, player_t& player) {
   WalkRecord(reader, player);
   // Values the think indexes tables with.
   if (player.playerstate > PST_REBORN) {
-    I_Warning("P_ReadPlayerRecord(): Unknown player state %d", int32_t{player.playerstate});
+    I_Warning("P_ReadPlayerRecord(): Unknown player state %d\r\n", int32_t{player.playerstate});
     player.playerstate = PST_REBORN;
   }
   if (player.readyweapon >= NUMWEAPONS) {
-    I_Warning("P_ReadPlayerRecord(): Unknown weapon %d in hand", int32_t{player.readyweapon});
+    I_Warning("P_ReadPlayerRecord(): Unknown weapon %d in hand\r\n", int32_t{player.readyweapon});
     player.readyweapon = wp_neutroncannons;
   }
   if (player.pendingweapon >= NUMWEAPONS && player.pendingweapon != wp_nochange) {
-    I_Warning("P_ReadPlayerRecord(): Unknown pending weapon %d", int32_t{player.pendingweapon});
+    I_Warning("P_ReadPlayerRecord(): Unknown pending weapon %d\r\n", int32_t{player.pendingweapon});
     player.pendingweapon = wp_nochange;
   }
 }
