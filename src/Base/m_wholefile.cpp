@@ -20,6 +20,15 @@ int32_t M_AppendFile(std::string_view name, const void* buffer, int32_t size) {
   return file.Write(buffer, size);
 }
 
+std::vector<uint8_t> M_ReadFileBytes(std::string_view name) {
+  void* data = nullptr;
+  const int32_t length = M_ReadFile(name, data);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  std::vector<uint8_t> out(bytes, bytes + length);
+  Z_Free(data);
+  return out;
+}
+
 int32_t M_ReadFile(std::string_view name, void*& buffer) {
   TFile file(name, 1);
   const int32_t size = file.IOResult() == 0 ? file.Size() : -1;

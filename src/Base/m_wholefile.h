@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "Base/i_storepath.h"
 
@@ -15,3 +16,5 @@ int32_t M_AppendFile(std::string_view name, const void* buffer, int32_t size);
 // Reads the whole file into a new static zone block without owner (the caller
 // frees it) and gives its size. A file that cannot be read whole is fatal.
 int32_t M_ReadFile(std::string_view name, void*& buffer);
+// The same, into a vector the caller owns.
+std::vector<uint8_t> M_ReadFileBytes(std::string_view name);

@@ -17,6 +17,7 @@
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/i_main.h"
+#include "resources/m_lebytes.h"
 
 int32_t gametic = 0;
 int32_t maketic = 0;
@@ -109,8 +110,9 @@ void HSendPacket(int32_t node, uint32_t flags) {
   const int32_t length = NetPacketLength(netbuffer.numtics);
   uint8_t bytes[NETBUFFERSIZE];
   NetPacketToBytes(netbuffer, bytes);
+  // The checksum covers what follows its own four bytes.
   netbuffer.checksum = NetbufferChecksum(bytes, length) | flags;
-  NetPacketToBytes(netbuffer, bytes);
+  PutLE32(bytes, static_cast<int32_t>(netbuffer.checksum));
   if (node == 0) {
     std::memcpy(reboundstore, bytes, NETBUFFERSIZE);
     reboundpacket = true;

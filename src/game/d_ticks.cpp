@@ -19,9 +19,9 @@
 bool singletics = false;
 int32_t lastticclock = 0;
 
-TTicCalls D_TicCalls = {D_DoDemoAdvance, R_Ticker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
-
 namespace {
+
+constexpr TTicCalls DEFAULTTICCALLS = {D_DoDemoAdvance, R_Ticker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
 
 constexpr int32_t STALLTICS = 10;
 
@@ -113,6 +113,8 @@ void ClearRepeatedSpecials() {
 
 }  // namespace
 
+TTicCalls D_TicCalls = DEFAULTTICCALLS;
+
 int32_t D_CountTics(int32_t real, int32_t avail) {
   int32_t counts = avail;
   if (real < avail - 1) counts = real + 1;
@@ -168,7 +170,7 @@ void D_RunSingleTick() {
 }
 
 void D_ResetTicRunners() {
-  D_TicCalls = {D_DoDemoAdvance, R_Ticker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
+  D_TicCalls = DEFAULTTICCALLS;
   lastticclock = 0;
   oldentertics = 0;
   framecount = 0;

@@ -17,7 +17,6 @@
 #include "Base/m_files.h"
 #include "Base/m_random.h"
 #include "Base/m_wholefile.h"
-#include "Base/z_zone.h"
 #include "game/d_main.h"
 #include "game/d_net.h"
 #include "game/d_ticks.h"
@@ -107,19 +106,14 @@ bool IsLumpName(std::string_view name) {
   return dot == std::string_view::npos ? name.size() <= 8 : dot < 8;
 }
 
-bool LoadDemoBytes() {
-  if (demolump >= 0) {
-    const int32_t length = W_LumpLength(demolump);
-    demobuffer.assign(static_cast<size_t>(std::max(length, 0)), 0);
-    if (length > 0) W_ReadLump(demolump, demobuffer.data());
-    return true;
+void LoadDemoBytes() {
+  if (demolump < 0) {
+    demobuffer = M_ReadFileBytes(demoname);
+    return;
   }
-  void* data = nullptr;
-  const int32_t length = M_ReadFile(demoname, data);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  demobuffer.assign(bytes, bytes + std::max(length, 0));
-  Z_Free(data);
-  return true;
+  const int32_t length = W_LumpLength(demolump);
+  demobuffer.assign(static_cast<size_t>(std::max(length, 0)), 0);
+  if (length > 0) W_ReadLump(demolump, demobuffer.data());
 }
 
 // Old demos give up on a dead console player: the rest, up to the marker and
@@ -174,11 +168,7 @@ bool G_CheckDemoStatus() {
       I_PostQuit();
       return true;
     }
-    config_netgame = false;
-    deathmatch = 0;
-    for (int32_t i = 1; i < MAXPLAYERS; i++) playeringame[i] = false;
-    respawnparm = fastparm = nomonsters = false;
-    consoleplayer = 0;
+    G_ResetToSinglePlayer();
     advancetitle = true;
     return true;
   }

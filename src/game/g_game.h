@@ -125,6 +125,10 @@ struct TGameCalls {
 };
 extern TGameCalls G_Calls;
 
+// One local player again: no network game, no deathmatch, no other players,
+// none of the respawn, fast and no-monsters switches.
+void G_ResetToSinglePlayer();
+
 // Points the world's player-spawn and level set-up hooks at the game flow.
 void G_InstallWorldHooks();
 

@@ -302,4 +302,3 @@ void G_ResetInput() {
 }
 
 int32_t G_MouseX() { return mousex; }
-int32_t G_MouseY() { return mousey; }

@@ -27,4 +27,3 @@ void G_ClearLevelInput();
 void G_ResetInput();
 // Tests only: the accumulated mouse motion.
 int32_t G_MouseX();
-int32_t G_MouseY();

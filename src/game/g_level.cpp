@@ -174,16 +174,18 @@ bool G_RequestNewGame(int32_t skill, int32_t episode, int32_t map) {
   return true;
 }
 
-void G_DoStartNewGame() {
-  compatibilitymode = savedcompatibilitymode;
-  olddemomode = false;
+void G_ResetToSinglePlayer() {
   config_netgame = false;
   deathmatch = 0;
   for (int32_t i = 1; i < MAXPLAYERS; i++) playeringame[i] = false;
-  respawnparm = false;
-  fastparm = false;
-  nomonsters = false;
+  respawnparm = fastparm = nomonsters = false;
   consoleplayer = 0;
+}
+
+void G_DoStartNewGame() {
+  compatibilitymode = savedcompatibilitymode;
+  olddemomode = false;
+  G_ResetToSinglePlayer();
   G_StartNewGame(requestedskill, requestedepisode, requestedmap);
   if (gamerequest == ga_newgame) gamerequest = ga_nothing;
 }

@@ -10,7 +10,6 @@
 #include "Base/m_format.h"
 #include "Base/m_paths.h"
 #include "Base/m_wholefile.h"
-#include "Base/z_zone.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/g_save.h"
@@ -126,11 +125,7 @@ void G_DoLoadGame() {
     I_Warning("Can not open %s\r\n", file);
     return;
   }
-  void* data = nullptr;
-  const int32_t length = M_ReadFile(file, data);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  const std::vector<uint8_t> buffer(bytes, bytes + std::max(length, 0));
-  Z_Free(data);
+  const std::vector<uint8_t> buffer = M_ReadFileBytes(file);
   savegameheader_t header;
   std::string versiontext;
   switch (G_ParseSaveGameHeader(buffer.data(), buffer.size(), header, versiontext)) {

@@ -9,6 +9,7 @@
 #include "Base/m_config.h"
 #include "Base/m_numtext.h"
 #include "render_soft/core/r_view.h"
+#include "resources/m_lebytes.h"
 
 kurncom_t* kurncom = nullptr;
 TNetRoutine netsend = nullptr;
@@ -17,15 +18,6 @@ uint16_t netport = DEFAULTNETPORT;
 TNetDriverStart netdriverstart = nullptr;
 
 namespace {
-
-void Put32(uint8_t* out, uint32_t v) {
-  for (int i = 0; i < 4; i++) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t Get32(const uint8_t* in) {
-  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-         static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
-}
 
 // The first character of the switch's value, 0 when absent or last.
 char FirstCharOf(const char* name) {
@@ -46,12 +38,12 @@ int32_t NetPacketLength(int32_t numtics) { return numtics * TICCMDBYTES + NETHEA
 
 void NetPacketToBytes(const netpacket_t& packet, uint8_t* out) {
   std::memset(out, 0, NETBUFFERSIZE);
-  Put32(out, packet.checksum);
+  PutLE32(out, static_cast<int32_t>(packet.checksum));
   out[4] = packet.retransmitfrom;
   out[5] = packet.starttic;
   out[6] = packet.player;
   out[7] = packet.numtics;
-  Put32(out + 8, packet.options);
+  PutLE32(out + 8, static_cast<int32_t>(packet.options));
   const int32_t numtics = packet.numtics <= BACKUPTICS ? packet.numtics : BACKUPTICS;
   for (int32_t i = 0; i < numtics; i++)
     D_WriteTiccmd(packet.cmds[i], out + NETHEADERSIZE + i * TICCMDBYTES);
@@ -59,12 +51,12 @@ void NetPacketToBytes(const netpacket_t& packet, uint8_t* out) {
 
 netpacket_t NetPacketFromBytes(const uint8_t* in) {
   netpacket_t packet{};
-  packet.checksum = Get32(in);
+  packet.checksum = static_cast<uint32_t>(GetLE32(in));
   packet.retransmitfrom = in[4];
   packet.starttic = in[5];
   packet.player = in[6];
   packet.numtics = in[7];
-  packet.options = Get32(in + 8);
+  packet.options = static_cast<uint32_t>(GetLE32(in + 8));
   const int32_t numtics = packet.numtics <= BACKUPTICS ? packet.numtics : BACKUPTICS;
   for (int32_t i = 0; i < numtics; i++)
     packet.cmds[i] = D_ReadTiccmd(in + NETHEADERSIZE + i * TICCMDBYTES);
@@ -80,7 +72,7 @@ uint32_t NetbufferChecksum(const uint8_t* bytes, int32_t length) {
       const int32_t at = 4 + w * 4 + b;
       if (at < length && at < NETBUFFERSIZE) word[b] = bytes[at];
     }
-    c += Get32(word);
+    c += static_cast<uint32_t>(GetLE32(word));
   }
   return c & NCMD_CHECKSUM;
 }
