@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t SSF_BRIDGE = 0x2;
 
 enum class Part { Top, Bottom };
 

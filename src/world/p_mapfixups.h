@@ -6,6 +6,7 @@
 // Missing upper and lower textures of two-sided lines borrowed from the other
 // side or from nearby lines.
 void P_AdjustMissingTextures();
+constexpr int32_t SSF_BRIDGE = 0x2;
 // Subsector flag SSF_BRIDGE where the subsector's real segs all lie on lines
 // with the same sector on both sides.
 void P_SetupBridges();

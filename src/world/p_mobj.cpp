@@ -28,6 +28,7 @@
 #include "world/p_mobjspawn.h"
 #include "world/p_mobjvalues.h"
 #include "world/p_player.h"
+#include "world/p_playermove.h"
 #include "world/p_sectornodes.h"
 #include "world/p_slopes.h"
 #include "world/p_thinker.h"
@@ -49,9 +50,7 @@ void (*P_SetStateParamsActor)(TCustomParamList* params, mobj_t* actor) = nullptr
 namespace {
 
 constexpr int32_t MAXSTATESTEPS = 1000000;
-constexpr fixed_t PLAYERVIEWHEIGHT = 28 * FRACUNIT;
 constexpr fixed_t MAXSTEPONMOBJ = 24 * FRACUNIT;
-constexpr fixed_t FLOORCLIPDEPTH = 10 * FRACUNIT;
 
 // The heights a new object meets: the sloped floor and ceiling of its sector,
 // then the slab of a 3D floor (the map thing's 0x80 option, the z code or the
@@ -172,7 +171,7 @@ void ClampViewUnder3dFloor(mobj_t* mo) {
 
 void LowerView(player_t* player, fixed_t by) {
   player->viewheight -= by;
-  player->deltaviewheight = (PLAYERVIEWHEIGHT - player->viewheight) / 8;
+  player->deltaviewheight = (VIEWHEIGHT - player->viewheight) / 8;
 }
 
 // The vertical step of an object that may pass above and below others.

@@ -16,6 +16,8 @@ struct mobj_t;
 constexpr fixed_t ONFLOORZ = INT32_MIN;       // stand on the floor
 constexpr fixed_t ONCEILINGZ = INT32_MAX;     // hang from the ceiling
 constexpr fixed_t ONFLOATZ = INT32_MAX - 1;   // a random height in the room
+// How deep a floor-clipping object sinks into a liquid floor.
+constexpr fixed_t FLOORCLIPDEPTH = 10 * FRACUNIT;
 
 // One period of 8 x sine in 64 steps, as the bobbing objects have always used
 // it; the values are literal, not computed.

@@ -29,6 +29,7 @@
 #include "world/r_geometry.h"
 #include "world/r_interpolation.h"
 #include "world/tz_walls.h"
+#include "world/p_zmove.h"
 
 line_t* CheckTouchedLine = nullptr;
 fixed_t CheckFloorZ = 0;
@@ -56,9 +57,7 @@ constexpr int16_t ML_SCRIPTTRIGGER = 0x0400;
 constexpr int16_t SECTOR_FORCEFIELD = 0x0400;
 constexpr fixed_t CHECK_MARGIN = 64 * FRACUNIT;
 constexpr fixed_t PASS_MOMENTUM = 30 * FRACUNIT;
-constexpr fixed_t FLOATSPEED = 4 * FRACUNIT;
 constexpr fixed_t CEILING_ROOM = 4 * FRACUNIT;  // a player's head and eye keep it under a ceiling
-constexpr fixed_t FLOORCLIP_DEPTH = 10 * FRACUNIT;
 constexpr int32_t TELEFRAG_DAMAGE = 10000;
 constexpr int32_t TELEFRAG_MAP = 30;  // anything teleporting here kills what it lands on
 
@@ -296,12 +295,7 @@ bool StandingContact(mobj_t* other) {
 // object's z would be after this tic.
 void TrialMoveZ(mobj_t* mo) {
   mo->z += mo->momz;
-  if ((mo->flags & MF_FLOAT) && mo->target && !(mo->flags & (MF_SKULLFLY | MF_INFLOAT))) {
-    const int64_t dist = P_AproxDistance(mo->x - mo->target->x, mo->y - mo->target->y);
-    const int64_t delta = int64_t{mo->target->z} + (mo->height >> 1) - mo->z;
-    if (delta < 0 && dist < -3 * delta) mo->z -= FLOATSPEED;
-    else if (delta > 0 && dist < 3 * delta) mo->z += FLOATSPEED;
-  }
+  P_FloatTowardTarget(mo);
   if (mo->z <= mo->floorz) {
     mo->z = mo->floorz;
     if (mo->momz < 0) mo->momz = 0;
@@ -480,7 +474,7 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
     }
   }
   if (mo->flags2_ex & MF2_EX_FLOORCLIP)
-    mo->floorclip = mo->z == sector->FloorHeight && P_MobjFloorTerrain(mo) > 1 ? FLOORCLIP_DEPTH : 0;
+    mo->floorclip = mo->z == sector->FloorHeight && P_MobjFloorTerrain(mo) > 1 ? FLOORCLIPDEPTH : 0;
 
   if (!(mo->flags & (MF_TELEPORT | MF_NOCLIP))) {
     // A line's script or special may remove the object: the walk ends there.

@@ -24,7 +24,6 @@ constexpr int32_t ROLLCENTERINPUT = -8;
 constexpr int32_t ROLLCENTERSTEP = 6;
 constexpr fixed_t FLYKEYSPEED = 8 * FRACUNIT;
 
-fixed_t AddWrap(fixed_t a, fixed_t b) { return M_Low32(int64_t{a} + b); }
 
 // value / 16 rounded to nearest, ties to even.
 int32_t DivideBy16Even(int32_t value) {
@@ -92,12 +91,12 @@ void UpdateClimb(player_t* player) {
   player->lookclimb = 0;
   mo->momz = M_Low32(int64_t{mo->momz} * 15 / 16);
   if (player->look == 0) return;
-  const fixed_t speed = FixedSqrt(AddWrap(FixedMul(mo->momx, mo->momx), FixedMul(mo->momy, mo->momy)));
+  const fixed_t speed = FixedSqrt(M_AddWrap(FixedMul(mo->momx, mo->momx), FixedMul(mo->momy, mo->momy)));
   const angle_t heading = R_PointToAngle2(0, 0, mo->momx, mo->momy) - mo->angle;
   const fixed_t forward = FixedMul(speed, FineCosineTable65536[heading >> 16]);
   if (forward == 0) return;
   player->lookclimb = M_Low32(int64_t{forward / 16} * player->look / 256);
-  mo->momz = AddWrap(mo->momz, player->lookclimb);
+  mo->momz = M_AddWrap(mo->momz, player->lookclimb);
 }
 
 void UpdateRoll(player_t* player) {
@@ -132,8 +131,8 @@ void UpdateRoll(player_t* player) {
 void P_ThrustPlayer(player_t* player, angle_t angle, fixed_t move) {
   if (move == 0) return;
   mobj_t* mo = player->mo;
-  mo->momx = AddWrap(mo->momx, FixedMul(move, FineCosineTable65536[angle >> 16]));
-  mo->momy = AddWrap(mo->momy, FixedMul(move, FineSineTable65536[angle >> 16]));
+  mo->momx = M_AddWrap(mo->momx, FixedMul(move, FineCosineTable65536[angle >> 16]));
+  mo->momy = M_AddWrap(mo->momy, FixedMul(move, FineSineTable65536[angle >> 16]));
 }
 
 int32_t P_MobjMoveFactor(mobj_t* mo) {

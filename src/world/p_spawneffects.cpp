@@ -8,6 +8,7 @@
 #include "sound/s_sound.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
+#include "world/p_mapfixups.h"
 #include "world/info_namecache.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t SUBSECTOR_BRIDGE = 0x2;
 constexpr int32_t FLOORSPLASHIMPACT = 35;
 
 int32_t pufftype = -1;
@@ -93,7 +93,7 @@ int32_t P_MobjCeilingTerrain(const mobj_t* mo) { return TerrainOfFlat(mo->subsec
 
 void P_HitFloor(mobj_t* mo) {
   if ((mo->flags2_ex & MF2_EX_NOHITFLOOR) || compatibilitymode) return;
-  if (mo->subsector->flags & SUBSECTOR_BRIDGE) return;
+  if (mo->subsector->flags & SSF_BRIDGE) return;
   const sector_t* sector = mo->subsector->Sector;
   if (mo->z != sector->FloorHeight || sector->MidSector >= 0) return;
   if (mo->player) mo->player->impactcount += FLOORSPLASHIMPACT;

@@ -14,6 +14,7 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_player.h"
+#include "world/p_playermove.h"
 #include "world/p_pspr.h"
 #include "world/p_slopes.h"
 #include "world/r_geometry.h"
@@ -25,7 +26,6 @@ void (*P_PlayerScreensHook)() = nullptr;
 
 namespace {
 
-constexpr fixed_t VIEWHEIGHT = 28 * FRACUNIT;
 constexpr int32_t TRANSLATIONSHIFT = 26;
 
 void CopyText(char* to, size_t size, const std::string& text) {

@@ -24,15 +24,14 @@ namespace {
 constexpr fixed_t NOSLIDEHIT = 0x10001;
 constexpr fixed_t SLIDE_MAXSTEP = 24 * FRACUNIT;
 
-fixed_t Add(fixed_t a, fixed_t b) { return M_Low32(int64_t{a} + b); }
 
 // Along one axis at a time when no slide works.
 void StairStep(mobj_t* mo) {
-  if (!P_TryMoveMobj(mo, mo->x, Add(mo->y, mo->momy))) P_TryMoveMobj(mo, Add(mo->x, mo->momx), mo->y);
+  if (!P_TryMoveMobj(mo, mo->x, M_AddWrap(mo->y, mo->momy))) P_TryMoveMobj(mo, M_AddWrap(mo->x, mo->momx), mo->y);
 }
 
 void TraceFrom(fixed_t x, fixed_t y, const mobj_t* mo) {
-  P_TracePath(x, y, Add(x, mo->momx), Add(y, mo->momy), PT_ADDLINES, PTR_SlideTraverse);
+  P_TracePath(x, y, M_AddWrap(x, mo->momx), M_AddWrap(y, mo->momy), PT_ADDLINES, PTR_SlideTraverse);
 }
 
 }  // namespace
@@ -43,8 +42,8 @@ bool PTR_SlideTraverse(tracehit_t* hit) {
   mobj_t* mo = SlideMobj;
   if (line->BackSector) {
     // The far side is measured where the trace meets the line.
-    P_SetCheckContext(mo, Add(Trace.x, FixedMulFloor(Trace.dx, hit->fraction)),
-                      Add(Trace.y, FixedMulFloor(Trace.dy, hit->fraction)));
+    P_SetCheckContext(mo, M_AddWrap(Trace.x, FixedMulFloor(Trace.dx, hit->fraction)),
+                      M_AddWrap(Trace.y, FixedMulFloor(Trace.dy, hit->fraction)));
     P_LineGapSloped(line, true);
     if (GapRange >= mo->height && int64_t{GapTop} - mo->z >= mo->height &&
         int64_t{GapBottom} - mo->z <= SLIDE_MAXSTEP)
@@ -81,10 +80,10 @@ void P_TurnSlideAlongLine(const line_t* line) {
 void P_SlideAlongWall(mobj_t* mo) {
   SlideMobj = mo;
   for (int32_t round = 0; round < 2; ++round) {
-    const fixed_t leadx = mo->momx > 0 ? Add(mo->x, mo->radius) : Add(mo->x, -mo->radius);
-    const fixed_t trailx = mo->momx > 0 ? Add(mo->x, -mo->radius) : Add(mo->x, mo->radius);
-    const fixed_t leady = mo->momy > 0 ? Add(mo->y, mo->radius) : Add(mo->y, -mo->radius);
-    const fixed_t traily = mo->momy > 0 ? Add(mo->y, -mo->radius) : Add(mo->y, mo->radius);
+    const fixed_t leadx = mo->momx > 0 ? M_AddWrap(mo->x, mo->radius) : M_AddWrap(mo->x, -mo->radius);
+    const fixed_t trailx = mo->momx > 0 ? M_AddWrap(mo->x, -mo->radius) : M_AddWrap(mo->x, mo->radius);
+    const fixed_t leady = mo->momy > 0 ? M_AddWrap(mo->y, mo->radius) : M_AddWrap(mo->y, -mo->radius);
+    const fixed_t traily = mo->momy > 0 ? M_AddWrap(mo->y, -mo->radius) : M_AddWrap(mo->y, mo->radius);
     BestSlideFraction = NOSLIDEHIT;
     TraceFrom(leadx, leady, mo);
     TraceFrom(trailx, leady, mo);
@@ -94,7 +93,7 @@ void P_SlideAlongWall(mobj_t* mo) {
     // Up to the wall, a little short of it.
     fixed_t fraction = BestSlideFraction - SLIDE_FUDGE;
     if (fraction > 0 &&
-        !P_TryMoveMobj(mo, Add(mo->x, FixedMulFloor(mo->momx, fraction)), Add(mo->y, FixedMulFloor(mo->momy, fraction))))
+        !P_TryMoveMobj(mo, M_AddWrap(mo->x, FixedMulFloor(mo->momx, fraction)), M_AddWrap(mo->y, FixedMulFloor(mo->momy, fraction))))
       break;
 
     // The rest of the way, along the wall.
@@ -105,7 +104,7 @@ void P_SlideAlongWall(mobj_t* mo) {
     P_TurnSlideAlongLine(BestSlideLine);
     mo->momx = SlideMoveX;
     mo->momy = SlideMoveY;
-    if (P_TryMoveMobj(mo, Add(mo->x, SlideMoveX), Add(mo->y, SlideMoveY))) return;
+    if (P_TryMoveMobj(mo, M_AddWrap(mo->x, SlideMoveX), M_AddWrap(mo->y, SlideMoveY))) return;
   }
   StairStep(mo);
 }

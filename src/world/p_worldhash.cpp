@@ -6,6 +6,7 @@
 
 #include "Base/m_random.h"
 #include "Base/m_sha1.h"
+#include "resources/m_lebytes.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/p_level.h"
@@ -28,16 +29,16 @@ void TWorldDump::Put8(const char* name, uint8_t value) {
 
 void TWorldDump::Put16(const char* name, int32_t value) {
   Mark(name);
-  const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-  bytes_.append(bytes, sizeof(bytes));
+  uint8_t bytes[2];
+  PutLE16(bytes, value);
+  bytes_.append(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
 
 void TWorldDump::Put32(const char* name, int32_t value) {
   Mark(name);
-  const auto u = static_cast<uint32_t>(value);
-  const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                         static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
-  bytes_.append(bytes, sizeof(bytes));
+  uint8_t bytes[4];
+  PutLE32(bytes, value);
+  bytes_.append(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
 
 void TWorldDump::PutFloat(const char* name, float value) {

@@ -28,7 +28,6 @@ constexpr uint32_t BOUNCEFLAGS = MF3_EX_FLOORBOUNCE | MF3_EX_CEILINGBOUNCE | MF3
 constexpr uint32_t SF2_NOSLOPESTICK = 0x2;
 constexpr fixed_t CORPSE_SLIDESPEED = 0x4000;
 
-fixed_t Add(fixed_t a, fixed_t b) { return M_Low32(int64_t{a} + b); }
 fixed_t Half(fixed_t v) { return static_cast<fixed_t>(int64_t{v} / 2); }
 bool Within(fixed_t v, fixed_t limit) { return v >= -limit && v <= limit; }
 bool OverHalfMove(fixed_t v) { return v > MAXMOVE / 2 || v < -MAXMOVE / 2; }
@@ -57,7 +56,7 @@ bool ReboundOffObject(mobj_t* mo, fixed_t xmove, fixed_t ymove) {
     mo->momx = Half(mo->momx);
     mo->momy = Half(mo->momy);
   }
-  if (P_TryMoveMobj(mo, M_Low32(int64_t{mo->x} - xmove), Add(mo->y, ymove))) mo->momy = -mo->momy;
+  if (P_TryMoveMobj(mo, M_Low32(int64_t{mo->x} - xmove), M_AddWrap(mo->y, ymove))) mo->momy = -mo->momy;
   else mo->momx = -mo->momx;
   mo->angle = R_PointToAngle2(0, 0, mo->momx, mo->momy);
   return true;
@@ -188,7 +187,7 @@ void P_MoveMobjXY(mobj_t* mo) {
     } else {
       xmove = ymove = 0;
     }
-    const fixed_t tryx = Add(mo->x, piecex), tryy = Add(mo->y, piecey);
+    const fixed_t tryx = M_AddWrap(mo->x, piecex), tryy = M_AddWrap(mo->y, piecey);
     CheckFloorZ = P_3dFloorHeightAt(tryx, tryy, mo->z);
     CheckCeilingZ = P_3dCeilingHeightAt(tryx, tryy, mo->z);
     CheckTouchedLine = nullptr;

@@ -11,11 +11,11 @@
 #include "world/p_mobjspawn.h"
 #include "world/p_mobjvalues.h"
 #include "world/p_player.h"
+#include "world/p_playermove.h"
 #include "world/p_xymove.h"
 
 namespace {
 
-fixed_t Add(fixed_t a, fixed_t b) { return M_Low32(int64_t{a} + b); }
 fixed_t Half(fixed_t v) { return static_cast<fixed_t>(int64_t{v} / 2); }
 // Reversed: fully for missiles, half for the rest.
 fixed_t Rebound(const mobj_t* mo, fixed_t momz) { return (mo->flags & MF_MISSILE) ? -momz : -Half(momz); }
@@ -101,8 +101,8 @@ void P_FloatTowardTarget(mobj_t* mo) {
   if (!(mo->flags & MF_FLOAT) || !target || (mo->flags & (MF_SKULLFLY | MF_INFLOAT))) return;
   const int64_t dist = P_AproxDistance(M_Low32(int64_t{target->x} - mo->x), M_Low32(int64_t{target->y} - mo->y));
   const int64_t delta = int64_t{target->z} + (mo->height >> 1) - mo->z;
-  if (delta < 0 && dist < -3 * delta) mo->z = Add(mo->z, -FLOATSPEED);
-  else if (delta > 0 && dist < 3 * delta) mo->z = Add(mo->z, FLOATSPEED);
+  if (delta < 0 && dist < -3 * delta) mo->z = M_AddWrap(mo->z, -FLOATSPEED);
+  else if (delta > 0 && dist < 3 * delta) mo->z = M_AddWrap(mo->z, FLOATSPEED);
 }
 
 void P_MoveMobjZ(mobj_t* mo) {
@@ -115,7 +115,7 @@ void P_MoveMobjZ(mobj_t* mo) {
       player->deltaviewheight = (VIEWHEIGHT - player->viewheight) >> 3;
     }
   }
-  mo->z = Add(mo->z, mo->momz);
+  mo->z = M_AddWrap(mo->z, mo->momz);
   if (OnLadder(mo->player)) {
     const int64_t seven = int64_t{mo->momz} * 7;
     mo->momz = seven < 0x8000 ? 0 : static_cast<fixed_t>(seven / 8);

@@ -8,8 +8,6 @@ struct mobj_t;
 
 // A floating monster's climb or descent per tic toward its target.
 constexpr fixed_t FLOATSPEED = 4 * FRACUNIT;
-// The eye of a standing player above its object's z.
-constexpr fixed_t VIEWHEIGHT = 28 * FRACUNIT;
 
 // Moves a floating object 4 units toward its target's middle height when the
 // target is steeper than one in three away.

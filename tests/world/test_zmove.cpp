@@ -6,6 +6,7 @@
 #include "mobj_fixture.h"
 #include "world/p_allowance.h"
 #include "world/p_level.h"
+#include "world/p_playermove.h"
 #include "world/p_zmove.h"
 
 namespace {
