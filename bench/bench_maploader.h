@@ -12,8 +12,11 @@
 #include "Base/c_print.h"
 #include "Base/z_zone.h"
 #include "resources/w_wad.h"
+#include "world/info.h"
 #include "world/p_level.h"
+#include "world/p_mobj.h"
 #include "world/p_setup.h"
+#include "world/p_thinker.h"
 
 inline void BenchLoadMap(const TMapBuilder& map) {
   const TPrintHook previous = PrintHook;
@@ -30,5 +33,16 @@ inline void BenchLoadMap(const TMapBuilder& map) {
   P_LoadMapGeometry(marker, nullptr);
   std::remove((std::string(folder) + "/" + map.name + ".wad").c_str());
   std::remove(folder);
+  PrintHook = previous;
+}
+
+// The state and type tables, the map-object commands and an empty thinker
+// ring, quietly.
+inline void BenchLoadTables() {
+  const TPrintHook previous = PrintHook;
+  PrintHook = [](const std::string&) {};
+  I_InitInfo(true);
+  MObj_Init();
+  P_InitThinkers();
   PrintHook = previous;
 }

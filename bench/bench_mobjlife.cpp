@@ -20,20 +20,13 @@ namespace {
 constexpr int32_t kObjects = 10000;
 constexpr int32_t kRecordSize = 412;
 
-void Quiet(const std::string&) {}
-
 // One 1024-unit room, its blockmap and line groups, and the tables.
 void LoadRoom() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  const TPrintHook previous = PrintHook;
   BenchLoadMap(RoomGrid(1, 1, 1024));
-  PrintHook = Quiet;
-  I_InitInfo(true);
-  MObj_Init();
-  P_InitThinkers();
-  PrintHook = previous;
+  BenchLoadTables();
 }
 
 void BM_SpawnAndRemoveMobjs(benchmark::State& state) {

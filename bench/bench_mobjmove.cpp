@@ -22,8 +22,6 @@ namespace {
 constexpr int32_t kObjects = 1000;
 constexpr int32_t kTics = 35;
 
-void Quiet(const std::string&) {}
-
 std::vector<mobj_t*>& Walkers() {
   static std::vector<mobj_t*> walkers;
   return walkers;
@@ -33,14 +31,9 @@ std::vector<mobj_t*>& Walkers() {
 // units apart.
 void LoadWalkers() {
   if (!Walkers().empty()) return;
-  const TPrintHook previous = PrintHook;
   BenchLoadMap(RoomGrid(4, 4, 512));
-  PrintHook = Quiet;
-  I_InitInfo(true);
-  MObj_Init();
-  P_InitThinkers();
+  BenchLoadTables();
   P_InitTraceHits();
-  PrintHook = previous;
   const int32_t still = Info_GetNewState();
   states[still].tics = -1;
   const int32_t type = Info_GetNewMobjInfo();

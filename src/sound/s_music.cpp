@@ -22,14 +22,16 @@ int32_t currentmusic = 0;
 bool currentlooping = false;
 bool musicpaused = false;
 
+// The tracks of the first three episodes the later episodes' maps play.
+constexpr int32_t LATEEPISODETRACKS[9] = {22, 20, 21, 5, 16, 13, 15, 14, 9};
+
 void FillBuiltins() {
   musics.assign(BUILTIN_MUSIC_COUNT, musicentry_t{});
   for (int32_t episode = 1; episode <= 3; episode++)
     for (int32_t map = 1; map <= 9; map++)
       musics[(episode - 1) * 9 + map].name = "e" + IntToText(episode) + "m" + IntToText(map);
   // The fourth episode plays tracks of the first three.
-  constexpr int32_t episode4[9] = {22, 20, 21, 5, 16, 13, 15, 14, 9};
-  for (int32_t map = 1; map <= 9; map++) musics[27 + map].name = musics[episode4[map - 1]].name;
+  for (int32_t map = 1; map <= 9; map++) musics[27 + map].name = musics[LATEEPISODETRACKS[map - 1]].name;
   musics[INTRO_MUSIC].name = "intro";
 }
 
@@ -101,8 +103,7 @@ int32_t S_GetMusicNumForName(std::string_view name) {
 
 int32_t S_LevelMusicNumber(int32_t episode, int32_t map) {
   if (episode < 5) return (episode - 1) * 9 + map;
-  constexpr int32_t episode5[9] = {22, 20, 21, 5, 16, 13, 15, 14, 9};
-  return map >= 1 && map <= 9 ? episode5[map - 1] : 1;
+  return map >= 1 && map <= 9 ? LATEEPISODETRACKS[map - 1] : 1;
 }
 
 void S_ChangeMusic(int32_t n, bool looping) {
