@@ -11,6 +11,26 @@
 
 constexpr int32_t TWO_ROOMS_SHARED_LINE = 6;
 
+// The rooms' six vertices, six walls and the shared line, with the walls
+// running clockwise or counter-clockwise.
+inline void AddTwoRoomsLines(TMapBuilder& map, bool clockwise) {
+  for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}})
+    map.AddVertex(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  for (uint16_t i = 0; i < 6; i++) {
+    const auto j = static_cast<uint16_t>((i + 1) % 6);
+    const uint16_t sector = i >= 1 && i <= 3 ? 1 : 0;
+    if (clockwise) map.AddWall(j, i, sector);
+    else map.AddWall(i, j, sector);
+  }
+  TMapLine shared;
+  shared.v1 = clockwise ? 4 : 1;
+  shared.v2 = clockwise ? 1 : 4;
+  shared.flags = ML_TWOSIDED;
+  shared.front = static_cast<uint16_t>(map.AddSide(0));
+  shared.back = static_cast<uint16_t>(map.AddSide(1));
+  map.AddLine(shared);
+}
+
 // Walls run clockwise; the shared line runs south with sector 0 in front, and
 // one node on x = 256 puts sector 0 (subsector 0) on its back. The whole map
 // lies in a 5 x 3 blockmap from (0, 0).
@@ -18,21 +38,7 @@ inline TMapBuilder TwoRoomsWithNode(const TMapSector& a = {}, const TMapSector& 
   TMapBuilder map;
   map.AddSector(a);
   map.AddSector(b);
-  for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}})
-    map.AddVertex(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  map.AddWall(1, 0, 0);
-  map.AddWall(2, 1, 1);
-  map.AddWall(3, 2, 1);
-  map.AddWall(4, 3, 1);
-  map.AddWall(5, 4, 0);
-  map.AddWall(0, 5, 0);
-  TMapLine shared;
-  shared.v1 = 4;
-  shared.v2 = 1;
-  shared.flags = ML_TWOSIDED;
-  shared.front = static_cast<uint16_t>(map.AddSide(0));
-  shared.back = static_cast<uint16_t>(map.AddSide(1));
-  map.AddLine(shared);
+  AddTwoRoomsLines(map, true);
   map.segs = std::vector<TMapSeg>{{1, 0, 0, 0}, {4, 1, 0, 6, 0}, {5, 4, 0, 4}, {0, 5, 0, 5},
                                   {2, 1, 0, 1}, {3, 2, 0, 2}, {4, 3, 0, 3}, {1, 4, 0, 6, 1}};
   map.subsectors = std::vector<TMapSubsector>{{4, 0}, {4, 4}};
@@ -57,21 +63,7 @@ inline TMapBuilder TwoRooms(TTwoRoomsSegs segs) {
   TMapBuilder map;
   map.AddSector();
   map.AddSector();
-  for (auto [x, y] : {std::pair{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}})
-    map.AddVertex(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  map.AddWall(0, 1, 0);
-  map.AddWall(1, 2, 1);
-  map.AddWall(2, 3, 1);
-  map.AddWall(3, 4, 1);
-  map.AddWall(4, 5, 0);
-  map.AddWall(5, 0, 0);
-  TMapLine shared;
-  shared.v1 = 1;
-  shared.v2 = 4;
-  shared.flags = ML_TWOSIDED;
-  shared.front = static_cast<uint16_t>(map.AddSide(0));
-  shared.back = static_cast<uint16_t>(map.AddSide(1));
-  map.AddLine(shared);
+  AddTwoRoomsLines(map, false);
   if (segs == TTwoRoomsSegs::None) {
     map.segs = std::vector<TMapSeg>{};
     map.subsectors = std::vector<TMapSubsector>{};
