@@ -126,10 +126,11 @@ void CopyCommands() {
     ticcmd_t& cmd = players[i].cmd;
     cmd = netcmds[i][buf];
     if (demoplayback) G_ReadDemoTicCommand(cmd);
+    // The recorder's read-back drops the check value: check what came first.
+    if (config_netgame && !olddemomode && !netdemo && gametic % ticrepeat == 0) CheckConsistency(i, buf);
     if (demorecording) G_WriteDemoTicCommand(cmd);
     if (cmd.forwardmove > TURBOTHRESHOLD && (gametic & 31) == 0 && ((gametic >> 5) & 3) == i)
       G_SetConsoleMessage(FormatText("%s is turbo!", player_names[i]));
-    if (config_netgame && !olddemomode && !netdemo && gametic % ticrepeat == 0) CheckConsistency(i, buf);
   }
 }
 
