@@ -1,6 +1,7 @@
 // Plays arbitrary bytes as a demo: the header by its version, then every
-// command up to the marker, the data's end or a partial command, with the
-// old demos' cut when the console player dies.
+// command up to the first marker, the data's end or a partial command, with
+// the old demos' cut when the console player dies. A demo that plays has its
+// console player in the game.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Base/c_print.h"
 #include "Base/m_defaults.h"
 #include "game/g_demo.h"
+#include "game/g_demofile.h"
 #include "world/p_player.h"
 
 namespace {
@@ -23,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (player_t& p : players) p.playerstate = PST_LIVE;
   if (!G_PlayDemoBytes(data, size)) return 0;
   if (consoleplayer < 0 || consoleplayer >= MAXPLAYERS) __builtin_trap();
+  demoheader_t header;
+  if (G_ParseDemoHeader(data, size, header) != DEMO_OK || !header.present[consoleplayer]) __builtin_trap();
   // Each command is a whole record or the end: at most one per 4 bytes.
   size_t reads = 0;
   while (demoplayback) {

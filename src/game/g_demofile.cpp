@@ -80,7 +80,9 @@ demoparse_t G_ParseDemoHeader(const uint8_t* data, size_t size, demoheader_t& h)
   h.consoleplayer = *p++;
   for (bool& present : h.present) present = *p++ != 0;
   h.length = static_cast<int32_t>(pos) + body;
-  return h.consoleplayer > 3 ? DEMO_BADPLAYER : DEMO_OK;
+  // Without its console player in the game a demo has no view, and with no
+  // player at all its commands are never read.
+  return h.consoleplayer > 3 || !h.present[h.consoleplayer] ? DEMO_BADPLAYER : DEMO_OK;
 }
 
 void G_EncodeDemoCommand(const ticcmd_t& cmd, uint8_t* out) {

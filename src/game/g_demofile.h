@@ -38,7 +38,7 @@ enum demoparse_t {
   DEMO_OK,
   DEMO_UNSUPPORTED,  // no magic and a version that is neither 205, 109 nor 110
   DEMO_SHORT,        // the header runs past the data's end
-  DEMO_BADPLAYER,    // console player above 3
+  DEMO_BADPLAYER,    // console player above 3 or not present
 };
 
 // The header the version asks for, "DEMO" and 205 written (22 bytes).

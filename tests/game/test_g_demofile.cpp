@@ -1,6 +1,7 @@
 // The demo file's bytes: header versions and recorded commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -97,11 +98,21 @@ TEST(DemoHeader, RefusesUnknownVersionsShortDataAndBadPlayers) {
   EXPECT_EQ(G_ParseDemoHeader(old, 0, h), DEMO_SHORT);
   const uint8_t magiconly[] = {'D', 'E', 'M', 'O'};
   EXPECT_EQ(G_ParseDemoHeader(magiconly, sizeof magiconly, h), DEMO_SHORT);
-  uint8_t header[DEMOHEADERSIZE];
-  demoheader_t bad = SampleHeader();
-  bad.consoleplayer = 4;
-  G_WriteDemoHeader(bad, header);
-  EXPECT_EQ(G_ParseDemoHeader(header, sizeof header, h), DEMO_BADPLAYER);
+  // A console player above 3 or not in the game; a header with nobody in it.
+  struct Case {
+    uint8_t console;
+    bool present[4];
+  };
+  const Case bad[] = {{4, {true, true, true, true}}, {2, {true, true, false, true}}, {0, {false, false, false, false}}};
+  for (const Case& c : bad) {
+    SCOPED_TRACE(int{c.console});
+    demoheader_t written = SampleHeader();
+    written.consoleplayer = c.console;
+    std::copy(c.present, c.present + 4, written.present);
+    uint8_t header[DEMOHEADERSIZE];
+    G_WriteDemoHeader(written, header);
+    EXPECT_EQ(G_ParseDemoHeader(header, sizeof header, h), DEMO_BADPLAYER);
+  }
 }
 
 TEST(DemoCommand, ElevenBytesWithoutSpecialsConsistencyChatOrSave) {
