@@ -12,6 +12,7 @@
 #include "game/d_files.h"
 #include "game/d_main.h"
 #include "game/d_ticks.h"
+#include "game/g_demo.h"
 #include "game/g_game.h"
 #include "resources/v_video.h"
 
@@ -106,7 +107,8 @@ void D_ReadDemoSwitches() {
   if (v == 0) return;
   std::string name = ArgOriginal[v];
   if (name.find('.') == std::string::npos) name += ".lmp";
-  D_AddFile(name);
+  // A longer name can be no lump: that demo plays from its file.
+  if (G_DemoFileBase(name).size() <= 8) D_AddFile(name);
   ConsolePrintf("Playing demo %s.\r\n", name);
 }
 

@@ -30,15 +30,16 @@ void ShowPage(int32_t tics) {
   pagename = "TITLEPIC";
 }
 
-// A demo that is not there leaves the title page up with its countdown over,
-// so the next tic moves on whatever screen the last demo left.
 void PlayDemo(const char* name) {
-  if (D_TitleDemoPlayer(name)) return;
-  gamescreen = GS_TITLEPAGE;
-  pagetic = 0;
+  if (!D_TitleDemoPlayer(name)) D_SkipTitleDemo();
 }
 
 }  // namespace
+
+void D_SkipTitleDemo() {
+  gamescreen = GS_TITLEPAGE;
+  pagetic = 0;
+}
 
 void D_StartTitleLoop() {
   gamerequest = ga_nothing;

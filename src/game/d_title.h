@@ -23,6 +23,9 @@ void D_StartTitleLoop();
 void D_RequestDemoAdvance();
 // Runs the next title step.
 void D_DoDemoAdvance();
+// For a title demo that does not play: the title page with its countdown over,
+// so the next tic moves on whatever screen the last demo left.
+void D_SkipTitleDemo();
 // The title page's tic: the countdown, and the advance once it is over.
 void D_TitleTicker();
 // Draws the page (when its lump exists), and the "FULLHD" logo on a 1920x1080 frame at the first

@@ -15,6 +15,7 @@
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
 #include "Base/m_files.h"
+#include "Base/m_paths.h"
 #include "Base/m_random.h"
 #include "Base/m_wholefile.h"
 #include "game/d_main.h"
@@ -24,6 +25,7 @@
 #include "game/g_demofile.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
+#include "game/g_newgamemap.h"
 #include "resources/w_wad.h"
 #include "world/info.h"
 #include "world/p_player.h"
@@ -54,6 +56,11 @@ size_t democmdend = 0;
 bool vanillacut = false;
 // -1: the demo is a file.
 int32_t demolump = -1;
+// A timed demo is looked up when its playback starts, after the start-up
+// added its file.
+bool timedlookup = false;
+// singletics before a timed demo asked for one tic per pass.
+bool singleticsbefore = false;
 
 // The settings a demo's header overrides, given back when playback ends.
 struct TKeptSettings {
@@ -106,14 +113,30 @@ bool IsLumpName(std::string_view name) {
   return dot == std::string_view::npos ? name.size() <= 8 : dot < 8;
 }
 
-void LoadDemoBytes() {
-  if (demolump < 0) {
-    demobuffer = M_ReadFileBytes(demoname);
-    return;
-  }
-  const int32_t length = W_LumpLength(demolump);
-  demobuffer.assign(static_cast<size_t>(std::max(length, 0)), 0);
-  if (length > 0) W_ReadLump(demolump, demobuffer.data());
+std::vector<uint8_t> DemoBytes() {
+  if (demolump < 0) return M_ReadFileBytes(demoname);
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(W_LumpLength(demolump), 0)));
+  if (!bytes.empty()) W_ReadLump(demolump, bytes.data());
+  return bytes;
+}
+
+// The lump of the name's first 8 characters, else the file of the whole name;
+// with neither, the lump look-up's fatal error.
+void FindTimedDemo() {
+  timedlookup = false;
+  const std::string lumpname = G_DemoFileBase(demoname).substr(0, 8);
+  demolump = W_CheckNumForName(lumpname);
+  if (demolump >= 0) return;
+  const std::string file = HasDot(demoname) ? demoname : demoname + ".lmp";
+  if (IsFile(file)) demoname = file;
+  else demolump = W_GetNumForName(lumpname);
+}
+
+// The first command position holding the end marker, else the data's end.
+size_t CommandEnd(size_t start, size_t step) {
+  for (size_t p = start; p < demobuffer.size(); p += step)
+    if (demobuffer[p] == DEMOMARKER) return p;
+  return demobuffer.size();
 }
 
 // Old demos give up on a dead console player: the rest, up to the marker and
@@ -252,6 +275,7 @@ bool G_DeferedPlayDemo(std::string_view name) {
   if (wanted.size() == 1 && wanted[0] >= '0' && wanted[0] <= '9') wanted = "demo" + wanted;
   std::string found;
   demolump = -1;
+  timedlookup = false;
   if (IsLumpName(wanted)) {
     const int32_t lump = W_CheckNumForName(wanted);
     if (lump >= 0) {
@@ -281,10 +305,9 @@ bool G_DeferedPlayDemo(std::string_view name) {
 
 namespace {
 
-// Checks the demo in demobuffer and readies its commands; false (with the
-// version's message) when it does not play.
-bool OpenDemo(demoheader_t& header) {
-  const demoparse_t parsed = G_ParseDemoHeader(demobuffer.data(), demobuffer.size(), header);
+// Reads the header; false (with the reason told) when the demo does not play.
+bool DemoPlays(const std::vector<uint8_t>& bytes, demoheader_t& header) {
+  const demoparse_t parsed = G_ParseDemoHeader(bytes.data(), bytes.size(), header);
   if (parsed == DEMO_UNSUPPORTED) {
     I_Warning("G_DoPlayDemo(): Demo is from an unsupported game version = %d.%d\r\n", header.version / 100,
               header.version % 100);
@@ -299,26 +322,55 @@ bool OpenDemo(demoheader_t& header) {
     I_Warning("G_DoPlayDemo(): Playing demo from partial compatible version = %d.%d\r\n", header.version / 100,
               header.version % 100);
   }
-  if (parsed != DEMO_OK) return false;
+  return parsed == DEMO_OK;
+}
+
+// The demo's game would stop the program on a map that is not there.
+bool MapLoadable(const demoheader_t& header) {
+  if (G_NewGameMapLoadable(header.episode, header.map)) return true;
+  I_Warning("G_DoPlayDemo(): Demo %s needs map %s, which is not loaded\r\n", demoname,
+            G_NewGameMapName(header.episode, header.map));
+  return false;
+}
+
+// The bytes become the demo played; its commands end at the first marker.
+void StartCommands(std::vector<uint8_t>&& bytes, const demoheader_t& header) {
+  ClearPlayback();
+  demobuffer = std::move(bytes);
   olddemomode = header.vanilla;
   democmdstart = demopos = static_cast<size_t>(header.length);
-  democmdend = demobuffer.size();
-  if (democmdend > democmdstart && demobuffer[democmdend - 1] == DEMOMARKER) democmdend--;
-  return true;
+  democmdend = CommandEnd(democmdstart, olddemomode ? VANILLACMDSIZE : DEMOCMDSIZE);
+}
+
+// A demo that does not play leaves what runs: a game or a demo goes on; else
+// the title loop moves on, in place of the single or timed demo too.
+void RefuseDemo() {
+  if (demoplayback || usergame) return;
+  singledemo = false;
+  if (timingdemo) {
+    timingdemo = false;
+    singletics = singleticsbefore;
+  }
+  D_SkipTitleDemo();
 }
 
 }  // namespace
 
 void G_DoPlayDemo() {
   gamerequest = ga_nothing;
-  if (timingdemo) demolump = W_GetNumForName(demoname);
-  ClearPlayback();
-  LoadDemoBytes();
+  if (timedlookup) FindTimedDemo();
+  std::vector<uint8_t> bytes = DemoBytes();
   demoheader_t header;
-  if (!OpenDemo(header)) {
-    ClearPlayback();
+  if (!DemoPlays(bytes, header) || !MapLoadable(header)) {
+    RefuseDemo();
     return;
   }
+  // A demo started over another gives that one's settings back first.
+  if (demoplayback) {
+    RestoreSettings();
+    G_ResetToSinglePlayer();
+  }
+  StartCommands(std::move(bytes), header);
   I_InitInfo(true);
   savedcompatibilitymode = compatibilitymode;
   kept = {spawnrandommonsters, helperdrones, dog_jumping};
@@ -355,12 +407,10 @@ void G_DoPlayDemo() {
 
 bool G_PlayDemoBytes(const uint8_t* data, size_t size) {
   ClearPlayback();
-  demobuffer.assign(data, data + size);
+  std::vector<uint8_t> bytes(data, data + size);
   demoheader_t header;
-  if (!OpenDemo(header)) {
-    ClearPlayback();
-    return false;
-  }
+  if (!DemoPlays(bytes, header)) return false;
+  StartCommands(std::move(bytes), header);
   consoleplayer = header.consoleplayer;
   demoplayback = true;
   return true;
@@ -368,9 +418,10 @@ bool G_PlayDemoBytes(const uint8_t* data, size_t size) {
 
 void G_StartTimeDemo(std::string_view name) {
   timingdemo = true;
+  singleticsbefore = singletics;
   singletics = true;
   demoname = std::string(name);
-  demolump = -1;
+  timedlookup = true;
   gamerequest = ga_playdemo;
 }
 
@@ -402,4 +453,10 @@ void G_ResetDemo() {
   ClearPlayback();
   settingskept = false;
   demolump = -1;
+  timedlookup = false;
+}
+
+std::string G_DemoFileBase(std::string_view name) {
+  const std::string part = FileNamePart(name);
+  return part.substr(0, part.find('.'));
 }

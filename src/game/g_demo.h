@@ -47,8 +47,12 @@ void G_ReadDemoTicCommand(ticcmd_t& cmd);
 bool G_DeferedPlayDemo(std::string_view name);
 // The play-demo request's action.
 void G_DoPlayDemo();
-// Requests a timed playback of the demo lump, one tic per pass.
+// Requests a timed playback, one tic per pass, of the lump named by the first
+// 8 characters of G_DemoFileBase, else of the file of the whole name.
 void G_StartTimeDemo(std::string_view name);
+// The name part before its first '.': the lump name a demo file added as a
+// resource file gets.
+std::string G_DemoFileBase(std::string_view name);
 // Played part of the commands, 16.16 (0..65536).
 int32_t G_DemoProgress();
 bool G_PlayingVanillaDemo();

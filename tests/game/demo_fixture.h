@@ -22,6 +22,7 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_saveblocks.h"
+#include "world/p_setup.h"
 #include "world/p_ticker.h"
 
 class TDemoTest : public TStartUpStateTest {
@@ -31,11 +32,9 @@ class TDemoTest : public TStartUpStateTest {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.Path());
     ResetGameState();
-    // The level set-up gives each present player a ship, so the game starts.
-    G_Calls.SetupLevel = [](int32_t, int32_t) {
-      static mobj_t ships[MAXPLAYERS];
-      for (int32_t i = 0; i < MAXPLAYERS; i++) players[i].mo = playeringame[i] ? &ships[i] : nullptr;
-    };
+    TWadWriter maps;
+    AddMaps(maps);
+    InstallLumps(maps);
   }
   void TearDown() override {
     ResetGameState();
@@ -67,9 +66,11 @@ class TDemoTest : public TStartUpStateTest {
     demostarting = loadinggame = false;
     precache = true;
     leveltime = 0;
-    // The demos' maps are not built here: the set-up gives each player in
-    // the game a stand-in ship, as the player spawn would.
-    G_Calls.SetupLevel = [](int32_t, int32_t) {
+    // The demos' maps are not built here: the set-up looks the map up as the
+    // level set-up does (a missing one is fatal) and gives each player in the
+    // game a stand-in ship, as the player spawn would.
+    G_Calls.SetupLevel = [](int32_t episode, int32_t map) {
+      W_GetNumForName(P_GetMapName(episode, map));
       static mobj_t ships[MAXPLAYERS];
       for (int32_t i = 0; i < MAXPLAYERS; i++) {
         if (!playeringame[i]) continue;
@@ -78,6 +79,12 @@ class TDemoTest : public TStartUpStateTest {
         players[i].mo = &ships[i];
       }
     };
+  }
+  // Empty markers of the maps E1M1 to E3M9, all that the stand-in set-up
+  // looks for.
+  static void AddMaps(TWadWriter& wad) {
+    for (int32_t episode = 1; episode <= 3; episode++)
+      for (int32_t map = 1; map <= 9; map++) wad.AddString(P_GetMapName(episode, map), "");
   }
   // The lumps make the whole lump directory.
   void InstallLumps(TWadWriter& wad) const {

@@ -236,6 +236,33 @@ TEST_F(SwitchTest, DemoSwitchAddsTheDemoFile) {
   EXPECT_EQ(Loaded(), "run.dem|");
 }
 
+// A file whose name part is longer than 8 characters can be no lump: it is
+// not added (which would end the start-up), and its demo plays from the file.
+TEST_F(SwitchTest, DemoSwitchAddsOnlyAFileThatCanBeALump) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool added;
+  };
+  const Case cases[] = {
+      {"longdemoname", "longdemoname.lmp", false},
+      {"demos/ninechars.dem", "demos/ninechars.dem", false},
+      {"demos.old/eight888", "demos.old/eight888", true},
+      {"my.longer.name", "my.longer.name", true},
+  };
+  for (const char* sw : {"-playdemo", "-timedemo"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(sw) + " " + c.name);
+      Reset();
+      Args({sw, c.name});
+      TCapturePrint out;
+      D_ReadDemoSwitches();
+      EXPECT_EQ(out.Text(), std::string("Playing demo ") + c.file + ".\r\n");
+      EXPECT_EQ(Loaded(), c.added ? std::string(c.file) + "|" : "");
+    }
+  }
+}
+
 TEST_F(SwitchTest, FirstActionTable) {
   TTempDir dir;
   std::ofstream(dir.File("d.lmp")) << "";

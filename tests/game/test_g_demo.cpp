@@ -258,6 +258,42 @@ TEST_F(DemoPlayback, TruncatedDemosEndAtTheirLastWholeCommand) {
   }
 }
 
+// Whatever follows the first marker standing where a command would start is
+// never played, and the progress counts only the commands before it.
+TEST_F(DemoPlayback, TheEndMarkerEndsPlaybackWhereverItStands) {
+  demoheader_t two = OnePlayer();
+  two.present[1] = true;
+  const std::string junk = EngineDemo(OnePlayer(), 20).substr(DEMOHEADERSIZE);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t commands;
+  };
+  const Case cases[] = {
+      {"one player", EngineDemo(OnePlayer(), 35) + junk, 35},
+      {"two players", EngineDemo(two, 3) + junk, 6},
+      {"marker first", EngineDemo(OnePlayer(), 0) + junk, 0},
+      {"old format", VanillaDemo(5) + VanillaDemo(30).substr(13), 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    WriteFile("junk.lmp", c.bytes);
+    TCapturePrint quiet;
+    ASSERT_TRUE(G_DeferedPlayDemo("junk"));
+    G_DoPlayDemo();
+    ASSERT_TRUE(demoplayback);
+    int32_t read = 0;
+    while (read < c.commands && Next().forwardmove != 0) read++;
+    EXPECT_EQ(read, c.commands);
+    if (c.commands > 0) EXPECT_EQ(G_DemoProgress(), 65536);
+    EXPECT_TRUE(demoplayback);
+    EXPECT_EQ(Next().forwardmove, 0);
+    EXPECT_FALSE(demoplayback);
+    EXPECT_TRUE(advancetitle);
+  }
+}
+
 TEST_F(DemoPlayback, VersionsWarnOrRefuse) {
   struct Case {
     const char* name;
@@ -319,6 +355,7 @@ TEST_F(DemoPlayback, OldDemoIsCutAfterTheConsolePlayerDies) {
     W_ShutDown();
     const std::string bytes = VanillaDemo(c.tics);
     TWadWriter wad;
+    AddMaps(wad);
     wad.AddString("OLDDEMO", bytes);
     InstallLumps(wad);
     TCapturePrint quiet;
@@ -370,6 +407,43 @@ TEST_F(DemoNames, LumpsThenFilesThenDem) {
   EXPECT_EQ(gamerequest, ga_nothing);
 }
 
+// A demo -record wrote under a long name plays with -playdemo and -timedemo
+// from the start-up on; a timed demo's lump is named by the first 8
+// characters.
+TEST_F(DemoNames, LongNamesPlayFromTheirFileOrTheLumpOfTheirFirstEight) {
+  G_StartDemoRecording("recordedlong");
+  G_BeginDemoRecording();
+  ticcmd_t cmd = Command(12);
+  G_WriteDemoTicCommand(cmd);
+  ASSERT_TRUE(G_FinishDemoRecording());
+  TWadWriter wad;
+  AddMaps(wad);
+  wad.AddString("LONGDEMO", EngineDemo(OnePlayer(), 1));
+  ASSERT_TRUE(wad.SaveToFile(dir_.File("maps.wad")));
+  struct Case {
+    const char* sw;
+    const char* name;
+    int8_t forward;
+  };
+  const Case cases[] = {
+      {"-playdemo", "recordedlong", 12}, {"-timedemo", "recordedlong", 12}, {"-timedemo", "longdemoxyz", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sw) + " " + c.name);
+    Reset();
+    ResetGameState();
+    Args({c.sw, c.name});
+    TCapturePrint quiet;
+    D_AddFile(dir_.File("maps.wad"));
+    D_ReadDemoSwitches();
+    W_InitMultipleFiles(D_LoadedFiles());
+    D_FirstAction();
+    ASSERT_EQ(gamerequest, ga_playdemo);
+    G_DoPlayDemo();
+    ASSERT_TRUE(demoplayback);
+    EXPECT_EQ(Next().forwardmove, c.forward);
+  }
+}
+
 std::string closed;
 
 TEST_F(DemoNames, PlayDemoCommandClosesTheConsoleWhenFound) {
@@ -392,7 +466,21 @@ TEST_F(DemoNames, ConsoleStartRegistersTheGameCommands) {
   for (const char* name : {"save", "savegame", "load", "loadgame", "playdemo"}) EXPECT_TRUE(C_CmdExists(name)) << name;
 }
 
-using TimedDemo = TDemoTest;
+class TimedDemo : public TDemoTest {
+ protected:
+  // The bytes as the lump TIMED, timed on a fake clock from its start.
+  void PlayTimed(const std::string& bytes) {
+    TWadWriter wad;
+    AddMaps(wad);
+    wad.AddString("TIMED", bytes);
+    W_ShutDown();
+    InstallLumps(wad);
+    I_SetFakeClockForTests(1'000'000'000);
+    I_GetSeconds();
+    G_StartTimeDemo("TIMED");
+    G_DoPlayDemo();
+  }
+};
 
 TEST_F(TimedDemo, AMissingLumpIsFatal) {
   G_StartTimeDemo("NOSUCH");
@@ -400,6 +488,22 @@ TEST_F(TimedDemo, AMissingLumpIsFatal) {
   EXPECT_TRUE(singletics);
   EXPECT_EQ(gamerequest, ga_playdemo);
   EXPECT_EQ(FatalOf(G_DoPlayDemo), "W_GetNumForName(): NOSUCH not found!\r\n");
+}
+
+std::string ReadUntilTheEnd() {
+  std::string message;
+  for (gametic = 0; message.empty() && gametic < 1000; gametic++) message = FatalOf([] {
+    ticcmd_t cmd;
+    G_ReadDemoTicCommand(cmd);
+  });
+  return message;
+}
+
+TEST_F(TimedDemo, JunkAfterTheMarkerIsNotTimed) {
+  PlayTimed(EngineDemo(OnePlayer(), 35) + EngineDemo(OnePlayer(), 35).substr(DEMOHEADERSIZE));
+  ASSERT_TRUE(demoplayback);
+  EXPECT_EQ(ReadUntilTheEnd(), "G_CheckDemoStatus(): timed 35 gametics in 0 realtics");
+  I_ResetClock();
 }
 
 TEST_F(TimedDemo, EndReportsTicsAndRate) {
@@ -414,14 +518,7 @@ TEST_F(TimedDemo, EndReportsTicsAndRate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    TWadWriter wad;
-    wad.AddString("TIMED", EngineDemo(OnePlayer(), 1));
-    W_ShutDown();
-    InstallLumps(wad);
-    I_SetFakeClockForTests(1'000'000'000);
-    I_GetSeconds();
-    G_StartTimeDemo("TIMED");
-    G_DoPlayDemo();
+    PlayTimed(EngineDemo(OnePlayer(), 1));
     ASSERT_TRUE(demoplayback);
     levelstarttime = I_GetTics();
     I_AdvanceFakeClock(static_cast<int64_t>(c.realtics) * 1'000'000'000 / TICRATE + 1000);
