@@ -1,4 +1,5 @@
 // Loading a level, new games, the level's completion and the next level.
+#include <algorithm>
 #include <cstring>
 
 #include "Base/i_clock.h"
@@ -16,6 +17,7 @@
 #include "game/g_input.h"
 #include "game/tz_debriefing.h"
 #include "render_soft/r_interpolation.h"
+#include "resources/w_wad.h"
 #include "scripting/ps_main.h"
 #include "sound/s_music.h"
 #include "world/p_allowance.h"
@@ -121,6 +123,24 @@ void G_DoLoadLevel() {
   paused = false;
 }
 
+gamemap_t G_NewGameMap(int32_t episode, int32_t map) {
+  const bool testmap = (episode == TESTEPISODE && map == TESTMAP) || (episode == 0 && map == 99);
+  if (testmap) return {episode, map};
+  return {std::clamp(episode, 1, 3), std::clamp(map, 1, 9)};
+}
+
+bool G_NewGameMapLoadable(int32_t episode, int32_t map) {
+  const gamemap_t played = G_NewGameMap(episode, map);
+  return W_CheckNumForName(P_GetMapName(played.episode, played.map)) >= 0;
+}
+
+void G_WarnClampedMap(const char* caller, int32_t episode, int32_t map) {
+  const gamemap_t played = G_NewGameMap(episode, map);
+  if (played.episode != episode || played.map != map)
+    I_Warning("%s(): Episode %d, map %d is out of range, playing %s.\r\n", caller, episode, map,
+              P_GetMapName(played.episode, played.map));
+}
+
 void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   if (paused) {
     paused = false;
@@ -128,13 +148,9 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   }
   if (skill > sk_nightmare) skill = sk_nightmare;
   if (skill < sk_baby) skill = sk_baby;
-  const bool testmap = (episode == TESTEPISODE && map == TESTMAP) || (episode == 0 && map == 99);
-  if (!testmap) {
-    if (episode < 1) episode = 1;
-    if (episode > 3) episode = 3;
-    if (map < 1) map = 1;
-    if (map > 9) map = 9;
-  }
+  const gamemap_t played = G_NewGameMap(episode, map);
+  episode = played.episode;
+  map = played.map;
   levelinfo_t* info = P_GetLevelInfo(P_GetMapName(episode, map));
   info->musicname[0] = 0;
   info->name2[0] = 0;

@@ -687,6 +687,44 @@ TEST_F(GameFlow, TheLevelCommandsStartTheNamedMap) {
   C_ResetCmds();
 }
 
+// The map checked is the one the clamp of the new game plays, and the
+// clamp is told.
+TEST_F(GameFlow, TheLevelCommandsCheckTheMapTheNewGamePlays) {
+  struct {
+    std::vector<std::string> lumps;
+    const char* name;
+    const char* number;
+    std::string printed;
+    const char* played;
+  } cases[] = {
+      {{"E4M1"}, "E4M1", "", "I_Warning: G_CmdNewGame(): Can not load map.\r\n", nullptr},
+      {{"E3M1"}, "E4M1", "", "I_Warning: G_CmdNewGame(): Episode 4, map 1 is out of range, playing E3M1.\r\n", "E3M1"},
+      {{"E2M9", "E2M12"}, "2", "12", "I_Warning: G_CmdNewGame(): Episode 2, map 12 is out of range, playing E2M9.\r\n",
+       "E2M9"},
+      {{"E1M1"}, "E0M0", "", "I_Warning: G_CmdNewGame(): Episode 0, map 0 is out of range, playing E1M1.\r\n", "E1M1"},
+      {{"E2M3"}, "E2M3", "", "", "E2M3"},
+  };
+  C_ResetCmds();
+  C_AddCmd("closeconsole", [](const std::string&, const std::string&) {});
+  playeringame[0] = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.number);
+    Lumps(c.lumps);
+    gamerequest = ga_nothing;
+    TCapturePrint out;
+    G_CmdNewGame(c.name, c.number);
+    EXPECT_EQ(out.Text(), c.printed);
+    if (!c.played) {
+      EXPECT_EQ(gamerequest, ga_nothing);
+      continue;
+    }
+    EXPECT_EQ(gamerequest, ga_newgame);
+    G_Ticker();
+    EXPECT_EQ(Calls().substr(0, 10), "setup " + std::string(c.played));
+  }
+  C_ResetCmds();
+}
+
 TEST_F(GameFlow, TheConsoleRegistersTheGameCommands) {
   C_ResetCmds();
   const auto hook = PrintHook;
