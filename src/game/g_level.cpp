@@ -156,8 +156,9 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   info->name2[0] = 0;
   R_ShutDownInterpolation();
   M_ResetRandom();
-  // A demo brings its seed in its header.
-  if (!demostarting) P_NewGameSeed();
+  // A demo brings its seed in its header; a loaded game goes on with the one
+  // in force, as its file holds none.
+  if (!demostarting && !loadinggame) P_NewGameSeed();
   PS_NewWorld();
 
   respawnmonsters = skill == sk_nightmare || respawnparm;

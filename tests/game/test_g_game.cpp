@@ -84,6 +84,31 @@ TEST_F(GameFlow, ANewGameResetsTheRandomCursorsAndTheGameState) {
   for (int32_t i = 1; i < MAXPLAYERS; i++) EXPECT_EQ(players[i].playerstate, PST_REBORN);
 }
 
+// The seed comes from the machine once a new game; its levels keep it, and
+// a starting demo or a loading savegame keeps the one in force.
+TEST_F(GameFlow, ANewGameDrawsTheSeedOnce) {
+  playeringame[0] = true;
+  M_SeedSystemRandom(99);
+  const uint8_t first = M_SystemRandom(), second = M_SystemRandom();
+  M_SeedSystemRandom(99);
+  RandomSeed = -1;
+  G_StartNewGame(sk_medium, 1, 2);
+  EXPECT_EQ(RandomSeed, first);
+  G_DoLoadLevel();
+  levelcompletion.nextmap = 3;
+  G_DoNextLevel();
+  EXPECT_EQ(Calls(), "setup E1M2, setup E1M2, setup E1M4");
+  EXPECT_EQ(RandomSeed, first);
+  EXPECT_EQ(M_SystemRandom(), second) << "one draw only";
+  for (bool* starting : {&demostarting, &loadinggame}) {
+    *starting = true;
+    RandomSeed = 9;
+    G_StartNewGame(sk_medium, 1, 2);
+    *starting = false;
+    EXPECT_EQ(RandomSeed, 9);
+  }
+}
+
 TEST_F(GameFlow, MonstersRespawnOnTheHardestSkillOrWithTheSwitch) {
   struct {
     int32_t skill;
