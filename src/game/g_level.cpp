@@ -10,6 +10,7 @@
 #include "Base/m_random.h"
 #include "Base/z_zone.h"
 #include "game/am_map.h"
+#include "game/d_frame.h"
 #include "game/d_main.h"
 #include "game/d_title.h"
 #include "game/g_demo.h"
@@ -99,6 +100,8 @@ bool PlayerMissing() {
 void G_DoLoadLevel() {
   SetSky();
   gamescreen = FirstScreen();
+  // The frame fades only into a screen other than the last faded to.
+  if (wipegamescreen == gamescreen) wipegamescreen = -1;
   for (int32_t i = 0; i < MAXPLAYERS; i++)
     if (playeringame[i] && players[i].playerstate == PST_DEAD) players[i].playerstate = PST_REBORN;
   for (player_t& p : players) {

@@ -260,6 +260,19 @@ TEST_F(GameFlow, TheLevelOpensOnItsBriefingOnlyInAPlainGame) {
   demoplayback = demorecording = config_netgame = demostarting = loadinggame = false;
 }
 
+// A level loaded into the screen the last fade went to forgets it, so the
+// frame fades again; another remembered screen fades anyway.
+TEST_F(GameFlow, ALoadedLevelFadesIn) {
+  const std::pair<int32_t, int32_t> cases[] = {{GS_LEVEL, -1}, {GS_TITLEPAGE, GS_TITLEPAGE}, {-1, -1}};
+  playeringame[0] = true;
+  for (const auto& [remembered, want] : cases) {
+    wipegamescreen = remembered;
+    G_DoLoadLevel();
+    EXPECT_EQ(gamescreen, GS_LEVEL);
+    EXPECT_EQ(wipegamescreen, want) << remembered;
+  }
+}
+
 TEST_F(GameFlow, AMissingPlayerStartWarnsAndStartsTheTitleLoop) {
   playeringame[0] = true;
   spawnships = false;
