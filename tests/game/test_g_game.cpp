@@ -629,18 +629,25 @@ TEST_F(GameFlow, AChangedCommandFailsTheConsistencyCheck) {
   EXPECT_EQ(consistancy[1][0], M_MiscRandomIndex());
 }
 
+// Off a group's first tic a wrong value is neither compared nor stored; on
+// it the same value fails.
 TEST_F(GameFlow, TheConsistencyCheckRunsOnceATicGroup) {
   NetGame(2);
   gamescreen = GS_EXITSCREEN;
   ticrepeat = 2;
-  gametic = 27;  // not a group's first tic
+  ships[0].x = 0x1234;
+  players[0].mo = &ships[0];
   netcmds[0][1].consistancy = 3;
-  G_Ticker();
-  gametic = 26;
-  netcmds[0][1].consistancy = 0;
-  consistancy[0][1] = 0;
-  G_Ticker();
-  SUCCEED();
+  gametic = 27;  // tic group 13, its second tic
+  EXPECT_NO_THROW(G_Ticker());
+  EXPECT_EQ(consistancy[0][1], 0);
+  gametic = 26;  // the same group's first tic
+  try {
+    G_Ticker();
+    FAIL() << "no consistency failure";
+  } catch (const TFatalError& e) {
+    EXPECT_STREQ(e.what(), "G_Ticker(): consistency failure (3 should be 0)");
+  }
 }
 
 TEST_F(GameFlow, AOneNodeNetworkGamePassesItsOwnCheck) {
