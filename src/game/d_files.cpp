@@ -186,8 +186,9 @@ void D_AddTarnoDAT() {
     }
   }
   if (Exists(found)) D_AddFile(found);
-  // A fallback file found here is what the lump directory loads instead.
-  else if (D_FindFallbackFile().empty())
+  // A fallback file found here is what the lump directory loads instead; a
+  // file named by -idat is still told missing.
+  else if (M_HasParamValue(idat) || D_FindFallbackFile().empty())
     I_Warning("D_AddTarnoDAT(): Tarno data file \"%s\" not found.\r\n", candidate);
 }
 

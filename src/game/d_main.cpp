@@ -303,8 +303,12 @@ void D_FirstAction() {
   if (const int i = M_FindParam("-loadgame"); M_HasParamValue(i) && !ArgOriginal[i + 1].empty())
     G_RequestLoadGame(M_CDROMPath("gamesav" + FormatText("%s.sav", ArgOriginal[i + 1].substr(0, 1))));
   if (gamerequest == ga_loadgame) return;
-  if (autostart || config_netgame) G_StartNewGame(startskill, startepisode, startmap);
-  else D_StartTitleLoop();
+  if (autostart || config_netgame) {
+    G_WarnClampedMap("D_FirstAction", startepisode, startmap);
+    G_StartNewGame(startskill, startepisode, startmap);
+  } else {
+    D_StartTitleLoop();
+  }
 }
 
 void D_MainLoopPass() {

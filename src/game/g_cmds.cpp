@@ -7,19 +7,19 @@
 #include "Base/m_strings.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
-#include "resources/w_wad.h"
-#include "world/p_setup.h"
 
 namespace {
 
 constexpr int32_t TESTEPISODE = 9, TESTMAP = 9;
 
+// The map checked is the one the new game plays after its clamp.
 void StartLevel(int32_t episode, int32_t map) {
-  if (W_CheckNumForName(P_GetMapName(episode, map)) < 0) {
+  if (!G_NewGameMapLoadable(episode, map)) {
     I_Warning("G_CmdNewGame(): Can not load map.\r\n");
     return;
   }
   if (!G_RequestNewGame(gameskill, episode, map)) return;
+  G_WarnClampedMap("G_CmdNewGame", episode, map);
   G_SetConsoleMessage("Changing Level...");
   C_ExecuteCmdParams("closeconsole", "1", "");
 }

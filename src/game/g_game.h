@@ -67,6 +67,17 @@ void G_Ticker();
 void G_DoLoadLevel();
 // Starts a game at the skill, episode and map (clamped unless E9M9 or E0M99).
 void G_StartNewGame(int32_t skill, int32_t episode, int32_t map);
+// The episode and map a new game at these numbers really plays: the clamp.
+struct gamemap_t {
+  int32_t episode;
+  int32_t map;
+};
+gamemap_t G_NewGameMap(int32_t episode, int32_t map);
+// That map's lump is there, so the level set-up will find it.
+bool G_NewGameMapLoadable(int32_t episode, int32_t map);
+// When the clamp changes the numbers, a warning from the caller names the map
+// that is played instead.
+void G_WarnClampedMap(const char* caller, int32_t episode, int32_t map);
 // Stores the three and requests a new game; refused (a warning, false) while a
 // network game runs outside demo playback, since the other nodes would go on
 // without this one.

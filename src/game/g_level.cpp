@@ -1,4 +1,5 @@
 // Loading a level, new games, the level's completion and the next level.
+#include <algorithm>
 #include <cstring>
 
 #include "Base/i_clock.h"
@@ -9,6 +10,7 @@
 #include "Base/m_random.h"
 #include "Base/z_zone.h"
 #include "game/am_map.h"
+#include "game/d_frame.h"
 #include "game/d_main.h"
 #include "game/d_title.h"
 #include "game/g_demo.h"
@@ -16,6 +18,7 @@
 #include "game/g_input.h"
 #include "game/tz_debriefing.h"
 #include "render_soft/r_interpolation.h"
+#include "resources/w_wad.h"
 #include "scripting/ps_main.h"
 #include "sound/s_music.h"
 #include "world/p_allowance.h"
@@ -97,6 +100,8 @@ bool PlayerMissing() {
 void G_DoLoadLevel() {
   SetSky();
   gamescreen = FirstScreen();
+  // The frame fades only into a screen other than the last faded to.
+  if (wipegamescreen == gamescreen) wipegamescreen = -1;
   for (int32_t i = 0; i < MAXPLAYERS; i++)
     if (playeringame[i] && players[i].playerstate == PST_DEAD) players[i].playerstate = PST_REBORN;
   for (player_t& p : players) {
@@ -121,6 +126,24 @@ void G_DoLoadLevel() {
   paused = false;
 }
 
+gamemap_t G_NewGameMap(int32_t episode, int32_t map) {
+  const bool testmap = (episode == TESTEPISODE && map == TESTMAP) || (episode == 0 && map == 99);
+  if (testmap) return {episode, map};
+  return {std::clamp(episode, 1, 3), std::clamp(map, 1, 9)};
+}
+
+bool G_NewGameMapLoadable(int32_t episode, int32_t map) {
+  const gamemap_t played = G_NewGameMap(episode, map);
+  return W_CheckNumForName(P_GetMapName(played.episode, played.map)) >= 0;
+}
+
+void G_WarnClampedMap(const char* caller, int32_t episode, int32_t map) {
+  const gamemap_t played = G_NewGameMap(episode, map);
+  if (played.episode != episode || played.map != map)
+    I_Warning("%s(): Episode %d, map %d is out of range, playing %s.\r\n", caller, episode, map,
+              P_GetMapName(played.episode, played.map));
+}
+
 void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   if (paused) {
     paused = false;
@@ -128,20 +151,17 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   }
   if (skill > sk_nightmare) skill = sk_nightmare;
   if (skill < sk_baby) skill = sk_baby;
-  const bool testmap = (episode == TESTEPISODE && map == TESTMAP) || (episode == 0 && map == 99);
-  if (!testmap) {
-    if (episode < 1) episode = 1;
-    if (episode > 3) episode = 3;
-    if (map < 1) map = 1;
-    if (map > 9) map = 9;
-  }
+  const gamemap_t played = G_NewGameMap(episode, map);
+  episode = played.episode;
+  map = played.map;
   levelinfo_t* info = P_GetLevelInfo(P_GetMapName(episode, map));
   info->musicname[0] = 0;
   info->name2[0] = 0;
   R_ShutDownInterpolation();
   M_ResetRandom();
-  // A demo brings its seed in its header.
-  if (!demostarting) P_NewGameSeed();
+  // A demo brings its seed in its header; a loaded game goes on with the one
+  // in force, as its file holds none.
+  if (!demostarting && !loadinggame) P_NewGameSeed();
   PS_NewWorld();
 
   respawnmonsters = skill == sk_nightmare || respawnparm;

@@ -48,7 +48,8 @@ void G_DoSaveSlot();
 // Writes the game as the file (through G_SaveFileName); false and a warning
 // when it could not be written, the slot's old file left as it was.
 bool G_DoSaveGame(std::string_view name);
-// The load request's action.
+// The load request's action: a file that can not be loaded whole warns and
+// leaves the running game (or the title loop) as it was.
 void G_DoLoadGame();
 
 struct savegameheader_t {
@@ -61,14 +62,20 @@ struct savegameheader_t {
   int32_t leveltime = 0;
 };
 
-enum saveparse_t { SAVE_OK, SAVE_SHORT, SAVE_BADVERSION };
+enum saveparse_t { SAVE_OK, SAVE_SHORT, SAVE_BADVERSION, SAVE_DAMAGED };
 
 // The header's 6817 bytes.
 std::string G_SaveGameHeaderBytes(const savegameheader_t& header);
-// A header shorter than its 6817 bytes is SAVE_SHORT; a version other than
-// 205 or 204 is SAVE_BADVERSION with its 11 bytes in versiontext.
+// A file too short for its version text is SAVE_SHORT; a version other than
+// 205 or 204 is SAVE_BADVERSION with its 11 bytes in versiontext; a good
+// version whose header is cut short is SAVE_DAMAGED.
 saveparse_t G_ParseSaveGameHeader(const uint8_t* data, size_t size, savegameheader_t& header,
                                   std::string& versiontext);
+// The whole file walked as a load reads it, nothing of the game changed: the
+// header, the console player among the present ones, every block, the end
+// byte and the map the game will play. False after the warning that names
+// what is wrong with the file.
+bool G_CheckSaveGame(const std::string& file, const uint8_t* data, size_t size, savegameheader_t& header);
 
 // Console commands "save, savegame" and "load, loadgame".
 void G_CmdSaveGame(const std::string& name, const std::string& description);

@@ -15,6 +15,7 @@
 #include "game/g_save.h"
 #include "world/p_levelinfo.h"
 #include "world/p_saveblocks.h"
+#include "world/p_setup.h"
 #include "world/p_ticker.h"
 
 namespace {
@@ -56,6 +57,11 @@ bool WriteSaveFile(const std::string& file, const std::string& header) {
   return ok;
 }
 
+bool Damaged(const std::string& file) {
+  I_Warning("G_DoLoadGame(): Saved game %s is damaged.\r\n", file);
+  return false;
+}
+
 }  // namespace
 
 std::string G_SaveGameHeaderBytes(const savegameheader_t& h) {
@@ -84,8 +90,7 @@ saveparse_t G_ParseSaveGameHeader(const uint8_t* data, size_t size, savegamehead
   if (versiontext == VersionText(SAVEGAMEVERSION)) h.version = SAVEGAMEVERSION;
   else if (versiontext == OLDVERSIONTEXT) h.version = 204;
   else return SAVE_BADVERSION;
-  // The header and at least the end byte.
-  if (size < static_cast<size_t>(SAVEHEADERSIZE) + 1) return SAVE_SHORT;
+  if (size < static_cast<size_t>(SAVEHEADERSIZE)) return SAVE_DAMAGED;
   const char* text = reinterpret_cast<const char*>(data);
   h.description.assign(text, strnlen(text, SAVESTRINGSIZE));
   const uint8_t* p = data + SAVESTRINGSIZE + VERSIONSIZE + SAVETHUMBNAILSIZE;
@@ -118,6 +123,38 @@ bool G_DoSaveGame(std::string_view name) {
   return saved;
 }
 
+bool G_CheckSaveGame(const std::string& file, const uint8_t* data, size_t size, savegameheader_t& header) {
+  std::string versiontext;
+  switch (G_ParseSaveGameHeader(data, size, header, versiontext)) {
+    case SAVE_SHORT:
+      I_Warning("G_DoLoadGame(): Saved game is from an unsupported version.\r\n");
+      return false;
+    case SAVE_BADVERSION:
+      I_Warning("G_DoLoadGame(): Saved game is from an unsupported version: %s!\r\n", versiontext);
+      return false;
+    case SAVE_DAMAGED:
+      return Damaged(file);
+    case SAVE_OK:
+      break;
+  }
+  if (!header.present[consoleplayer]) {
+    I_Warning("G_DoLoadGame(): Saved game %s has no console player.\r\n", file);
+    return false;
+  }
+  const gamemap_t played = G_NewGameMap(header.episode, header.map);
+  const std::string map = P_GetMapName(played.episode, played.map);
+  TSaveReader in(data, size, SAVEHEADERSIZE);
+  bool whole = true;
+  for (int32_t b = 0; whole && b < NUMSAVEBLOCKS; b++)
+    whole = P_CheckBlock(static_cast<saveblock_t>(b), in, header.version, map);
+  if (!whole || in.Get8() != SAVEGAMEEND || in.Overrun()) return Damaged(file);
+  if (!G_NewGameMapLoadable(header.episode, header.map)) {
+    I_Warning("G_DoLoadGame(): Can not load map %s of %s.\r\n", map, file);
+    return false;
+  }
+  return true;
+}
+
 void G_DoLoadGame() {
   gamerequest = ga_nothing;
   const std::string file = G_SaveFileName(savename);
@@ -127,17 +164,8 @@ void G_DoLoadGame() {
   }
   const std::vector<uint8_t> buffer = M_ReadFileBytes(file);
   savegameheader_t header;
-  std::string versiontext;
-  switch (G_ParseSaveGameHeader(buffer.data(), buffer.size(), header, versiontext)) {
-    case SAVE_SHORT:
-      I_Warning("G_DoLoadGame(): Saved game is from an unsupported version.\r\n");
-      return;
-    case SAVE_BADVERSION:
-      I_Warning("G_DoLoadGame(): Saved game is from an unsupported version: %s!\r\n", versiontext);
-      return;
-    case SAVE_OK:
-      break;
-  }
+  if (!G_CheckSaveGame(file, buffer.data(), buffer.size(), header)) return;
+  // From here on the file is known whole: the running game gives way to it.
   for (int32_t i = 0; i < MAXPLAYERS; i++) playeringame[i] = header.present[i];
   loadinggame = true;
   G_StartNewGame(header.skill, header.episode, header.map);
@@ -145,6 +173,7 @@ void G_DoLoadGame() {
   leveltime = header.leveltime;
   TSaveReader in(buffer.data(), buffer.size(), SAVEHEADERSIZE);
   for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_UnArchiveBlock(static_cast<saveblock_t>(b), in, header.version);
+  // A reader that strays from its checker's walk.
   if (in.Get8() != SAVEGAMEEND || in.Overrun()) I_Error("G_DoLoadGame(): Bad savegame");
   P_LevelInfoChangeMusic();
 }

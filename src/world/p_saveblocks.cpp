@@ -7,6 +7,7 @@ namespace {
 struct TBlockPair {
   saveblockwriter_t writer = nullptr;
   saveblockreader_t reader = nullptr;
+  saveblockchecker_t checker = nullptr;
 };
 
 TBlockPair blocks[NUMSAVEBLOCKS];
@@ -69,8 +70,9 @@ void TSaveReader::Skip(size_t size) {
   pos_ += size;
 }
 
-void P_SetSaveBlock(saveblock_t block, saveblockwriter_t writer, saveblockreader_t reader) {
-  if (Valid(block)) blocks[block] = {writer, reader};
+void P_SetSaveBlock(saveblock_t block, saveblockwriter_t writer, saveblockreader_t reader,
+                    saveblockchecker_t checker) {
+  if (Valid(block)) blocks[block] = {writer, reader, checker};
 }
 
 void P_ArchiveBlock(saveblock_t block, TSaveWriter& out) {
@@ -79,6 +81,12 @@ void P_ArchiveBlock(saveblock_t block, TSaveWriter& out) {
 
 void P_UnArchiveBlock(saveblock_t block, TSaveReader& in, int32_t version) {
   if (Valid(block) && blocks[block].reader) blocks[block].reader(in, version);
+}
+
+bool P_CheckBlock(saveblock_t block, TSaveReader& in, int32_t version, const std::string& map) {
+  if (!Valid(block) || !blocks[block].reader) return true;
+  if (!blocks[block].checker) return false;
+  return blocks[block].checker(in, version, map) && !in.Overrun();
 }
 
 void P_ResetSaveBlocks() {

@@ -1,6 +1,6 @@
-// The blocks of a savegame after its header: each is written and read by the
-// pair its owner registers, in a fixed order. A block nobody registered
-// writes and reads nothing.
+// The blocks of a savegame after its header: each is written, checked and read
+// by the functions its owner registers, in a fixed order. A block nobody
+// registered writes and reads nothing.
 #pragma once
 
 #include <cstdint>
@@ -59,11 +59,21 @@ class TSaveReader {
 // The reader learns the savegame version that was accepted (204 or 205).
 using saveblockwriter_t = void (*)(TSaveWriter& out);
 using saveblockreader_t = void (*)(TSaveReader& in, int32_t version);
+// Walks the block's bytes as the reader will, changing nothing, and tells
+// whether they are whole. A load checks every block before the running game
+// gives way, so that a damaged file never ends a game halfway; the level is
+// not set up yet, so counts come from the map's lumps (map names it).
+using saveblockchecker_t = bool (*)(TSaveReader& in, int32_t version, const std::string& map);
 
-void P_SetSaveBlock(saveblock_t block, saveblockwriter_t writer, saveblockreader_t reader);
+// A block that has a reader needs its checker: without one a load refuses it.
+void P_SetSaveBlock(saveblock_t block, saveblockwriter_t writer, saveblockreader_t reader,
+                    saveblockchecker_t checker);
 // Appends the block's bytes (nothing when unregistered).
 void P_ArchiveBlock(saveblock_t block, TSaveWriter& out);
 void P_UnArchiveBlock(saveblock_t block, TSaveReader& in, int32_t version);
+// False when the block's bytes are damaged or it has no checker for its
+// reader; an overrun of the reader is damage too.
+bool P_CheckBlock(saveblock_t block, TSaveReader& in, int32_t version, const std::string& map);
 
 // Tests only: no block registered.
 void P_ResetSaveBlocks();

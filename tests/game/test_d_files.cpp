@@ -261,9 +261,10 @@ TEST_F(LumpDirectoryTest, TheFallbackFileComesBeforeAnyWad) {
   EXPECT_EQ(Loaded(), Folder(dir_.File("data")) + "MOXSAMPLE.DAT|" + dir_.File("z.wad") + "|");
 }
 
-// A missing game data file goes unmentioned when the fallback file stands in
-// for it, whichever name was asked for; the fallback is loaded only once.
-TEST_F(LumpDirectoryTest, AFoundFallbackSilencesTheMissingDataFile) {
+// A missing default data file goes unmentioned when the fallback file stands
+// in for it; one named by -idat is still told missing. The fallback is loaded
+// only once.
+TEST_F(LumpDirectoryTest, AFoundFallbackSilencesOnlyTheDefaultDataFile) {
   std::filesystem::create_directories(dir_.File("data"));
   TarnoDatWriter sample;
   sample.Add("Palette[1]", std::vector<uint8_t>(768, 9));
@@ -274,7 +275,7 @@ TEST_F(LumpDirectoryTest, AFoundFallbackSilencesTheMissingDataFile) {
     if (idat) Args({"-idat", "elsewhere.dat"});
     TCapturePrint out;
     D_AddTarnoDAT();
-    EXPECT_EQ(out.Text(), "") << idat;
+    EXPECT_EQ(out.Text(), idat ? "I_Warning: D_AddTarnoDAT(): Tarno data file \"elsewhere.dat\" not found.\r\n" : "");
     EXPECT_EQ(Loaded(), "");
   }
   TCapturePrint out;

@@ -11,9 +11,14 @@
 #include "game/i_main.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
+#include "startup_fixture.h"
 #include "support/test_support.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_player.h"
 
 namespace {
+
+using StartAction = TStartUpStateTest;
 
 TEST(StartUpSequence, ProgressRunsFromOneToAHundredInStepOrder) {
   TTempDir dir;
@@ -42,6 +47,44 @@ TEST(StartUpSequence, ProgressRunsFromOneToAHundredInStepOrder) {
   I_ShutDownSteps(0);
   std::filesystem::current_path(previous);
   I_ResetPathFolders();
+}
+
+// A start map outside the game's episodes and maps is clamped by the new
+// game; the start says which map it plays instead.
+TEST_F(StartAction, AClampedWarpNamesTheMapPlayed) {
+  const struct {
+    std::vector<std::string> args;
+    std::string printed;
+    int32_t episode, map;
+  } cases[] = {
+      {{"-warp", "4", "1"}, "I_Warning: D_FirstAction(): Episode 4, map 1 is out of range, playing E3M1.\r\n", 3, 1},
+      {{"-warp", "2", "10"}, "I_Warning: D_FirstAction(): Episode 2, map 10 is out of range, playing E2M9.\r\n", 2,
+       9},
+      {{"-episode", "0"}, "I_Warning: D_FirstAction(): Episode 0, map 1 is out of range, playing E1M1.\r\n", 1, 1},
+      {{"-warp", "2", "4"}, "", 2, 4},
+      {{"-warp", "9", "9"}, "", 9, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    Reset();
+    M_ResetArgv();
+    M_AddParam("mox");
+    for (const std::string& word : c.args) M_AddParam(word);
+    D_ReadStartSwitches();
+    D_ReadWarpSwitch();
+    playeringame[0] = true;
+    // The level set-up gives the player a ship, so the game stays on.
+    G_Calls.SetupLevel = [](int32_t, int32_t) {
+      static mobj_t ship;
+      players[0].mo = &ship;
+    };
+    TCapturePrint out;
+    D_FirstAction();
+    EXPECT_EQ(out.Text(), c.printed);
+    EXPECT_TRUE(usergame);
+    EXPECT_EQ(gameepisode, c.episode);
+    EXPECT_EQ(gamemap, c.map);
+  }
 }
 
 }  // namespace

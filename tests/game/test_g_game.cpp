@@ -84,6 +84,31 @@ TEST_F(GameFlow, ANewGameResetsTheRandomCursorsAndTheGameState) {
   for (int32_t i = 1; i < MAXPLAYERS; i++) EXPECT_EQ(players[i].playerstate, PST_REBORN);
 }
 
+// The seed comes from the machine once a new game; its levels keep it, and
+// a starting demo or a loading savegame keeps the one in force.
+TEST_F(GameFlow, ANewGameDrawsTheSeedOnce) {
+  playeringame[0] = true;
+  M_SeedSystemRandom(99);
+  const uint8_t first = M_SystemRandom(), second = M_SystemRandom();
+  M_SeedSystemRandom(99);
+  RandomSeed = -1;
+  G_StartNewGame(sk_medium, 1, 2);
+  EXPECT_EQ(RandomSeed, first);
+  G_DoLoadLevel();
+  levelcompletion.nextmap = 3;
+  G_DoNextLevel();
+  EXPECT_EQ(Calls(), "setup E1M2, setup E1M2, setup E1M4");
+  EXPECT_EQ(RandomSeed, first);
+  EXPECT_EQ(M_SystemRandom(), second) << "one draw only";
+  for (bool* starting : {&demostarting, &loadinggame}) {
+    *starting = true;
+    RandomSeed = 9;
+    G_StartNewGame(sk_medium, 1, 2);
+    *starting = false;
+    EXPECT_EQ(RandomSeed, 9);
+  }
+}
+
 TEST_F(GameFlow, MonstersRespawnOnTheHardestSkillOrWithTheSwitch) {
   struct {
     int32_t skill;
@@ -233,6 +258,19 @@ TEST_F(GameFlow, TheLevelOpensOnItsBriefingOnlyInAPlainGame) {
     EXPECT_EQ(Calls().find("loadbriefing") != std::string::npos, c.asked);
   }
   demoplayback = demorecording = config_netgame = demostarting = loadinggame = false;
+}
+
+// A level loaded into the screen the last fade went to forgets it, so the
+// frame fades again; another remembered screen fades anyway.
+TEST_F(GameFlow, ALoadedLevelFadesIn) {
+  const std::pair<int32_t, int32_t> cases[] = {{GS_LEVEL, -1}, {GS_TITLEPAGE, GS_TITLEPAGE}, {-1, -1}};
+  playeringame[0] = true;
+  for (const auto& [remembered, want] : cases) {
+    wipegamescreen = remembered;
+    G_DoLoadLevel();
+    EXPECT_EQ(gamescreen, GS_LEVEL);
+    EXPECT_EQ(wipegamescreen, want) << remembered;
+  }
 }
 
 TEST_F(GameFlow, AMissingPlayerStartWarnsAndStartsTheTitleLoop) {
@@ -591,18 +629,25 @@ TEST_F(GameFlow, AChangedCommandFailsTheConsistencyCheck) {
   EXPECT_EQ(consistancy[1][0], M_MiscRandomIndex());
 }
 
+// Off a group's first tic a wrong value is neither compared nor stored; on
+// it the same value fails.
 TEST_F(GameFlow, TheConsistencyCheckRunsOnceATicGroup) {
   NetGame(2);
   gamescreen = GS_EXITSCREEN;
   ticrepeat = 2;
-  gametic = 27;  // not a group's first tic
+  ships[0].x = 0x1234;
+  players[0].mo = &ships[0];
   netcmds[0][1].consistancy = 3;
-  G_Ticker();
-  gametic = 26;
-  netcmds[0][1].consistancy = 0;
-  consistancy[0][1] = 0;
-  G_Ticker();
-  SUCCEED();
+  gametic = 27;  // tic group 13, its second tic
+  EXPECT_NO_THROW(G_Ticker());
+  EXPECT_EQ(consistancy[0][1], 0);
+  gametic = 26;  // the same group's first tic
+  try {
+    G_Ticker();
+    FAIL() << "no consistency failure";
+  } catch (const TFatalError& e) {
+    EXPECT_STREQ(e.what(), "G_Ticker(): consistency failure (3 should be 0)");
+  }
 }
 
 TEST_F(GameFlow, AOneNodeNetworkGamePassesItsOwnCheck) {
@@ -684,6 +729,44 @@ TEST_F(GameFlow, TheLevelCommandsStartTheNamedMap) {
 
   C_ExecuteCmdParams("screenshot", "", "");
   EXPECT_EQ(gamerequest, ga_screenshot);
+  C_ResetCmds();
+}
+
+// The map checked is the one the clamp of the new game plays, and the
+// clamp is told.
+TEST_F(GameFlow, TheLevelCommandsCheckTheMapTheNewGamePlays) {
+  struct {
+    std::vector<std::string> lumps;
+    const char* name;
+    const char* number;
+    std::string printed;
+    const char* played;
+  } cases[] = {
+      {{"E4M1"}, "E4M1", "", "I_Warning: G_CmdNewGame(): Can not load map.\r\n", nullptr},
+      {{"E3M1"}, "E4M1", "", "I_Warning: G_CmdNewGame(): Episode 4, map 1 is out of range, playing E3M1.\r\n", "E3M1"},
+      {{"E2M9", "E2M12"}, "2", "12", "I_Warning: G_CmdNewGame(): Episode 2, map 12 is out of range, playing E2M9.\r\n",
+       "E2M9"},
+      {{"E1M1"}, "E0M0", "", "I_Warning: G_CmdNewGame(): Episode 0, map 0 is out of range, playing E1M1.\r\n", "E1M1"},
+      {{"E2M3"}, "E2M3", "", "", "E2M3"},
+  };
+  C_ResetCmds();
+  C_AddCmd("closeconsole", [](const std::string&, const std::string&) {});
+  playeringame[0] = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.number);
+    Lumps(c.lumps);
+    gamerequest = ga_nothing;
+    TCapturePrint out;
+    G_CmdNewGame(c.name, c.number);
+    EXPECT_EQ(out.Text(), c.printed);
+    if (!c.played) {
+      EXPECT_EQ(gamerequest, ga_nothing);
+      continue;
+    }
+    EXPECT_EQ(gamerequest, ga_newgame);
+    G_Ticker();
+    EXPECT_EQ(Calls().substr(0, 10), "setup " + std::string(c.played));
+  }
   C_ResetCmds();
 }
 

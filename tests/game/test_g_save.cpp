@@ -55,6 +55,9 @@ class SaveGameTest : public TDemoTest {
  protected:
   void SetUp() override {
     TDemoTest::SetUp();
+    TWadWriter wad;
+    for (const char* map : {"E1M1", "E2M3"}) wad.AddString(map, "");
+    InstallLumps(wad);
     usergame = true;
     gamescreen = GS_LEVEL;
     gameskill = 1;
@@ -63,11 +66,20 @@ class SaveGameTest : public TDemoTest {
     playeringame[1] = true;
     leveltime = 0x0102;
     order.clear();
+    checked.clear();
     versions.clear();
+    setups = 0;
+    spawnships = G_Calls.SetupLevel;
+    G_Calls.SetupLevel = [](int32_t episode, int32_t map) {
+      setups++;
+      spawnships(episode, map);
+    };
   }
-  // Each fake block writes its number twice; its reader checks them.
+  // Each fake block writes its number and a check word; its checker walks
+  // them and its reader reads them.
   static void RegisterFakeBlocks() {
-    for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_SetSaveBlock(static_cast<saveblock_t>(b), Writers[b], Readers[b]);
+    for (int32_t b = 0; b < NUMSAVEBLOCKS; b++)
+      P_SetSaveBlock(static_cast<saveblock_t>(b), Writers[b], Readers[b], Checkers[b]);
   }
   template <int B>
   static void Write(TSaveWriter& out) {
@@ -79,10 +91,17 @@ class SaveGameTest : public TDemoTest {
     if (in.Get8() == B + 100 && in.Get16() == B * 1000) order.push_back(B);
     versions.push_back(version);
   }
+  template <int B>
+  static bool Check(TSaveReader& in, int32_t, const std::string& map) {
+    checked.push_back(map);
+    return in.Get8() == B + 100 && in.Get16() == B * 1000;
+  }
   static constexpr saveblockwriter_t Writers[] = {Write<0>, Write<1>, Write<2>, Write<3>, Write<4>,
                                                   Write<5>, Write<6>, Write<7>, Write<8>, Write<9>};
   static constexpr saveblockreader_t Readers[] = {Read<0>, Read<1>, Read<2>, Read<3>, Read<4>,
                                                   Read<5>, Read<6>, Read<7>, Read<8>, Read<9>};
+  static constexpr saveblockchecker_t Checkers[] = {Check<0>, Check<1>, Check<2>, Check<3>, Check<4>,
+                                                    Check<5>, Check<6>, Check<7>, Check<8>, Check<9>};
   static std::string Message() { return players[consoleplayer].message; }
   static std::string LoadOutput(const std::string& name) {
     savename = name;
@@ -92,7 +111,10 @@ class SaveGameTest : public TDemoTest {
   }
 
   static inline std::vector<int32_t> order;
+  static inline std::vector<std::string> checked;
   static inline std::vector<int32_t> versions;
+  static inline int32_t setups = 0;
+  static inline void (*spawnships)(int32_t, int32_t) = nullptr;
 };
 
 TEST_F(SaveGameTest, BlocksRoundTripInTheirOrder) {
@@ -110,14 +132,20 @@ TEST_F(SaveGameTest, BlocksRoundTripInTheirOrder) {
   gameskill = gameepisode = gamemap = 0;
   playeringame[1] = false;
   leveltime = 0;
+  // The file holds no seed: the loaded game goes on with the one in force.
+  RandomSeed = 77;
+  M_SeedSystemRandom(1);
   EXPECT_EQ(LoadOutput("blocks"), "");
+  EXPECT_EQ(checked, std::vector<std::string>(10, "E2M3"));
   EXPECT_EQ(order, std::vector<int32_t>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(versions, std::vector<int32_t>(10, 205));
+  EXPECT_EQ(setups, 1);
   EXPECT_EQ(gameskill, 1);
   EXPECT_EQ(gameepisode, 2);
   EXPECT_EQ(gamemap, 3);
   EXPECT_TRUE(playeringame[1]);
   EXPECT_EQ(leveltime, 0x0102);
+  EXPECT_EQ(RandomSeed, 77);
   EXPECT_FALSE(loadinggame);
   EXPECT_EQ(gamerequest, ga_nothing);
 }
@@ -128,52 +156,118 @@ TEST_F(SaveGameTest, UnregisteredBlocksWriteNothingAndVersion204Loads) {
   ASSERT_EQ(file.size(), 6818u);
   file.replace(23, 11, "version 204");
   WriteFile("old.sav", file);
-  P_SetSaveBlock(SB_OVERLAY, nullptr, [](TSaveReader&, int32_t version) { versions.push_back(version); });
+  P_SetSaveBlock(
+      SB_OVERLAY, nullptr, [](TSaveReader&, int32_t version) { versions.push_back(version); },
+      [](TSaveReader&, int32_t version, const std::string&) {
+        versions.push_back(version);
+        return true;
+      });
   EXPECT_EQ(LoadOutput("old.sav"), "");
-  EXPECT_EQ(versions, std::vector<int32_t>({204}));
+  EXPECT_EQ(versions, std::vector<int32_t>({204, 204}));
 }
 
-TEST_F(SaveGameTest, LoadRefusesMissingShortAndForeignFiles) {
-  const std::string good = G_SaveGameHeaderBytes(savegameheader_t{}) + '\x1d';
-  std::string v199 = good;
-  v199.replace(23, 11, "version 199");
-  WriteFile("tiny.sav", "0123456789");
-  WriteFile("v199.sav", v199);
-  WriteFile("headless.sav", good.substr(0, 6817));
-  WriteFile("nameonly.sav", good.substr(0, 30));
+// Every file that can not be loaded whole is refused before the running game
+// changes: the level, the players, the time and the seed stay, no block is
+// read and the level is not set up again.
+TEST_F(SaveGameTest, AFileThatCanNotLoadWholeLeavesTheGameAsItWas) {
+  RegisterFakeBlocks();
+  ASSERT_TRUE(G_DoSaveGame("good"));
+  const std::string good = ReadFile("good.sav");
+  ASSERT_EQ(good.size(), 6848u);
+  auto with = [&](size_t at, const std::string& bytes) {
+    std::string file = good;
+    file.replace(at, bytes.size(), bytes);
+    return file;
+  };
+  std::string v199 = with(23, "version 199");
+  const std::pair<const char*, std::string> files[] = {
+      {"tiny.sav", "0123456789"},
+      {"nameonly.sav", good.substr(0, 30)},
+      {"v199.sav", v199},
+      {"cutheader.sav", good.substr(0, 6000)},
+      {"headless.sav", good.substr(0, 6817)},
+      {"cutblock.sav", good.substr(0, 6817 + 3 * 4 + 1)},
+      {"noend.sav", good.substr(0, good.size() - 1)},
+      {"badend.sav", with(good.size() - 1, "\x1c")},
+      {"badblock.sav", with(6817 + 3 * 6, "\x07")},
+      {"nobody.sav", with(6810, std::string(4, '\0'))},
+      {"otheronly.sav", with(6810, std::string({0, 1, 1, 0}))},
+      {"nomap.sav", with(6808, "\x03\x09")},
+      {"clampednomap.sav", with(6808, "\x04\x01")},
+  };
+  for (const auto& [name, bytes] : files) WriteFile(name, bytes);
+  const std::string unsupported = "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n";
+  auto damaged = [](const char* file) {
+    return "I_Warning: G_DoLoadGame(): Saved game " + std::string(file) + " is damaged.\r\n";
+  };
+  auto noplayer = [](const char* file) {
+    return "I_Warning: G_DoLoadGame(): Saved game " + std::string(file) + " has no console player.\r\n";
+  };
   const std::pair<const char*, std::string> cases[] = {
       {"missing", "I_Warning: Can not open missing.sav\r\n"},
-      {"tiny", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n"},
-      {"nameonly", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n"},
+      {"tiny", unsupported},
+      {"nameonly", unsupported},
       {"v199", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version: version 199!\r\n"},
-      {"headless", "I_Warning: G_DoLoadGame(): Saved game is from an unsupported version.\r\n"},
+      {"cutheader", damaged("cutheader.sav")},
+      {"headless", damaged("headless.sav")},
+      {"cutblock", damaged("cutblock.sav")},
+      {"noend", damaged("noend.sav")},
+      {"badend", damaged("badend.sav")},
+      {"badblock", damaged("badblock.sav")},
+      {"nobody", noplayer("nobody.sav")},
+      {"otheronly", noplayer("otheronly.sav")},
+      {"nomap", "I_Warning: G_DoLoadGame(): Can not load map E3M9 of nomap.sav.\r\n"},
+      {"clampednomap", "I_Warning: G_DoLoadGame(): Can not load map E3M1 of clampednomap.sav.\r\n"},
   };
-  for (const auto& [name, warning] : cases) {
-    SCOPED_TRACE(name);
-    gamerequest = ga_loadgame;
-    EXPECT_EQ(LoadOutput(name), warning);
-    EXPECT_EQ(gamerequest, ga_nothing);
-    // Nothing of the game changed.
-    EXPECT_EQ(gamemap, 3);
-    EXPECT_EQ(leveltime, 0x0102);
+  for (bool title : {false, true}) {
+    usergame = !title;
+    gamescreen = title ? GS_TITLEPAGE : GS_LEVEL;
+    for (const auto& [name, warning] : cases) {
+      SCOPED_TRACE(std::string(name) + (title ? " from the title loop" : " in a game"));
+      RandomSeed = 5;
+      order.clear();
+      gamerequest = ga_loadgame;
+      EXPECT_EQ(LoadOutput(name), warning);
+      EXPECT_EQ(gamerequest, ga_nothing);
+      EXPECT_EQ(order, std::vector<int32_t>{});
+      EXPECT_EQ(setups, 0);
+      EXPECT_EQ(gamescreen, title ? GS_TITLEPAGE : GS_LEVEL);
+      EXPECT_EQ(usergame, !title);
+      EXPECT_EQ(gameskill, 1);
+      EXPECT_EQ(gameepisode, 2);
+      EXPECT_EQ(gamemap, 3);
+      EXPECT_TRUE(playeringame[0] && playeringame[1] && !playeringame[2]);
+      EXPECT_EQ(leveltime, 0x0102);
+      EXPECT_EQ(RandomSeed, 5);
+    }
   }
 }
 
-TEST_F(SaveGameTest, BadEndOrOverrunningBlockIsFatal) {
-  std::string file = G_SaveGameHeaderBytes(savegameheader_t{}) + '\x1c';
-  WriteFile("badend.sav", file);
-  savename = "badend";
+// A block with a reader but no checker can not be walked, so a load refuses
+// it rather than risk stopping halfway.
+TEST_F(SaveGameTest, AReaderWithoutItsCheckerIsRefused) {
+  RegisterFakeBlocks();
+  ASSERT_TRUE(G_DoSaveGame("good"));
+  P_SetSaveBlock(SB_GRID, Writers[SB_GRID], Readers[SB_GRID], nullptr);
+  EXPECT_EQ(LoadOutput("good"), "I_Warning: G_DoLoadGame(): Saved game good.sav is damaged.\r\n");
+  EXPECT_EQ(setups, 0);
+  EXPECT_EQ(order, std::vector<int32_t>{});
+}
+
+// Only a reader that strays from its own checker's walk can still meet a bad
+// end byte; the game is gone by then.
+TEST_F(SaveGameTest, AReaderStrayingFromItsCheckerIsFatal) {
+  ASSERT_TRUE(G_DoSaveGame("good"));
+  P_SetSaveBlock(
+      SB_THINKERS, nullptr, [](TSaveReader& in, int32_t) { in.Skip(1); },
+      [](TSaveReader&, int32_t, const std::string&) { return true; });
+  savename = "good";
   EXPECT_THROW(
       try { G_DoLoadGame(); } catch (const TFatalError& e) {
         EXPECT_STREQ(e.what(), "G_DoLoadGame(): Bad savegame");
         throw;
       },
       TFatalError);
-  file.back() = 29;
-  WriteFile("overrun.sav", file);
-  P_SetSaveBlock(SB_THINKERS, nullptr, [](TSaveReader& in, int32_t) { in.Skip(2); });
-  savename = "overrun";
-  EXPECT_THROW(G_DoLoadGame(), TFatalError);
 }
 
 // A save that cannot be written leaves the slot's old file as it was.
