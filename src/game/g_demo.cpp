@@ -25,7 +25,6 @@
 #include "game/g_demofile.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
-#include "game/g_newgamemap.h"
 #include "resources/w_wad.h"
 #include "world/info.h"
 #include "world/p_player.h"
@@ -328,8 +327,9 @@ bool DemoPlays(const std::vector<uint8_t>& bytes, demoheader_t& header) {
 // The demo's game would stop the program on a map that is not there.
 bool MapLoadable(const demoheader_t& header) {
   if (G_NewGameMapLoadable(header.episode, header.map)) return true;
+  const gamemap_t played = G_NewGameMap(header.episode, header.map);
   I_Warning("G_DoPlayDemo(): Demo %s needs map %s, which is not loaded\r\n", demoname,
-            G_NewGameMapName(header.episode, header.map));
+            P_GetMapName(played.episode, played.map));
   return false;
 }
 
