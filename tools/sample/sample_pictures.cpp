@@ -82,7 +82,11 @@ TCanvas Title() {
   TRandom r{77};
   for (int32_t y = 0; y < 200; y++)
     for (int32_t x = 0; x < 320; x++) c.Set(x, y, static_cast<uint8_t>(kMenu + y * 10 / 200));
-  for (int i = 0; i < 120; i++) c.Set(r.Below(320), r.Below(140), 63);
+  for (int i = 0; i < 120; i++) {
+    const int32_t x = r.Below(320);
+    const int32_t y = r.Below(140);
+    c.Set(x, y, 63);
+  }
   // Ground horizon with a metal grid.
   for (int32_t y = 140; y < 200; y++)
     for (int32_t x = 0; x < 320; x++)

@@ -1,5 +1,7 @@
 // The sample's own random numbers: a fixed linear congruential sequence, so
-// that every draw is the same on every build.
+// that every draw is the same on every build. Each draw goes into a named
+// value before use: two draws in the arguments of one call come in an order
+// C++ leaves open, and compilers pick differently.
 #pragma once
 
 #include <cstdint>
