@@ -6,6 +6,7 @@
 # (the trace harness, harness/..., from world on);
 # bench, fuzz and programs stand above everything. A library may sit in a
 # folder of another (render_soft/core): a file belongs to the deepest one.
+# The system's headers belong to src/Base/platform alone.
 # One grep reads every include line and one awk judges them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -68,5 +69,15 @@ if [ ${#folders[@]} -gt 0 ]; then
     }
     END { exit bad }' || status=1
 fi
+
+# The operating system's own headers, its clocks among them, stand behind the
+# platform layer: the rest of the engine reaches them through its interfaces.
+system_headers='unistd\.h|fcntl\.h|dirent\.h|time\.h|ctime|pthread\.h|dlfcn\.h|poll\.h|termios\.h|pwd\.h|spawn\.h|sched\.h|cpuid\.h|libgen\.h|fnmatch\.h|glob\.h|strings\.h|(sys|netinet|arpa)/[^>]*'
+while IFS=: read -r file line text; do
+  echo "check-layering: $file:$line: only src/Base/platform may include the system header: ${text#"${text%%[![:space:]]*}"}"
+  status=1
+done < <(grep -rn --include='*.h' --include='*.cpp' -E "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($system_headers)>" src |
+  grep -v '^src/Base/platform/' || true)
+
 [ "$status" -eq 0 ] && echo "check-layering: every include points down"
 exit "$status"
