@@ -6,8 +6,9 @@
 # (the trace harness, harness/..., from world on);
 # bench, fuzz and programs stand above everything. A library may sit in a
 # folder of another (render_soft/core): a file belongs to the deepest one.
-# The system's headers belong to src/Base/platform alone.
-# One grep reads every include line and one awk judges them all.
+# Below src/, the system's headers belong to src/Base/platform alone.
+# One grep reads the include lines and one awk judges them all, so that the
+# check takes no process per line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 order="Base resources sound world render_soft/core scripting render_soft OPENGL game"
