@@ -31,5 +31,23 @@ echo "install-deps: installing ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt or dpkg (an unattended upgrade, a second build) may hold the
+# package locks: wait for them instead of failing at once.
+lock_wait=300
+echo "install-deps: should another apt or dpkg hold the package lock, this waits for it up to $((lock_wait / 60)) minutes"
+apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait")
+
+# The update's lists lock is no dpkg lock and the timeout does not cover it:
+# the update is tried again while another one holds it.
+waited=0
+until log=$("${apt_get[@]}" update -qq 2>&1); do
+  if ! grep -q "Could not get lock" <<<"$log" || [ "$waited" -ge "$lock_wait" ]; then
+    printf '%s\n' "$log" >&2
+    exit 1
+  fi
+  [ "$waited" -gt 0 ] || echo "install-deps: another apt holds the package lists; waiting"
+  sleep 5
+  waited=$((waited + 5))
+done
+[ -z "$log" ] || printf '%s\n' "$log"
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

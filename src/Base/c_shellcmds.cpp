@@ -1,9 +1,5 @@
 #include "Base/c_shellcmds.h"
 
-#include <unistd.h>
-
-#include <memory>
-
 #include "Base/c_cmds.h"
 #include "Base/c_print.h"
 #include "Base/i_error.h"
@@ -12,6 +8,7 @@
 #include "Base/m_files.h"
 #include "Base/m_paths.h"
 #include "Base/m_strings.h"
+#include "Base/platform/i_osfiles.h"
 
 namespace {
 
@@ -47,8 +44,7 @@ void C_CmdDir(const std::string& parm1, const std::string& parm2) {
 }
 
 void C_CmdCurrentDir(const std::string&, const std::string&) {
-  std::unique_ptr<char, void (*)(void*)> folder(getcwd(nullptr, 0), free);
-  ConsolePrintf("%s\r\n", folder ? folder.get() : "");
+  ConsolePrintf("%s\r\n", I_OSCurrentFolder());
 }
 
 void C_CmdType(const std::string& parm1, const std::string& parm2) {

@@ -1,19 +1,11 @@
 #include "Base/i_clock.h"
 
-#include <time.h>
-
 #include "Base/i_error.h"
+#include "Base/platform/i_osclock.h"
 
 namespace {
 
 constexpr int64_t NANOFREQUENCY = 1000000000;
-
-bool MonotonicCounter(int64_t& nanoseconds) {
-  timespec ts;
-  if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0) return false;
-  nanoseconds = static_cast<int64_t>(ts.tv_sec) * NANOFREQUENCY + ts.tv_nsec;
-  return true;
-}
 
 // The fake clock of the tests: a reading that moves only when waited on.
 int64_t fakenow = 0;
@@ -22,7 +14,7 @@ bool FakeCounter(int64_t& nanoseconds) {
   return true;
 }
 
-TClockCounter counter = MonotonicCounter;
+TClockCounter counter = I_OSMonotonicNanoseconds;
 // Ticks per second of the reading: nanoseconds, or 1000 after a failed read.
 int64_t frequency = NANOFREQUENCY;
 bool counteravailable = true;
@@ -65,15 +57,15 @@ int32_t I_GetFracTics() {
 
 uint32_t I_GetTickCount() {
   int64_t reading;
-  if (counter != MonotonicCounter && counteravailable && counter(reading))
+  if (counter != I_OSMonotonicNanoseconds && counteravailable && counter(reading))
     return static_cast<uint32_t>(static_cast<uint64_t>(reading) / 1000000);
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+  int64_t now = 0;
+  I_OSMonotonicNanoseconds(now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(now) / 1000000);
 }
 
 void I_SetClockCounterForTests(TClockCounter newcounter) {
-  counter = newcounter ? newcounter : MonotonicCounter;
+  counter = newcounter ? newcounter : I_OSMonotonicNanoseconds;
 }
 
 void I_SetFakeClockForTests(int64_t nanoseconds) {
@@ -88,7 +80,7 @@ bool I_AdvanceFakeClock(int64_t nanoseconds) {
 }
 
 void I_ResetClock() {
-  counter = MonotonicCounter;
+  counter = I_OSMonotonicNanoseconds;
   frequency = NANOFREQUENCY;
   counteravailable = true;
   basetime = 0;

@@ -1,6 +1,4 @@
 // The start-up window's dialog that locates the game's data file.
-#include <unistd.h>
-
 #include <cstring>
 
 #include "Base/i_io.h"
@@ -8,6 +6,7 @@
 #include "Base/m_files.h"
 #include "Base/m_stream.h"
 #include "Base/platform/i_filechooser.h"
+#include "Base/platform/i_osfiles.h"
 #include "Base/platform/i_window.h"
 
 namespace {
@@ -31,7 +30,7 @@ const TFileChooserRequest& DataFileRequest() {
 bool SystemChooser(std::string& name) {
   TChooserResult result = TChooserResult::Unavailable;
   if (!I_IsHeadless()) result = I_DesktopChooseFile(DataFileRequest(), name);
-  if (result == TChooserResult::Unavailable && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+  if (result == TChooserResult::Unavailable && I_OSIsTerminal(stdin) && I_OSIsTerminal(stdout))
     result = I_TerminalChooseFile(DataFileRequest(), stdin, stdout, name);
   return result == TChooserResult::Chosen;
 }

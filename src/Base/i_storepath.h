@@ -16,7 +16,7 @@ using TInstallRecordReader = std::optional<std::string> (*)(uint32_t access, con
 extern TInstallRecordReader I_InstallRecordReader;
 
 // The store applications whose install folders the data search adds.
-constexpr int32_t STOREAPPLICATIONS[3] = {2280, 2300, 2290};
+constexpr int32_t STOREAPPLICATIONS[3] = {7301, 7303, 7307};
 
 // "InstallLocation" of the application's uninstall record, the native view's
 // first, then the 32-bit view's; empty when neither opens.

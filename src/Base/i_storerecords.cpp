@@ -1,14 +1,12 @@
 #include "Base/i_storerecords.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "Base/m_files.h"
 #include "Base/m_strings.h"
+#include "Base/platform/i_osfiles.h"
 
 namespace {
 
@@ -24,10 +22,7 @@ std::string ReadRecord(const std::string& name) {
   return text;
 }
 
-bool IsFolder(const std::string& name) {
-  struct stat info;
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool IsFolder(const std::string& name) { return I_OSPathKind(name) == TOSPathKind::Directory; }
 
 std::string WithoutFinalSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -124,9 +119,8 @@ std::vector<std::string> I_StoreLibraryFolders() {
     const std::string plain = WithoutFinalSlash(folder);
     if (!IsFolder(plain)) return;
     // The usual folder is often a link to another of the list.
-    char* real = realpath(plain.c_str(), nullptr);
-    const std::string identity = real ? real : plain;
-    free(real);
+    const std::string real = I_OSRealPath(plain);
+    const std::string identity = real.empty() ? plain : real;
     if (std::find(seen.begin(), seen.end(), identity) != seen.end()) return;
     seen.push_back(identity);
     folders.push_back(plain);

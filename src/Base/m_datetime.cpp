@@ -1,24 +1,9 @@
 #include "m_datetime.h"
 
-#include <ctime>
-
 #include "m_numtext.h"
+#include "Base/platform/i_osclock.h"
 
-TDateTime CurrentDateTime() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  TDateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  t.millisecond = static_cast<int32_t>(now.tv_nsec / 1000000);
-  return t;
-}
+TDateTime CurrentDateTime() { return I_OSLocalDateTime(); }
 
 std::string DateTimeToText(std::string_view format, const TDateTime& t) {
   std::string out;

@@ -75,6 +75,25 @@ TEST_F(ShellCmdTest, CurrentDirPrintsTheFolderAndKeepsIt) {
   free(here);
 }
 
+// The folder is the system's at any length, past a 4096-byte path buffer.
+TEST_F(ShellCmdTest, CurrentDirPrintsAFolderOfAnyLength) {
+  const std::string step(200, 'd');
+  char* start = getcwd(nullptr, 0);
+  std::string expected = start;
+  free(start);
+  int32_t depth = 0;
+  while (expected.size() <= 4200 && mkdir(step.c_str(), 0755) == 0 && chdir(step.c_str()) == 0) {
+    expected += "/" + step;
+    depth++;
+  }
+  const std::string printed = Run("pwd");
+  // Climbing back step by step: the whole path is too long for the system's calls.
+  for (; depth > 0; depth--) EXPECT_TRUE(chdir("..") == 0 && rmdir(step.c_str()) == 0);
+  ASSERT_GT(expected.size(), 4200u);
+  EXPECT_EQ(printed.size(), expected.size() + 2);
+  EXPECT_TRUE(printed == expected + "\r\n");
+}
+
 TEST_F(ShellCmdTest, TypePrintsTheLinesOfEveryMatchingFile) {
   Write("one.txt", "first\r\nsecond\r\n");
   Write("two.txt", "third");

@@ -56,8 +56,8 @@ class StoreHomeTest : public ::testing::Test {
     Write(root_ + "/steamapps/libraryfolders.vdf",
           "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + root_ + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
               library_ + "/\"\n\t}\n}\n");
-    Write(library_ + "/steamapps/appmanifest_2300.acf",
-          "\"AppState\"\n{\n\t\"appid\"\t\t\"2300\"\n\t\"installdir\"\t\t\"Second Game\"\n}\n");
+    Write(library_ + "/steamapps/appmanifest_7303.acf",
+          "\"AppState\"\n{\n\t\"appid\"\t\t\"7303\"\n\t\"installdir\"\t\t\"Second Game\"\n}\n");
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
@@ -84,10 +84,10 @@ TEST_F(StoreHomeTest, LibrariesAreTheClientsFolderAndTheListedOnesEachOnce) {
 }
 
 TEST_F(StoreHomeTest, InstalledApplicationComesBackWithBackslashes) {
-  EXPECT_EQ(I_StoreLinuxInstallFolder(2300), library_ + "/steamapps/common/Second Game");
-  EXPECT_EQ(I_SteamAppInstallPath(2300), Backslashed(library_ + "/steamapps/common/Second Game"));
-  EXPECT_EQ(I_SteamAppInstallPath(2280), "");  // no manifest
-  EXPECT_EQ(I_SteamAppInstallPathView(0x20019, 2300), library_ + "/steamapps/common/Second Game");
+  EXPECT_EQ(I_StoreLinuxInstallFolder(7303), library_ + "/steamapps/common/Second Game");
+  EXPECT_EQ(I_SteamAppInstallPath(7303), Backslashed(library_ + "/steamapps/common/Second Game"));
+  EXPECT_EQ(I_SteamAppInstallPath(7301), "");  // no manifest
+  EXPECT_EQ(I_SteamAppInstallPathView(0x20019, 7303), library_ + "/steamapps/common/Second Game");
 }
 
 TEST_F(StoreHomeTest, ManifestsThatPointAnywhereElseAreIgnored) {
@@ -95,16 +95,16 @@ TEST_F(StoreHomeTest, ManifestsThatPointAnywhereElseAreIgnored) {
     const char* installdir;
   } cases[] = {{"Missing Game"}, {".."}, {"../../.."}, {"x/../../y"}, {""}};
   for (const Case& c : cases) {
-    Write(library_ + "/steamapps/appmanifest_2290.acf", std::string("\"AppState\" { \"installdir\" \"") +
+    Write(library_ + "/steamapps/appmanifest_7307.acf", std::string("\"AppState\" { \"installdir\" \"") +
                                                             c.installdir + "\" }");
-    EXPECT_EQ(I_SteamAppInstallPath(2290), "") << c.installdir;
+    EXPECT_EQ(I_SteamAppInstallPath(7307), "") << c.installdir;
   }
 }
 
 TEST_F(StoreHomeTest, NoClientNoFolders) {
   setenv("HOME", (home_.Path() + "/nobody").c_str(), 1);
   EXPECT_TRUE(I_StoreLibraryFolders().empty());
-  EXPECT_EQ(I_SteamAppInstallPath(2300), "");
+  EXPECT_EQ(I_SteamAppInstallPath(7303), "");
   EXPECT_EQ(I_StoreLinuxInstallFolder(-1), "");
 }
 

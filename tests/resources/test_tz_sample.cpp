@@ -1,6 +1,6 @@
 // The sample data set and the engine archive the build writes into the
 // program's folder: what the converter makes of them, and that their bytes
-// do not change from one run of their tools to the next.
+// do not change from one run of their tools to the next, nor with the compiler.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/m_sha1.h"
 #include "datfile_fixture.h"
 #include "level_fixture.h"
 #include "lumpdir_fixture.h"
@@ -405,4 +406,13 @@ TEST(SampleArchive, ToolsAreDeterministic) {
   EXPECT_TRUE(FileBytes(dat) == FileBytes(kSample));
   EXPECT_TRUE(FileBytes(pk3) == FileBytes(kArchive));
   EXPECT_LT(FileBytes(kSample).size(), 2u * 1024 * 1024);
+}
+
+// Every compiler writes these very bytes: a draw whose order the language
+// leaves open, or anything else the build decides, shows here. A change of
+// the sample on purpose writes its new digest here.
+TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
+  const std::string dat = FileBytes(kSample);
+  EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
+            "add38d21b8229068ac75b48638ab00fb739968bf");
 }

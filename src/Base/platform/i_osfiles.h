@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ bool I_OSIsWritable(const std::string& path);
 bool I_OSChangeFolder(const std::string& path);
 // Empty when it cannot be told.
 std::string I_OSCurrentFolder();
+// The path with every link, "." and ".." resolved; empty when it cannot be.
+std::string I_OSRealPath(const std::string& path);
+// True when the stream is a terminal, where a person may answer.
+bool I_OSIsTerminal(std::FILE* stream);
 // The running program's file, empty when it cannot be told.
 std::string I_OSExecutablePath();
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -55,10 +57,18 @@ bool I_OSIsWritable(const std::string& path) { return access(path.c_str(), W_OK)
 
 bool I_OSChangeFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+// The system allocates the names, so that no length is too long.
 std::string I_OSCurrentFolder() {
-  char buf[4096];
-  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+  std::unique_ptr<char, void (*)(void*)> folder(getcwd(nullptr, 0), free);
+  return folder ? std::string(folder.get()) : std::string();
 }
+
+std::string I_OSRealPath(const std::string& path) {
+  std::unique_ptr<char, void (*)(void*)> real(realpath(path.c_str(), nullptr), free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+bool I_OSIsTerminal(std::FILE* stream) { return stream && isatty(fileno(stream)) == 1; }
 
 std::string I_OSExecutablePath() {
   char buf[4096];
