@@ -28,6 +28,7 @@
 #include "resources/w_wad.h"
 #include "world/info.h"
 #include "world/p_player.h"
+#include "world/p_setup.h"
 #include "world/tz_actions.h"
 
 std::string demoname;
