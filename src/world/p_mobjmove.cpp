@@ -142,8 +142,8 @@ bool TouchThing(mobj_t* mo, mobj_t* other) {
       other->momx += FixedMulFloor(mo->momx, other->pushfactor);
       other->momy += FixedMulFloor(mo->momy, other->pushfactor);
     } else {
-      other->momx += mo->momx >> 2;
-      other->momy += mo->momy >> 2;
+      other->momx += mo->momx / 4;
+      other->momy += mo->momy / 4;
     }
   }
   if (HurtByTouch(other, mo)) P_DamageMobj(other, mo, mo->target, mobjinfo[other->type].TouchDamage);
