@@ -336,7 +336,7 @@ bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y) {
   mo->oldx = mo->x;
   mo->oldy = mo->y;
   mo->oldz = mo->z;
-  if (mo->player && mo->player == &players[consoleplayer] && R_SetInterpolationSkip) R_SetInterpolationSkip(1);
+  if (mo->player && mo->player == &players[displayplayer] && R_SetInterpolationSkip) R_SetInterpolationSkip(1);
   // No interpolation across the jump.
   mo->flags |= MF_UNUSED2;
   mo->interpolationreset = 0;
