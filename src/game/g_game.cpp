@@ -29,7 +29,6 @@
 #include "world/p_ticker.h"
 
 gamerequest_t gamerequest = ga_nothing;
-int32_t displayplayer = 0;
 int16_t consistancy[MAXPLAYERS][12];
 bool usergame = false;
 int32_t levelstarttime = 0;

@@ -24,8 +24,6 @@ enum gamerequest_t : uint8_t {
 };
 
 extern gamerequest_t gamerequest;
-// The player whose view is drawn (F12 cycles it).
-extern int32_t displayplayer;
 // Each player's expected consistency value by tic mod 12; the game ticker
 // fills it as the level runs.
 extern int16_t consistancy[MAXPLAYERS][12];

@@ -63,7 +63,7 @@ void FillLevelCompletion() {
   const int32_t previous = r.nextmap;
   r = {};
   r.episode = gameepisode - 1;
-  r.visitedsecret = players[consoleplayer].levelstat;
+  r.visitedsecret = players[consoleplayer].visitedsecret;
   r.lastmap = gamemap - 1;
   r.nextmap = NextMapIndex(previous);
   r.maxkills = totalkills;
@@ -236,7 +236,7 @@ void G_DoLevelCompleted() {
   if (completiontarget == -1 || gamemap == 8) {
     gamerequest = ga_finale;
   } else if (gamemap == 9) {
-    for (player_t& p : players) p.levelstat = 1;
+    for (player_t& p : players) p.visitedsecret = 1;
   }
   FillLevelCompletion();
   if (gamerequest != ga_nothing) return;
@@ -248,7 +248,7 @@ void G_DoLevelCompleted() {
 
 void G_RequestNextLevel() {
   gamerequest = ga_nextlevel;
-  if (secretexit) players[consoleplayer].levelstat = 1;
+  if (secretexit) players[consoleplayer].visitedsecret = 1;
 }
 
 void G_DoNextLevel() {

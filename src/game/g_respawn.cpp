@@ -125,9 +125,9 @@ void G_ResetPlayer(int32_t player) {
   const int32_t kills = p.killcount, items = p.itemcount, secrets = p.secretcount;
   char name[PLAYER_NAME_SIZE];
   std::memcpy(name, p.playername, sizeof name);
-  uint8_t kept[sizeof p.flowkept];
-  std::memcpy(kept, p.flowkept, sizeof kept);
-  const uint8_t levelstat = p.levelstat;
+  uint8_t kept[sizeof p.missionhistory];
+  std::memcpy(kept, p.missionhistory, sizeof kept);
+  const uint8_t visitedsecret = p.visitedsecret;
   const uint8_t cheats = p.cheats;
 
   p = {};
@@ -137,8 +137,8 @@ void G_ResetPlayer(int32_t player) {
   p.itemcount = items;
   p.secretcount = secrets;
   std::memcpy(p.playername, name, sizeof name);
-  std::memcpy(p.flowkept, kept, sizeof kept);
-  p.levelstat = levelstat;
+  std::memcpy(p.missionhistory, kept, sizeof kept);
+  p.visitedsecret = visitedsecret;
 
   p.attackdown = p.usedown = 1;
   p.playerstate = PST_LIVE;

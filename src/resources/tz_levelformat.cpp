@@ -126,9 +126,11 @@ int32_t TZ_LevelGridHeight(int16_t gridshape) { return gridshape != 0 ? 128 : 32
 bool TZ_DecodeLevelGrid(const uint8_t* data, int32_t size, int64_t& pos, int32_t width, int32_t height,
                         int16_t* cells) {
   TLevelCursor cursor(data, size, pos);
-  int64_t cell = 0;  // runs past a row's end spill into the next cells
   bool whole = true;
   for (int32_t row = 0; row < height && whole; row++) {
+    // A run past the row's end spills into the next cells; the next row
+    // still starts at its own first column, over the spill.
+    const int64_t first = int64_t{row} * width;
     int64_t column = 0;
     while (column < width) {
       if (!cursor.Has(2)) {
@@ -147,9 +149,9 @@ bool TZ_DecodeLevelGrid(const uint8_t* data, int32_t size, int64_t& pos, int32_t
         value = Get16(run);
         count = std::max<int16_t>(Get16(run + 2), 0);
       }
+      const int64_t cell = first + column;
       if (cells)
         for (int64_t i = cell; i < std::min<int64_t>(cell + count, TZ_LEVELGRIDCELLS); i++) cells[i] = value;
-      cell += count;
       column += count;
     }
   }

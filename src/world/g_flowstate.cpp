@@ -5,6 +5,7 @@ bool menuactive = false;
 bool demoplayback = false;
 bool demorecording = false;
 int32_t consoleplayer = 0;
+int32_t displayplayer = 0;
 bool playeringame[MAXPLAYERS] = {};
 int32_t gameepisode = 1;
 int32_t gamemap = 1;

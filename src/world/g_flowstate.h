@@ -15,6 +15,8 @@ extern bool demoplayback;
 extern bool demorecording;
 // The console player's slot, 0 to 3.
 extern int32_t consoleplayer;
+// The player whose view is drawn (F12 cycles it).
+extern int32_t displayplayer;
 extern bool playeringame[MAXPLAYERS];
 // The level being played; the game flow sets them when a level starts.
 extern int32_t gameepisode;

@@ -311,17 +311,22 @@ void P_ExplodeMissile(mobj_t* mo) {
   }
   mo->momx = mo->momy = mo->momz = 0;
   P_SetMobjState(mo, mobjinfo[mo->type].DeathState);
-  if (P_MobjRemoved(mo)) {
-    CheckTouchedLine = nullptr;
-    return;
+  // A death state may remove the missile at once. Its record lasts until the
+  // next walk of the thinker ring, so the draws, the wall and the sound still
+  // come; only its tics and flags are left alone.
+  const bool removed = P_MobjRemoved(mo);
+  const int32_t cut = P_Random() & 3;
+  if (!removed) {
+    mo->tics = std::max(mo->tics - cut, 1);
+    mo->flags &= ~MF_MISSILE;
   }
-  mo->tics = std::max(mo->tics - (P_Random() & 3), 1);
-  mo->flags &= ~MF_MISSILE;
   if (CheckTouchedLine) {
     if (mo->flags3_ex & MF3_EX_CANDAMAGEWALLS) TZ_DamageWall(CheckTouchedLine, MObj_GetDamage(mo) * (P_Random() % 3 + 1));
     CheckTouchedLine = nullptr;
   }
   P_DeathSound(mo);
+  // The origin is gone: the sound plays on from where the missile ended.
+  if (removed) S_DetachSoundOrigin(mo);
 }
 
 void A_RemoveSelf(mobj_t* mo, player_t*, pspdef_t*) {

@@ -142,8 +142,8 @@ bool TouchThing(mobj_t* mo, mobj_t* other) {
       other->momx += FixedMulFloor(mo->momx, other->pushfactor);
       other->momy += FixedMulFloor(mo->momy, other->pushfactor);
     } else {
-      other->momx += mo->momx >> 2;
-      other->momy += mo->momy >> 2;
+      other->momx += mo->momx / 4;
+      other->momy += mo->momy / 4;
     }
   }
   if (HurtByTouch(other, mo)) P_DamageMobj(other, mo, mo->target, mobjinfo[other->type].TouchDamage);
@@ -336,7 +336,7 @@ bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y) {
   mo->oldx = mo->x;
   mo->oldy = mo->y;
   mo->oldz = mo->z;
-  if (mo->player && mo->player == &players[consoleplayer] && R_SetInterpolationSkip) R_SetInterpolationSkip(1);
+  if (mo->player && mo->player == &players[displayplayer] && R_SetInterpolationSkip) R_SetInterpolationSkip(1);
   // No interpolation across the jump.
   mo->flags |= MF_UNUSED2;
   mo->interpolationreset = 0;

@@ -152,12 +152,16 @@ struct player_t {
   uint8_t held57[4];
   uint8_t held132[5];
   uint8_t held274[3];
-  uint8_t levelstat;       // copied into the level statistics
+  uint8_t visitedsecret;  // set by a secret exit and on map 9; the level statistics copy it
   uint8_t held570[4];
   uint8_t held606;
   uint8_t setupcounters[8];  // cleared by the level set-up
-  uint8_t flowkept[757];     // kept across a reset for a new life
-  uint8_t debriefing[28];    // read by the debriefing screen
+  // The mission ratings of every map 1..9 of episodes 1..3, seven int32 each,
+  // and one byte more; kept across a reset for a new life.
+  uint8_t missionhistory[757];
+  // The ratings of the level just finished, seven int32: episode, map, then
+  // the objective, kill, time, secret and flight ratings.
+  uint8_t missionrating[28];
 };
 
 extern player_t players[MAXPLAYERS];

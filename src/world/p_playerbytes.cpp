@@ -154,7 +154,7 @@ void WalkRecord(IO& io, player_t& p) {
   io.Int(p.killcount);
   io.Int(p.itemcount);
   io.Int(p.secretcount);
-  io.Byte(p.levelstat);
+  io.Byte(p.visitedsecret);
   io.Text(p.message, MESSAGE_CHARS);
   io.Int(p.damagecount);
   io.Int(p.bonuscount);
@@ -187,8 +187,8 @@ void WalkRecord(IO& io, player_t& p) {
   io.Int(f.tics);
   Ints(io, p.messagetimes);
   io.Text(p.playername, NAME_CHARS);
-  io.Raw(p.flowkept, sizeof p.flowkept);
-  io.Raw(p.debriefing, sizeof p.debriefing);
+  io.Raw(p.missionhistory, sizeof p.missionhistory);
+  io.Raw(p.missionrating, sizeof p.missionrating);
   io.Int(p.impactcount);
   io.Int(p.plasmaflash);
   io.Byte(p.plasmadown);

@@ -373,7 +373,7 @@ TEST_F(GameFlow, ACompletedLevelFillsTheRecordAndShowsTheDebriefing) {
   EXPECT_EQ(automapmode, 0);
   EXPECT_EQ(ships[0].flags, MF_SOLID);
   EXPECT_EQ(players[0].powers[pw_strength], 0);
-  for (const player_t& p : players) EXPECT_EQ(p.levelstat, 1);  // map 9
+  for (const player_t& p : players) EXPECT_EQ(p.visitedsecret, 1);  // map 9
   const levelcompletion_t& r = levelcompletion;
   EXPECT_EQ(r.episode, 0);
   EXPECT_EQ(r.lastmap, 8);
@@ -403,7 +403,7 @@ TEST_F(GameFlow, TheEightMapOrTheFinaleTargetLeadToTheFinale) {
     G_Ticker();
     EXPECT_EQ(Calls().substr(0, 13), "startfinale, ") << c.map;
     EXPECT_NE(gamescreen, GS_DEBRIEFING);
-    EXPECT_EQ(players[0].levelstat, 0);
+    EXPECT_EQ(players[0].visitedsecret, 0);
   }
 }
 
@@ -414,7 +414,7 @@ TEST_F(GameFlow, TheDebriefingsEndLoadsTheNextMap) {
   secretexit = false;
   G_RequestNextLevel();
   EXPECT_EQ(gamerequest, ga_nextlevel);
-  EXPECT_EQ(players[0].levelstat, 0);
+  EXPECT_EQ(players[0].visitedsecret, 0);
   G_Ticker();
   EXPECT_EQ(Calls().substr(0, 12), "setup E2M4, ");
   EXPECT_EQ(gamemap, 4);
@@ -422,7 +422,7 @@ TEST_F(GameFlow, TheDebriefingsEndLoadsTheNextMap) {
   EXPECT_TRUE(viewactive);
   secretexit = true;
   G_RequestNextLevel();
-  EXPECT_EQ(players[0].levelstat, 1);
+  EXPECT_EQ(players[0].visitedsecret, 1);
 }
 
 TEST_F(GameFlow, AResetPlayerKeepsItsScoresAndStartsFresh) {
@@ -439,7 +439,7 @@ TEST_F(GameFlow, AResetPlayerKeepsItsScoresAndStartsFresh) {
     p.itemcount = 8;
     p.secretcount = 9;
     std::strcpy(p.playername, "ACE");
-    p.flowkept[700] = 44;
+    p.missionhistory[700] = 44;
     p.cheats = CF_GODMODE;
     p.health = 3;
     p.ammo[am_tarnomisl] = 12;
@@ -454,7 +454,7 @@ TEST_F(GameFlow, AResetPlayerKeepsItsScoresAndStartsFresh) {
     EXPECT_EQ(p.itemcount, 8);
     EXPECT_EQ(p.secretcount, 9);
     EXPECT_STREQ(p.playername, "ACE");
-    EXPECT_EQ(p.flowkept[700], 44);
+    EXPECT_EQ(p.missionhistory[700], 44);
     EXPECT_EQ(p.health, 100);  // (100 + 100) / 2
     EXPECT_EQ(p.armorpoints, 100);
     EXPECT_EQ(p.armortype, 1);

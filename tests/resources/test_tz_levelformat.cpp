@@ -24,22 +24,34 @@ tzlevel_t Read(const TarnoLevelWriter& writer) {
 
 }  // namespace
 
-TEST(TarnoLevelGrid, RunsPlainCellsAndSpill) {
-  // 320 columns: a run of 322 fills row 0 and spills two cells into row 1,
-  // which then still reads its own 320 columns.
+TEST(TarnoLevelGrid, EachRowStartsAtItsOwnFirstColumn) {
+  // 320 columns. Row 0 is one run of 322: its two surplus cells land in the
+  // first cells of row 1, which then reads its own 320 columns over them.
+  // Row 2 starts at cell 640 and the data ends after its first run.
   std::vector<uint16_t> words = {TZ_LEVELGRIDRUN, 7, 322};
   words.insert(words.end(), {TZ_LEVELGRIDRUN, 9, 0});  // count 0: nothing, no column
   words.insert(words.end(), 320, 5);
-  std::vector<uint8_t> bytes = Words(words);
+  words.insert(words.end(), {TZ_LEVELGRIDRUN, 6, 3});
+  const std::vector<uint8_t> bytes = Words(words);
   std::vector<int16_t> cells(TZ_LEVELGRIDCELLS, -2);
   int64_t pos = 0;
   EXPECT_FALSE(TZ_DecodeLevelGrid(bytes.data(), static_cast<int32_t>(bytes.size()), pos, 320, 128, cells.data()));
   EXPECT_EQ(pos, static_cast<int64_t>(bytes.size()));
-  EXPECT_EQ(cells[0], 7);
-  EXPECT_EQ(cells[321], 7);
-  EXPECT_EQ(cells[322], 5);
-  EXPECT_EQ(cells[641], 5);
-  EXPECT_EQ(cells[642], -2);
+  const struct {
+    int32_t cell;
+    int16_t value;
+  } want[] = {{0, 7}, {319, 7}, {320, 5}, {321, 5}, {639, 5}, {640, 6}, {642, 6}, {643, -2}};
+  for (const auto& w : want) EXPECT_EQ(cells[w.cell], w.value) << "cell " << w.cell;
+}
+
+TEST(TarnoLevelGrid, SurplusOfARunLandsInTheFollowingCells) {
+  // The data ends after row 0, so nothing reads over its surplus.
+  const std::vector<uint8_t> bytes = Words({TZ_LEVELGRIDRUN, 7, 323});
+  std::vector<int16_t> cells(TZ_LEVELGRIDCELLS, -2);
+  int64_t pos = 0;
+  EXPECT_FALSE(TZ_DecodeLevelGrid(bytes.data(), static_cast<int32_t>(bytes.size()), pos, 320, 128, cells.data()));
+  EXPECT_EQ(cells[322], 7);
+  EXPECT_EQ(cells[323], -2);
 }
 
 TEST(TarnoLevelGrid, NeverWritesPastTheLastCell) {

@@ -124,7 +124,7 @@ class TMobjTest : public TWorldTest {
     gamescreen = GS_LEVEL;
     demoplayback = demorecording = false;
     config_netgame = false;
-    consoleplayer = 0;
+    consoleplayer = displayplayer = 0;
     for (player_t& p : players) p = {};
   }
 };

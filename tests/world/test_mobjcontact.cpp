@@ -329,13 +329,31 @@ TEST_F(MobjContact, TeleportKillsOnlyForPlayersAndOnMap30) {
 
 TEST_F(MobjContact, TeleportIgnoresHeightsAndWatchesOnlyTheViewedPlayer) {
   Sectors[0].CeilingHeight = 10 * U;  // far too low to move into
-  mobj_t* mo = At(mover, 40);
-  MakePlayer(mo, 1);
-  mo->interpolationreset = 5;
-  ASSERT_TRUE(P_TeleportMobjTo(mo, 120 * U, 64 * U));
-  EXPECT_EQ(mo->ceilingz, 10 * U);
-  EXPECT_EQ(mo->interpolationreset, 0);
-  EXPECT_TRUE(InterpolationSkips.empty()) << "player 1 is not the console player";
+  struct Case {
+    const char* what;
+    int32_t slot, console, display;
+    bool reset;
+  } cases[] = {
+      {"the viewed console player", 0, 0, 0, true},
+      {"the console player while another is viewed", 0, 0, 2, false},
+      {"another player, viewed", 2, 0, 2, true},
+      {"another player, not viewed", 1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InterpolationSkips.clear();
+    consoleplayer = c.console;
+    displayplayer = c.display;
+    mobj_t* mo = At(mover, 40);
+    MakePlayer(mo, c.slot);
+    mo->interpolationreset = 5;
+    ASSERT_TRUE(P_TeleportMobjTo(mo, 120 * U, 64 * U));
+    EXPECT_EQ(mo->ceilingz, 10 * U);
+    EXPECT_EQ(mo->interpolationreset, 0);
+    EXPECT_EQ(InterpolationSkips, c.reset ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+    P_UnlinkMobjFromMap(mo);
+    players[c.slot] = {};
+  }
 }
 
 TEST_F(MobjContact, FitHeightTable) {

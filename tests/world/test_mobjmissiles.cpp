@@ -62,20 +62,32 @@ TEST_F(MobjMissiles, ExplosionNearTheFloorLandsOnIt) {
   EXPECT_FALSE(mo->flags2_ex & MF2_EX_NOHITFLOOR);
 }
 
-TEST_F(MobjMissiles, TouchedLineIsClearedAndDamagedWallsDrawOnce) {
+// The explosion draws for its tics and for the wall damage whether or not
+// the death state removes the missile at once.
+TEST_F(MobjMissiles, ExplosionDrawsEvenWhenTheDeathStateRemovesIt) {
+  const int32_t vanish = NewState(0, 0);  // straight into the null state
   line_t* wall = &Lines[0];
-  for (const bool damages : {false, true}) {
-    SCOPED_TRACE(damages);
+  struct Case {
+    const char* what;
+    bool removes, damages;
+    int32_t draws;
+  } cases[] = {
+      {"stays, no wall damage", false, false, 1},
+      {"stays, damages the wall", false, true, 2},
+      {"removed, no wall damage", true, false, 1},
+      {"removed, damages the wall", true, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mobjinfo[type].DeathState = c.removes ? vanish : death;
     mobj_t* mo = Missile();
-    if (damages) mo->flags3_ex |= MF3_EX_CANDAMAGEWALLS;
+    if (c.damages) mo->flags3_ex |= MF3_EX_CANDAMAGEWALLS;
     CheckTouchedLine = wall;
     M_ResetRandom();
     P_ExplodeMissile(mo);
+    EXPECT_EQ(P_MobjRemoved(mo), c.removes);
     EXPECT_EQ(CheckTouchedLine, nullptr);
-    const uint8_t next = P_Random();
-    M_ResetRandom();
-    for (int32_t i = 0; i < (damages ? 2 : 1); i++) P_Random();
-    EXPECT_EQ(next, P_Random()) << "the wall damage draws one more value";
+    EXPECT_EQ(P_RandomIndex(), c.draws);
   }
 }
 

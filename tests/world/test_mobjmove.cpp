@@ -187,15 +187,31 @@ TEST_F(MobjMove, AMissilePassesItsShooterAndStopsAtItsKind) {
 }
 
 TEST_F(MobjMove, APushableGainsMomentum) {
-  mobj_t* crate = Spawn(100, 100, 0, MF_SOLID);
-  crate->flags2_ex = MF2_EX_PUSHABLE;
-  mobj_t* mo = Spawn(40, 100, 0);
-  mo->momx = 8 * U;
-  EXPECT_FALSE(P_CheckMobjPosition(mo, 80 * U, 100 * U));
-  EXPECT_EQ(crate->momx, 2 * U);  // a quarter without a push factor
-  crate->pushfactor = FRACUNIT / 2;
-  EXPECT_FALSE(P_CheckMobjPosition(mo, 80 * U, 100 * U));
-  EXPECT_EQ(crate->momx, 6 * U);
+  struct Case {
+    const char* what;
+    fixed_t pushfactor;
+    fixed_t momx, momy;
+    fixed_t gainx, gainy;
+  } cases[] = {
+      {"a quarter without a push factor", 0, 8 * U, 6, 2 * U, 1},
+      {"a quarter of a backward push, toward zero", 0, -5, -(8 * U + 3), -1, -2 * U},
+      {"a negative factor is none", -U, -7, 0, -1, 0},
+      {"the push factor", U / 2, 8 * U, -U, 4 * U, -U / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mobj_t* crate = Spawn(100, 100, 0, MF_SOLID);
+    crate->flags2_ex = MF2_EX_PUSHABLE;
+    crate->pushfactor = c.pushfactor;
+    crate->momx = 3 * U;
+    mobj_t* mo = Spawn(40, 100, 0);
+    mo->momx = c.momx;
+    mo->momy = c.momy;
+    EXPECT_FALSE(P_CheckMobjPosition(mo, 80 * U, 100 * U));
+    EXPECT_EQ(crate->momx, 3 * U + c.gainx);
+    EXPECT_EQ(crate->momy, c.gainy);
+    for (mobj_t* m : {mo, crate}) P_UnlinkMobjFromMap(m);
+  }
 }
 
 TEST_F(MobjMove, LineFlagsBlockByKindOfMover) {

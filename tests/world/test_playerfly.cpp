@@ -2,7 +2,6 @@
 // the view height over the ship.
 #include <gtest/gtest.h>
 
-#include "Base/tables.h"
 #include "player_fixture.h"
 
 namespace {
@@ -18,22 +17,45 @@ class PlayerFly : public TPlayerTest {
   }
 };
 
-TEST_F(PlayerFly, ThrustReadsTheFineTable) {
-  mo->angle = ANG90;
-  player->cmd.forwardmove = 50;
-  P_FlyPlayer(player);
-  // FixedMul(102400, -3) = -5 and FixedMul(102400, 65535) = 102398, then x 15/16.
-  EXPECT_EQ(mo->momx, -4);
-  EXPECT_EQ(mo->momy, 95998);
-  // The 8192-step table gives another x.
-  EXPECT_NE(FixedMul(102400, FineCosineTable[ANG90 >> ANGLETOFINESHIFT]) * 15 / 16, -4);
-}
-
-TEST_F(PlayerFly, SideMoveThrustsToTheRight) {
-  player->cmd.sidemove = 10;
-  P_FlyPlayer(player);
-  EXPECT_LT(mo->momy, 0) << "right of angle 0 is -y";
-  EXPECT_EQ(mo->momy, FixedMul(20480, FineSineTable65536[0xC000]) * 15 / 16);
+// The thrust reads the high-resolution table by angle shr 16, where a quarter
+// turn has the sine 65535 and the cosine -3, and angle 0 the cosine 65535 and
+// the sine 3; the products round to nearest, the drag of 15/16 (7/8 with the
+// jets) truncates toward zero.
+TEST_F(PlayerFly, ThrustAndDrag) {
+  struct Case {
+    const char* what;
+    angle_t angle;
+    int8_t forward, side;
+    bool jets;
+    bool frictionsector;  // special 0x100, friction above normal, factor 4096
+    fixed_t momx, momy;
+  } cases[] = {
+      // 2048 x 50 = 102400: x -4.69 -> -5 -> -4, y 102398.44 -> 102398 -> 95998
+      {"forward at a quarter turn", ANG90, 50, 0, false, false, -4, 95998},
+      // right of west is north, at a quarter turn: 2048 x 10 = 20480; x -0.94
+      // -> -1 -> 0, y 20479.69 -> 20480 -> 19200
+      {"aside, facing west", ANG180, 0, 10, false, false, 0, 19200},
+      // 2048 x 160000 / 65536 = 5000: x 4999.92 -> 5000, x 7/8 -> 4375
+      {"the jets raise the factor", 0, 1, 0, true, false, 4375, 0},
+      // 4096: x 4095.94 -> 4096, x 15/16 -> 3840
+      {"a friction sector uses the object's factor", 0, 1, 0, false, true, 3840, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mo->angle = c.angle;
+    mo->momx = mo->momy = 0;
+    player->cmd.forwardmove = c.forward;
+    player->cmd.sidemove = c.side;
+    player->upgrades[up_maneuverjets] = c.jets ? 100 : 0;
+    mo->subsector->Sector->Special = c.frictionsector ? 0x100 : 0;
+    mo->flags &= ~(MF_NOGRAVITY | MF_NOCLIP);
+    mo->friction = 0xF000;
+    mo->movefactor = 4096;
+    P_FlyPlayer(player);
+    EXPECT_EQ(mo->momx, c.momx);
+    EXPECT_EQ(mo->momy, c.momy);
+  }
+  mo->subsector->Sector->Special = 0;
 }
 
 TEST_F(PlayerFly, TurnShiftsIntoTheAngle) {
@@ -48,7 +70,7 @@ TEST_F(PlayerFly, DragTruncatesTowardZero) {
     bool jets;
     fixed_t after;
   } cases[] = {{65536, false, 61440}, {65536, true, 57344}, {-1, false, 0}, {-1, true, 0}, {-17, false, -15},
-               {30 * U, false, 30 * U / 16 * 15}};
+               {30 * U, false, 1843200}};
   for (const Case& c : cases) {
     mo->momx = c.mom;
     mo->momy = -c.mom;
@@ -57,13 +79,6 @@ TEST_F(PlayerFly, DragTruncatesTowardZero) {
     EXPECT_EQ(mo->momx, c.after) << c.mom << (c.jets ? " jets" : "");
     EXPECT_EQ(mo->momy, -c.after) << c.mom << (c.jets ? " jets" : "");
   }
-}
-
-TEST_F(PlayerFly, JetsRaiseTheMoveFactor) {
-  player->upgrades[up_maneuverjets] = 100;
-  player->cmd.forwardmove = 1;
-  P_FlyPlayer(player);
-  EXPECT_EQ(mo->momx, FixedMul(5000, 65535) * 7 / 8);
 }
 
 TEST_F(PlayerFly, MoveFactorByFriction) {
@@ -91,17 +106,6 @@ TEST_F(PlayerFly, MoveFactorByFriction) {
     EXPECT_EQ(P_MobjMoveFactor(mo), c.factor) << c.friction << " " << c.speed;
     EXPECT_EQ(mo->movefactor, ORIG_FRICTION_FACTOR);
   }
-}
-
-TEST_F(PlayerFly, FrictionSectorsUseTheObjectsFactor) {
-  mo->subsector->Sector->Special = 0x100;
-  mo->flags &= ~(MF_NOGRAVITY | MF_NOCLIP);
-  mo->friction = 0xF000;
-  mo->movefactor = 4096;
-  player->cmd.forwardmove = 1;
-  P_FlyPlayer(player);
-  EXPECT_EQ(mo->momx, FixedMul(4096, 65535) * 15 / 16);
-  mo->subsector->Sector->Special = 0;
 }
 
 TEST_F(PlayerFly, MovingFromStandingStartsRunning) {
@@ -250,6 +254,11 @@ TEST_F(PlayerFly, ScriptedFlightSteersAlone) {
       {0x30000000, 0xF0000000, 0x10000000},
       {0x50000000, 0xF0000000, 0xA0000000},
   };
+  // A quarter of the way each tic, in quarter units: 101 east, 54 south and
+  // 40 up over four tics.
+  const struct {
+    int32_t x4, y4, z;
+  } path[] = {{357, 202, 10}, {458, 148, 20}, {559, 94, 30}};
   for (const Case& c : cases) {
     mo->x = 64 * U;
     mo->y = 64 * U;
@@ -259,12 +268,12 @@ TEST_F(PlayerFly, ScriptedFlightSteersAlone) {
     player->cmd.angleturn = 0x1000;
     player->cmd.forwardmove = 50;
     player->cmd.flyup = 1;
-    for (int32_t k = 1; k <= 3; k++) {
+    for (int32_t k = 0; k < 3; k++) {
       FlyAndMove();
-      EXPECT_EQ(mo->x, 64 * U + static_cast<fixed_t>(int64_t{101 * U} * k / 4)) << k;
-      EXPECT_EQ(mo->y, 64 * U + static_cast<fixed_t>(int64_t{-54 * U} * k / 4)) << k;
-      EXPECT_EQ(mo->z, 10 * U * k) << k;
-      if (k == 2) EXPECT_EQ(mo->angle, c.half) << std::hex << c.start << " " << c.end;
+      EXPECT_EQ(mo->x, path[k].x4 * (U / 4)) << k;
+      EXPECT_EQ(mo->y, path[k].y4 * (U / 4)) << k;
+      EXPECT_EQ(mo->z, path[k].z * U) << k;
+      if (k == 1) EXPECT_EQ(mo->angle, c.half) << std::hex << c.start << " " << c.end;
     }
     FlyAndMove();
     EXPECT_EQ(f.tics, 0);

@@ -50,6 +50,11 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   p.quakestrength = 9;
   p.cmd.forwardmove = 50;
   p.cmd.look = 0xF00;
+  p.visitedsecret = 1;
+  p.missionhistory[0] = 0x31;
+  p.missionhistory[756] = 0x32;
+  p.missionrating[0] = 0x41;
+  p.missionrating[27] = 0x42;
 
   const std::vector<uint8_t> b = Write(p);
   EXPECT_EQ(GetLE32(&b[PRO_MO]), 0) << "own object";
@@ -74,6 +79,11 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   EXPECT_EQ(static_cast<uint32_t>(GetLE32(&b[PRO_ENGINESOUND])), engine->key);
   EXPECT_EQ(static_cast<uint32_t>(GetLE32(&b[PRO_MESSAGESOUND])), voice->key);
   EXPECT_EQ(GetLE32(&b[1594]), 9) << "earthquake strength";
+  EXPECT_EQ(b[293], 1) << "visited secret";
+  EXPECT_EQ(b[740], 0x31) << "mission history";
+  EXPECT_EQ(b[1496], 0x32);
+  EXPECT_EQ(b[1497], 0x41) << "mission rating";
+  EXPECT_EQ(b[1524], 0x42);
   uint8_t cmd[TICCMDBYTES];
   D_WriteTiccmd(p.cmd, cmd);
   EXPECT_EQ(std::memcmp(&b[PRO_CMD], cmd, TICCMDBYTES), 0);

@@ -2,8 +2,11 @@
 
 #include "Base/d_types.h"
 #include "two_rooms.h"
+#include "world/info.h"
 #include "world/info_lookup.h"
 #include "world/p_mobj.h"
+#include "world/p_mobjflags.h"
+#include "world/p_mobjrecord.h"
 
 namespace {
 
@@ -54,8 +57,74 @@ constexpr const char* TWO_ROOMS_SCRIPT = R"(# The first trace: the ships' contro
 100 1 buttons2=2 forwardmove=50
 )";
 
+// A missile type appended to the tables: flying for ever, dying into the
+// given state.
+int32_t MissileType(const char* name, int32_t deathstate) {
+  const int32_t flight = Info_GetNewState();
+  states[flight].tics = -1;
+  const int32_t type = Info_GetNewMobjInfo();
+  mobjinfo_t& info = mobjinfo[type];
+  Info_SetMobjName(info, name);
+  info.SpawnState = flight;
+  info.DeathState = deathstate;
+  info.SpawnHealth = 1;
+  info.Radius = 8 * U;
+  info.Height = 8 * U;
+  info.Speed = 20 * U;
+  info.Flags = MF_MISSILE | MF_NOGRAVITY | MF_DROPOFF | MF_NOBLOCKMAP;
+  info.Flags3_ex = MF3_EX_CANDAMAGEWALLS;
+  info.Alpha = U;
+  info.Scale = U;
+  return type;
+}
+
+// Missiles into the walls, one whose death state removes it at once and one
+// that burns out; barrels shoved west and south into pushable barrels, one
+// taking a quarter of the push and one its push factor. Player 0 only flies
+// a slow right turn.
+void WallsAndPushesObjects() {
+  const int32_t burn = Info_GetNewState();
+  states[burn].tics = 6;
+  const int32_t gone = Info_GetNewState();  // 0 tics into the null state
+  const int32_t vanishing = MissileType("Vanishing Shot", gone);
+  const int32_t burning = MissileType("Burning Shot", burn);
+  const struct {
+    int32_t type;
+    fixed_t x, y, momx, momy;
+  } shots[] = {
+      {vanishing, 300 * U, 128 * U, 20 * U, 3 * U},
+      {burning, 300 * U, 160 * U, 17 * U + 5, -9 * U},
+      {vanishing, 200 * U, 100 * U, -13 * U - 7, -11 * U},
+      {burning, 120 * U, 200 * U, -3, 19 * U},
+  };
+  for (const auto& s : shots) {
+    mobj_t* mo = P_SpawnMobj(s.x, s.y, 40 * U, nullptr, s.type);
+    mo->momx = s.momx;
+    mo->momy = s.momy;
+  }
+  const int32_t barrel = Info_GetMobjNumForName("Barrel");
+  const struct {
+    fixed_t x, y, momx, momy;
+    bool pushable;
+    fixed_t pushfactor;
+  } barrels[] = {
+      {150 * U, 128 * U, 0, 0, true, 0},
+      {210 * U, 131 * U, -7 * U - 3, 0, false, 0},
+      {400 * U, 100 * U, 0, 0, true, U / 4},
+      {398 * U, 170 * U, 1, -6 * U - 1, false, 0},
+  };
+  for (const auto& b : barrels) {
+    mobj_t* mo = P_SpawnMobj(b.x, b.y, ONFLOORZ, nullptr, barrel);
+    mo->momx = b.momx;
+    mo->momy = b.momy;
+    if (b.pushable) mo->flags2_ex |= MF2_EX_PUSHABLE;
+    mo->pushfactor = b.pushfactor;
+  }
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
+    {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
 };
 
 }  // namespace
