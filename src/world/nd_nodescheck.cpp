@@ -51,7 +51,7 @@ void ND_NodesCheck(std::string_view mapname) {
   if (standard) return;
   for (int k : kCritical)
     if (found[k] < 0) {
-      I_Warning("ND_NodesCheck(): Missing critical map data to play the map");
+      I_Warning("ND_NodesCheck(): Missing critical map data to play the map\r\n");
       return;
     }
 
@@ -77,12 +77,12 @@ void ND_NodesCheck(std::string_view mapname) {
 
   const std::string program = I_FindProgram(ND_GLBSPProgram);
   if (program.empty()) {
-    I_Warning("ND_NodesCheck(): Failed to allocate glbsp program.");
+    I_Warning("ND_NodesCheck(): Failed to allocate glbsp program.\r\n");
     return;
   }
   ConsolePrintf("\r\n  ND_NodesCheck: Building GL-Friendly nodes for %s\r\n", mapname);
   const bool ran = ND_ProgramRunner({program, input, "-o", wad}, false);
   ConsolePrint("\r\n");
   if (ran && IsFile(wad)) W_RuntimeLoad(wad, false);
-  else I_Warning("ND_NodesCheck(): Failed to build GL-Friendly nodes for %s", input);
+  else I_Warning("ND_NodesCheck(): Failed to build GL-Friendly nodes for %s\r\n", input);
 }
