@@ -28,7 +28,10 @@ std::string ND_RebuildGWAFile(std::string_view mapname, const std::string& cache
 // Runs the builder on input, writing the GWA output; true when it ran and the
 // output is there.
 bool glx_BuildNodes(const std::string& input, const std::string& output);
+// The builder's program name when it is not to be found, else "".
+std::string ND_MissingNodeBuilder();
 // Makes sure the map's ten lumps stand in the standard order; when not, the
 // builder writes a complete-map WAD (cached under DATA/WADS/), loaded at run
-// time.
-void ND_NodesCheck(std::string_view mapname);
+// time. False when the map lacks what it needs to be played: no lump follows
+// its marker, or a critical lump is missing (warned).
+bool ND_NodesCheck(std::string_view mapname);

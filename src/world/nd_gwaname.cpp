@@ -63,6 +63,8 @@ uint32_t ND_MapChecksum(int32_t marker) {
   return static_cast<uint32_t>(sum);
 }
 
+std::string ND_MissingNodeBuilder() { return I_FindProgram(ND_GLBSPProgram).empty() ? ND_GLBSPProgram : ""; }
+
 bool glx_BuildNodes(const std::string& input, const std::string& output) {
   const std::string program = I_FindProgram(ND_GLBSPProgram);
   if (program.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Base/c_print.h"
+#include "Base/i_error.h"
 #include "Base/m_argv.h"
 #include "Base/m_defaults.h"
 #include "Base/m_random.h"
@@ -183,7 +184,8 @@ void P_SetupLevel(int32_t episode, int32_t map) {
   SetupTrace("P_ConvertUDMFMap");
   P_ConvertUDMFMap(name);
   SetupTrace("ND_NodesCheck");
-  ND_NodesCheck(name);
+  // Read by offset, the lumps after a bare marker only mislead.
+  if (!ND_NodesCheck(name)) I_Error("P_SetupLevel(): Missing critical map data to play %s", name);
   Hook("PS_LinkScriptEvents", P_LevelSetupHooks.LinkScriptEvents, name);
 
   SetupTrace("W_GetNumForName");

@@ -197,11 +197,15 @@ TEST_F(GLNodesCache, FailuresWarnAndGiveNoName) {
 }
 
 TEST_F(GLNodesCache, NodesCheckLeavesStandardMapsAndMarkersAtTheEndAlone) {
-  for (const TLumps& lumps : {Map("E1M1", "l", "v"), TLumps{{"THINGS", ""}, {"E1M1", ""}}}) {
+  struct {
+    TLumps lumps;
+    bool playable;
+  } rows[] = {{Map("E1M1", "l", "v"), true}, {TLumps{{"THINGS", ""}, {"E1M1", ""}}, false}};
+  for (const auto& row : rows) {
     W_ShutDown();
-    SetLumps(lumps);
+    SetLumps(row.lumps);
     TCapturePrint capture;
-    ND_NodesCheck("E1M1");
+    EXPECT_EQ(ND_NodesCheck("E1M1"), row.playable);
     EXPECT_EQ(capture.Text(), "");
     EXPECT_EQ(g_runs, 0);
   }
@@ -216,7 +220,7 @@ TEST_F(GLNodesCache, NodesCheckWarnsWhenCriticalLumpsAreMissing) {
     W_ShutDown();
     SetLumps(lumps);
     TCapturePrint capture;
-    ND_NodesCheck("E1M1");
+    EXPECT_FALSE(ND_NodesCheck("E1M1"));
     EXPECT_EQ(capture.Text(), "I_Warning: ND_NodesCheck(): Missing critical map data to play the map\r\n");
     EXPECT_EQ(g_runs, 0);
   }

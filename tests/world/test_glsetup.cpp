@@ -1,5 +1,6 @@
 // GL nodes through the whole level set-up: a cached node file that does not
-// load is built again, a fresh one that does not load stops the set-up.
+// load is built again, a fresh one that does not load stops the set-up, and a
+// map that can not be played stops with a message that says why.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -196,6 +197,51 @@ TEST_F(GLSetup, AFreshNodeFileThatDoesNotLoadStopsTheSetUpAfterOneBuild) {
       EXPECT_EQ(g_runs, 1);
       EXPECT_EQ(players[0].mo, nullptr);
     }
+  }
+}
+
+TEST_F(GLSetup, AMarkerWithoutItsMapLumpsStopsAtTheMissingData) {
+  struct {
+    const char* what;
+    std::vector<std::string> after;  // the lumps after the marker
+    std::string warning;
+  } rows[] = {
+      {"other lumps follow",
+       {"PLAYPAL", "COLORMAP", "ENDOOM", "DEMO1", "DEMO2", "DEMO3", "GENMIDI", "DMXGUS", "TEXTURE1", "PNAMES"},
+       "I_Warning: ND_NodesCheck(): Missing critical map data to play the map\r\n"},
+      {"four lumps follow", {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES"},
+       "I_Warning: ND_NodesCheck(): Missing critical map data to play the map\r\n"},
+      {"the marker is the last lump", {}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TWadWriter wad;
+    wad.AddString("FIRST", "");
+    wad.AddSeparator("E1M1");
+    // Sector 83 for every side the old reading would take from them.
+    for (const std::string& name : row.after) wad.AddString(name, std::string(64, 'S'));
+    ASSERT_TRUE(TMapBuilder::InstallWad(wad, dir.File("marker.wad")));
+    TCapturePrint capture;
+    EXPECT_EQ(FatalText([] { P_SetupLevel(1, 1); }), "P_SetupLevel(): Missing critical map data to play E1M1");
+    EXPECT_NE(capture.Text().find(row.warning), std::string::npos) << capture.Text();
+    W_ShutDown();
+  }
+}
+
+TEST_F(GLSetup, WithoutTheNodeBuilderAMapWithoutNodesNamesIt) {
+  Install(Map());
+  const std::string cached = BuildCache();
+  ElevenLumps().Write(cached);
+  ND_GLBSPProgram = "mox-no-such-builder";
+  // With a damaged cache, which goes, and then with none.
+  for (int run = 0; run < 2; run++) {
+    TCapturePrint capture;
+    EXPECT_EQ(FatalText([] { P_SetupLevel(1, 1); }),
+              "P_LoadSubsectors(): SSECTORS holds no subsectors and no GL nodes could be built: node builder "
+              "mox-no-such-builder not found");
+    EXPECT_NE(capture.Text().find("I_Warning: glx_BuildNodes(): Failed to allocate glbsp program.\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(IsFile(cached));
   }
 }
 
