@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -71,13 +72,22 @@ void WriteMap(const std::string& path) {
   if (!wad.SaveToFile(path)) std::abort();
 }
 
-// A folder of its own for the map and the node cache, the tables and the
-// map written once.
+std::string scratch;
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+
+// A folder of its own for the map and the node cache, gone at exit; the
+// tables and the map made once.
 const std::string& MapFile() {
   static std::string path;
   if (!path.empty()) return path;
   char folder[] = "/tmp/fuzz_gwafile.XXXXXX";
   if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  scratch = folder;
+  std::atexit(RemoveScratch);
   Z_Init();
   I_InitInfo(true);
   MObj_Init();
