@@ -1,10 +1,15 @@
-// Feeds arbitrary bytes to the GWA reader as a GWA file and runs its loaders
-// on a fixed small map (one square room), then groups the lines.
+// Feeds arbitrary bytes to the whole level set-up as the cached GWA file of a
+// fixed small map (one square room with its own nodes and the first player's
+// start): the reader, the loaders, the rebuild of a cache that does not load
+// (no node builder here, so the map's own nodes then serve), the rest of the
+// set-up and the player's spawn.
 // Fatal errors are expected outcomes; crashes and sanitizer reports are not.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -13,13 +18,16 @@
 #include "Base/i_error.h"
 #include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
+#include "resources/i_tmpfiles.h"
 #include "resources/w_addfile.h"
+#include "resources/w_maplumps.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
-#include "world/nd_gwafile.h"
-#include "world/p_grouplines.h"
+#include "world/info.h"
+#include "world/nd_glnodes.h"
 #include "world/p_level.h"
-#include "world/p_maplumps.h"
+#include "world/p_mobj.h"
+#include "world/p_player.h"
 #include "world/p_setup.h"
 
 namespace {
@@ -31,53 +39,62 @@ struct TFuzzFatal : std::runtime_error {
 };
 void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
 
-void Put16(std::string& out, std::initializer_list<int32_t> values) {
-  for (int32_t v : values) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+template <class T>
+void AddLump(TWadWriter& wad, const char* name, const std::vector<T>& records) {
+  const std::vector<uint8_t> bytes = W_MapLumpBytes(records);
+  wad.AddData(name, bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+// The square (0,0)-(256,256): four one-sided walls of sector 0 running
+// clockwise, one subsector of their four segs, no nodes.
+void WriteMap(const std::string& path) {
+  std::vector<wadlinedef_t> lines;
+  std::vector<wadsidedef_t> sides;
+  std::vector<wadseg_t> segs;
+  for (uint16_t i = 0; i < 4; i++) {
+    const auto next = static_cast<uint16_t>((i + 1) % 4);
+    lines.push_back({i, next, 1, 0, 0, {i, 0xFFFF}});
+    sides.push_back({0, 0, "-", "-", "-", 0});
+    segs.push_back({i, next, 0, i, 0, 0});
   }
-}
-
-void PutName(std::string& out, const char* name) {
-  std::string field(name);
-  field.resize(8, '\0');
-  out += field;
-}
-
-std::string Scratch(const char* ext) {
-  return "/tmp/fuzz_gwafile." + std::to_string(getpid()) + ext;
-}
-
-// The square (0,0)-(256,256): four one-sided walls of sector 0.
-void InstallMap() {
-  std::string vertexes, lines, sides, sectors;
-  Put16(vertexes, {0, 0, 256, 0, 256, 256, 0, 256});
-  for (int i = 0; i < 4; i++) {
-    Put16(lines, {i, (i + 1) % 4, 1, 0, 0, i, 0xFFFF});
-    Put16(sides, {0, 0});
-    PutName(sides, "-");
-    PutName(sides, "-");
-    PutName(sides, "-");
-    Put16(sides, {0});
-  }
-  Put16(sectors, {0, 128});
-  PutName(sectors, "FLOOR");
-  PutName(sectors, "CEIL");
-  Put16(sectors, {160, 0, 0});
   TWadWriter wad;
   wad.AddSeparator("E1M1");
-  wad.AddString("THINGS", "");
-  wad.AddString("LINEDEFS", lines);
-  wad.AddString("SIDEDEFS", sides);
-  wad.AddString("VERTEXES", vertexes);
-  wad.AddString("SEGS", "");
-  wad.AddString("SSECTORS", "");
+  AddLump(wad, "THINGS", std::vector<wadthing_t>{{128, 128, 0, 1, 7}});
+  AddLump(wad, "LINEDEFS", lines);
+  AddLump(wad, "SIDEDEFS", sides);
+  AddLump(wad, "VERTEXES", std::vector<wadvertex_t>{{0, 0}, {0, 256}, {256, 256}, {256, 0}});
+  AddLump(wad, "SEGS", segs);
+  AddLump(wad, "SSECTORS", std::vector<wadsubsector_t>{{4, 0}});
   wad.AddString("NODES", "");
-  wad.AddString("SECTORS", sectors);
-  if (!wad.SaveToFile(Scratch(".wad"))) return;
-  TDStringList files;
-  files.Add(Scratch(".wad"));
-  W_InitMultipleFiles(files);
+  AddLump(wad, "SECTORS", std::vector<wadsector_t>{{0, 128, "FLOOR", "CEIL", 160, 0, 0}});
+  wad.AddString("REJECT", "");
+  wad.AddString("BLOCKMAP", "");
+  if (!wad.SaveToFile(path)) std::abort();
+}
+
+std::string scratch;
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+
+// A folder of its own for the map and the node cache, gone at exit; the
+// tables and the map made once.
+const std::string& MapFile() {
+  static std::string path;
+  if (!path.empty()) return path;
+  char folder[] = "/tmp/fuzz_gwafile.XXXXXX";
+  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  scratch = folder;
+  std::atexit(RemoveScratch);
+  Z_Init();
+  I_InitInfo(true);
+  MObj_Init();
+  ND_GLBSPProgram = "mox-fuzz-has-no-node-builder";
+  path = std::string(folder) + "/E1M1.wad";
+  WriteMap(path);
+  return path;
 }
 
 }  // namespace
@@ -86,35 +103,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrintHook = Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 20)) return 0;
-  static bool zone = false;
-  if (!zone) {
-    Z_Init();
-    zone = true;
-  }
-  InstallMap();
-  {
-    std::ofstream out(Scratch(".gwa"), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  TDStringList files;
+  files.Add(MapFile());
+  W_InitMultipleFiles(files);
+  for (int32_t i = 0; i < MAXPLAYERS; i++) {
+    players[i] = {};
+    playeringame[i] = i == 0;
   }
   try {
-    TGWAFile gwa(Scratch(".gwa"));
-    if (gwa.Valid()) {
-      const int32_t marker = W_GetNumForName("E1M1");
-      ND_LoadVertexes(marker + ML_VERTEXES, gwa);
-      P_LoadSectors(marker + ML_SECTORS);
-      P_LoadSideDefs(marker + ML_SIDEDEFS);
-      P_LoadLineDefs(marker + ML_LINEDEFS);
-      ND_LoadSubsectors(gwa);
-      ND_LoadNodes(gwa);
-      ND_LoadSegs(gwa);
-      P_GroupLines();
-    }
+    const std::string gwa = ND_GWAFilePath("E1M1");
+    std::ofstream(gwa, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    P_SetupLevel(1, 1);
   } catch (const TFuzzFatal&) {
   }
   Z_FreeTags(ZONE_LEVEL, 99);
   P_ClearLevelArrays();
   W_ShutDown();
-  unlink(Scratch(".wad").c_str());
-  unlink(Scratch(".gwa").c_str());
+  I_ShutDownTempFiles();
   return 0;
 }

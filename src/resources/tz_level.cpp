@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "Base/i_error.h"
 #include "Base/m_numtext.h"
@@ -10,6 +9,7 @@
 #include "resources/m_lebytes.h"
 #include "resources/tz_levelfixups.h"
 #include "resources/tz_levelstate.h"
+#include "resources/w_maplumps.h"
 
 namespace {
 
@@ -17,17 +17,6 @@ using TBytes = std::vector<uint8_t>;
 
 constexpr tztransform_t kWrappedTransform{1, -65536, -1, -4096};
 constexpr int16_t ML_NOSIDES = 0x0800;
-
-void Put16(TBytes& out, int32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutName8(TBytes& out, const std::string& name) {
-  char bytes[8] = {};
-  std::memcpy(bytes, name.data(), std::min<size_t>(name.size(), 8));
-  out.insert(out.end(), bytes, bytes + 8);
-}
 
 std::string Numbers(std::string_view keyword, std::initializer_list<int32_t> values) {
   std::string line(keyword);
@@ -96,13 +85,12 @@ TBytes GridLump(const tzlevel_t& level) {
 
 // The map corner of every grid cell, row by row.
 TBytes MapGridLump(const tzlevelstate_t& state) {
-  TBytes out;
-  out.reserve(TZ_RMAPGRIDSIZE);
+  TBytes out(TZ_RMAPGRIDSIZE, 0);
   const int32_t width = state.level.gridwidth;
   for (int32_t cell = 0; cell < TZ_LEVELGRIDCELLS; cell++) {
     const tzmapvertex_t p = TZ_LevelMapPoint(state, 64 * (cell % width), 64 * (cell / width));
-    Put16(out, p.x);
-    Put16(out, p.y);
+    PutLE16(out.data() + 4 * cell, p.x);
+    PutLE16(out.data() + 4 * cell + 2, p.y);
   }
   return out;
 }
@@ -242,53 +230,18 @@ void WriteLumps(const tzlevelstate_t& state, TWadWriter& writer, bool writegamel
   auto add = [&writer](std::string_view name, const TBytes& bytes) {
     writer.AddData(name, bytes.data(), static_cast<int32_t>(bytes.size()));
   };
-  TBytes things;
-  for (const tzmapthing_t& t : state.things)
-    for (int16_t v : {t.x, t.y, t.angle, t.type, t.options}) Put16(things, v);
-  TBytes lines;
-  for (const tzmaplinedef_t& l : state.linedefs)
-    for (int32_t v : {int32_t{l.v1}, int32_t{l.v2}, int32_t{l.flags}, int32_t{l.special}, int32_t{l.tag},
-                      int32_t{l.sidenum[0]}, int32_t{l.sidenum[1]}})
-      Put16(lines, v);
-  TBytes sides;
-  for (const tzmapsidedef_t& s : state.sidedefs) {
-    Put16(sides, s.textureoffset);
-    Put16(sides, s.rowoffset);
-    PutName8(sides, s.upper);
-    PutName8(sides, s.lower);
-    PutName8(sides, s.middle);
-    Put16(sides, s.sector);
-  }
-  TBytes vertexes;
-  for (const tzmapvertex_t& v : state.vertexes) {
-    Put16(vertexes, v.x);
-    Put16(vertexes, v.y);
-  }
-  TBytes sectors;
-  for (const tzmapsector_t& s : state.sectors) {
-    Put16(sectors, s.floorheight);
-    Put16(sectors, s.ceilingheight);
-    PutName8(sectors, s.floorflat);
-    PutName8(sectors, s.ceilingflat);
-    Put16(sectors, s.light);
-    Put16(sectors, s.special);
-    Put16(sectors, s.tag);
-  }
   writer.AddSeparator(state.name);
-  add("THINGS", things);
-  add("LINEDEFS", lines);
-  add("SIDEDEFS", sides);
-  add("VERTEXES", vertexes);
+  add("THINGS", W_MapLumpBytes(state.things));
+  add("LINEDEFS", W_MapLumpBytes(state.linedefs));
+  add("SIDEDEFS", W_MapLumpBytes(state.sidedefs));
+  add("VERTEXES", W_MapLumpBytes(state.vertexes));
   for (const char* empty : {"SEGS", "SSECTORS", "NODES"}) add(empty, {});
-  add("SECTORS", sectors);
+  add("SECTORS", W_MapLumpBytes(state.sectors));
   add("REJECT", {});
   add("BLOCKMAP", {});
   if (!writegamelumps) return;
   writer.AddString("RMAP", state.rmap.GetTextStr());
-  TBytes rthings;
-  for (const tzrthing_t& t : state.rthings)
-    for (int16_t v : t.words) Put16(rthings, v);
-  add("RTHINGS", rthings);
+  add("RTHINGS", W_MapLumpBytes(state.rthings));
   add("RGRID", GridLump(state.level));
   add("RMAPGRID", MapGridLump(state));
   add("RACTION", state.level.actions);

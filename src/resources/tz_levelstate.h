@@ -11,32 +11,15 @@
 
 #include "Base/m_stringlist.h"
 #include "resources/tz_levelformat.h"
+#include "resources/w_maplumps.h"
 
-// Map lump records, serialized field by field on output.
-struct tzmapthing_t {
-  int16_t x, y, angle, type, options;
-};
-struct tzrthing_t {
-  std::array<int16_t, 5> words;
-};
-struct tzmaplinedef_t {
-  uint16_t v1, v2;
-  int16_t flags, special, tag;
-  uint16_t sidenum[2];  // 0xFFFF none
-};
-struct tzmapsidedef_t {
-  int16_t textureoffset, rowoffset;
-  std::string upper, lower, middle;
-  uint16_t sector;
-};
-struct tzmapvertex_t {
-  int16_t x, y;
-};
-struct tzmapsector_t {
-  int16_t floorheight, ceilingheight;
-  std::string floorflat, ceilingflat;
-  int16_t light, special, tag;
-};
+// The map lump records the conversion builds.
+using tzmapthing_t = wadthing_t;
+using tzrthing_t = wadrthing_t;
+using tzmaplinedef_t = wadlinedef_t;
+using tzmapsidedef_t = wadsidedef_t;
+using tzmapvertex_t = wadvertex_t;
+using tzmapsector_t = wadsector_t;
 
 constexpr uint16_t TZ_NOSIDE = 0xFFFF;
 constexpr int32_t TZ_RGRIDSIZE = 8 + TZ_LEVELGRIDCELLS * 2;

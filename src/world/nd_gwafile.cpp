@@ -6,6 +6,7 @@
 
 #include "Base/c_print.h"
 #include "Base/i_error.h"
+#include "Base/m_format.h"
 #include "Base/m_strings.h"
 #include "resources/m_lebytes.h"
 
@@ -46,20 +47,28 @@ uint32_t Child16(uint16_t child) {
 
 }  // namespace
 
-TGWAFile::TGWAFile(std::string_view filename) : filename_(filename) {
+bool TGWAFile::Reject(const std::string& message) const {
+  if (origin_ == TGWAOrigin::Built) I_Error(message);
+  I_Warning(message + "\r\n");
+  return false;
+}
+
+TGWAFile::TGWAFile(std::string_view filename, TGWAOrigin origin) : filename_(filename), origin_(origin) {
   std::ifstream in(filename_, std::ios::binary);
   const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int64_t filesize = static_cast<int64_t>(file.size());
   if (!in.is_open() || filesize < 12) {
-    I_Warning("TGWAFile.Create(): Can not read %s", filename_);
+    I_Warning("TGWAFile.Create(): Can not read %s\r\n", filename_);
     return;
   }
   const int32_t count = GetLE32(file.data() + 4);
-  if (count > GWA_MAX_LUMPS || count < 1)
-    I_Error("TGWAFile.Create(): Standalone GWA constains %d lumps", count);
+  if (count > GWA_MAX_LUMPS || count < 1) {
+    Reject(FormatText("TGWAFile.Create(): Standalone GWA constains %d lumps", count));
+    return;
+  }
   const int64_t diroffset = GetLE32(file.data() + 8);
   if (diroffset < 0 || diroffset + int64_t{count} * 16 > filesize) {
-    I_Warning("TGWAFile.Create(): The directory of %s lies outside the file", filename_);
+    I_Warning("TGWAFile.Create(): The directory of %s lies outside the file\r\n", filename_);
     return;
   }
 
@@ -75,7 +84,7 @@ TGWAFile::TGWAFile(std::string_view filename) : filename_(filename) {
     const int64_t pos = GetLE32(entry);
     const int64_t size = GetLE32(entry + 4);
     if (pos < 0 || size < 0 || pos + size > filesize) {
-      I_Warning("TGWAFile.Create(): Lump %s of %s lies outside the file", name, filename_);
+      I_Warning("TGWAFile.Create(): Lump %s of %s lies outside the file\r\n", name, filename_);
       return;
     }
     lump->data = file.data() + pos;

@@ -41,6 +41,18 @@ bool WriteMapInput(int32_t marker, const std::string& path) {
   return writer.SaveToFile(path);
 }
 
+// "<map>_<checksum>": the GWA file's name and its builder input's, less the
+// extension; "" when the map's lumps lie past the directory.
+std::string GWAStem(std::string_view mapname) {
+  const uint32_t sum = ND_MapChecksum(W_GetNumForName(mapname));
+  return sum == 0 ? "" : std::string(mapname) + "_" + FormatText("%08x", sum);
+}
+
+std::string CachePath(const std::string& stem) {
+  MakeDirs(M_CDROMPath("DATA/BSP"));
+  return ExpandFullPath(M_CDROMPath("DATA/BSP/" + stem + ".gwa"));
+}
+
 }  // namespace
 
 uint32_t ND_MapChecksum(int32_t marker) {
@@ -51,10 +63,12 @@ uint32_t ND_MapChecksum(int32_t marker) {
   return static_cast<uint32_t>(sum);
 }
 
+std::string ND_MissingNodeBuilder() { return I_FindProgram(ND_GLBSPProgram).empty() ? ND_GLBSPProgram : ""; }
+
 bool glx_BuildNodes(const std::string& input, const std::string& output) {
   const std::string program = I_FindProgram(ND_GLBSPProgram);
   if (program.empty()) {
-    I_Warning("glx_BuildNodes(): Failed to allocate glbsp program.");
+    I_Warning("glx_BuildNodes(): Failed to allocate glbsp program.\r\n");
     return false;
   }
   ConsolePrintf("\r\n  glx_BuildNodes: Building GL-Friendly nodes for %s\r\n", input);
@@ -62,20 +76,30 @@ bool glx_BuildNodes(const std::string& input, const std::string& output) {
   const bool ran = ND_ProgramRunner({program, input, "-q", "-xp", "-o", output}, false);
   ConsolePrint("\r\n");
   const bool built = ran && IsFile(output);
-  if (!built) I_Warning("glx_BuildNodes(): Failed to build GL-Friendly nodes for %s", input);
+  if (!built) I_Warning("glx_BuildNodes(): Failed to build GL-Friendly nodes for %s\r\n", input);
   return built;
 }
 
-std::string ND_GetGWAFileName(std::string_view mapname) {
-  const int32_t marker = W_GetNumForName(mapname);
-  const uint32_t sum = ND_MapChecksum(marker);
-  if (sum == 0) return "";
-  const std::string stem = std::string(mapname) + "_" + FormatText("%08x", sum);
-  MakeDirs(M_CDROMPath("DATA/BSP"));
-  const std::string gwa = ExpandFullPath(M_CDROMPath("DATA/BSP/" + stem + ".gwa"));
+std::string ND_GWAFilePath(std::string_view mapname) {
+  const std::string stem = GWAStem(mapname);
+  return stem.empty() ? "" : CachePath(stem);
+}
+
+std::string ND_GetGWAFileName(std::string_view mapname, bool* built) {
+  if (built) *built = false;
+  const std::string stem = GWAStem(mapname);
+  if (stem.empty()) return "";
+  const std::string gwa = CachePath(stem);
   if (IsFile(gwa)) return gwa;
   const std::string input = I_NewTempFile(stem + ".wad");
-  if (!WriteMapInput(marker, input)) return "";
+  if (!WriteMapInput(W_GetNumForName(mapname), input)) return "";
   if (!glx_BuildNodes(input, gwa)) return "";
+  if (built) *built = true;
   return gwa;
+}
+
+std::string ND_RebuildGWAFile(std::string_view mapname, const std::string& cached) {
+  I_Warning("ND_RebuildGWAFile(): %s does not load: building it again\r\n", cached);
+  DeleteFileIfExists(cached);
+  return ND_GetGWAFileName(mapname);
 }

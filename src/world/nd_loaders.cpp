@@ -3,6 +3,7 @@
 
 #include "Base/i_error.h"
 #include "Base/m_fixed.h"
+#include "Base/m_format.h"
 #include "world/nd_gwafile.h"
 #include "world/p_level.h"
 #include "world/p_lumpbytes.h"
@@ -54,15 +55,19 @@ int32_t ND_LoadVertexes(int32_t lump, const TGWAFile& gwa) {
   return numgl;
 }
 
-void ND_LoadSubsectors(const TGWAFile& gwa) {
+bool ND_LoadSubsectors(const TGWAFile& gwa) {
+  // Everything that finds a point's subsector needs at least one.
+  if (gwa.subsectors.empty())
+    return gwa.Reject(FormatText("ND_LoadSubsectors(): %s: GL_SSECT holds no subsectors", gwa.FileName()));
   NumSubsectors = P_AllocRecords(static_cast<int32_t>(gwa.subsectors.size()), Subsectors, "subsectors");
   for (int32_t i = 0; i < NumSubsectors; i++) {
     Subsectors[i].numlines = gwa.subsectors[static_cast<size_t>(i)].numsegs;
     Subsectors[i].firstline = gwa.subsectors[static_cast<size_t>(i)].firstseg;
   }
+  return true;
 }
 
-void ND_LoadNodes(const TGWAFile& gwa) {
+bool ND_LoadNodes(const TGWAFile& gwa) {
   NumNodes = P_AllocRecords(static_cast<int32_t>(gwa.nodes.size()), Nodes, "nodes");
   for (int32_t i = 0; i < NumNodes; i++) {
     const glnode_t& gn = gwa.nodes[static_cast<size_t>(i)];
@@ -75,15 +80,19 @@ void ND_LoadNodes(const TGWAFile& gwa) {
       for (int k = 0; k < 4; k++) no.bbox[j][k] = gn.bbox[j][k] * FRACUNIT;
       const uint32_t child = gn.children[j];
       const uint32_t number = child & ~GL_NF_SUBSECTOR;
+      // The builder writes children before their parent and the root last;
+      // a child at or after its node would let a descent loop.
       if ((child & GL_NF_SUBSECTOR) ? number >= static_cast<uint32_t>(NumSubsectors)
-                                    : number >= static_cast<uint32_t>(NumNodes))
-        I_Error("ND_LoadNodes(): %s: GL_NODES record %d has invalid child %u", gwa.FileName(), i, child);
+                                    : number >= static_cast<uint32_t>(i))
+        return gwa.Reject(
+            FormatText("ND_LoadNodes(): %s: GL_NODES record %d has invalid child %u", gwa.FileName(), i, child));
       no.children[j] = child;
     }
   }
+  return true;
 }
 
-void ND_LoadSegs(const TGWAFile& gwa) {
+bool ND_LoadSegs(const TGWAFile& gwa) {
   NumSegs = P_AllocRecords(static_cast<int32_t>(gwa.segs.size()), Segs, "segs");
   for (int32_t i = 0; i < NumSegs; i++) {
     const glseg_t& gs = gwa.segs[static_cast<size_t>(i)];
@@ -92,7 +101,8 @@ void ND_LoadSegs(const TGWAFile& gwa) {
     const int32_t v2 = ND_GLVertexIndex(gs.end);
     for (int32_t v : {v1, v2})
       if (v < 0 || v >= NumVertexes)
-        I_Error("ND_LoadSegs(): %s: GL_SEGS record %d has invalid vertex %d", gwa.FileName(), i, v);
+        return gwa.Reject(
+            FormatText("ND_LoadSegs(): %s: GL_SEGS record %d has invalid vertex %d", gwa.FileName(), i, v));
     li.Vertex1 = &Vertexes[v1];
     li.Vertex2 = &Vertexes[v2];
     if (gs.linedef == 0xFFFF) {
@@ -100,11 +110,13 @@ void ND_LoadSegs(const TGWAFile& gwa) {
       continue;
     }
     if (gs.linedef >= NumLines)
-      I_Error("ND_LoadSegs(): %s: GL_SEGS record %d has invalid linedef %d", gwa.FileName(), i, gs.linedef);
+      return gwa.Reject(
+          FormatText("ND_LoadSegs(): %s: GL_SEGS record %d has invalid linedef %d", gwa.FileName(), i, gs.linedef));
     line_t& ldef = Lines[gs.linedef];
     const int32_t side = gs.side <= 1 ? ldef.sidenum[gs.side] : -1;
     if (side < 0)
-      I_Error("ND_LoadSegs(): %s: GL_SEGS record %d has invalid side %d", gwa.FileName(), i, gs.side);
+      return gwa.Reject(
+          FormatText("ND_LoadSegs(): %s: GL_SEGS record %d has invalid side %d", gwa.FileName(), i, gs.side));
     li.angle = R_PointToAngle2(li.Vertex1->x, li.Vertex1->y, li.Vertex2->x, li.Vertex2->y);
     li.offset = ND_VertexDistance(*li.Vertex1, gs.side == 0 ? *ldef.Vertex1 : *ldef.Vertex2);
     li.linedef = &ldef;
@@ -113,7 +125,7 @@ void ND_LoadSegs(const TGWAFile& gwa) {
     if (ldef.flags & ML_TWOSIDED) {
       const int32_t other = ldef.sidenum[gs.side ^ 1];
       if (other == -1) {
-        I_Warning("ND_LoadSegs(): Line %d is marked with ML_TWOSIDED flag without backsector",
+        I_Warning("ND_LoadSegs(): Line %d is marked with ML_TWOSIDED flag without backsector\r\n",
                   static_cast<int32_t>(gs.linedef));
         ldef.flags = static_cast<int16_t>(ldef.flags & ~ML_TWOSIDED);
       } else {
@@ -124,7 +136,15 @@ void ND_LoadSegs(const TGWAFile& gwa) {
   for (int32_t i = 0; i < NumSubsectors; i++) {
     const subsector_t& ss = Subsectors[i];
     if (ss.firstline < 0 || ss.numlines < 0 || int64_t{ss.firstline} + ss.numlines > NumSegs)
-      I_Error("ND_LoadSegs(): %s: GL_SSECT record %d has invalid segs %d to %d", gwa.FileName(), i, ss.firstline,
-              ss.firstline + ss.numlines - 1);
+      return gwa.Reject(FormatText("ND_LoadSegs(): %s: GL_SSECT record %d has invalid segs %d to %d",
+                                   gwa.FileName(), i, ss.firstline, ss.firstline + ss.numlines - 1));
+    // Line grouping takes the subsector's sector from such a seg.
+    bool sided = false;
+    for (int32_t seg = ss.firstline; seg < ss.firstline + ss.numlines && !sided; seg++)
+      sided = Segs[seg].sidedef != nullptr;
+    if (!sided)
+      return gwa.Reject(
+          FormatText("ND_LoadSegs(): %s: GL_SSECT record %d has no seg of a line", gwa.FileName(), i));
   }
+  return true;
 }

@@ -31,10 +31,10 @@ void AddLump(TWadWriter& writer, const char* name, int32_t lump) {
 
 }  // namespace
 
-void ND_NodesCheck(std::string_view mapname) {
+bool ND_NodesCheck(std::string_view mapname) {
   const int32_t marker = W_GetNumForName(mapname);
   const int32_t after = W_NumLumps() - 1 - marker;
-  if (after <= 0) return;
+  if (after <= 0) return false;
 
   // Lump numbers of the first lump of each name, -1 when not found.
   int32_t found[MAPLUMPS];
@@ -48,11 +48,11 @@ void ND_NodesCheck(std::string_view mapname) {
   }
   bool standard = true;
   for (int32_t k = 0; k < MAPLUMPS; k++) standard = standard && found[k] == marker + 1 + k;
-  if (standard) return;
+  if (standard) return true;
   for (int k : kCritical)
     if (found[k] < 0) {
-      I_Warning("ND_NodesCheck(): Missing critical map data to play the map");
-      return;
+      I_Warning("ND_NodesCheck(): Missing critical map data to play the map\r\n");
+      return false;
     }
 
   const std::string stem = std::string(mapname) + "_" + M_CRC32Lump(found[LINEDEFS]) + "_" +
@@ -62,7 +62,7 @@ void ND_NodesCheck(std::string_view mapname) {
   const std::string wad = ExpandFullPath(M_CDROMPath("DATA/WADS/" + stem + ".wad"));
   if (IsFile(wad)) {
     W_RuntimeLoad(wad, false);
-    return;
+    return true;
   }
 
   const std::string input = ExpandFullPath(M_CDROMPath("DATA/WADS/" + stem + ".out"));
@@ -72,17 +72,18 @@ void ND_NodesCheck(std::string_view mapname) {
     const bool withdata = std::find(std::begin(kCritical), std::end(kCritical), k) != std::end(kCritical);
     AddLump(writer, kNames[k], withdata ? found[k] : -1);
   }
-  if (!writer.SaveToFile(input)) return;
+  if (!writer.SaveToFile(input)) return true;
   I_DeclareTempFile(input);
 
   const std::string program = I_FindProgram(ND_GLBSPProgram);
   if (program.empty()) {
-    I_Warning("ND_NodesCheck(): Failed to allocate glbsp program.");
-    return;
+    I_Warning("ND_NodesCheck(): Failed to allocate glbsp program.\r\n");
+    return true;
   }
   ConsolePrintf("\r\n  ND_NodesCheck: Building GL-Friendly nodes for %s\r\n", mapname);
   const bool ran = ND_ProgramRunner({program, input, "-o", wad}, false);
   ConsolePrint("\r\n");
   if (ran && IsFile(wad)) W_RuntimeLoad(wad, false);
-  else I_Warning("ND_NodesCheck(): Failed to build GL-Friendly nodes for %s", input);
+  else I_Warning("ND_NodesCheck(): Failed to build GL-Friendly nodes for %s\r\n", input);
+  return true;
 }

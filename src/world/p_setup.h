@@ -39,8 +39,9 @@ void P_SetupLevel(int32_t episode, int32_t map);
 // The geometry of the map at the marker: vertices, sectors, sides, lines,
 // blockmap, then subsectors, nodes and segs (from the GL nodes when gwa is
 // given, else from the map's own lumps), the reject matrix and the grouping
-// of lines into sectors.
-void P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa);
+// of lines into sectors. False when a cached gwa's records do not fit the
+// map (warned); the geometry is then to be loaded anew.
+bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa);
 
 // Chooses RandomSeed for a new game from the machine (the game flow calls it;
 // a demo takes its header's seed instead). Every level of the game, every

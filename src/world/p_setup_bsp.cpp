@@ -3,6 +3,7 @@
 
 #include "Base/i_error.h"
 #include "Base/z_zone.h"
+#include "world/nd_glnodes.h"
 #include "world/p_level.h"
 #include "world/p_lumpbytes.h"
 #include "world/p_maplumps.h"
@@ -10,8 +11,16 @@
 
 void P_LoadSubsectors(int32_t lump) {
   const TLumpRecords records = P_ReadLumpRecords(lump, MAPSUBSECTOR_SIZE);
-  // Everything that finds a point's subsector needs at least one.
-  if (records.count == 0) I_Error("P_LoadSubsectors(): SSECTORS holds no subsectors");
+  // Everything that finds a point's subsector needs at least one. Maps
+  // without nodes of their own get theirs from the node builder.
+  if (records.count == 0) {
+    const std::string builder = ND_MissingNodeBuilder();
+    if (!builder.empty())
+      I_Error("P_LoadSubsectors(): SSECTORS holds no subsectors and no GL nodes could be built: node builder %s "
+              "not found",
+              builder);
+    I_Error("P_LoadSubsectors(): SSECTORS holds no subsectors");
+  }
   NumSubsectors = P_AllocRecords(records.count, Subsectors, "subsectors");
   for (int32_t i = 0; i < NumSubsectors; i++) {
     const mapsubsector_t ms = P_ReadMapSubsector(records.At(i));

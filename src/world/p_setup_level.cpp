@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Base/c_print.h"
+#include "Base/i_error.h"
 #include "Base/m_argv.h"
 #include "Base/m_defaults.h"
 #include "Base/m_random.h"
@@ -91,15 +92,28 @@ void FreeLevel() {
   P_ClearLevelArrays();
 }
 
-// The GL nodes of the map when they could be had.
-std::unique_ptr<TGWAFile> OpenGLNodes(const std::string& name) {
+// The geometry with the GL nodes of the file, or with the map's own nodes
+// when there is no file or a fresh one can not be read (it warned). False
+// when a cached file does not load.
+bool LoadGeometryWith(int32_t marker, const std::string& file, TGWAOrigin origin) {
+  std::unique_ptr<TGWAFile> gwa;
+  if (!file.empty()) gwa = std::make_unique<TGWAFile>(file, origin);
+  if (gwa && !gwa->Valid()) {
+    if (origin == TGWAOrigin::Cached) return false;
+    gwa.reset();
+  }
+  SetupTrace("P_LoadMapGeometry");
+  return P_LoadMapGeometry(marker, gwa.get());
+}
+
+// A cached node file that does not load is built again, once: the faults of
+// a fresh file are the file's errors.
+void LoadGeometry(const std::string& name, int32_t marker) {
   SetupTrace("ND_GetGWAFileName");
-  const std::string file = ND_GetGWAFileName(name);
-  if (file.empty()) return nullptr;
-  auto gwa = std::make_unique<TGWAFile>(file);
-  // An unreadable file warned already; the map's own nodes serve instead.
-  if (!gwa->Valid()) return nullptr;
-  return gwa;
+  bool built = false;
+  const std::string file = ND_GetGWAFileName(name, &built);
+  if (LoadGeometryWith(marker, file, built ? TGWAOrigin::Built : TGWAOrigin::Cached)) return;
+  LoadGeometryWith(marker, ND_RebuildGWAFile(name, file), TGWAOrigin::Built);
 }
 
 void LoadGameLumps(int32_t marker) {
@@ -130,7 +144,7 @@ void SpawnDeathMatchPlayers() {
 
 void P_NewGameSeed() { RandomSeed = M_SystemRandom(); }
 
-void P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa) {
+bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa) {
   if (gwa) ND_LoadVertexes(marker + ML_VERTEXES, *gwa);
   else P_LoadVertexes(marker + ML_VERTEXES);
   P_LoadSectors(marker + ML_SECTORS);
@@ -138,9 +152,7 @@ void P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa) {
   P_LoadLineDefs(marker + ML_LINEDEFS);
   P_LoadBlockMap();
   if (gwa) {
-    ND_LoadSubsectors(*gwa);
-    ND_LoadNodes(*gwa);
-    ND_LoadSegs(*gwa);
+    if (!ND_LoadSubsectors(*gwa) || !ND_LoadNodes(*gwa) || !ND_LoadSegs(*gwa)) return false;
   } else {
     P_LoadSubsectors(marker + ML_SSECTORS);
     P_LoadNodes(marker + ML_NODES);
@@ -148,6 +160,7 @@ void P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa) {
   }
   P_LoadRejectMatrix(marker + ML_REJECT);
   P_GroupLines();
+  return true;
 }
 
 void P_SetupLevel(int32_t episode, int32_t map) {
@@ -171,18 +184,15 @@ void P_SetupLevel(int32_t episode, int32_t map) {
   SetupTrace("P_ConvertUDMFMap");
   P_ConvertUDMFMap(name);
   SetupTrace("ND_NodesCheck");
-  ND_NodesCheck(name);
+  // Read by offset, the lumps after a bare marker only mislead.
+  if (!ND_NodesCheck(name)) I_Error("P_SetupLevel(): Missing critical map data to play %s", name);
   Hook("PS_LinkScriptEvents", P_LevelSetupHooks.LinkScriptEvents, name);
 
   SetupTrace("W_GetNumForName");
   const int32_t marker = W_GetNumForName(name);
   leveltime = 0;
 
-  {
-    const std::unique_ptr<TGWAFile> gwa = OpenGLNodes(name);
-    SetupTrace("P_LoadMapGeometry");
-    P_LoadMapGeometry(marker, gwa.get());
-  }
+  LoadGeometry(name, marker);
   SetupTrace("P_Setup3dFloors");
   LevelHas3dFloors = P_Setup3dFloors() > 0;
   SetupTrace("P_RemoveSlimeTrails");

@@ -14,8 +14,10 @@
 #include "Base/c_print.h"
 #include "Base/m_stringlist.h"
 #include "resources/w_addfile.h"
+#include "resources/w_maplumps.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
+#include "world/p_maplumps.h"
 
 struct TMapVertex {
   int16_t x = 0, y = 0;
@@ -136,54 +138,49 @@ class TMapBuilder {
 
   void Write(TWadWriter& wad) const {
     wad.AddSeparator(name);
-    std::vector<TMapSeg> segrecords;
-    std::vector<TMapSubsector> subrecords;
+    std::vector<wadseg_t> segrecords;
     if (segs) {
-      segrecords = *segs;
+      for (const TMapSeg& s : *segs) segrecords.push_back({s.v1, s.v2, s.angle, s.line, s.side, s.offset});
     } else {
       for (size_t i = 0; i < lines.size(); i++)
         segrecords.push_back({lines[i].v1, lines[i].v2, SegAngle(lines[i].v1, lines[i].v2), static_cast<uint16_t>(i), 0, 0});
     }
-    if (subsectors) subrecords = *subsectors;
-    else subrecords.push_back({static_cast<uint16_t>(segrecords.size()), 0});
-
-    std::string bytes;
-    for (const TMapThing& t : things) Put16(bytes, {t.x, t.y, t.angle, t.type, t.options});
-    Add(wad, 1, "THINGS", bytes);
-    for (const TMapLine& l : lines) Put16(bytes, {l.v1, l.v2, l.flags, l.special, l.tag, l.front, l.back});
-    Add(wad, 2, "LINEDEFS", bytes);
-    for (const TMapSide& s : sides) {
-      Put16(bytes, {s.xoffset, s.yoffset});
-      PutName(bytes, s.top);
-      PutName(bytes, s.bottom);
-      PutName(bytes, s.middle);
-      Put16(bytes, {s.sector});
+    std::vector<wadsubsector_t> subrecords;
+    if (subsectors) {
+      for (const TMapSubsector& s : *subsectors) subrecords.push_back({s.numsegs, s.firstseg});
+    } else {
+      subrecords.push_back({static_cast<uint16_t>(segrecords.size()), 0});
     }
-    Add(wad, 3, "SIDEDEFS", bytes);
-    for (const TMapVertex& v : vertices) Put16(bytes, {v.x, v.y});
-    Add(wad, 4, "VERTEXES", bytes);
-    for (const TMapSeg& s : segrecords) Put16(bytes, {s.v1, s.v2, s.angle, s.line, s.side, s.offset});
-    Add(wad, 5, "SEGS", bytes);
-    for (const TMapSubsector& s : subrecords) Put16(bytes, {s.numsegs, s.firstseg});
-    Add(wad, 6, "SSECTORS", bytes);
+    std::vector<wadthing_t> thingrecords;
+    for (const TMapThing& t : things) thingrecords.push_back({t.x, t.y, t.angle, t.type, t.options});
+    std::vector<wadlinedef_t> linerecords;
+    for (const TMapLine& l : lines) linerecords.push_back({l.v1, l.v2, l.flags, l.special, l.tag, {l.front, l.back}});
+    std::vector<wadsidedef_t> siderecords;
+    for (const TMapSide& s : sides) siderecords.push_back({s.xoffset, s.yoffset, s.top, s.bottom, s.middle, s.sector});
+    std::vector<wadvertex_t> vertexrecords;
+    for (const TMapVertex& v : vertices) vertexrecords.push_back({v.x, v.y});
+    std::vector<wadnode_t> noderecords;
     for (const TMapNode& n : nodes.value_or(std::vector<TMapNode>{})) {
-      Put16(bytes, {n.x, n.y, n.dx, n.dy});
-      for (const auto& box : n.box) Put16(bytes, {box[0], box[1], box[2], box[3]});
-      Put16(bytes, {n.children[0], n.children[1]});
+      wadnode_t& r = noderecords.emplace_back(wadnode_t{n.x, n.y, n.dx, n.dy, {}, {n.children[0], n.children[1]}});
+      std::copy(&n.box[0][0], &n.box[0][0] + 8, &r.bbox[0][0]);
     }
-    Add(wad, 7, "NODES", bytes);
-    for (const TMapSector& s : sectors) {
-      Put16(bytes, {s.floor, s.ceiling});
-      PutName(bytes, s.floorpic);
-      PutName(bytes, s.ceilingpic);
-      Put16(bytes, {s.light, s.special, s.tag});
-    }
-    Add(wad, 8, "SECTORS", bytes);
-    bytes = reject;
-    Add(wad, 9, "REJECT", bytes);
-    Add(wad, 10, "BLOCKMAP", bytes);
-    const int32_t last = extra.empty() ? 10 : extra.rbegin()->first;
-    for (int32_t offset = 11; offset <= last; offset++) {
+    std::vector<wadsector_t> sectorrecords;
+    for (const TMapSector& s : sectors)
+      sectorrecords.push_back({s.floor, s.ceiling, s.floorpic, s.ceilingpic, s.light, s.special, s.tag});
+
+    Add(wad, ML_THINGS, "THINGS", W_MapLumpBytes(thingrecords));
+    Add(wad, ML_LINEDEFS, "LINEDEFS", W_MapLumpBytes(linerecords));
+    Add(wad, ML_SIDEDEFS, "SIDEDEFS", W_MapLumpBytes(siderecords));
+    Add(wad, ML_VERTEXES, "VERTEXES", W_MapLumpBytes(vertexrecords));
+    Add(wad, ML_SEGS, "SEGS", W_MapLumpBytes(segrecords));
+    Add(wad, ML_SSECTORS, "SSECTORS", W_MapLumpBytes(subrecords));
+    Add(wad, ML_NODES, "NODES", W_MapLumpBytes(noderecords));
+    Add(wad, ML_SECTORS, "SECTORS", W_MapLumpBytes(sectorrecords));
+    const std::vector<uint8_t> rejectbytes(reject.begin(), reject.end());
+    Add(wad, ML_REJECT, "REJECT", rejectbytes);
+    Add(wad, ML_BLOCKMAP, "BLOCKMAP", rejectbytes);
+    const int32_t last = extra.empty() ? ML_BLOCKMAP : extra.rbegin()->first;
+    for (int32_t offset = ML_BLOCKMAP + 1; offset <= last; offset++) {
       auto it = extra.find(offset);
       if (it == extra.end()) wad.AddData("NOLUMP", "", 0);
       else wad.AddData(it->second.first, it->second.second.data(), static_cast<int32_t>(it->second.second.size()));
@@ -195,18 +192,24 @@ class TMapBuilder {
   int32_t Install(const std::string& folder) const {
     TWadWriter wad;
     Write(wad);
-    const std::string path = folder + "/" + name + ".wad";
-    if (!wad.SaveToFile(path)) return -1;
+    if (!InstallWad(wad, folder + "/" + name + ".wad")) return -1;
+    return W_CheckNumForName(name);
+  }
+
+  // Saves any WAD as path and makes it the whole lump directory, quietly.
+  static bool InstallWad(TWadWriter& wad, const std::string& path) {
+    if (!wad.SaveToFile(path)) return false;
     TDStringList files;
     files.Add(path);
     TPrintHook previous = PrintHook;
     PrintHook = [](const std::string&) {};
     W_InitMultipleFiles(files);
     PrintHook = previous;
-    return W_CheckNumForName(name);
+    return true;
   }
 
-  // Little-endian bytes of values that fit 16 bits, signed or not.
+  // Little-endian bytes of values that fit 16 bits, signed or not, for the
+  // lumps a test makes itself.
   static void Put16(std::string& out, std::initializer_list<int32_t> values) {
     for (int32_t v : values) {
       out.push_back(static_cast<char>(v & 0xFF));
@@ -219,18 +222,12 @@ class TMapBuilder {
       for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((u >> shift) & 0xFF));
     }
   }
-  static void PutName(std::string& out, const std::string& text) {
-    std::string field = text.substr(0, 8);
-    field.resize(8, '\0');
-    out += field;
-  }
 
  private:
-  // Adds the lump unless omitted and empties bytes for the next one.
-  void Add(TWadWriter& wad, int32_t offset, const char* lumpname, std::string& bytes) const {
+  // Adds the lump unless omitted.
+  void Add(TWadWriter& wad, int32_t offset, const char* lumpname, const std::vector<uint8_t>& bytes) const {
     if (std::find(omitted.begin(), omitted.end(), offset) == omitted.end())
       wad.AddData(lumpname, bytes.data(), static_cast<int32_t>(bytes.size()));
-    bytes.clear();
   }
 
   std::map<int32_t, std::pair<std::string, std::string>> extra;

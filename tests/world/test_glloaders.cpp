@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Base/m_fixed.h"
 #include "resources/i_tmpfiles.h"
@@ -23,8 +25,11 @@ void PutSegV5(std::string& out, int64_t v1, int64_t v2, int32_t line, int32_t si
 
 class GLLoaders : public TWorldTest {
  protected:
-  // A version 5 GWA: GL vertex 0 at (128, 64.5); segs as given.
-  std::unique_ptr<TGWAFile> Gwa(const std::string& segs, const std::string& glverts = "") {
+  // A version 5 GWA: GL vertex 0 at (128, 64.5) unless given; segs and nodes
+  // as given; one subsector of all the segs unless given.
+  std::unique_ptr<TGWAFile> Gwa(const std::string& segs, const std::string& glverts = "",
+                                const std::optional<std::string>& subsectors = std::nullopt,
+                                const std::string& nodes = "") {
     TWadWriter w;
     w.AddSeparator("E1M1");
     std::string vert = "gNd5";
@@ -33,8 +38,10 @@ class GLLoaders : public TWorldTest {
     w.AddData("GL_VERT", vert.data(), static_cast<int32_t>(vert.size()));
     w.AddData("GL_SEGS", segs.data(), static_cast<int32_t>(segs.size()));
     std::string ssect;
-    TMapBuilder::Put32(ssect, {static_cast<int32_t>(segs.size() / 16), 0});
+    if (subsectors) ssect = *subsectors;
+    else TMapBuilder::Put32(ssect, {static_cast<int32_t>(segs.size() / 16), 0});
     w.AddData("GL_SSECT", ssect.data(), static_cast<int32_t>(ssect.size()));
+    w.AddData("GL_NODES", nodes.data(), static_cast<int32_t>(nodes.size()));
     const std::string path = dir.File("t.gwa");
     EXPECT_TRUE(w.SaveToFile(path));
     TCapturePrint quiet;
@@ -65,7 +72,7 @@ TEST_F(GLLoaders, SegsNameGLVerticesByMarkMinisegsAndSides) {
   TCapturePrint capture;
   ND_LoadSegs(*gwa);
   EXPECT_EQ(capture.Text(),
-            "I_Warning: ND_LoadSegs(): Line 0 is marked with ML_TWOSIDED flag without backsector");
+            "I_Warning: ND_LoadSegs(): Line 0 is marked with ML_TWOSIDED flag without backsector\r\n");
   EXPECT_EQ(Lines[0].flags & ML_TWOSIDED, 0);
   ASSERT_EQ(NumSegs, 3);
   EXPECT_EQ(Segs[0].Vertex1, &Vertexes[6]);
@@ -127,6 +134,40 @@ TEST_F(GLLoaders, NodesShiftIntoFixedPointAndBadNumbersAreFatal) {
   EXPECT_EQ(Nodes[0].bbox[1][3], 8 << 16);
   EXPECT_EQ(Nodes[0].children[1], 0x80000001u);
   EXPECT_NE(FatalText([&] { ND_LoadSegs(gwa); }).find("GL_SEGS record 0 has invalid vertex 11"), std::string::npos);
+}
+
+TEST_F(GLLoaders, RecordsThatDoNotFitTheMapAreTheFreshFilesError) {
+  TMapBuilder map = TwoRooms(TTwoRoomsSegs::None);
+  std::string wall, miniseg, node;
+  PutSegV5(wall, 0, 1, 0, 0);
+  PutSegV5(miniseg, 0x80000000, 1, 0xFFFF, 0);
+  // Node 0 names itself: a loop for every descent.
+  TMapBuilder::Put16(node, {0, 0, 0, 256, 0, 0, 0, 0, 0, 0, 0, 0});
+  TMapBuilder::Put32(node, {0, static_cast<int32_t>(0x80000000u)});
+  const std::string path = dir.File("t.gwa");
+  struct {
+    const char* what;
+    std::unique_ptr<TGWAFile> gwa;
+    std::string fatal;
+  } rows[] = {
+      {"no subsectors", Gwa(wall, "", ""), "ND_LoadSubsectors(): " + path + ": GL_SSECT holds no subsectors"},
+      {"a node's child that is not before it", Gwa(wall, "", std::nullopt, node),
+       "ND_LoadNodes(): " + path + ": GL_NODES record 0 has invalid child 0"},
+      {"a subsector of minisegs only", Gwa(miniseg), "ND_LoadSegs(): " + path + ": GL_SSECT record 0 has no seg of a line"},
+      {"a subsector's segs beyond the segs", Gwa(wall, "", [] {
+         std::string s;
+         TMapBuilder::Put32(s, {3, 0});
+         return s;
+       }()),
+       "ND_LoadSegs(): " + path + ": GL_SSECT record 0 has invalid segs 0 to 2"},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int32_t marker = Install(map);
+    ASSERT_TRUE(row.gwa->Valid());
+    TCapturePrint quiet;
+    EXPECT_EQ(FatalText([&] { P_LoadMapGeometry(marker, row.gwa.get()); }), row.fatal);
+  }
 }
 
 class GLBuilder : public TWorldFolderTest {};

@@ -167,7 +167,7 @@ TEST_F(GLNodesCache, FailuresWarnAndGiveNoName) {
     TCapturePrint capture;
     EXPECT_EQ(ND_GetGWAFileName("E1M1"), "");
     EXPECT_EQ(g_runs, 0);
-    EXPECT_NE(capture.Text().find("glx_BuildNodes(): Failed to allocate glbsp program."), std::string::npos);
+    EXPECT_EQ(capture.Text(), "I_Warning: glx_BuildNodes(): Failed to allocate glbsp program.\r\n");
     ND_GLBSPProgram = "sh";
   }
   struct TCase {
@@ -181,8 +181,10 @@ TEST_F(GLNodesCache, FailuresWarnAndGiveNoName) {
     TCapturePrint capture;
     EXPECT_EQ(ND_GetGWAFileName("E1M1"), "");
     ASSERT_FALSE(g_argv.empty());
-    EXPECT_NE(capture.Text().find("glx_BuildNodes(): Failed to build GL-Friendly nodes for " + g_argv[1]),
-              std::string::npos);
+    const std::string& input = g_argv[1];
+    EXPECT_EQ(capture.Text(), "\r\n  glx_BuildNodes: Building GL-Friendly nodes for " + input +
+                                  "\r\n\r\nI_Warning: glx_BuildNodes(): Failed to build GL-Friendly nodes for " +
+                                  input + "\r\n");
   }
   W_ShutDown();
   // VERTEXES past the directory: no usable map, nothing built.
@@ -195,11 +197,15 @@ TEST_F(GLNodesCache, FailuresWarnAndGiveNoName) {
 }
 
 TEST_F(GLNodesCache, NodesCheckLeavesStandardMapsAndMarkersAtTheEndAlone) {
-  for (const TLumps& lumps : {Map("E1M1", "l", "v"), TLumps{{"THINGS", ""}, {"E1M1", ""}}}) {
+  struct {
+    TLumps lumps;
+    bool playable;
+  } rows[] = {{Map("E1M1", "l", "v"), true}, {TLumps{{"THINGS", ""}, {"E1M1", ""}}, false}};
+  for (const auto& row : rows) {
     W_ShutDown();
-    SetLumps(lumps);
+    SetLumps(row.lumps);
     TCapturePrint capture;
-    ND_NodesCheck("E1M1");
+    EXPECT_EQ(ND_NodesCheck("E1M1"), row.playable);
     EXPECT_EQ(capture.Text(), "");
     EXPECT_EQ(g_runs, 0);
   }
@@ -214,8 +220,8 @@ TEST_F(GLNodesCache, NodesCheckWarnsWhenCriticalLumpsAreMissing) {
     W_ShutDown();
     SetLumps(lumps);
     TCapturePrint capture;
-    ND_NodesCheck("E1M1");
-    EXPECT_NE(capture.Text().find("ND_NodesCheck(): Missing critical map data to play the map"), std::string::npos);
+    EXPECT_FALSE(ND_NodesCheck("E1M1"));
+    EXPECT_EQ(capture.Text(), "I_Warning: ND_NodesCheck(): Missing critical map data to play the map\r\n");
     EXPECT_EQ(g_runs, 0);
   }
 }
@@ -263,7 +269,7 @@ TEST_F(GLNodesCache, NodesCheckFailuresWarn) {
     ND_GLBSPProgram = "mox-no-such-builder";
     TCapturePrint capture;
     ND_NodesCheck("E1M1");
-    EXPECT_NE(capture.Text().find("ND_NodesCheck(): Failed to allocate glbsp program."), std::string::npos);
+    EXPECT_EQ(capture.Text(), "I_Warning: ND_NodesCheck(): Failed to allocate glbsp program.\r\n");
     EXPECT_EQ(g_runs, 0);
     ND_GLBSPProgram = "sh";
   }
@@ -271,7 +277,8 @@ TEST_F(GLNodesCache, NodesCheckFailuresWarn) {
   g_runnerWrites = false;
   TCapturePrint capture;
   ND_NodesCheck("E1M1");
-  EXPECT_NE(capture.Text().find("ND_NodesCheck(): Failed to build GL-Friendly nodes for " + g_argv[1]),
-            std::string::npos);
+  EXPECT_EQ(capture.Text(), "\r\n  ND_NodesCheck: Building GL-Friendly nodes for E1M1\r\n\r\nI_Warning: "
+                            "ND_NodesCheck(): Failed to build GL-Friendly nodes for " +
+                                g_argv[1] + "\r\n");
   EXPECT_LT(W_CheckNumForName("BUILT"), 0);
 }

@@ -101,20 +101,22 @@ TEST(GWAFile, EveryVersionOfOneContentReadsTheSame) {
   }
 }
 
-TEST(GWAFile, LumpCountOutsideOneToTenIsFatal) {
+TEST(GWAFile, LumpCountOutsideOneToTenIsFatalForABuiltFileAndAWarningForACachedOne) {
   TTempDir dir;
   for (int count : {0, 11}) {
     TWadWriter w;
     for (int i = 0; i < count; i++) w.AddString("L" + std::to_string(i), "");
     const std::string path = Save(w, dir, "n.gwa");
+    const std::string message = "TGWAFile.Create(): Standalone GWA constains " + std::to_string(count) + " lumps";
     try {
       TGWAFile gwa(path);
       ADD_FAILURE() << count;
     } catch (const TFatalError& e) {
-      EXPECT_NE(std::string(e.what()).find("TGWAFile.Create(): Standalone GWA constains " + std::to_string(count) +
-                                           " lumps"),
-                std::string::npos);
+      EXPECT_EQ(std::string(e.what()), message);
     }
+    TCapturePrint capture;
+    EXPECT_FALSE(TGWAFile(path, TGWAOrigin::Cached).Valid());
+    EXPECT_EQ(capture.Text(), "I_Warning: " + message + "\r\n");
   }
 }
 
@@ -148,10 +150,14 @@ TEST(GWAFile, DirectoryOrLumpOutsideTheFileWarnsAndIsNotUsed) {
     TCapturePrint capture;
     TGWAFile gwa(badpath);
     EXPECT_FALSE(gwa.Valid());
-    EXPECT_NE(capture.Text().find(c.message), std::string::npos) << capture.Text();
+    EXPECT_EQ(capture.Text().substr(0, 11 + strlen(c.message)), std::string("I_Warning: ") + c.message);
+    const std::string end = " lies outside the file\r\n";
+    EXPECT_EQ(capture.Text().substr(capture.Text().size() - end.size()), end);
   }
   std::ofstream(dir.File("short.gwa"), std::ios::binary) << "PWAD";
-  TCapturePrint capture;
-  EXPECT_FALSE(TGWAFile(dir.File("short.gwa")).Valid());
-  EXPECT_FALSE(TGWAFile(dir.File("missing.gwa")).Valid());
+  for (const std::string name : {"short.gwa", "missing.gwa"}) {
+    TCapturePrint capture;
+    EXPECT_FALSE(TGWAFile(dir.File(name)).Valid());
+    EXPECT_EQ(capture.Text(), "I_Warning: TGWAFile.Create(): Can not read " + dir.File(name) + "\r\n");
+  }
 }

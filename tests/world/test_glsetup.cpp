@@ -1,0 +1,270 @@
+// GL nodes through the whole level set-up: a cached node file that does not
+// load is built again, a fresh one that does not load stops the set-up, and a
+// map that can not be played stops with a message that says why.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Base/i_execprogram.h"
+#include "Base/m_files.h"
+#include "resources/w_wadwriter.h"
+#include "two_rooms.h"
+#include "world/info.h"
+#include "world/info_random.h"
+#include "world/nd_glnodes.h"
+#include "world/nd_gwafile.h"
+#include "world/p_mobj.h"
+#include "world/p_player.h"
+#include "world/r_geometry.h"
+#include "world_fixture.h"
+
+namespace {
+
+using TLumps = std::vector<std::pair<std::string, std::string>>;
+
+// A node file of the lumps given, or of raw bytes when there are no lumps.
+struct TNodeFile {
+  TLumps lumps;
+  std::string raw;
+
+  void Write(const std::string& path) const {
+    if (lumps.empty()) {
+      std::ofstream(path, std::ios::binary) << raw;
+      return;
+    }
+    TWadWriter wad;
+    for (const auto& [name, bytes] : lumps) wad.AddString(name, bytes);
+    EXPECT_TRUE(wad.SaveToFile(path));
+  }
+};
+
+TNodeFile ElevenLumps() {
+  TNodeFile file;
+  for (int i = 0; i < 11; i++) file.lumps.push_back({"GL_PVS", ""});
+  return file;
+}
+
+// Version 2 GL nodes with no subsectors at all.
+TNodeFile NoSubsectors() { return {{{"GL_VERT", "gNd2"}, {"GL_SEGS", ""}, {"GL_SSECT", ""}, {"GL_NODES", ""}}, ""}; }
+
+// One subsector of one seg whose start is GL vertex 5 of none.
+TNodeFile SegVertexBeyondTheVertices() {
+  std::string segs, ssect;
+  TMapBuilder::Put16(segs, {0x8005, 1, 0, 0, 0xFFFF});
+  TMapBuilder::Put16(ssect, {1, 0});
+  return {{{"GL_VERT", "gNd2"}, {"GL_SEGS", segs}, {"GL_SSECT", ssect}, {"GL_NODES", ""}}, ""};
+}
+
+TNodeFile Truncated() { return {{}, "PWAD\x04"}; }
+
+TNodeFile g_built;
+int g_runs = 0;
+
+// Stands in for glbsp: writes the node file the case gives.
+bool WriteBuiltFile(const std::vector<std::string>& argv, bool) {
+  g_runs++;
+  g_built.Write(argv.back());
+  return true;
+}
+
+class GLSetup : public TWorldFolderTest {
+ protected:
+  void SetUp() override {
+    TWorldFolderTest::SetUp();
+    I_InitInfo(true);
+    MObj_Init();
+    ResetPlayers();
+    g_runs = 0;
+  }
+  void TearDown() override {
+    ResetPlayers();
+    playeringame[0] = false;
+    ND_ProgramRunner = I_ExecProgram;
+    ND_GLBSPProgram = "glbsp";
+    Info_ShutDownRandom();
+    Info_ShutDown();
+    MObj_ShutDown();
+    TWorldFolderTest::TearDown();
+  }
+
+  static void ResetPlayers() {
+    consoleplayer = 0;
+    deathmatch = 0;
+    for (int32_t i = 0; i < MAXPLAYERS; i++) {
+      players[i] = {};
+      playeringame[i] = i == 0;
+    }
+  }
+
+  // Two rooms walled clockwise, without nodes of their own; the first
+  // player starts in the left one.
+  static TMapBuilder Map() {
+    TMapBuilder map;
+    map.AddSector();
+    map.AddSector();
+    AddTwoRoomsLines(map, true);
+    map.segs = std::vector<TMapSeg>{};
+    map.subsectors = std::vector<TMapSubsector>{};
+    map.things = {{64, 64, 0, 1}};
+    return map;
+  }
+
+  // What P_SetupLevel(1, 1) prints.
+  static std::string SetupLevel() {
+    TCapturePrint capture;
+    P_SetupLevel(1, 1);
+    return capture.Text();
+  }
+
+  // The cached node file of the installed map, built by glbsp.
+  std::string BuildCache() {
+    SetupLevel();
+    const std::string cached = ND_GWAFilePath("E1M1");
+    EXPECT_TRUE(IsFile(cached));
+    return cached;
+  }
+
+  // The first player stands in the left room of a loaded level.
+  static void ExpectPlayerInTheLeftRoom() {
+    ASSERT_GT(NumSubsectors, 0);
+    ASSERT_NE(players[0].mo, nullptr);
+    EXPECT_EQ(R_PointInSubSector(64 * FRACUNIT, 64 * FRACUNIT)->Sector, &Sectors[0]);
+  }
+};
+
+TEST_F(GLSetup, ACachedNodeFileThatDoesNotLoadIsBuiltAgain) {
+  Install(Map());
+  const std::string cached = BuildCache();
+  ExpectPlayerInTheLeftRoom();
+  struct {
+    const char* what;
+    TNodeFile file;
+    std::string warning;
+  } rows[] = {
+      {"eleven lumps", ElevenLumps(), "TGWAFile.Create(): Standalone GWA constains 11 lumps\r\n"},
+      {"cut short", Truncated(), "TGWAFile.Create(): Can not read " + cached + "\r\n"},
+      {"a seg's vertex beyond the vertices", SegVertexBeyondTheVertices(),
+       "ND_LoadSegs(): " + cached + ": GL_SEGS record 0 has invalid vertex 11\r\n"},
+      {"no subsectors", NoSubsectors(), "ND_LoadSubsectors(): " + cached + ": GL_SSECT holds no subsectors\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.file.Write(cached);
+    ResetPlayers();
+    const std::string text = SetupLevel();
+    EXPECT_NE(text.find("I_Warning: " + row.warning), std::string::npos) << text;
+    EXPECT_NE(text.find("I_Warning: ND_RebuildGWAFile(): " + cached + " does not load: building it again\r\n"),
+              std::string::npos)
+        << text;
+    ExpectPlayerInTheLeftRoom();
+    TCapturePrint quiet;
+    const TGWAFile again(cached);
+    EXPECT_TRUE(again.Valid());
+    EXPECT_FALSE(again.subsectors.empty());
+  }
+}
+
+TEST_F(GLSetup, AFreshNodeFileThatDoesNotLoadStopsTheSetUpAfterOneBuild) {
+  ND_ProgramRunner = WriteBuiltFile;
+  ND_GLBSPProgram = "sh";
+  Install(Map());
+  struct {
+    const char* what;
+    TNodeFile file;
+    std::string fatal;  // after the file's name
+  } rows[] = {
+      {"eleven lumps", ElevenLumps(), "TGWAFile.Create(): Standalone GWA constains 11 lumps"},
+      {"no subsectors", NoSubsectors(), ": GL_SSECT holds no subsectors"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_built = row.file;
+    // Built now, then found damaged in the cache and built once more.
+    for (bool cached : {false, true}) {
+      SCOPED_TRACE(cached ? "cached" : "fresh");
+      std::string fatal;
+      {
+        TCapturePrint quiet;
+        const std::string file = ND_GetGWAFileName("E1M1");
+        if (!cached) DeleteFileIfExists(file);
+        g_runs = 0;
+        fatal = FatalText([] { P_SetupLevel(1, 1); });
+      }
+      EXPECT_NE(fatal.find(row.fatal), std::string::npos) << fatal;
+      EXPECT_EQ(g_runs, 1);
+      EXPECT_EQ(players[0].mo, nullptr);
+    }
+  }
+}
+
+TEST_F(GLSetup, AMarkerWithoutItsMapLumpsStopsAtTheMissingData) {
+  struct {
+    const char* what;
+    std::vector<std::string> after;  // the lumps after the marker
+    std::string warning;
+  } rows[] = {
+      {"other lumps follow",
+       {"PLAYPAL", "COLORMAP", "ENDOOM", "DEMO1", "DEMO2", "DEMO3", "GENMIDI", "DMXGUS", "TEXTURE1", "PNAMES"},
+       "I_Warning: ND_NodesCheck(): Missing critical map data to play the map\r\n"},
+      {"four lumps follow", {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES"},
+       "I_Warning: ND_NodesCheck(): Missing critical map data to play the map\r\n"},
+      {"the marker is the last lump", {}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TWadWriter wad;
+    wad.AddString("FIRST", "");
+    wad.AddSeparator("E1M1");
+    // Sector 83 for every side the old reading would take from them.
+    for (const std::string& name : row.after) wad.AddString(name, std::string(64, 'S'));
+    ASSERT_TRUE(TMapBuilder::InstallWad(wad, dir.File("marker.wad")));
+    TCapturePrint capture;
+    EXPECT_EQ(FatalText([] { P_SetupLevel(1, 1); }), "P_SetupLevel(): Missing critical map data to play E1M1");
+    EXPECT_NE(capture.Text().find(row.warning), std::string::npos) << capture.Text();
+    W_ShutDown();
+  }
+}
+
+TEST_F(GLSetup, WithoutTheNodeBuilderAMapWithoutNodesNamesIt) {
+  Install(Map());
+  const std::string cached = BuildCache();
+  ElevenLumps().Write(cached);
+  ND_GLBSPProgram = "mox-no-such-builder";
+  // With a damaged cache, which goes, and then with none.
+  for (int run = 0; run < 2; run++) {
+    TCapturePrint capture;
+    EXPECT_EQ(FatalText([] { P_SetupLevel(1, 1); }),
+              "P_LoadSubsectors(): SSECTORS holds no subsectors and no GL nodes could be built: node builder "
+              "mox-no-such-builder not found");
+    EXPECT_NE(capture.Text().find("I_Warning: glx_BuildNodes(): Failed to allocate glbsp program.\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(IsFile(cached));
+  }
+}
+
+TEST_F(GLSetup, GlbspNodesOfAGridOfRoomsLoadWithTheirChildrenFirst) {
+  // Nine rooms give the builder several nodes to order.
+  TMapBuilder map;
+  for (int16_t r = 0; r < 3; r++)
+    for (int16_t c = 0; c < 3; c++) {
+      const auto x = static_cast<int16_t>(c * 128), y = static_cast<int16_t>(r * 128);
+      const auto x2 = static_cast<int16_t>(x + 96), y2 = static_cast<int16_t>(y + 96);
+      map.AddPolygon({{x, y}, {x, y2}, {x2, y2}, {x2, y}});
+    }
+  map.segs = std::vector<TMapSeg>{};
+  map.subsectors = std::vector<TMapSubsector>{};
+  map.things = {{40, 40, 0, 1}};
+  Install(map);
+  SetupLevel();
+  ASSERT_GT(NumNodes, 2);
+  ASSERT_NE(players[0].mo, nullptr);
+  for (int16_t room = 0; room < 9; room++) {
+    const fixed_t x = ((room % 3) * 128 + 48) * FRACUNIT, y = ((room / 3) * 128 + 48) * FRACUNIT;
+    EXPECT_EQ(R_PointInSubSector(x, y)->Sector, &Sectors[room]) << room;
+  }
+}
+
+}  // namespace
