@@ -1,5 +1,6 @@
 // The whole start-up in the test's process, with a fixture WAD that has a
-// palette; the process tests see its lines, this one its progress values.
+// palette and the renderer's data; the process tests see its lines, this one
+// its progress values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "Base/m_paths.h"
 #include "game/d_main.h"
 #include "game/i_main.h"
+#include "render_soft/core/render_data_fixture.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
 #include "startup_fixture.h"
@@ -24,6 +26,7 @@ TEST(StartUpSequence, ProgressRunsFromOneToAHundredInStepOrder) {
   TTempDir dir;
   TWadWriter wad;
   wad.AddString("PALETTE", std::string(768, '\0'));
+  AddRenderDataLumps(wad);
   ASSERT_TRUE(wad.SaveToFile(dir.File("colours.wad")));
   const std::filesystem::path previous = std::filesystem::current_path();
   I_SetProgramFolder(dir.Path());

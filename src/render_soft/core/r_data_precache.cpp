@@ -1,0 +1,100 @@
+#include <string>
+#include <vector>
+
+#include "Base/c_print.h"
+#include "Base/m_mem.h"
+#include "Base/z_zone.h"
+#include "render_soft/core/r_data.h"
+#include "render_soft/core/r_data_flats.h"
+#include "render_soft/core/r_data_textures.h"
+#include "render_soft/core/r_flatcache32.h"
+#include "render_soft/core/r_sprites.h"
+#include "render_soft/core/r_wallcache32.h"
+#include "resources/w_wad.h"
+#include "world/p_allowance.h"
+#include "world/p_level.h"
+#include "world/p_mobj.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_thinker.h"
+
+namespace {
+
+void Mark(std::vector<uint8_t>& marks, int32_t n) {
+  if (n >= 0 && n < static_cast<int32_t>(marks.size())) marks[n] = 1;
+}
+
+// What one kind took: the bytes loaded plus what the heap grew by meanwhile.
+void Report(const char* kind, int64_t bytes, int64_t heapbefore) {
+  const int64_t total = bytes + HeapAllocatedSize() - heapbefore;
+  ConsolePrintf("%6d KB memory usage for %s\r\n", static_cast<int32_t>(total / 1024), std::string(kind));
+}
+
+void PrecacheFlats() {
+  std::vector<uint8_t> marks(static_cast<size_t>(FlatCount), 0);
+  for (int32_t s = 0; s < NumSectors; s++) {
+    Mark(marks, Sectors[s].FloorPicture);
+    Mark(marks, Sectors[s].CeilingPicture);
+  }
+  const int64_t heap = HeapAllocatedSize();
+  ConsolePrint(" Precaching flats\r\n");
+  int64_t bytes = 0;
+  for (int32_t f = 0; f < FlatCount; f++) {
+    if (!marks[f]) continue;
+    const int32_t lump = R_FlatLumpForNum(f);
+    void* data = W_CacheLumpNum(lump, ZONE_STATIC);
+    R_SelectFlat32(f);
+    Z_ChangeTag(data, ZONE_CACHE);
+    bytes += W_LumpLength(lump);
+  }
+  Report("flats", bytes, heap);
+}
+
+void PrecacheTextures() {
+  std::vector<uint8_t> marks(static_cast<size_t>(TextureCount), 0);
+  for (int32_t s = 0; s < NumSides; s++) {
+    Mark(marks, Sides[s].TopTexture);
+    Mark(marks, Sides[s].BottomTexture);
+    Mark(marks, Sides[s].MiddleTexture);
+  }
+  Mark(marks, skytexture);
+  const int64_t heap = HeapAllocatedSize();
+  ConsolePrint(" Precaching textures\r\n");
+  WallColumnPaletteFraction = 0;
+  WallColumnHiresFraction = 0;
+  int64_t bytes = 0;
+  for (int32_t t = 0; t < TextureCount; t++) {
+    if (!marks[t]) continue;
+    for (const texturepatch_t& patch : TextureTable[t].patches) {
+      W_CacheLumpNum(patch.patch, ZONE_CACHE);
+      bytes += W_LumpLength(patch.patch);
+    }
+    R_PrecacheWallTexture32(t);
+  }
+  Report("textures", bytes, heap);
+}
+
+void PrecacheSprites() {
+  std::vector<uint8_t> marks;
+  for (thinker_t* th = ThinkerRing.next; th != &ThinkerRing; th = th->next) {
+    if (th->function != P_MobjThinker) continue;
+    const int32_t sprite = reinterpret_cast<mobj_t*>(th)->sprite;
+    if (sprite < 0) continue;
+    if (sprite >= static_cast<int32_t>(marks.size())) marks.resize(static_cast<size_t>(sprite) + 1, 0);
+    marks[sprite] = 1;
+  }
+  const int64_t heap = HeapAllocatedSize();
+  ConsolePrint(" Precaching sprites\r\n");
+  int64_t bytes = 0;
+  for (int32_t s = 0; s < static_cast<int32_t>(marks.size()); s++)
+    if (marks[s]) bytes += R_PrecacheSpriteLumps(s);
+  Report("sprites", bytes, heap);
+}
+
+}  // namespace
+
+void R_PrecacheLevel() {
+  ConsolePrint("R_PrecacheLevel()\r\n");
+  PrecacheFlats();
+  PrecacheTextures();
+  PrecacheSprites();
+}

@@ -1,0 +1,3 @@
+#include "render_soft/core/r_drawdepth.h"
+
+uint8_t DrawersAre32Bit = 0;

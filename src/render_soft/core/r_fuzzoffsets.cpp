@@ -1,0 +1,3 @@
+#include "render_soft/core/r_fuzzoffsets.h"
+
+void R_InitFuzzOffsets() {}

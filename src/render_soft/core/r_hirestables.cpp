@@ -1,0 +1,3 @@
+#include "render_soft/core/r_hirestables.h"
+
+void R_InitHiresTables() {}

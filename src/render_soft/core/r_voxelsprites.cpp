@@ -1,0 +1,3 @@
+#include "render_soft/core/r_voxelsprites.h"
+
+void VX_GenerateVoxelSprites() {}

@@ -1,0 +1,3 @@
+#include "world/r_leveldata.h"
+
+rendererleveldata_t RendererLevelData;
