@@ -47,7 +47,12 @@ struct TTestTexture {
 
 inline void Put16(std::string& out, int32_t v) { TMapBuilder::Put16(out, {v}); }
 inline void Put32(std::string& out, int32_t v) { TMapBuilder::Put32(out, {v}); }
-inline void PutName(std::string& out, const std::string& name) { TMapBuilder::PutName(out, name); }
+// NUL-padded or cut to 8 bytes, as lump names stand in their tables.
+inline void PutName(std::string& out, const std::string& name) {
+  std::string field = name.substr(0, 8);
+  field.resize(8, '\0');
+  out += field;
+}
 
 // A column-post picture of the columns, `height` rows high.
 inline std::string PatchBytes(int32_t height, const std::vector<TTestColumn>& columns, int32_t left = 0,
