@@ -249,24 +249,27 @@ std::string TUDMFManager::Preprocess(std::string_view text) {
   const std::string src = std::string(text) + "\r";
   std::string out;
   out.reserve(src.size() + src.size() / 4);
-  bool quoted = false;
   size_t i = 0;
   while (i < src.size()) {
+    // Plain characters are copied by the run.
+    const size_t special = std::min(src.find_first_of("\"/={};", i), src.size());
+    out.append(src, i, special - i);
+    i = special;
+    if (i == src.size()) break;
     const char c = src[i];
     const char next = i + 1 < src.size() ? src[i + 1] : '\0';
-    if (quoted) {
-      quoted = c != '"';
-      out += c;
-      i++;
+    if (c == '"') {
+      // The string as it stands, up to and with its closing quote.
+      const size_t close = std::min(src.find('"', i + 1), src.size() - 1);
+      out.append(src, i, close + 1 - i);
+      i = close + 1;
     } else if (c == '/' && next == '/') {
-      i = src.find_first_of("\r\n", i + 2);
-      if (i == std::string::npos) i = src.size();
+      i = std::min(src.find_first_of("\r\n", i + 2), src.size());
     } else if (c == '/' && next == '*') {
       const size_t close = src.find("*/", i + 2);
       i = close == std::string::npos ? src.size() : close + 2;
     } else {
       switch (c) {
-        case '"': quoted = true; out += c; break;
         case '=': out += ' '; break;
         case '{': out += "\r\n_BEGINBLOCK\r\n"; break;
         case '}': out += "\r\n_ENDBLOCK\r\n"; break;
