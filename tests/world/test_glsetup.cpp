@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +13,15 @@
 #include "Base/m_files.h"
 #include "resources/w_wadwriter.h"
 #include "two_rooms.h"
+#include "udmf_text.h"
 #include "world/info.h"
 #include "world/info_random.h"
 #include "world/nd_glnodes.h"
 #include "world/nd_gwafile.h"
 #include "world/p_mobj.h"
+#include "world/p_mobjrecord.h"
 #include "world/p_player.h"
+#include "world/p_ticker.h"
 #include "world/r_geometry.h"
 #include "world_fixture.h"
 
@@ -133,6 +137,24 @@ class GLSetup : public TWorldFolderTest {
     ASSERT_NE(players[0].mo, nullptr);
     EXPECT_EQ(R_PointInSubSector(64 * FRACUNIT, 64 * FRACUNIT)->Sector, &Sectors[0]);
   }
+
+  // The loaded sectors, lines, sides and the first player's start, as numbers.
+  static std::vector<int64_t> LoadedLevel() {
+    std::vector<int64_t> v = {NumSectors, NumLines, NumSides, NumVertexes};
+    for (const sector_t& s : std::span(Sectors, NumSectors))
+      v.insert(v.end(), {s.FloorHeight, s.CeilingHeight, s.FloorPicture, s.CeilingPicture, s.LightLevel, s.Special,
+                         s.Tag});
+    for (const line_t& l : std::span(Lines, NumLines))
+      v.insert(v.end(), {l.Vertex1->x, l.Vertex1->y, l.Vertex2->x, l.Vertex2->y, l.flags, l.Special, l.Tag,
+                         l.sidenum[0], l.sidenum[1], l.FrontSector - Sectors,
+                         l.BackSector ? l.BackSector - Sectors : -1});
+    for (const side_t& d : std::span(Sides, NumSides))
+      v.insert(v.end(), {d.TextureOffset, d.RowOffset, d.TopTexture, d.BottomTexture, d.MiddleTexture,
+                         d.Sector - Sectors});
+    const mobj_t* mo = players[0].mo;
+    if (mo) v.insert(v.end(), {mo->x, mo->y, mo->angle, mo->spawnpoint.options});
+    return v;
+  }
 };
 
 TEST_F(GLSetup, ACachedNodeFileThatDoesNotLoadIsBuiltAgain) {
@@ -243,6 +265,42 @@ TEST_F(GLSetup, WithoutTheNodeBuilderAMapWithoutNodesNamesIt) {
               std::string::npos);
     EXPECT_FALSE(IsFile(cached));
   }
+}
+
+TEST_F(GLSetup, ATextMapSetsUpAsItsBinaryMapAndTheShipFliesInIt) {
+  TMapBuilder map = Map();
+  map.sectors[1] = {16, 200, "CEIL", "FLOOR", 192, 0, 5};
+  map.sides[0] = {8, -4, "-", "-", "STONE", 0};
+  map.sides[6].top = "WOOD";
+  map.lines[2].tag = 3;
+  map.things[0].angle = 90;
+  Install(map);
+  SetupLevel();
+  const std::vector<int64_t> binary = LoadedLevel();
+  ASSERT_TRUE(InstallTextMap("E1M1", UDMFText(map), dir.File("text.wad")) >= 0);
+  ResetPlayers();
+  SetupLevel();
+  ASSERT_EQ(W_CheckNumForName("TEXTMAP"), 1);
+  EXPECT_GT(W_CheckNumForName("E1M1"), 1);
+  EXPECT_EQ(LoadedLevel(), binary);
+  ASSERT_EQ(NumSectors, 2);
+  EXPECT_EQ(Sectors[1].CeilingHeight, 200 * FRACUNIT);
+  EXPECT_EQ(Sectors[1].Tag, 5);
+  EXPECT_EQ(Sides[0].MiddleTexture, 1);
+  ExpectPlayerInTheLeftRoom();
+  EXPECT_EQ(R_PointInSubSector(400 * FRACUNIT, 64 * FRACUNIT)->Sector, &Sectors[1]);
+
+  // North, from (64, 64), for a second.
+  mobj_t* ship = players[0].mo;
+  ship->reactiontime = 0;
+  for (int tic = 0; tic < 35; tic++) {
+    players[0].cmd.forwardmove = 50;
+    P_Ticker();
+  }
+  EXPECT_NEAR(ship->x, 64 * FRACUNIT, FRACUNIT);  // the table cosine of a quarter turn is not 0
+  EXPECT_GT(ship->y, 128 * FRACUNIT);
+  EXPECT_LT(ship->y, 256 * FRACUNIT);
+  EXPECT_EQ(ship->subsector->Sector, &Sectors[0]);
 }
 
 TEST_F(GLSetup, GlbspNodesOfAGridOfRoomsLoadWithTheirChildrenFirst) {
