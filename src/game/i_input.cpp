@@ -124,6 +124,8 @@ void I_InitInput() {
   ResetState();
   devices = &I_InputDevices();
   devices->open();
+  // The window may have been activated before the devices were opened.
+  if (!windowinactive) devices->activate(true);
   ConsolePrint(" Keyboard initialized\r\n");
   ConsolePrint(" Mouse initialized\r\n");
   joystickpresent = devices->openjoystick();
@@ -163,7 +165,7 @@ void I_ActivateInput(bool active) {
     suspendedpolls = SUSPENDEDPOLLS;
     mousedx = mousedy = 0;
   }
-  if (devices) devices->grabmouse(active);
+  if (devices) devices->activate(active);
 }
 
 bool I_GetCapsLock() { return devices && devices->capslock(); }

@@ -15,8 +15,9 @@ struct TInputDevices {
   // The joystick's buttons (bit n for button n) and raw x, y; false when it
   // cannot be read (detached).
   bool (*readjoystick)(int32_t& buttons, int32_t& x, int32_t& y);
-  // The mouse is held by the window while input is active and let go while not.
-  void (*grabmouse)(bool grab);
+  // Input becomes active or inactive: the mouse is held by the window while
+  // active and let go while not; the lock keys are read again on activation.
+  void (*activate)(bool active);
   bool (*capslock)();
 };
 

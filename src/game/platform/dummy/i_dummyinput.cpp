@@ -7,10 +7,10 @@ namespace {
 void Nothing() {}
 bool NoJoystick() { return false; }
 bool NoRead(int32_t&, int32_t&, int32_t&) { return false; }
-void NoGrab(bool) {}
+void NoActivation(bool) {}
 bool NoCapsLock() { return false; }
 
-const TInputDevices dummydevices = {Nothing, Nothing, NoJoystick, Nothing, NoRead, NoGrab, NoCapsLock};
+const TInputDevices dummydevices = {Nothing, Nothing, NoJoystick, Nothing, NoRead, NoActivation, NoCapsLock};
 
 }  // namespace
 

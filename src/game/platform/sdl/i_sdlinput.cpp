@@ -89,6 +89,8 @@ void Open() {
   heldkeys.fill(0);
   for (bool& held : heldbuttons) held = false;
   capslock = (SDL_GetModState() & KMOD_CAPS) != 0;
+  // Keys are read by position; typed text would only come back unused.
+  if (I_SDLMainWindow()) SDL_StopTextInput();
   I_SetSDLEventHook(I_SDLInputEvent);
 }
 
@@ -149,14 +151,16 @@ bool ReadJoystick(int32_t& buttons, int32_t& x, int32_t& y) {
 }
 
 // Relative mode hides the cursor and reports motion without edges; the
-// desktop gets its cursor back while input is inactive.
-void GrabMouse(bool grab) {
-  if (I_SDLMainWindow()) SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+// desktop gets its cursor back while input is inactive. Caps Lock may have
+// been toggled in another window meanwhile.
+void Activate(bool active) {
+  if (active) capslock = (SDL_GetModState() & KMOD_CAPS) != 0;
+  if (I_SDLMainWindow()) SDL_SetRelativeMouseMode(active ? SDL_TRUE : SDL_FALSE);
 }
 
 bool CapsLock() { return capslock; }
 
-const TInputDevices sdldevices = {Open, Close, OpenJoystick, CloseJoystick, ReadJoystick, GrabMouse, CapsLock};
+const TInputDevices sdldevices = {Open, Close, OpenJoystick, CloseJoystick, ReadJoystick, Activate, CapsLock};
 
 }  // namespace
 
