@@ -4,7 +4,8 @@
 # src/CMakeLists.txt; tests/<folder> may include its folder, the lower ones
 # and tests/support, which every test program shares and so sees Base only
 # (the trace harness, harness/..., from world on);
-# bench, fuzz and programs stand above everything. A library may sit in a
+# tests/person (which drives the built program), bench, fuzz and programs
+# stand above everything. A library may sit in a
 # folder of another (render_soft/core): a file belongs to the deepest one.
 # Below src/, the system's headers belong to src/Base/platform alone.
 # One grep reads the include lines and one awk judges them all, so that the
@@ -18,7 +19,7 @@ folders=()
 for dir in src/*/ tests/*/; do
   dir=${dir%/}
   folder=${dir#*/}
-  if [[ " $order " != *" $folder "* ]] && [ "$dir" != tests/support ]; then
+  if [[ " $order " != *" $folder "* ]] && [ "$dir" != tests/support ] && [ "$dir" != tests/person ]; then
     echo "check-layering: $dir is no library folder (add it to the order)"
     status=1
   else
@@ -49,6 +50,7 @@ if [ ${#folders[@]} -gt 0 ]; then
       inside = substr(file, length(root) + 2)
       folder = inside; sub(/\/.*/, "", folder)
       if (root == "tests" && folder == "support") { mine = "support"; own = 0 }
+      else if (root == "tests" && folder == "person") { mine = "person"; own = count }
       else { mine = library(inside); own = rank(mine) }
       # The quoted name, without the leading "../" steps that still leave a folder in it.
       path = text; sub(/^[^"]*"/, "", path)

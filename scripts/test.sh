@@ -23,7 +23,11 @@ else
 fi
 cmake -S . -B build/check "${compilers[@]}" -DMOX_SANITIZE=ON -DMOX_BENCH=ON -DMOX_FUZZ=$fuzz >/dev/null
 cmake --build build/check -j"$jobs"
-ctest --test-dir build/check --output-on-failure -j"$jobs" --timeout 300
+ctest --test-dir build/check --output-on-failure -j"$jobs" --timeout 300 -LE person
+# The person tests type into a real window: one X screen of their own, 640 x
+# 400, white where the window does not cover it.
+MOX_PERSON=1 xvfb-run -a -s "-screen 0 640x400x24 -wr" \
+  ctest --test-dir build/check --output-on-failure --timeout 300 -L person
 
 cmake -S . -B build/tsan -DMOX_TSAN=ON -DMOX_BENCH=OFF >/dev/null
 tsan_targets=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \([A-Za-z]*_test_mt_[A-Za-z0-9_]*\)$/\1/p')

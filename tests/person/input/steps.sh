@@ -1,0 +1,25 @@
+# Up held for a second flies forward, the mouse moved right turns right and
+# Pause stops the game, so that the screen holds still to be compared with the
+# program's own last screenshot. MOX.ini asks for a framed window at 0, 0 of
+# the screen's size: with no window manager to frame it, it covers the screen
+# exactly (the borderless desktop mode needs a window manager to be sized).
+person_start -warp 1 1 -norender -record keys -autoscreenshot
+xdotool keydown Up
+sleep 1
+xdotool keyup Up
+xdotool mousemove_relative 40 0
+sleep 0.5
+xdotool key Pause
+sleep 1
+import -window root screen.png
+person_stop
+
+newest=$(find DATA/SCREENSHOTS/PNG -name '*.png' | sort | tail -n 1)
+[ -n "$newest" ] || { echo "person: no screenshot was taken"; exit 1; }
+"$PERSON_TOOLS/person_pngdiff" screen.png "$newest"
+
+summary=$("$PERSON_TOOLS/person_demo" keys.lmp)
+echo "$summary"
+grep -qx "forward 36" <<<"$summary" || { echo "person: no command moves forward at 36"; exit 1; }
+turn=$(sed -n 's/^turn //p' <<<"$summary")
+[ "$turn" -lt 0 ] || { echo "person: no command turns right"; exit 1; }

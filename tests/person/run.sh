@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs one person test (a folder beside this script): the built program in a
+# real X window, in a fresh folder with the test's MOX.ini, driven and checked
+# by the test's steps.sh. Only under scripts/test.sh's xvfb-run
+# (MOX_PERSON=1); elsewhere it is skipped, since it would type into whatever
+# display it finds.
+# Usage: run.sh TEST PROGRAMFOLDER TOOLFOLDER
+set -euo pipefail
+test=$1
+program=$2
+export PERSON_TOOLS=$3
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${MOX_PERSON:-}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+  echo "person: skipped: runs under scripts/test.sh's xvfb-run"
+  exit 77
+fi
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null || { echo "person: $tool is missing (scripts/install-deps.sh)"; exit 1; }
+done
+
+PERSON_DIR=$(mktemp -d)
+export PERSON_DIR
+pid=
+cleanup() {
+  [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$PERSON_DIR"
+}
+trap cleanup EXIT
+cp "$program/mox" "$program/MOX.pk3" "$program/MOXSAMPLE.DAT" "$here/$test/MOX.ini" "$PERSON_DIR/"
+cd "$PERSON_DIR"
+unset MOX_HEADLESS SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+# SDL's X11 and D-Bus libraries keep some allocations until the process ends.
+export ASAN_OPTIONS=detect_leaks=0
+
+# Starts the program and returns once its load time is printed.
+person_start() {
+  ./mox "$@" >stdout.txt 2>stderr.txt &
+  pid=$!
+  for _ in $(seq 600); do
+    if grep -q -- "---------------------" stdout.txt 2>/dev/null; then sleep 1; return 0; fi
+    kill -0 "$pid" 2>/dev/null || { cat stdout.txt stderr.txt; echo "person: mox ended early"; return 1; }
+    sleep 0.1
+  done
+  echo "person: mox did not finish loading"
+  return 1
+}
+
+# Quits the program as the desktop does and waits for it.
+person_stop() {
+  kill -TERM "$pid"
+  local code=0
+  wait "$pid" || code=$?
+  pid=
+  [ "$code" -eq 0 ] || { cat stdout.txt stderr.txt; echo "person: mox ended with $code"; return 1; }
+}
+
+# shellcheck source=/dev/null
+source "$here/$test/steps.sh"
+echo "person: $test passed"
