@@ -44,7 +44,9 @@ void R_InitViewBuffer(int32_t width, int32_t height) {
   }
 }
 
-void R_FillViewHeightArray() { viewheightarray.assign(static_cast<size_t>(viewwidth), static_cast<int16_t>(viewheight)); }
+void R_FillViewHeightArray() {
+  viewheightarray.assign(static_cast<size_t>(viewwidth), static_cast<int16_t>(viewheight));
+}
 
 void R_BuildRowSlopes() {
   rowslope.resize(static_cast<size_t>(viewheight));

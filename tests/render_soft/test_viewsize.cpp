@@ -61,16 +61,12 @@ TEST_F(ViewSizeChange, WindowPlaceAndScalesFollowScreenAndBlocks) {
     int32_t viewwidth, viewheight, x, y;
     fixed_t projection;
   } cases[] = {
-      {640, 400, 7, 1, 448, 216, 96, 51, 14680064},
-      {640, 400, 7, 0, 448, 216, 96, 51, 14680064},
-      {640, 400, 10, 1, 640, 318, 0, 0, 320 << 16},
-      {640, 400, 11, 0, 640, 400, 0, 0, 320 << 16},
-      {640, 400, 13, 1, 640, 400, 0, 0, 320 << 16},
-      {320, 200, 7, 1, 224, 104, 48, 27, 112 << 16},
+      {640, 400, 7, 1, 448, 216, 96, 51, 14680064}, {640, 400, 7, 0, 448, 216, 96, 51, 14680064},
+      {640, 400, 10, 1, 640, 318, 0, 0, 320 << 16}, {640, 400, 11, 0, 640, 400, 0, 0, 320 << 16},
+      {640, 400, 13, 1, 640, 400, 0, 0, 320 << 16}, {320, 200, 7, 1, 224, 104, 48, 27, 112 << 16},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " blocks " << c.blocks << " detail "
-                                    << c.detail);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " blocks " << c.blocks << " detail " << c.detail);
     Change(c.width, c.height, c.blocks, c.detail);
     EXPECT_FALSE(viewsizepending);
     EXPECT_EQ(viewwidth, c.viewwidth);
@@ -93,6 +89,23 @@ TEST_F(ViewSizeChange, WindowPlaceAndScalesFollowScreenAndBlocks) {
     // The light tables follow the window.
     EXPECT_EQ(walllighttable[15][0], maps.data());
   }
+}
+
+TEST_F(ViewSizeChange, TheAspectSettingsAreReadAtTheChange) {
+  widescreensupport = true;
+  forcedaspect = "16:9";
+  Change(640, 400, 11, 1);
+  EXPECT_EQ(projection, 15728640);
+  EXPECT_EQ(projectiony, 320 << 16);
+  EXPECT_EQ(fovangle, 2418);
+  EXPECT_EQ(forcedaspect, "1.7777778");
+  // An aspect command only asks for the change; the next one reads it.
+  widescreensupport = false;
+  viewsizepending = true;
+  R_ExecuteViewSizeChange();
+  EXPECT_EQ(projection, 320 << 16);
+  EXPECT_EQ(fovangle, 2048);
+  EXPECT_NEAR(static_cast<int32_t>(edgeangle >> 19), 1024, 1);
 }
 
 TEST_F(ViewSizeChange, RowSlopesTruncateAndKeepFourRowsFromTheCentre) {

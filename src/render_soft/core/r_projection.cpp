@@ -66,8 +66,10 @@ void R_BuildViewAngleTables() {
   }
 
   for (int32_t& column : angletocolumn) {
-    if (column == -1) column = 0;
-    else if (column == viewwidth + 1) column = viewwidth;
+    if (column == -1)
+      column = 0;
+    else if (column == viewwidth + 1)
+      column = viewwidth;
   }
   edgeangle = columnangle[0];
 }

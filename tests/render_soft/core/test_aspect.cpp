@@ -99,8 +99,7 @@ TEST_F(Aspect, CommandsPrintTheSettingAndRequestAViewSizeChange) {
   EXPECT_FALSE(viewsizepending);
 
   excludewidescreenplayersprites = false;
-  EXPECT_EQ(Run("excludewidescreenplayersprites yes"),
-            "Current setting: excludewidescreenplayersprites = TRUE.\r\n");
+  EXPECT_EQ(Run("excludewidescreenplayersprites yes"), "Current setting: excludewidescreenplayersprites = TRUE.\r\n");
   EXPECT_TRUE(excludewidescreenplayersprites);
   EXPECT_TRUE(viewsizepending);
   viewsizepending = false;
