@@ -5,14 +5,7 @@
 #include "Base/v_palettes.h"
 #include "resources/v_video.h"
 
-int32_t viewwidth = 0;
-int32_t viewheight = 0;
-int32_t viewwindowx = 0;
-int32_t viewwindowy = 0;
-bool viewsizepending = false;
 bool borderneedsrebuild = false;
-
-void R_ExecuteViewSizeChange() { viewsizepending = false; }
 
 void R_SetRenderingFunctions() {}
 

@@ -4,22 +4,14 @@
 
 #include <cstdint>
 
+#include "render_soft/core/r_view.h"
+#include "render_soft/r_viewsize.h"
+
 struct player_t;
 
-// The view window on the frame; a width of 0 stands for the whole frame until
-// view sizes exist.
-extern int32_t viewwidth;
-extern int32_t viewheight;
-extern int32_t viewwindowx;
-extern int32_t viewwindowy;
-// A view-size change waits for the next frame.
-extern bool viewsizepending;
 // The border background must be rebuilt (the palette changed, say).
 extern bool borderneedsrebuild;
 
-// Applies the pending view-size change; until view sizes exist it only
-// clears the request.
-void R_ExecuteViewSizeChange();
 // Refills the drawer slots; nothing until they exist.
 void R_SetRenderingFunctions();
 // Fills the view window of the screen with one palette colour (its 32-bit

@@ -1,6 +1,11 @@
 // The renderer's start-up and shut-down steps and what they install.
 #include <gtest/gtest.h>
 
+#include "Base/c_cmds.h"
+#include "Base/m_defaults.h"
+#include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_view.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "render_soft/r_startup.h"
 #include "world/p_setup.h"
@@ -8,7 +13,15 @@
 
 namespace {
 
-class RendererStartUp : public TRenderDataTest {};
+class RendererStartUp : public TRenderDataTest {
+ protected:
+  void TearDown() override {
+    C_ResetCmds();
+    requestedblocks = requesteddepth = -1;
+    viewsizepending = palettechanged = false;
+    TRenderDataTest::TearDown();
+  }
+};
 
 TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBack) {
   Add("PALETTE", GreyPalette());
@@ -16,8 +29,16 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   Install();
   TCapturePrint print;
   R_Init();
-  EXPECT_EQ(print.Text(), "R_InitData\r\n");
+  EXPECT_EQ(print.Text(), "R_InitAspect\r\nR_InitData\r\nR_InitTables\r\nR_SetViewSize\r\nR_InitLightTables\r\n");
   EXPECT_EQ(R_FindTextureNumForName("WALL"), 0);
+  // A view size is requested for the first frame; the plane lights are
+  // rows of the colormaps.
+  EXPECT_TRUE(viewsizepending);
+  EXPECT_EQ(requestedblocks, screenblocks);
+  EXPECT_EQ(planelighttable[0][0], ActiveColormaps);
+  EXPECT_EQ(planelighttable[0][127], ActiveColormaps + 31 * 256);
+  EXPECT_TRUE(C_CmdExists("widescreen"));
+  EXPECT_TRUE(C_CmdExists("forcedaspect"));
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, &R_ResetLevelRenderData);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevel);
   print.Clear();

@@ -87,3 +87,5 @@ void R_FreeColormapData() {
   Colormaps32 = nullptr;
   Colormaps32Size = 0;
 }
+
+void R_ApplyCustomColormapLights() {}

@@ -38,6 +38,10 @@ struct customcolormap_t {
 extern customcolormap_t* CustomColormaps;
 extern int32_t CustomColormapCount;
 
+// Rebuilds the light tables of the active custom colormap; nothing until
+// custom colormaps are loaded.
+void R_ApplyCustomColormapLights();
+
 // The reference colours, then the default colormaps; ActiveColormaps points
 // at them. A missing PALETTE or SHADES is fatal, and so is a SHADES lump
 // shorter than one map.

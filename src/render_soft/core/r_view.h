@@ -1,14 +1,52 @@
 // The view globals that the frame's view set-up writes and every drawing
-// unit reads; valid from one view set-up to the next.
+// unit reads; valid from one view set-up to the next. Also the view-size
+// request: settings only record one, the next drawn frame applies it.
 #pragma once
 
+#include <cstdint>
+
 #include "Base/d_types.h"
+
+struct player_t;
 
 // The point the last frame was rendered from (16.16).
 extern fixed_t viewx;
 extern fixed_t viewy;
+// The player being viewed; none until a level is shown.
+extern player_t* viewplayer;
 
 // Added to the view angle of every frame: this node's side or back view in a
 // network game (-left, -right, -back).
 extern angle_t viewangleoffset;
 void R_SetViewAngleOffset(angle_t angle);
+
+// The screen size and colour depth last requested (-1 before the first).
+extern int32_t requestedblocks;
+extern int32_t requesteddepth;
+// A view-size change waits for the next frame.
+extern bool viewsizepending;
+// The colour depth or the custom colormap changed: the 32-bit colour tables
+// must follow.
+extern bool palettechanged;
+
+// The virtual rows above the status bar area.
+constexpr int32_t STATUSBARTOP = 159;
+
+// The view window on screen 0; a width of 0 stands for the whole frame until
+// the first view-size change.
+extern int32_t viewwidth;
+extern int32_t viewheight;
+extern int32_t viewwindowx;
+extern int32_t viewwindowy;
+// Half the window (the look shift moves centery every frame), and in 16.16.
+extern int32_t centerx;
+extern int32_t centery;
+extern fixed_t centerxfrac;
+extern fixed_t centeryfrac;
+
+// Records a request from screenblocks and detaillevel (forced into 0..1);
+// the same values as last time request nothing.
+void R_SetViewSize();
+// The window size of the requested screen size on the current frame and its
+// centre.
+void R_SetViewWindowSize();
