@@ -189,7 +189,8 @@ void TPNGObject::CreateImage(uint8_t colortype, uint8_t bitdepth, int32_t width,
   AddChunk("IDAT");
   AddChunk("IEND");
   creating_ = false;
-  if (!header->PrepareImage()) chunks_.Clear();
+  if (header->PrepareImage()) header->AllocateImage(true);
+  else chunks_.Clear();
 }
 
 bool TPNGObject::CanAddChunk(std::string_view name) {
@@ -246,6 +247,11 @@ uint8_t* TPNGObject::ScanLine(int32_t y) {
   TChunkIHDR* h = Header();
   if (!h || y < 0 || y >= static_cast<int32_t>(h->height) || h->image.empty()) return nullptr;
   return h->image.data() + static_cast<size_t>(y) * h->stride;
+}
+
+bool TPNGObject::HasImage() const {
+  const auto* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  return h && !h->image.empty();
 }
 
 uint8_t* TPNGObject::AlphaRow(int32_t y) {

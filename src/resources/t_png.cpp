@@ -66,15 +66,17 @@ bool TPNGTextureManager::LoadHeader(TDStream& stream) {
     texture_->SetTransparentColor2(static_cast<uint32_t>(pngtransparentcolor));
     texture_->SetTransparentColor3(static_cast<uint32_t>(pngtransparentcolor2));
   }
-  texture_->SetWidth(png_->Width());
-  texture_->SetHeight(png_->Height());
+  // Without decoded pixels there is no picture to size.
+  const bool image = png_->HasImage();
+  texture_->SetWidth(image ? png_->Width() : 0);
+  texture_->SetHeight(image ? png_->Height() : 0);
   texture_->SetLeftOffset(png_->LeftOffset());
   texture_->SetTopOffset(png_->TopOffset());
   return Report();
 }
 
 bool TPNGTextureManager::LoadImage(TDStream&) {
-  if (png_->Width() > 0 && png_->Height() > 0) {
+  if (png_->HasImage()) {
     if (sprite_) LoadSprite();
     else LoadPicture();
   }

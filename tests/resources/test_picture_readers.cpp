@@ -10,6 +10,7 @@
 #include "jpeg_bytes.h"
 #include "pcx_bytes.h"
 #include "picture_fixtures.h"
+#include "picture_refusals.h"
 #include "png_bytes.h"
 #include "resources/m_lebytes.h"
 #include "resources/pak_manager.h"
@@ -134,6 +135,31 @@ TEST_F(PictureReaders, PngLaterChunkFailureKeepsThePicture) {
   EXPECT_EQ(t.GetWidth(), 4);
   EXPECT_EQ(PixelAt(t, 3, 0), 0xAABBCCu);
   EXPECT_EQ(print.Text(), std::string("I_Warning: TPNGTextureManager(): ") + kCRCText + "\r\n");
+}
+
+// Image data that could never fill its picture, or none at all: no picture,
+// and nothing allocated for one.
+TEST_F(PictureReaders, PngWithoutDecodablePixelsGivesNoPicture) {
+  const std::string head = PngSignature() + PngChunk("IHDR", IhdrData(16384, 4096, 8, PNG_PALETTE)) +
+                           PngChunk("PLTE", std::string("\x10\x20\x30", 3));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"a tiny stream", head + PngChunk("IDAT", Deflate(std::string(64, '\0'))) + PngChunk("IEND", ""),
+       "This \"Portable Network Graphics\" image is invalid because it has missing image parts."},
+      {"no image data", head + PngChunk("IEND", ""), "This \"Portable Network Graphics\" image contains no data."},
+  };
+  for (const bool sprite : {false, true}) {
+    TPNGTextureManager reader(sprite ? ".PNGSPRITE" : ".PNG", sprite);
+    for (const auto& c : cases) {
+      print.Clear();
+      ExpectRefusedUnallocated(reader, c.bytes, c.what);
+      const std::string warning = "I_Warning: TPNGTextureManager(): " + c.error + "\r\n";
+      EXPECT_EQ(print.Text(), warning + warning) << c.what;  // once a load
+    }
+  }
 }
 
 TEST_F(PictureReaders, PngSpriteBlackAndAlpha) {
