@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t sum = png.TransparentColor();
   if (png.HasImage()) {
     std::vector<uint32_t> row(static_cast<size_t>(png.Width()));
+    std::vector<uint8_t> indexes(row.size());
     for (int32_t y = 0; y < png.Height(); y++) {
       png.GetRow(y, row.data());
+      png.GetIndexRow(y, indexes.data());
       const uint8_t* alpha = png.AlphaRow(y);
-      for (size_t x = 0; x < row.size(); x++) sum += row[x] + (alpha ? alpha[x] : 0);
+      for (size_t x = 0; x < row.size(); x++) sum += row[x] + indexes[x] + (alpha ? alpha[x] : 0);
     }
   }
   if (png.Width() > 0) {

@@ -219,10 +219,16 @@ class TPNGObject {
   uint32_t GetPixel(int32_t x, int32_t y);
   // Row y as GetPixel gives it, width colours; false outside the image.
   bool GetRow(int32_t y, uint32_t* colors);
+  // Row y of a gray or palette kind as palette indexes, width of them; false
+  // outside the image or for the RGB kinds.
+  bool GetIndexRow(int32_t y, uint8_t* indexes);
   // Palette kinds take the nearest palette entry.
   void SetPixel(int32_t x, int32_t y, uint32_t color);
   // The colour a tRNS chunk makes transparent, packed like GetPixel; 0 when none.
   uint32_t TransparentColor();
+  // The tRNS alpha of palette entry i: 255 without one, for entries past the
+  // chunk and for kinds other than palette.
+  uint8_t EntryAlpha(int32_t i) const;
 
   const std::array<uint8_t, 256>& AlphaTable() const { return alphatable_; }
   bool HasAlphaTable() const { return hasalphatable_; }

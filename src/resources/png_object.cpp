@@ -291,6 +291,15 @@ bool TPNGObject::GetRow(int32_t y, uint32_t* colors) {
   return true;
 }
 
+bool TPNGObject::GetIndexRow(int32_t y, uint8_t* indexes) {
+  const uint8_t* row = ScanLine(y);
+  const TChunkIHDR* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  if (!row || h->bitsperpixel == 24) return false;
+  const int32_t w = static_cast<int32_t>(h->width);
+  for (int32_t x = 0; x < w; x++) indexes[x] = static_cast<uint8_t>(IndexAt(row, h->bitsperpixel, x));
+  return true;
+}
+
 void TPNGObject::SetPixel(int32_t x, int32_t y, uint32_t color) {
   uint8_t* row = ScanLine(y);
   if (!row || x < 0 || x >= Width()) return;
@@ -333,6 +342,13 @@ uint32_t TPNGObject::TransparentColor() {
       return 0;
   }
   return 0;
+}
+
+uint8_t TPNGObject::EntryAlpha(int32_t i) const {
+  const auto* t = static_cast<const TChunktRNS*>(chunks_.Find("tRNS"));
+  const auto* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  if (!t || !h || h->colortype != PNG_PALETTE || i < 0 || i > 255) return 255;
+  return t->table[i];
 }
 
 void TPNGObject::SetPalette(const pngcolor_t* colors, int32_t count) {

@@ -162,6 +162,42 @@ TEST_F(PictureReaders, PngWithoutDecodablePixelsGivesNoPicture) {
   }
 }
 
+// A palette's transparency names entries: an opaque entry of the transparent
+// entry's colour keeps its colour.
+TEST_F(PictureReaders, PngPaletteTransparencyFollowsEntriesNotColours) {
+  const struct {
+    const char* extension;
+    int bitdepth;
+    bool fulltable;  // a 256-byte tRNS
+    char twin;       // the colour of entries 0 (opaque) and 1 (transparent), each byte
+    uint32_t opaque;
+    int32_t bytesperpixel;
+  } cases[] = {
+      {".PNG", 8, false, '\xFF', 0xFFFFFF, 1},
+      {".PNG", 4, false, '\xFF', 0xFFFFFF, 4},
+      {".PNGSPRITE", 8, false, '\xFF', 0xFFFFFF, 1},
+      {".PNGSPRITE", 8, true, '\xFF', 0xFFFFFF, 4},
+      {".PNGSPRITE", 4, false, '\0', 0x010100, 4},  // opaque black becomes near-black
+  };
+  for (const auto& c : cases) {
+    const bool sprite = std::string(c.extension) == ".PNGSPRITE";
+    TPNGTextureManager reader(c.extension, sprite);
+    const std::string plte = std::string(6, c.twin) + "\x12\x34\x56";
+    std::string trns = c.fulltable ? std::string(256, '\xFF') : std::string("\xFF\xFF", 2);
+    trns[1] = '\0';
+    const std::string rows = c.bitdepth == 8 ? std::string("\0\0\1\2", 4) : std::string("\0\x01\x20", 3);
+    TTexture t;
+    ASSERT_TRUE(LoadWith(reader, SimplePng(IhdrData(3, 1, c.bitdepth, PNG_PALETTE), rows,
+                                           PngChunk("PLTE", plte) + PngChunk("tRNS", trns)),
+                         t))
+        << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(t.GetBytesPerPixel(), c.bytesperpixel) << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(Colour32(t, 0, 0), c.opaque) << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(Colour32(t, 1, 0), 0u) << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(Colour32(t, 2, 0), 0x123456u) << c.extension << " " << c.bitdepth;
+  }
+}
+
 TEST_F(PictureReaders, PngSpriteBlackAndAlpha) {
   TPNGTextureManager reader(".PNGSPRITE", true);
   TTexture rgb;
