@@ -278,6 +278,28 @@ TEST_F(PictureReaders, PcxThroughEitherDecoder) {
   EXPECT_EQ(print.Text(), "I_Warning: TPCXTextureManager(): Stream read error\r\n");
 }
 
+// What neither decoder takes gives the image class's warning: a version 3
+// file is refused by its version there and by its data in the older one.
+TEST_F(PictureReaders, PcxTheDataCannotFillIsRefusedUnallocated) {
+  TPCXTextureManager reader;
+  TPcxLayout layout;
+  layout.width = layout.height = 4000;
+  const struct {
+    int version;
+    const char* warning;
+  } cases[] = {
+      {3, "Only PC Paintbrush (plus) V3.0 and higher are supported"},
+      {5, "PCX image data is too short for its size"},
+  };
+  for (const auto& c : cases) {
+    layout.version = c.version;
+    print.Clear();
+    ExpectRefusedUnallocated(reader, PcxHeader(layout) + PcxTrailer(), c.warning);
+    const std::string warning = std::string("I_Warning: TPCXTextureManager(): ") + c.warning + "\r\n";
+    EXPECT_EQ(print.Text(), warning + warning);
+  }
+}
+
 TEST_F(PictureReaders, PcxLumpsBetweenHiresMarkersAreRecognised) {
   T_Init();
   TTempDir dir;
@@ -335,6 +357,18 @@ TEST_F(JpegReader, ColoursLeftToRight) {
     }
   // The BMP kept the density field; 72 dots per inch is not recorded.
   EXPECT_EQ(GetLE32(reader.Bitmap().Data() + 38), 0);
+}
+
+TEST_F(JpegReader, AHeaderPromisingMoreThanTheDataHoldsIsRefusedUnallocated) {
+  TJpegLayout layout;
+  layout.width = 64;
+  layout.height = 16;
+  std::string tall = JpegEncode(layout, std::vector<unsigned char>(64 * 16 * 3, 50));
+  const size_t sof = tall.find("\xFF\xC0");
+  tall[sof + 5] = '\x7F';  // 32528 rows
+  ExpectRefusedUnallocated(reader, tall, "tall");
+  const std::string warning = "I_Warning: TJPGTextureManager(): JPEG ERROR -- #" + std::to_string(JERR_INPUT_EOF) + "\r\n";
+  EXPECT_EQ(print.Text(), warning + warning);
 }
 
 TEST_F(JpegReader, TruncatedLoadsWithAWarningAndEmptyFailsQuietly) {
