@@ -1,5 +1,5 @@
-// PNG image data: the IDAT chunks that follow each other are gathered,
-// inflated row by row, unfiltered and unpacked into the header's image, pass
+// PNG image data: the IDAT chunks that follow each other are inflated chunk
+// by chunk, row by row, unfiltered and unpacked into the header's image, pass
 // by pass for Adam7.
 #include <zlib.h>
 
@@ -11,8 +11,6 @@
 #include "resources/png_internal.h"
 
 namespace {
-
-enum class TPart { kGood, kBadCRC, kEnd };
 
 // Deflate stands for at most 1032 bytes with one (258-byte matches in two
 // bits each), so image data below 1/1032 of the image can never fill it.
@@ -41,18 +39,56 @@ std::vector<uint32_t> RunSizes(TDStream& stream, uint32_t size) {
   return sizes;
 }
 
-// Reads one chunk's data to `out` and checks its CRC.
-TPart ReadIDAT(TDStream& stream, uint32_t size, uint8_t* out) {
-  uint8_t crc[4];
-  if ((size > 0 && stream.Read(out, static_cast<int32_t>(size)) != static_cast<int32_t>(size)) ||
-      stream.Read(crc, 4) != 4) {
-    stream.IOResult();
-    return TPart::kEnd;
+// The run of IDAT chunks, read one after the other into a buffer sized once
+// for the largest; the CRC of each is checked as it is read.
+class TIdatReader {
+ public:
+  TIdatReader(TDStream& stream, const std::vector<uint32_t>& sizes) : stream_(stream), sizes_(sizes) {
+    uint32_t largest = 0;
+    for (uint32_t n : sizes) largest = n > largest ? n : largest;
+    buffer_.resize(largest);
   }
-  uLong c = crc32(0L, reinterpret_cast<const Bytef*>("IDAT"), 4);
-  if (size > 0) c = crc32(c, out, size);
-  return GetBE32(crc) == static_cast<uint32_t>(c) ? TPart::kGood : TPart::kBadCRC;
-}
+
+  // Hands inflate the next chunk's data; false once the run is used up.
+  bool Next(z_stream& z) {
+    while (next_ < sizes_.size()) {
+      const uint32_t size = sizes_[next_];
+      if (next_++ > 0) stream_.Seek(8, 1);  // the chunk's length and name
+      uint8_t crc[4];
+      if ((size > 0 && stream_.Read(buffer_.data(), static_cast<int32_t>(size)) != static_cast<int32_t>(size)) ||
+          stream_.Read(crc, 4) != 4) {
+        stream_.IOResult();
+        next_ = sizes_.size();
+        return false;
+      }
+      uLong c = crc32(0L, reinterpret_cast<const Bytef*>("IDAT"), 4);
+      if (size > 0) c = crc32(c, buffer_.data(), size);
+      if (GetBE32(crc) != static_cast<uint32_t>(c)) crcok_ = false;
+      if (size == 0) continue;
+      z.next_in = buffer_.data();
+      z.avail_in = size;
+      return true;
+    }
+    return false;
+  }
+
+  // Reads what the image did not need, so that the stream ends after the run
+  // and every chunk's CRC is checked.
+  void Finish() {
+    z_stream rest{};
+    while (Next(rest)) {
+    }
+  }
+
+  bool CrcOk() const { return crcok_; }
+
+ private:
+  TDStream& stream_;
+  const std::vector<uint32_t>& sizes_;
+  size_t next_ = 0;
+  TPNGBytes buffer_;
+  bool crcok_ = true;
+};
 
 const char* ZlibText(int code) {
   switch (code) {
@@ -232,23 +268,24 @@ void ClearRowsFrom(TChunkIHDR& h, int32_t y) {
   if (!h.alpha.empty()) std::memset(h.alpha.data() + alphaat, 0, h.alpha.size() - alphaat);
 }
 
-// Inflates exactly `n` bytes; false with the error stored when it cannot.
-bool InflateRow(z_stream& z, uint8_t* out, int32_t n, TPNGObject& owner) {
+// Inflates exactly `n` bytes, taking chunk after chunk; false with the error
+// stored when it cannot.
+bool InflateRow(z_stream& z, TIdatReader& in, uint8_t* out, int32_t n, TPNGObject& owner) {
   z.next_out = out;
   z.avail_out = static_cast<uInt>(n);
   while (z.avail_out > 0) {
+    if (z.avail_in == 0 && !in.Next(z)) {
+      owner.SetError(png_msg::kMissingParts);
+      return false;
+    }
     const int ret = inflate(&z, Z_NO_FLUSH);
-    if (ret == Z_OK && z.avail_out == 0) break;
-    if (ret == Z_STREAM_END) {
-      if (z.avail_out == 0) break;
+    if (ret == Z_STREAM_END && z.avail_out == 0) break;
+    // A buffer error with input left: no progress is possible.
+    if (ret == Z_STREAM_END || (ret == Z_BUF_ERROR && z.avail_in > 0)) {
       owner.SetError(png_msg::kMissingParts);
       return false;
     }
-    if (ret == Z_BUF_ERROR || (ret == Z_OK && z.avail_in == 0)) {
-      owner.SetError(png_msg::kMissingParts);
-      return false;
-    }
-    if (ret != Z_OK) {
+    if (ret != Z_OK && ret != Z_BUF_ERROR) {
       owner.SetError(std::string(png_msg::kZlibError) + ZlibText(ret));
       return false;
     }
@@ -258,14 +295,12 @@ bool InflateRow(z_stream& z, uint8_t* out, int32_t n, TPNGObject& owner) {
 
 // Interlaced images come cleared (their passes scatter the pixels); the
 // rows of the others are cleared where the data leaves them.
-bool DecodeImage(TChunkIHDR& h, TPNGObject& owner, const uint8_t* data, size_t size) {
+bool DecodeImage(TChunkIHDR& h, TPNGObject& owner, TIdatReader& in) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) {
     owner.SetError(std::string(png_msg::kZlibError) + ZlibText(Z_MEM_ERROR));
     return false;
   }
-  z.next_in = const_cast<Bytef*>(data);
-  z.avail_in = static_cast<uInt>(size);
   const int32_t fbpp = PNG_FileBitsPerPixel(h.colortype, h.bitdepth);
   const int32_t bpp = fbpp >= 8 ? fbpp / 8 : 1;
   const size_t maxrow = (static_cast<size_t>(h.width) * fbpp + 7) / 8 + 1;
@@ -281,7 +316,7 @@ bool DecodeImage(TChunkIHDR& h, TPNGObject& owner, const uint8_t* data, size_t s
     uint8_t* prev = buffers.data() + maxrow;
     std::memset(prev, 0, maxrow);
     for (int32_t r = 0; r < ps.height; r++) {
-      if (!InflateRow(z, cur, ps.rowbytes + 1, owner)) {
+      if (!InflateRow(z, in, cur, ps.rowbytes + 1, owner)) {
         if (!h.interlace) ClearRowsFrom(h, r);
         ok = false;
         break;
@@ -325,8 +360,7 @@ bool TChunkIDAT::LoadFromStream(TDStream& stream, uint32_t size) {
     owner_->SetError(png_msg::kUnexpectedEnd);
     return false;
   }
-  // The chunks named IDAT right after this one carry the rest of the stream;
-  // their lengths size it once.
+  // The chunks named IDAT right after this one carry the rest of the stream.
   const std::vector<uint32_t> sizes = RunSizes(stream, size);
   int64_t total = 0;
   for (uint32_t n : sizes) total += n;
@@ -338,29 +372,16 @@ bool TChunkIDAT::LoadFromStream(TDStream& stream, uint32_t size) {
     owner_->SetError(png_msg::kMissingParts);
     return false;
   }
-  TPNGBytes compressed;
-  compressed.resize(static_cast<size_t>(total));
-  size_t at = 0;
-  bool crcok = true;
-  for (size_t i = 0; i < sizes.size(); i++) {
-    if (i > 0) stream.Seek(8, 1);  // the next chunk's length and name
-    const TPart part = ReadIDAT(stream, sizes[i], compressed.data() + at);
-    if (part == TPart::kEnd && i == 0) {
-      owner_->SetError(png_msg::kUnexpectedEnd);
-      return false;
-    }
-    if (part == TPart::kEnd) break;
-    if (part == TPart::kBadCRC) crcok = false;
-    at += sizes[i];
-  }
+  TIdatReader in(stream, sizes);
   bool decoded = true;
   if (decode) {
     // gAMA comes after IHDR.
     if (h->colortype == PNG_GRAY || h->colortype == PNG_GRAYALPHA) owner_->BuildGrayPalette(h->bitdepth);
     h->AllocateImage(h->interlace != 0);
-    decoded = DecodeImage(*h, *owner_, compressed.data(), at);
+    decoded = DecodeImage(*h, *owner_, in);
   }
-  if (!crcok) {
+  in.Finish();
+  if (!in.CrcOk()) {
     owner_->SetError(png_msg::kCRCError);
     return false;
   }
