@@ -24,8 +24,9 @@ constexpr uint8_t PNG_PALETTE = 3;
 constexpr uint8_t PNG_GRAYALPHA = 4;
 constexpr uint8_t PNG_RGBALPHA = 6;
 
-// Bytes that a resize leaves uninitialised: decoded images and the gathered
-// image data are written whole, so clearing them first would only cost time.
+// Bytes that a resize leaves uninitialised: decoded images and the image
+// data read are written before they are read, so clearing them first would
+// only cost time.
 template <class T>
 struct TUninitAllocator : std::allocator<T> {
   template <class U>
