@@ -1,7 +1,10 @@
 // PNG decoding of 1024 and 2048 square images (RGB, RGBA, palette,
-// interlaced RGB) by the codec against libpng on the same files, and a
-// 1920x1080 screenshot encoded by the codec against libpng at the same level.
+// interlaced RGB) by the codec against libpng on the same files, with memory
+// the allocator kept from the last decode and with memory mapped fresh for
+// each one, and a 1920x1080 screenshot encoded by the codec against libpng at
+// the same level.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <map>
@@ -51,8 +54,18 @@ const std::string& File(TKind kind, uint32_t size) {
   return f;
 }
 
+// Where a decode's memory comes from. glibc maps blocks from its threshold up
+// anew for each allocation and unmaps them when freed, so fresh memory is
+// untouched pages each time; with the largest threshold and no trimming the
+// blocks of the last decode stay in the heap and are reused.
+void UseMemory(bool fresh) {
+  mallopt(M_MMAP_THRESHOLD, fresh ? 64 << 10 : 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, fresh ? 64 << 10 : 1 << 30);
+}
+
 void BM_PngDecodeCodec(benchmark::State& state) {
   std::string bytes = File(static_cast<TKind>(state.range(0)), static_cast<uint32_t>(state.range(1)));
+  UseMemory(state.range(2) != 0);
   TPNGObject png;
   for (auto _ : state) {
     TAttachableMemoryStream s(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -65,6 +78,7 @@ void BM_PngDecodeCodec(benchmark::State& state) {
 
 void BM_PngDecodeLibpng(benchmark::State& state) {
   const std::string& bytes = File(static_cast<TKind>(state.range(0)), static_cast<uint32_t>(state.range(1)));
+  UseMemory(state.range(2) != 0);
   for (auto _ : state) {
     TLibpngImage img;
     if (!LibpngDecode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), img))
@@ -75,9 +89,10 @@ void BM_PngDecodeLibpng(benchmark::State& state) {
 }
 
 void DecodeArgs(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "size"});
-  for (int kind : {kRGB, kRGBA, kPalette, kInterlaced})
-    for (int size : {1024, 2048}) b->Args({kind, size});
+  b->ArgNames({"kind", "size", "fresh"});
+  for (int fresh : {0, 1})
+    for (int kind : {kRGB, kRGBA, kPalette, kInterlaced})
+      for (int size : {1024, 2048}) b->Args({kind, size, fresh});
   b->Unit(benchmark::kMillisecond);
 }
 
@@ -103,6 +118,7 @@ const std::vector<uint32_t>& Screen() {
 
 void BM_ScreenshotEncodeCodec(benchmark::State& state) {
   const std::vector<uint32_t>& screen = Screen();
+  UseMemory(false);
   for (auto _ : state) {
     TPNGObject png;
     png.CreateImage(PNG_RGB, 8, kShotW, kShotH);
@@ -124,6 +140,7 @@ void BM_ScreenshotEncodeCodec(benchmark::State& state) {
 // libpng at the codec's level 7 and with its Sub filter, then with its own filter choice.
 void BM_ScreenshotEncodeLibpng(benchmark::State& state) {
   const std::vector<uint32_t>& screen = Screen();
+  UseMemory(false);
   for (auto _ : state) {
     TLibpngImage img;
     img.width = kShotW;

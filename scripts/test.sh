@@ -41,7 +41,17 @@ if [ "$fuzz" = ON ]; then
   # The targets run side by side, one a core, each for a few seconds.
   fuzz_one() {
     corpus=$(mktemp -d)
-    "$1" -max_total_time=5 -print_final_stats=0 "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; rm -rf "$corpus"; exit 1; }
+    # The picture readers refuse what their data cannot fill, so no input
+    # makes them slow or large. Freed memory that AddressSanitizer holds back
+    # would count in the memory limit: a small quarantine keeps it out.
+    case "$(basename "$1")" in
+      fuzz_png | fuzz_tga | fuzz_bmp | fuzz_pcx | fuzz_jpeg)
+        limits=(-timeout=2 -rss_limit_mb=256)
+        export ASAN_OPTIONS=quarantine_size_mb=32
+        ;;
+      *) limits=() ;;
+    esac
+    "$1" -max_total_time=5 -print_final_stats=0 "${limits[@]}" "$corpus" 2>"$corpus.log" || { cat "$corpus.log"; rm -rf "$corpus"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
   }
   export -f fuzz_one

@@ -195,13 +195,23 @@ bool TChunkIHDR::PrepareImage() {
     return false;
   }
   stride = static_cast<int32_t>((int64_t{bitsperpixel} * width + 31) / 32 * 4);
-  const size_t bytes = static_cast<size_t>(stride) * height;
-  image.assign(bytes, 0);
-  if (bitdepth == 16) extra.assign(bytes, 0);
-  if (colortype == PNG_GRAYALPHA || colortype == PNG_RGBALPHA)
-    alpha.assign(static_cast<size_t>(width) * height, 0);
   if (colortype == PNG_GRAY || colortype == PNG_GRAYALPHA) owner_->BuildGrayPalette(bitdepth);
   return true;
+}
+
+void TChunkIHDR::AllocateImage(bool cleared) {
+  const size_t bytes = static_cast<size_t>(stride) * height;
+  const size_t alphabytes = colortype == PNG_GRAYALPHA || colortype == PNG_RGBALPHA ? size_t{width} * height : 0;
+  const size_t extrabytes = bitdepth == 16 ? bytes : 0;
+  if (cleared) {
+    image.assign(bytes, 0);
+    extra.assign(extrabytes, 0);
+    alpha.assign(alphabytes, 0);
+  } else {
+    image.resize(bytes);
+    extra.resize(extrabytes);
+    alpha.resize(alphabytes);
+  }
 }
 
 bool TChunkIHDR::SaveToStream(TDStream& stream) {

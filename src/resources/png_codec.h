@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TDStream;
@@ -22,6 +23,29 @@ constexpr uint8_t PNG_RGB = 2;
 constexpr uint8_t PNG_PALETTE = 3;
 constexpr uint8_t PNG_GRAYALPHA = 4;
 constexpr uint8_t PNG_RGBALPHA = 6;
+
+// Bytes that a resize leaves uninitialised: decoded images and the image
+// data read are written before they are read, so clearing them first would
+// only cost time.
+template <class T>
+struct TUninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUninitAllocator<U>;
+  };
+  TUninitAllocator() = default;
+  template <class U>
+  TUninitAllocator(const TUninitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+using TPNGBytes = std::vector<uint8_t, TUninitAllocator<uint8_t>>;
 
 struct pngcolor_t {
   uint8_t red = 0;
@@ -65,9 +89,14 @@ class TChunkIHDR : public TChunk {
   bool LoadFromStream(TDStream& stream, uint32_t size) override;
   bool SaveToStream(TDStream& stream) override;
 
-  // Makes the empty image of the header's kind; false (error stored) when the
-  // picture is too large to hold.
+  // Checks the header's kind and size and lays out the rows; false (error
+  // stored) when the picture is too large to hold. The pixels come later.
   bool PrepareImage();
+  // The pixels of the laid-out image, cleared or left as they are.
+  void AllocateImage(bool cleared);
+  // The inflated bytes the image data holds: every row with its filter byte,
+  // pass by pass for Adam7.
+  int64_t DataBytes() const;
 
   uint32_t width = 0;
   uint32_t height = 0;
@@ -84,9 +113,9 @@ class TChunkIHDR : public TChunk {
   // alpha of kinds 4 and 6 is in `alpha`, width bytes a row.
   int32_t bitsperpixel = 0;
   int32_t stride = 0;
-  std::vector<uint8_t> image;
-  std::vector<uint8_t> extra;
-  std::vector<uint8_t> alpha;
+  TPNGBytes image;
+  TPNGBytes extra;
+  TPNGBytes alpha;
 };
 
 class TChunkPLTE : public TChunk {
@@ -179,6 +208,9 @@ class TPNGObject {
 
   // The stored bytes of image row y (0 = top); null outside the image.
   uint8_t* ScanLine(int32_t y);
+  // Whether the image data was decoded into pixels: a header alone, or image
+  // data too short for its picture, gives none.
+  bool HasImage() const;
   // The alpha bytes of row y for colour types 4 and 6, null otherwise.
   uint8_t* AlphaRow(int32_t y);
   // The low bytes of 16-bit samples of row y, null for other depths.
@@ -188,10 +220,16 @@ class TPNGObject {
   uint32_t GetPixel(int32_t x, int32_t y);
   // Row y as GetPixel gives it, width colours; false outside the image.
   bool GetRow(int32_t y, uint32_t* colors);
+  // Row y of a gray or palette kind as palette indexes, width of them; false
+  // outside the image or for the RGB kinds.
+  bool GetIndexRow(int32_t y, uint8_t* indexes);
   // Palette kinds take the nearest palette entry.
   void SetPixel(int32_t x, int32_t y, uint32_t color);
   // The colour a tRNS chunk makes transparent, packed like GetPixel; 0 when none.
   uint32_t TransparentColor();
+  // The tRNS alpha of palette entry i: 255 without one, for entries past the
+  // chunk and for kinds other than palette.
+  uint8_t EntryAlpha(int32_t i) const;
 
   const std::array<uint8_t, 256>& AlphaTable() const { return alphatable_; }
   bool HasAlphaTable() const { return hasalphatable_; }

@@ -82,7 +82,8 @@ void PackRow(const TChunkIHDR& h, const uint8_t* inv, int32_t y, uint8_t* s) {
 
 bool TChunkIDAT::SaveToStream(TDStream& stream) {
   const TChunkIHDR* h = owner_->Header();
-  if (!h) return false;
+  // A loaded header whose image data was refused has no pixels to write.
+  if (!h || (h->image.empty() && h->stride > 0 && h->height > 0)) return false;
   z_stream z{};
   if (deflateInit(&z, owner_->compressionlevel) != Z_OK) return false;
   const int32_t fbpp = PNG_FileBitsPerPixel(h->colortype, h->bitdepth);

@@ -189,7 +189,8 @@ void TPNGObject::CreateImage(uint8_t colortype, uint8_t bitdepth, int32_t width,
   AddChunk("IDAT");
   AddChunk("IEND");
   creating_ = false;
-  if (!header->PrepareImage()) chunks_.Clear();
+  if (header->PrepareImage()) header->AllocateImage(true);
+  else chunks_.Clear();
 }
 
 bool TPNGObject::CanAddChunk(std::string_view name) {
@@ -248,6 +249,11 @@ uint8_t* TPNGObject::ScanLine(int32_t y) {
   return h->image.data() + static_cast<size_t>(y) * h->stride;
 }
 
+bool TPNGObject::HasImage() const {
+  const auto* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  return h && !h->image.empty();
+}
+
 uint8_t* TPNGObject::AlphaRow(int32_t y) {
   TChunkIHDR* h = Header();
   if (!h || y < 0 || y >= static_cast<int32_t>(h->height) || h->alpha.empty()) return nullptr;
@@ -282,6 +288,15 @@ bool TPNGObject::GetRow(int32_t y, uint32_t* colors) {
     return true;
   }
   for (int32_t x = 0; x < w; x++) colors[x] = PaletteColor(IndexAt(row, h->bitsperpixel, x));
+  return true;
+}
+
+bool TPNGObject::GetIndexRow(int32_t y, uint8_t* indexes) {
+  const uint8_t* row = ScanLine(y);
+  const TChunkIHDR* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  if (!row || h->bitsperpixel == 24) return false;
+  const int32_t w = static_cast<int32_t>(h->width);
+  for (int32_t x = 0; x < w; x++) indexes[x] = static_cast<uint8_t>(IndexAt(row, h->bitsperpixel, x));
   return true;
 }
 
@@ -327,6 +342,13 @@ uint32_t TPNGObject::TransparentColor() {
       return 0;
   }
   return 0;
+}
+
+uint8_t TPNGObject::EntryAlpha(int32_t i) const {
+  const auto* t = static_cast<const TChunktRNS*>(chunks_.Find("tRNS"));
+  const auto* h = static_cast<const TChunkIHDR*>(chunks_.Find("IHDR"));
+  if (!t || !h || h->colortype != PNG_PALETTE || i < 0 || i > 255) return 255;
+  return t->table[i];
 }
 
 void TPNGObject::SetPalette(const pngcolor_t* colors, int32_t count) {

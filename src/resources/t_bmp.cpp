@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t kLayout8 = 0x00081008;
 constexpr int32_t kMaxX = 65536;  // runs past this are off the picture anyway
+// An RLE8 run stands for at most 255 pixels with two bytes.
+constexpr int64_t kMaxRun = 255;
 
 int64_t RowBytes(int32_t width, int32_t bitcount) { return (int64_t{width} * bitcount + 31) / 32 * 4; }
 
@@ -44,7 +46,15 @@ bool TBMPTextureManager::LoadHeader(TDStream& stream) {
   }
   width_ = static_cast<int32_t>(width);
   height_ = static_cast<int32_t>(height);
-  if (Uncompressed(bitcount_, compression_) && dataoffset_ + RowBytes(width_, bitcount_) * height_ > size) {
+  const bool rle8 = bitcount_ == 8 && compression_ == 1;
+  if (!rle8 && !Uncompressed(bitcount_, compression_)) {
+    I_Warning("TBMPTextureManager.LoadHeader(): %d-bit bitmaps of compression %d are not read\r\n", bitcount_,
+              compression_);
+    return false;
+  }
+  // Before the picture exists: the data must be able to fill it.
+  const int64_t databytes = size - dataoffset_;
+  if (rle8 ? int64_t{width_} * height_ * 2 > databytes * kMaxRun : RowBytes(width_, bitcount_) * height_ > databytes) {
     I_Warning("TBMPTextureManager.LoadHeader(): the bitmap's rows end past its %d bytes\r\n", size);
     return false;
   }
@@ -103,7 +113,6 @@ bool TBMPTextureManager::LoadImage(TDStream& stream) {
   if (!valid_) return false;
   valid_ = false;
   const bool rle8 = bitcount_ == 8 && compression_ == 1;
-  if (!rle8 && !Uncompressed(bitcount_, compression_)) return false;
   const int32_t size = stream.Size() - dataoffset_;
   std::vector<uint8_t> data(static_cast<size_t>(std::max(size, 0)));
   stream.Seek(dataoffset_, 0);

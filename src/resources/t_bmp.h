@@ -12,9 +12,10 @@ class TBMPTextureManager : public TTextureManager {
   TBMPTextureManager() : TTextureManager(".BMP") {}
   // Sizes the picture (1 byte per pixel up to 8 bits, else 4, unless the
   // picture has a depth already) and takes the colour table as its palette.
+  // Kinds that are not read (16 and 32 bits, other compressions) and data
+  // that cannot fill the picture are refused before it is sized.
   bool LoadHeader(TDStream& stream) override;
-  // Rows bottom-up (top-down for a negative height); false for 16 and 32
-  // bits and other compressions.
+  // Rows bottom-up (top-down for a negative height).
   bool LoadImage(TDStream& stream) override;
 
  private:

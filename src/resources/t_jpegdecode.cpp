@@ -18,6 +18,8 @@ namespace {
 
 constexpr int32_t kBufferSize = 4096;
 constexpr int kTraceLevel = 0;
+// Entropy-coded data takes at least one bit for each 8 x 8 block.
+constexpr int64_t kBlocksPerByte = 8;
 
 struct errormanager_t {
   jpeg_error_mgr pub;
@@ -95,6 +97,7 @@ struct decodestate_t {
 
 bool JPG_Decode(TDStream& stream, jpegimage_t& out, std::string& error) {
   out = jpegimage_t{};
+  const int64_t databytes = int64_t{stream.Size()} - stream.Position();
   auto state = std::make_unique<decodestate_t>();
   jpeg_decompress_struct& cinfo = state->cinfo;
   cinfo.err = jpeg_std_error(&state->err.pub);
@@ -123,6 +126,10 @@ bool JPG_Decode(TDStream& stream, jpegimage_t& out, std::string& error) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.quantize_colors = FALSE;
   if (int64_t{cinfo.image_width} * cinfo.image_height > JPG_MAXPIXELS) ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, 8192);
+  // A header that promises more blocks than the data can code is refused
+  // before the rows exist; a file cut off later still decodes.
+  const int64_t blocks = (int64_t{cinfo.image_width} + 7) / 8 * ((int64_t{cinfo.image_height} + 7) / 8);
+  if (blocks > databytes * kBlocksPerByte) ERREXIT(&cinfo, JERR_INPUT_EOF);
   jpeg_start_decompress(&cinfo);
   if (cinfo.out_color_space == JCS_GRAYSCALE) out.gray = true;
   else if (cinfo.out_color_space != JCS_RGB) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
@@ -142,10 +149,13 @@ bool JPG_Decode(TDStream& stream, jpegimage_t& out, std::string& error) {
   return true;
 }
 
-void JPG_WriteBMP(const jpegimage_t& image, TDStream& out) {
+void JPG_WriteBMP(const jpegimage_t& image, TDMemoryStream& out) {
   const int32_t bytes = image.gray ? 1 : 3;
   const int32_t rowbytes = (image.width * bytes + 3) / 4 * 4;
   const int32_t palettebytes = image.gray ? 1024 : 0;
+  // The stream grows once for the whole file, not once a row.
+  const int32_t end = out.Position() + rowbytes * image.height + palettebytes + 54;
+  if (out.Size() < end) out.SetSize(end);
   uint8_t h[54] = {'B', 'M'};
   PutLE32(h + 2, rowbytes * image.height + palettebytes + 54);
   PutLE32(h + 10, palettebytes + 54);

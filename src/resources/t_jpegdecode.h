@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class TDMemoryStream;
 class TDStream;
 
 // More pixels than a picture of the engine can hold are refused.
@@ -23,10 +24,11 @@ struct jpegimage_t {
   std::vector<uint8_t> pixels;
 };
 
-// False when libjpeg gave up; the text of its error is "JPEG ERROR -- #"
-// and the libjpeg message code.
+// False when libjpeg gave up, or when the header promises more than the data
+// can hold (libjpeg's premature-end error); the text of its error is
+// "JPEG ERROR -- #" and the libjpeg message code.
 bool JPG_Decode(TDStream& stream, jpegimage_t& out, std::string& error);
 
 // The BMP form: 24 bits for colour, 8 with a gray palette for gray, rows from
 // the bottom, each row's pixels right to left in blue, green, red order.
-void JPG_WriteBMP(const jpegimage_t& image, TDStream& out);
+void JPG_WriteBMP(const jpegimage_t& image, TDMemoryStream& out);

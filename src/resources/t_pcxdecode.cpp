@@ -2,6 +2,7 @@
 #include "resources/t_colors.h"
 #include "resources/t_pcxdecode.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "resources/m_lebytes.h"
@@ -9,6 +10,11 @@
 namespace {
 
 const char* const kTooLarge = "PCX image is too large to handle";
+const char* const kTooShort = "PCX image data is too short for its size";
+
+// The most bytes `size` bytes of run-length data decode to: a run stands for
+// at most 63 bytes with two.
+int64_t MostDecoded(size_t size) { return (static_cast<int64_t>(size) + 1) / 2 * 63; }
 
 struct pcxheader_t {
   uint8_t manufacturer, version, encoding, bitsperpixel, planes;
@@ -160,15 +166,19 @@ bool PCX_DecodeImageClass(const uint8_t* data, size_t size, pcximage_t& out, std
     end = size - 769;
     trailer = data + end + 1;
   }
-  // A 1-bit bitmap is a whole number of bytes wide.
-  out.width = bits == 1 ? (width + 7) / 8 * 8 : width;
-  out.height = height;
-  out.pixels.assign(static_cast<size_t>(out.width) * height, 0);
   const int32_t planebytes = bits == 1 ? (width + 7) / 8 : width;
   const int32_t planes = bits == 24 ? 3 : 1;
   // Lines padded to the header's bytes per line lose their padding here, so
   // odd widths keep their columns.
   const int32_t linebytes = h.bytesperline > planebytes ? h.bytesperline : planebytes;
+  if (int64_t{linebytes} * planes * height > MostDecoded(end - PCX_HEADERSIZE)) {
+    error = kTooShort;
+    return false;
+  }
+  // A 1-bit bitmap is a whole number of bytes wide.
+  out.width = bits == 1 ? (width + 7) / 8 * 8 : width;
+  out.height = height;
+  out.pixels.assign(static_cast<size_t>(out.width) * height, 0);
   std::vector<uint8_t> line(static_cast<size_t>(linebytes) * planes);
   TRunReader reader(data, PCX_HEADERSIZE, end);
   for (int32_t y = 0; y < height; y++) {
@@ -212,6 +222,12 @@ bool PCX_DecodeOlder(const uint8_t* data, size_t size, pcximage_t& out, std::str
   if (width <= 0 || height <= 0) return false;
   if (int64_t{width} * height > PCX_MAXPIXELS) {
     error = kTooLarge;
+    return false;
+  }
+  // Lines shorter than the width leave columns the data never reaches.
+  const int64_t planebytes = std::max<int64_t>(h.bytesperline, (int64_t{width} * h.bitsperpixel + 7) / 8);
+  if (planebytes * std::max<int32_t>(h.planes, 1) * height > MostDecoded(size - PCX_HEADERSIZE)) {
+    error = kTooShort;
     return false;
   }
   // The 16-colour palette in 6-bit components.

@@ -13,9 +13,22 @@ namespace {
 
 constexpr int32_t kLayout8 = 0x00081008;
 constexpr int32_t kLayout5 = 0x00050A05;
-// The most pixels one byte of run-length data can stand for (a 2-byte
-// packet of a 1-byte pixel gives 128).
-constexpr int64_t kMaxPixelsPerByte = 64;
+// A run-length packet of one pixel value stands for at most 128 pixels.
+constexpr int64_t kMaxRun = 128;
+
+enum class TTgaKind { kRead, kSkip, kRefuse };
+
+// What the image step does with a file of this type and depth: read its
+// pixels, answer true without reading them, or refuse it.
+TTgaKind Kind(int32_t type, int32_t depth, int32_t entrybits) {
+  if (depth == 8) {
+    if (type != 1 && type != 9) return TTgaKind::kSkip;
+    const bool mapped = entrybits == 15 || entrybits == 16 || entrybits == 24 || entrybits == 32;
+    return mapped ? TTgaKind::kRead : TTgaKind::kRefuse;
+  }
+  if (depth == 16 || depth == 24 || depth == 32) return type == 2 || type == 10 ? TTgaKind::kRead : TTgaKind::kRefuse;
+  return TTgaKind::kRefuse;
+}
 
 }  // namespace
 
@@ -36,12 +49,18 @@ bool TTGATextureManager::LoadHeader(TDStream& stream) {
   const int32_t depth = header_[16];
   const int32_t entrybytes = (entrybits + 7) / 8;
   const int32_t pixelbytes = (depth + 7) / 8;
+  if (Kind(type, depth, entrybits) == TTgaKind::kRefuse) {
+    I_Warning("TTGATextureManager.LoadHeader(): TGA pictures of type %d with %d-bit pixels are not read\r\n", type,
+              depth);
+    return false;
+  }
   const int64_t start = int64_t{TGA_HEADERSIZE} + header_[0] + int64_t{maplength} * entrybytes;
   const int64_t pixels = int64_t{width} * height;
   const int64_t left = size - start;
-  const bool read = type == 1 || type == 2 || type == 9 || type == 10;
-  const bool packed = type == 9 || type == 10;
-  if (left < 0 || (read && (packed ? pixels > left * kMaxPixelsPerByte : pixels * pixelbytes > left))) {
+  // Types 9 to 11 are run-length coded. Pixels that are not read must be
+  // there all the same: no picture outgrows what its file can fill.
+  const bool packed = type >= 9 && type <= 11;
+  if (left < 0 || (packed ? pixels * (1 + pixelbytes) > left * kMaxRun : pixels * pixelbytes > left)) {
     I_Warning("TTGATextureManager.LoadHeader(): %d bytes do not hold a TGA picture of %d x %d\r\n", size,
               width, height);
     return false;
@@ -105,16 +124,8 @@ bool TTGATextureManager::LoadImage(TDStream& stream) {
   if (!valid_) return false;
   valid_ = false;
   const int32_t type = header_[2];
-  const int32_t entrybits = header_[7];
   const int32_t depth = header_[16];
-  if (depth == 8) {
-    if (type != 1 && type != 9) return true;
-    if (entrybits != 15 && entrybits != 16 && entrybits != 24 && entrybits != 32) return false;
-  } else if (depth == 16 || depth == 24 || depth == 32) {
-    if (type != 2 && type != 10) return false;
-  } else {
-    return false;
-  }
+  if (Kind(type, depth, header_[7]) == TTgaKind::kSkip) return true;
   const int32_t size = stream.Size() - stream.Position();
   std::vector<uint8_t> data(static_cast<size_t>(std::max(size, 0)));
   if (size > 0 && stream.Read(data.data(), size) != size) {

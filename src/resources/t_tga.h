@@ -14,7 +14,8 @@ class TTGATextureManager : public TTextureManager {
   TTGATextureManager() : TTextureManager(".TGA") {}
   // Sizes the picture (8 bits: 1 byte per pixel, 16: 2, 24 and 32: 4, unless
   // the picture has a depth already), skips the identification field and
-  // takes the colour map as the palette.
+  // takes the colour map as the palette. Kinds that are not read, and files
+  // whose data cannot fill their picture, are refused before it is sized.
   bool LoadHeader(TDStream& stream) override;
   // Rows bottom-up; the descriptor's origin bit is not looked at.
   bool LoadImage(TDStream& stream) override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "picture_fixtures.h"
+#include "picture_refusals.h"
 #include "resources/t_bmp.h"
 #include "support/test_support.h"
 
@@ -96,4 +97,29 @@ TEST_F(BmpReader, RefusedBitmaps) {
     TTexture t;
     EXPECT_FALSE(Load(c.bytes, t)) << c.what;
   }
+}
+
+// Headers that promise more than the data can fill, or kinds that are never
+// read, are refused before the picture is allocated.
+TEST_F(BmpReader, BitmapsTheDataCannotFillAreRefusedUnallocated) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"16 bits, headers alone", BmpBytes(16, 0, 8192, 8192, "", "")},
+      {"32 bits, headers alone", BmpBytes(32, 0, 8192, 8192, "", "")},
+      {"RLE4", BmpBytes(4, 2, 8192, 8192, Table(16), std::string(4, '\0'))},
+      {"RLE8 runs cannot fill it", BmpBytes(8, 1, 8192, 8192, Table(16), std::string("\xFF\x01\x00\x01", 4))},
+      {"uncompressed rows short by a byte", BmpBytes(8, 0, 4, 4, Table(16), std::string(15, '\0'))},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 54u);
+  for (const auto& c : cases) {
+    print.Clear();
+    ExpectRefusedUnallocated(reader, c.bytes, c.what);
+    EXPECT_NE(print.Text().find("TBMPTextureManager.LoadHeader(): "), std::string::npos) << c.what;
+  }
+  // 255 pixels a two-byte run: just enough.
+  TTexture t;
+  EXPECT_TRUE(Load(BmpBytes(8, 1, 255, 2, Table(16), std::string("\xFF\x03\x00\x00\xFF\x04", 6)), t));
+  EXPECT_EQ(PixelAt(t, 254, 0), 4u);
 }

@@ -152,4 +152,62 @@ TEST(JpegDecode, LibjpegErrorsAreWarningsAndNoPicture) {
   EXPECT_EQ(error, Message(JERR_CONVERSION_NOTIMPL));
 }
 
+// A small JPEG whose frame header is made to declare `height` rows.
+std::string TallJpeg(int width, int height) {
+  TJpegLayout layout;
+  layout.components = 1;
+  layout.width = width;
+  layout.height = 16;
+  std::string bytes = JpegEncode(layout, std::vector<unsigned char>(static_cast<size_t>(width) * 16, 128));
+  const size_t sof = bytes.find("\xFF\xC0");
+  bytes[sof + 5] = static_cast<char>(height >> 8);
+  bytes[sof + 6] = static_cast<char>(height);
+  return bytes;
+}
+
+TEST(JpegDecode, AHeaderPromisingMoreBlocksThanTheDataCodesIsRefused) {
+  const std::string tall = TallJpeg(70, 64813);
+  ASSERT_LE(tall.size(), 425u);
+  // 8 x 8 blocks take a bit each at the least: 70 x 64813 needs more than 9 KB.
+  TCapturePrint capture;
+  jpegimage_t img;
+  std::string error;
+  EXPECT_FALSE(Decode(tall, img, error));
+  EXPECT_EQ(error, Message(JERR_INPUT_EOF));
+  EXPECT_TRUE(img.pixels.empty());
+  EXPECT_EQ(capture.Text(), "I_Warning: TJPGTextureManager(): " + Message(JERR_INPUT_EOF) + "\r\n");
+  // 64 pixels wide, 8 blocks a block row: as many blocks as the data has
+  // bits still decode, 8 more do not.
+  const int rows = static_cast<int>(TallJpeg(64, 8).size()) * 8;
+  ASSERT_TRUE(Decode(TallJpeg(64, rows), img, error)) << error;
+  EXPECT_EQ(img.height, rows);
+  EXPECT_FALSE(Decode(TallJpeg(64, rows + 8), img, error));
+}
+
+// A memory stream that counts how often it is resized.
+class TCountingStream : public TDMemoryStream {
+ public:
+  void SetSize(int32_t n) override {
+    resizes++;
+    TDMemoryStream::SetSize(n);
+  }
+  int32_t resizes = 0;
+};
+
+TEST(JpegDecode, TheBitmapGrowsOnceNotRowByRow) {
+  for (const bool gray : {false, true}) {
+    jpegimage_t img;
+    img.width = 70;
+    img.height = 3000;
+    img.gray = gray;
+    img.pixels.assign(static_cast<size_t>(img.width) * img.height * (gray ? 1 : 3), 7);
+    TCountingStream out;
+    JPG_WriteBMP(img, out);
+    EXPECT_EQ(out.resizes, 1) << gray;
+    const int32_t rowbytes = (img.width * (gray ? 1 : 3) + 3) / 4 * 4;
+    EXPECT_EQ(out.Size(), 54 + (gray ? 1024 : 0) + rowbytes * img.height) << gray;
+    EXPECT_EQ(out.Data()[out.Size() - 1 - (rowbytes - img.width * (gray ? 1 : 3))], 7) << gray;
+  }
+}
+
 }  // namespace

@@ -193,6 +193,48 @@ TEST(PcxDecode, OlderDecoderErrors) {
   EXPECT_EQ(img.width, 0);
 }
 
+// Data that could not fill the picture even at the best run length (63
+// bytes for two) is refused before the picture is allocated.
+TEST(PcxDecode, DataThatCannotFillThePictureIsRefused) {
+  TPcxLayout v3;
+  v3.version = 3;
+  v3.width = v3.height = 8192;
+  TPcxLayout unlined = v3;
+  unlined.bytesperline = 1;  // lines shorter than the width leave the rest unread
+  TPcxLayout tall;
+  tall.width = 4000;
+  tall.height = 8000;
+  TPcxLayout row;
+  row.width = 126;
+  row.height = 1;
+  TPcxLayout wider = row;
+  wider.width = 127;
+  const std::string runs("\xFF\x07\xFF\x07", 4);  // 126 bytes of 7
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool older;  // which decoder
+    bool fills;
+  } cases[] = {
+      {"version 3, the header alone", PcxHeader(v3), true, false},
+      {"version 3, one byte a line", PcxHeader(unlined) + std::string(300, '\x01'), true, false},
+      {"version 5, two bytes of data", PcxHeader(tall) + "\xFF\x07" + PcxTrailer(), false, false},
+      {"version 5, two bytes of data, older decoder", PcxHeader(tall) + "\xFF\x07" + PcxTrailer(), true, false},
+      {"two runs, one byte short", PcxHeader(wider) + runs + PcxTrailer(), false, false},
+      {"two runs, just enough", PcxHeader(row) + runs + PcxTrailer(), false, true},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 128u);
+  for (const auto& c : cases) {
+    pcximage_t img;
+    std::string error;
+    const bool decoded = c.older ? PCX_DecodeOlder(Bytes(c.bytes), c.bytes.size(), img, error)
+                                 : PCX_DecodeImageClass(Bytes(c.bytes), c.bytes.size(), img, error);
+    EXPECT_EQ(decoded, c.fills) << c.what;
+    EXPECT_EQ(img.pixels.empty(), !c.fills) << c.what;
+    if (!c.fills) EXPECT_EQ(error, "PCX image data is too short for its size") << c.what;
+  }
+}
+
 TEST(PcxDecode, RunsAndTheLiteralC0) {
   // 0xC0 is a literal to the image class and an empty run to the older decoder.
   TPcxLayout layout;

@@ -10,6 +10,7 @@
 #include "jpeg_bytes.h"
 #include "pcx_bytes.h"
 #include "picture_fixtures.h"
+#include "picture_refusals.h"
 #include "png_bytes.h"
 #include "resources/m_lebytes.h"
 #include "resources/pak_manager.h"
@@ -136,6 +137,67 @@ TEST_F(PictureReaders, PngLaterChunkFailureKeepsThePicture) {
   EXPECT_EQ(print.Text(), std::string("I_Warning: TPNGTextureManager(): ") + kCRCText + "\r\n");
 }
 
+// Image data that could never fill its picture, or none at all: no picture,
+// and nothing allocated for one.
+TEST_F(PictureReaders, PngWithoutDecodablePixelsGivesNoPicture) {
+  const std::string head = PngSignature() + PngChunk("IHDR", IhdrData(16384, 4096, 8, PNG_PALETTE)) +
+                           PngChunk("PLTE", std::string("\x10\x20\x30", 3));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"a tiny stream", head + PngChunk("IDAT", Deflate(std::string(64, '\0'))) + PngChunk("IEND", ""),
+       "This \"Portable Network Graphics\" image is invalid because it has missing image parts."},
+      {"no image data", head + PngChunk("IEND", ""), "This \"Portable Network Graphics\" image contains no data."},
+  };
+  for (const bool sprite : {false, true}) {
+    TPNGTextureManager reader(sprite ? ".PNGSPRITE" : ".PNG", sprite);
+    for (const auto& c : cases) {
+      print.Clear();
+      ExpectRefusedUnallocated(reader, c.bytes, c.what);
+      const std::string warning = "I_Warning: TPNGTextureManager(): " + c.error + "\r\n";
+      EXPECT_EQ(print.Text(), warning + warning) << c.what;  // once a load
+    }
+  }
+}
+
+// A palette's transparency names entries: an opaque entry of the transparent
+// entry's colour keeps its colour.
+TEST_F(PictureReaders, PngPaletteTransparencyFollowsEntriesNotColours) {
+  const struct {
+    const char* extension;
+    int bitdepth;
+    bool fulltable;  // a 256-byte tRNS
+    char twin;       // the colour of entries 0 (opaque) and 1 (transparent), each byte
+    uint32_t opaque;
+    int32_t bytesperpixel;
+  } cases[] = {
+      {".PNG", 8, false, '\xFF', 0xFFFFFF, 1},
+      {".PNG", 4, false, '\xFF', 0xFFFFFF, 4},
+      {".PNGSPRITE", 8, false, '\xFF', 0xFFFFFF, 1},
+      {".PNGSPRITE", 8, true, '\xFF', 0xFFFFFF, 4},
+      {".PNGSPRITE", 4, false, '\0', 0x010100, 4},  // opaque black becomes near-black
+  };
+  for (const auto& c : cases) {
+    const bool sprite = std::string(c.extension) == ".PNGSPRITE";
+    TPNGTextureManager reader(c.extension, sprite);
+    const std::string plte = std::string(6, c.twin) + "\x12\x34\x56";
+    std::string trns = c.fulltable ? std::string(256, '\xFF') : std::string("\xFF\xFF", 2);
+    trns[1] = '\0';
+    const std::string rows = c.bitdepth == 8 ? std::string("\0\0\1\2", 4) : std::string("\0\x01\x20", 3);
+    TTexture t;
+    ASSERT_TRUE(LoadWith(reader, SimplePng(IhdrData(3, 1, c.bitdepth, PNG_PALETTE), rows,
+                                           PngChunk("PLTE", plte) + PngChunk("tRNS", trns)),
+                         t))
+        << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(t.GetBytesPerPixel(), c.bytesperpixel) << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(Colour32(t, 0, 0), c.opaque) << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(Colour32(t, 1, 0), 0u) << c.extension << " " << c.bitdepth;
+    EXPECT_EQ(Colour32(t, 2, 0), 0x123456u) << c.extension << " " << c.bitdepth;
+  }
+}
+
 TEST_F(PictureReaders, PngSpriteBlackAndAlpha) {
   TPNGTextureManager reader(".PNGSPRITE", true);
   TTexture rgb;
@@ -216,6 +278,28 @@ TEST_F(PictureReaders, PcxThroughEitherDecoder) {
   EXPECT_EQ(print.Text(), "I_Warning: TPCXTextureManager(): Stream read error\r\n");
 }
 
+// What neither decoder takes gives the image class's warning: a version 3
+// file is refused by its version there and by its data in the older one.
+TEST_F(PictureReaders, PcxTheDataCannotFillIsRefusedUnallocated) {
+  TPCXTextureManager reader;
+  TPcxLayout layout;
+  layout.width = layout.height = 4000;
+  const struct {
+    int version;
+    const char* warning;
+  } cases[] = {
+      {3, "Only PC Paintbrush (plus) V3.0 and higher are supported"},
+      {5, "PCX image data is too short for its size"},
+  };
+  for (const auto& c : cases) {
+    layout.version = c.version;
+    print.Clear();
+    ExpectRefusedUnallocated(reader, PcxHeader(layout) + PcxTrailer(), c.warning);
+    const std::string warning = std::string("I_Warning: TPCXTextureManager(): ") + c.warning + "\r\n";
+    EXPECT_EQ(print.Text(), warning + warning);
+  }
+}
+
 TEST_F(PictureReaders, PcxLumpsBetweenHiresMarkersAreRecognised) {
   T_Init();
   TTempDir dir;
@@ -273,6 +357,18 @@ TEST_F(JpegReader, ColoursLeftToRight) {
     }
   // The BMP kept the density field; 72 dots per inch is not recorded.
   EXPECT_EQ(GetLE32(reader.Bitmap().Data() + 38), 0);
+}
+
+TEST_F(JpegReader, AHeaderPromisingMoreThanTheDataHoldsIsRefusedUnallocated) {
+  TJpegLayout layout;
+  layout.width = 64;
+  layout.height = 16;
+  std::string tall = JpegEncode(layout, std::vector<unsigned char>(64 * 16 * 3, 50));
+  const size_t sof = tall.find("\xFF\xC0");
+  tall[sof + 5] = '\x7F';  // 32528 rows
+  ExpectRefusedUnallocated(reader, tall, "tall");
+  const std::string warning = "I_Warning: TJPGTextureManager(): JPEG ERROR -- #" + std::to_string(JERR_INPUT_EOF) + "\r\n";
+  EXPECT_EQ(print.Text(), warning + warning);
 }
 
 TEST_F(JpegReader, TruncatedLoadsWithAWarningAndEmptyFailsQuietly) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "picture_fixtures.h"
+#include "picture_refusals.h"
 #include "resources/t_tga.h"
 #include "support/test_support.h"
 
@@ -143,4 +144,44 @@ TEST_F(TgaReader, LongColourMapsAndShortFilesStayInBounds) {
   reader.SetTexture(&none);
   auto s = StreamOf("short");
   EXPECT_FALSE(reader.LoadFromStream(*s));
+}
+
+// The data must be able to fill the picture before it is allocated: the byte
+// count for uncompressed kinds (read or not), 128 pixels a packet of one pixel
+// value for run-length ones.
+TEST_F(TgaReader, HeadersPromisingMoreThanTheFileHoldsAreRefusedUnallocated) {
+  const struct {
+    const char* what;
+    uint8_t type, depth;
+    uint16_t width, height;
+    size_t databytes;
+    bool fills;
+  } cases[] = {
+      {"type 0, no data at all", 0, 8, 8192, 8192, 0, false},
+      {"grey, not read", 3, 8, 8192, 8192, 0, false},
+      {"grey, 32 bits", 3, 32, 4096, 4096, 0, false},
+      {"run-length grey", 11, 8, 8192, 8192, 2, false},
+      {"run-length 32 bits, short by one packet", 10, 32, 1280, 1, 49, false},
+      {"uncompressed 24 bits, short by a byte", 2, 24, 100, 100, 29999, false},
+      {"grey, all its bytes", 3, 8, 64, 64, 4096, true},
+      {"run-length 32 bits, ten full packets", 10, 32, 1280, 1, 50, true},
+  };
+  for (const auto& c : cases) {
+    TTgaLayout layout;
+    layout.type = c.type;
+    layout.depth = c.depth;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.pixels = std::string(c.databytes, '\0');
+    for (size_t i = 0; c.type >= 9 && i < c.databytes; i += 5) layout.pixels[i] = '\xFF';  // 128-pixel repeats
+    print.Clear();
+    if (c.fills) {
+      TTexture t;
+      EXPECT_TRUE(Load(layout, t)) << c.what;
+      EXPECT_EQ(t.GetWidth(), c.width) << c.what;
+      continue;
+    }
+    ExpectRefusedUnallocated(reader, TgaBytes(layout), c.what);
+    EXPECT_NE(print.Text().find("TTGATextureManager.LoadHeader(): "), std::string::npos) << c.what;
+  }
 }
