@@ -31,12 +31,14 @@ void KeepSamples(sfxinfo_t& sfx, const uint8_t* samples, int32_t length) {
 }
 
 bool LoadExternal(sfxinfo_t& sfx, sfxformat_t& format) {
-  std::unique_ptr<TDStream> stream = Audiolib_SearchSoundPAK(sfx.name, false);
+  // Files on disk go by lower-case names.
+  const std::string name = LowerCaseAscii(sfx.name);
+  std::unique_ptr<TDStream> stream = Audiolib_SearchSoundPAK(name, false);
   for (const char* pattern : {"ds%s.wav", "%s.wav"}) {
     if (stream) break;
-    stream = I_OpenExternalSound(FormatText(pattern, sfx.name));
+    stream = I_OpenExternalSound(FormatText(pattern, name));
   }
-  return stream && I_ReadWavStream(*stream, sfx.name, format, &sfx.data);
+  return stream && I_ReadWavStream(*stream, name, format, &sfx.data);
 }
 
 int32_t LumpOf(const sfxinfo_t& sfx) {
