@@ -24,10 +24,10 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* id) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), id, 4) == 0;
 }
 
-// The data's samples into the sound's own zone block.
-void KeepSamples(sfxinfo_t& sfx, const uint8_t* samples, int32_t length) {
+// The bytes' samples into the sound's own zone block.
+void KeepSamples(sfxinfo_t& sfx, const std::vector<uint8_t>& bytes, int32_t offset, int32_t length) {
   Z_Malloc(length, ZONE_SOUND, &sfx.data);
-  if (length > 0) std::memcpy(sfx.data, samples, static_cast<size_t>(length));
+  if (length > 0) std::memcpy(sfx.data, bytes.data() + offset, static_cast<size_t>(length));
 }
 
 bool LoadExternal(sfxinfo_t& sfx, sfxformat_t& format) {
@@ -76,10 +76,10 @@ void LoadLump(sfxinfo_t& sfx, sfxformat_t& format) {
     format.source = SFXSOURCE_RAW;
   } else if (!I_ParseRiffLump(bytes.data(), size, sfx.name, format)) {
     // Kept, so that a broken sound is not read again at every start.
-    KeepSamples(sfx, nullptr, 0);
+    KeepSamples(sfx, bytes, 0, 0);
     return;
   }
-  KeepSamples(sfx, bytes.data() + format.offset, format.length);
+  KeepSamples(sfx, bytes, format.offset, format.length);
 }
 
 void FreeLoadedSounds() {
