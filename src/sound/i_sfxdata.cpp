@@ -90,8 +90,9 @@ void FreeLoadedSounds() {
 }  // namespace
 
 sfxformat_t& I_GetSfxFormat(int32_t sfx) {
-  if (sfx >= static_cast<int32_t>(formats.size())) formats.resize(static_cast<size_t>(sfx) + 1);
-  return formats[static_cast<size_t>(std::max(sfx, 0))];
+  const size_t index = static_cast<size_t>(std::max(sfx, 0));
+  if (index >= formats.size()) formats.resize(index + 1);
+  return formats[index];
 }
 
 void I_FreeSfxFormats() { std::vector<sfxformat_t>().swap(formats); }

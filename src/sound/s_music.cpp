@@ -82,7 +82,7 @@ std::string S_GetMusicName(int32_t n) {
   return musics[n].name;
 }
 
-const musicinfo_t* S_GetMusicInfo(int32_t n) {
+musicinfo_t* S_GetMusicInfo(int32_t n) {
   EnsureTable();
   return n >= 0 && n < S_MusicCount() ? &musics[n] : nullptr;
 }

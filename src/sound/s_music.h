@@ -30,7 +30,7 @@ int32_t S_MusicCount();
 // The entry's name as the table holds it; empty outside the table.
 std::string S_GetMusicName(int32_t n);
 // The entry, nil outside the table.
-const musicinfo_t* S_GetMusicInfo(int32_t n);
+musicinfo_t* S_GetMusicInfo(int32_t n);
 // Frees every entry's MP3 stream once, however many entries share it.
 void S_FreeMusicStreams();
 // The first entry named so without regard to case, or -1.

@@ -51,6 +51,16 @@ TEST_F(MusicTable, BuiltInEntriesCarryMP3AndOtherNames) {
   EXPECT_EQ(S_GetMusicInfo(-1), nullptr);
 }
 
+TEST_F(MusicTable, SharedMP3StreamsAreFreedOnce) {
+  auto* stream = new TDMemoryStream;
+  S_GetMusicInfo(5)->mp3stream = stream;
+  S_GetMusicInfo(31)->mp3stream = stream;
+  // A double free would stop the sanitizer build here.
+  S_FreeMusicStreams();
+  EXPECT_EQ(S_GetMusicInfo(5)->mp3stream, nullptr);
+  EXPECT_EQ(S_GetMusicInfo(31)->mp3stream, nullptr);
+}
+
 TEST_F(MusicTable, NamesNumbersAndNewEntries) {
   const struct {
     const char* name;

@@ -169,6 +169,7 @@ TEST_F(SoundData, FindSfxLumpTriesDSThenTheNameAndFollowsLinks) {
 }
 
 TEST_F(SoundData, TheFormatArrayGrowsZeroed) {
+  EXPECT_EQ(I_GetSfxFormat(-5).length, 0) << "a bad number reads the first record";
   I_GetSfxFormat(3).length = 5;
   EXPECT_EQ(I_GetSfxFormat(700).length, 0);
   EXPECT_EQ(I_GetSfxFormat(3).length, 5);
