@@ -14,6 +14,7 @@ packages=(
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # only the test that plays the sample's music modules
+  libsndfile1-dev  # sound files and compressed sound lumps
   xvfb xdotool imagemagick  # only the person tests (a real window, typed into)
 )
 

@@ -43,6 +43,7 @@
 #include "scripting/deh_main.h"
 #include "scripting/ps_main.h"
 #include "scripting/sc_actordef.h"
+#include "scripting/sc_sndinfo.h"
 #include "sound/s_sound.h"
 #include "world/info.h"
 #include "world/info_owners.h"

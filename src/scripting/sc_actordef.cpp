@@ -1,7 +1,17 @@
 #include "scripting/sc_actordef.h"
 
-// The definition parsers come with their own unit; nothing is parsed yet.
-void SC_Init() {}
-void SC_ParseSndInfoLumps() {}
+#include "scripting/sc_sndinfo.h"
+#include "sound/s_sfx.h"
+
+void SC_Init() {
+  SoundAliases = std::make_unique<TDStringList>();
+  S_SoundAliasHook = SC_SoundAlias;
+}
+
+// The actor-definition language comes with its own unit; nothing is parsed yet.
 void SC_ParseActordefLumps() {}
-void SC_ShutDown() {}
+
+void SC_ShutDown() {
+  S_SoundAliasHook = nullptr;
+  SoundAliases.reset();
+}

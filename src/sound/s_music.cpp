@@ -1,5 +1,7 @@
 #include "sound/s_music.h"
 
+#include <iterator>
+#include <set>
 #include <vector>
 
 #include "Base/i_error.h"
@@ -12,12 +14,7 @@ namespace {
 constexpr int32_t BUILTIN_MUSIC_COUNT = 77;
 constexpr int32_t INTRO_MUSIC = 38;
 
-struct musicentry_t {
-  std::string name;
-  int32_t lumpnum = 0;
-};
-
-std::vector<musicentry_t> musics;
+std::vector<musicinfo_t> musics;
 int32_t currentmusic = 0;
 bool currentlooping = false;
 bool musicpaused = false;
@@ -25,14 +22,39 @@ bool musicpaused = false;
 // The tracks of the first three episodes the later episodes' maps play.
 constexpr int32_t LATEEPISODETRACKS[9] = {22, 20, 21, 5, 16, 13, 15, 14, 9};
 
+// Level tracks that also answer to the names of other levels.
+struct othernames_t {
+  int32_t entry;
+  const char* names;
+};
+constexpr othernames_t LEVELOTHERNAMES[] = {
+    {6, "e3m6"},  {7, "e2m5"},  {8, "e3m4"},  {9, "e3m9"},  {14, "e1m7"}, {16, "e3m7"},
+    {18, "e3m1"}, {19, "e2m9"}, {22, "e1m8"}, {24, "e1m6"}, {25, "e2m7"}, {27, "e1m9"},
+};
+
+// The further tracks: 37, then 39 to 76.
+const char* const EXTRATRACKS[] = {
+    "title",  "victor", "menu",   "credit", "lobby",  "brief",  "debrf",  "score",  "ending", "finale",
+    "space1", "space2", "space3", "space4", "space5", "space6", "space7", "space8", "battl1", "battl2",
+    "battl3", "battl4", "calm1",  "calm2",  "calm3",  "calm4",  "chase1", "chase2", "chase3", "alarm",
+    "base1",  "base2",  "base3",  "base4",  "depth1", "depth2", "depth3", "void1",  "void2",
+};
+static_assert(std::size(EXTRATRACKS) == BUILTIN_MUSIC_COUNT - INTRO_MUSIC);
+
 void FillBuiltins() {
-  musics.assign(BUILTIN_MUSIC_COUNT, musicentry_t{});
+  musics.assign(BUILTIN_MUSIC_COUNT, musicinfo_t{});
   for (int32_t episode = 1; episode <= 3; episode++)
     for (int32_t map = 1; map <= 9; map++)
       musics[(episode - 1) * 9 + map].name = "e" + IntToText(episode) + "m" + IntToText(map);
   // The fourth episode plays tracks of the first three.
-  for (int32_t map = 1; map <= 9; map++) musics[27 + map].name = musics[LATEEPISODETRACKS[map - 1]].name;
+  for (int32_t map = 1; map <= 9; map++) {
+    musics[27 + map].name = musics[LATEEPISODETRACKS[map - 1]].name;
+    musics[27 + map].mp3name = "e4m" + IntToText(map);
+  }
+  for (const othernames_t& o : LEVELOTHERNAMES) musics[o.entry].othernames = o.names;
   musics[INTRO_MUSIC].name = "intro";
+  musics[INTRO_MUSIC - 1].name = EXTRATRACKS[0];
+  for (size_t i = 1; i < std::size(EXTRATRACKS); i++) musics[INTRO_MUSIC + i].name = EXTRATRACKS[i];
 }
 
 void EnsureTable() {
@@ -42,6 +64,7 @@ void EnsureTable() {
 }  // namespace
 
 void S_InitMusicTable() {
+  S_FreeMusicStreams();
   FillBuiltins();
   currentmusic = 0;
   currentlooping = false;
@@ -57,6 +80,20 @@ std::string S_GetMusicName(int32_t n) {
   EnsureTable();
   if (n < 0 || n >= S_MusicCount()) return {};
   return musics[n].name;
+}
+
+musicinfo_t* S_GetMusicInfo(int32_t n) {
+  EnsureTable();
+  return n >= 0 && n < S_MusicCount() ? &musics[n] : nullptr;
+}
+
+void S_FreeMusicStreams() {
+  std::set<TDStream*> streams;
+  for (musicinfo_t& music : musics) {
+    if (music.mp3stream) streams.insert(music.mp3stream);
+    music.mp3stream = nullptr;
+  }
+  for (TDStream* stream : streams) delete stream;
 }
 
 int32_t S_FindMusicByName(std::string_view name) {
@@ -93,7 +130,7 @@ int32_t S_GetMusicNumForName(std::string_view name) {
     I_Warning("S_GetMusicNumForName(): No sound name specified, using default");
     return 0;
   }
-  musicentry_t entry;
+  musicinfo_t entry;
   entry.name = upper;
   entry.lumpnum = W_CheckNumForName("D_" + upper);
   if (entry.lumpnum < 0) entry.lumpnum = W_CheckNumForName(upper);

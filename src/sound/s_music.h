@@ -6,7 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "Base/m_stream.h"
+
 constexpr int32_t MAXMUSICENTRIES = 1100;
+
+struct musicinfo_t {
+  std::string name;  // the lump name without "D_"
+  std::string mp3name;
+  // Further names, apart by blanks or commas, tried for lumps and MP3 files.
+  std::string othernames;
+  // 0: not looked up yet (built-in entries); -1: none found.
+  int32_t lumpnum = 0;
+  void* data = nullptr;
+  void* handle = nullptr;
+  TDStream* mp3stream = nullptr;  // the opened MP3 file while it plays
+};
 
 // The entry of a name, with or without "D_", or of a decimal entry number;
 // a name not yet in the table gets a new entry. 0 with a warning for an
@@ -15,6 +29,10 @@ int32_t S_GetMusicNumForName(std::string_view name);
 int32_t S_MusicCount();
 // The entry's name as the table holds it; empty outside the table.
 std::string S_GetMusicName(int32_t n);
+// The entry, nil outside the table.
+musicinfo_t* S_GetMusicInfo(int32_t n);
+// Frees every entry's MP3 stream once, however many entries share it.
+void S_FreeMusicStreams();
 // The first entry named so without regard to case, or -1.
 int32_t S_FindMusicByName(std::string_view name);
 // The default music of an episode and map.

@@ -2,10 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Base/m_lists.h"
 
 struct mobj_t;
 
-// Sets the volumes (0..15) the channels start with.
+// The sound of a name (through the sound aliases, with or without "DS") or
+// of its decimal number; a name not yet in the table gets a new entry. 1 with
+// a warning for an empty name or a full table.
+int32_t S_GetSoundNumForName(std::string_view name);
+// The entry's name upper-cased; empty outside the table.
+std::string S_GetSoundNameForNum(int32_t n);
+// The sounds a sound whose name ends in a digit stands for: every lump that
+// differs only in that digit, found once and kept. Nil outside the table.
+TDNumberList* S_GetRandomSoundList(int32_t n);
+// Frees every random list once, however many entries share it.
+void S_FreeRandomSoundLists();
+// What the sound layer keeps beside the samples, at sound shut-down.
+void S_FreeSoundData();
+
+// Sets the volumes (0..15) the channels start with; no sound's lump is
+// looked up yet.
 void S_Init(int32_t sfxvolume, int32_t musicvolume);
 // Moves the playing sounds relative to the listener (nil: none).
 void S_UpdateSounds(const mobj_t* listener);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Base/m_numtext.h"
@@ -23,6 +24,41 @@ TEST_F(MusicTable, BuiltInEntriesFollowTheLevels) {
   EXPECT_EQ(S_GetMusicName(38), "intro");
   EXPECT_EQ(S_GetMusicName(-1), "");
   EXPECT_EQ(S_GetMusicName(77), "");
+}
+
+TEST_F(MusicTable, BuiltInEntriesCarryMP3AndOtherNames) {
+  const struct {
+    int32_t entry;
+    const char* others;
+  } others[] = {{6, "e3m6"},  {7, "e2m5"},  {8, "e3m4"},  {9, "e3m9"},  {14, "e1m7"}, {16, "e3m7"},
+                {18, "e3m1"}, {19, "e2m9"}, {22, "e1m8"}, {24, "e1m6"}, {25, "e2m7"}, {27, "e1m9"}};
+  for (const auto& o : others) EXPECT_EQ(S_GetMusicInfo(o.entry)->othernames, o.others) << o.entry;
+  EXPECT_EQ(S_GetMusicInfo(1)->othernames, "");
+  for (int32_t map = 1; map <= 9; map++)
+    EXPECT_EQ(S_GetMusicInfo(27 + map)->mp3name, "e4m" + IntToText(map)) << map;
+  EXPECT_EQ(S_GetMusicInfo(27)->mp3name, "");
+
+  std::set<std::string> names;
+  for (int32_t i = 1; i <= 27; i++) names.insert(S_GetMusicName(i));
+  names.insert("intro");
+  for (int32_t i = 37; i < 77; i++) {
+    if (i == 38) continue;
+    EXPECT_FALSE(S_GetMusicName(i).empty()) << i;
+    EXPECT_TRUE(names.insert(S_GetMusicName(i)).second) << "twice: " << S_GetMusicName(i);
+  }
+  for (int32_t i = 1; i < 77; i++) EXPECT_EQ(S_GetMusicInfo(i)->lumpnum, 0) << i;
+  EXPECT_EQ(S_GetMusicInfo(77), nullptr);
+  EXPECT_EQ(S_GetMusicInfo(-1), nullptr);
+}
+
+TEST_F(MusicTable, SharedMP3StreamsAreFreedOnce) {
+  auto* stream = new TDMemoryStream;
+  S_GetMusicInfo(5)->mp3stream = stream;
+  S_GetMusicInfo(31)->mp3stream = stream;
+  // A double free would stop the sanitizer build here.
+  S_FreeMusicStreams();
+  EXPECT_EQ(S_GetMusicInfo(5)->mp3stream, nullptr);
+  EXPECT_EQ(S_GetMusicInfo(31)->mp3stream, nullptr);
 }
 
 TEST_F(MusicTable, NamesNumbersAndNewEntries) {
