@@ -137,22 +137,14 @@ void SetUpLevel(bool busy) {
     for (int32_t i = 0; i < MAXBUTTONS; i++) P_StartButton(&lines[static_cast<size_t>(i)], top, 1, 0x7FFFFFFF);
 }
 
-void BM_UpdateSpecialsBusy(benchmark::State& state) {
-  SetUpLevel(true);
+// Argument 1: the busy level, 0: the idle one.
+void BM_UpdateSpecials(benchmark::State& state) {
+  SetUpLevel(state.range(0) != 0);
   for (auto _ : state) {
     P_UpdateSpecials();
     leveltime++;
   }
 }
-BENCHMARK(BM_UpdateSpecialsBusy);
-
-void BM_UpdateSpecialsIdle(benchmark::State& state) {
-  SetUpLevel(false);
-  for (auto _ : state) {
-    P_UpdateSpecials();
-    leveltime++;
-  }
-}
-BENCHMARK(BM_UpdateSpecialsIdle);
+BENCHMARK(BM_UpdateSpecials)->Arg(1)->Arg(0);
 
 }  // namespace
