@@ -1,4 +1,5 @@
-#include <string>
+#include <algorithm>
+#include <iterator>
 
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
@@ -101,14 +102,11 @@ int32_t FrontSectorIndex(const line_t& line) {
   return line.FrontSector ? static_cast<int32_t>(line.FrontSector - Sectors) : -1;
 }
 
+constexpr int16_t SECTOR_PROPERTY_SPECIALS[] = {213, 242, 261, 271, 272, 279, 280, 282, 283, 284, 285, 291, 292};
+
 bool SetsSectorProperty(int16_t special) {
-  switch (special) {
-    case 213: case 261: case 242: case 271: case 272: case 279: case 280:
-    case 282: case 283: case 284: case 285: case 291: case 292:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(SECTOR_PROPERTY_SPECIALS), std::end(SECTOR_PROPERTY_SPECIALS), special) !=
+         std::end(SECTOR_PROPERTY_SPECIALS);
 }
 
 // What a line special sets in one sector of its tag.
