@@ -191,6 +191,8 @@ void G_InstallWorldHooks() {
     ST_StartLevel();
   };
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
+  G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
+                 G_PlayingVanillaDemo};
 }
 
 void G_ResetGame() {

@@ -8,6 +8,7 @@
 #include "Base/m_lists.h"
 
 struct mobj_t;
+struct soundorigin_t;
 
 // The sound of a name (through the sound aliases, with or without "DS") or
 // of its decimal number; a name not yet in the table gets a new entry. 1 with
@@ -33,6 +34,13 @@ void S_UpdateSounds(const mobj_t* listener);
 // Finds or adds the sound by name and starts it from the origin (nil:
 // unpositioned, full volume).
 void S_StartSoundName(const mobj_t* origin, const char* name, bool fullvolume);
+// Sound number `sound` of the sound table from the origin (nil:
+// unpositioned, full volume), and the same from a sector's sound origin.
+void S_StartSound(const mobj_t* origin, int32_t sound, bool fullvolume);
+void S_StartSectorSound(const soundorigin_t* origin, int32_t sound, bool fullvolume);
+// Sees every numbered start with its origin (a map object or a sector's
+// origin); nil: nobody watches.
+extern void (*S_SoundWatch)(const void* origin, int32_t sound, bool fullvolume);
 // Stops what the origin plays.
 void S_StopOriginSounds(const mobj_t* origin);
 // What the origin plays goes on from a copy of its position, so it outlives

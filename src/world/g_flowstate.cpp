@@ -1,5 +1,7 @@
 #include "world/g_flowstate.h"
 
+#include "Base/m_defaults.h"
+
 bool paused = false;
 bool menuactive = false;
 bool demoplayback = false;
@@ -25,3 +27,23 @@ bool precache = true;
 bool extraresourcefiles = false;
 int32_t bodyqueslot = 0;
 levelstatistics_t levelstatistics = {};
+
+gameflowhooks_t G_FlowHooks = {};
+
+void P_CompleteLevel() {
+  if (G_FlowHooks.CompleteLevel) G_FlowHooks.CompleteLevel();
+}
+
+void P_CompleteLevelSecret() {
+  if (G_FlowHooks.CompleteLevelSecret) G_FlowHooks.CompleteLevelSecret();
+}
+
+void P_CompleteLevelTo(int32_t map) {
+  if (G_FlowHooks.CompleteLevelTo) G_FlowHooks.CompleteLevelTo(map);
+}
+
+bool P_InCompatibilityMode() {
+  return G_FlowHooks.InCompatibilityMode ? G_FlowHooks.InCompatibilityMode() : compatibilitymode;
+}
+
+bool P_PlayingVanillaDemo() { return G_FlowHooks.PlayingVanillaDemo && G_FlowHooks.PlayingVanillaDemo(); }

@@ -64,3 +64,21 @@ struct levelstatistics_t {
   int32_t partime;  // seconds
 };
 extern levelstatistics_t levelstatistics;
+
+// The game flow's calls from the world, installed by the game library at
+// start-up. Nil: completing a level does nothing, compatibility mode is the
+// compatibilitymode setting, and no vanilla demo plays.
+struct gameflowhooks_t {
+  void (*CompleteLevel)();
+  void (*CompleteLevelSecret)();
+  void (*CompleteLevelTo)(int32_t map);
+  bool (*InCompatibilityMode)();
+  bool (*PlayingVanillaDemo)();
+};
+extern gameflowhooks_t G_FlowHooks;
+
+void P_CompleteLevel();
+void P_CompleteLevelSecret();
+void P_CompleteLevelTo(int32_t map);
+bool P_InCompatibilityMode();
+bool P_PlayingVanillaDemo();

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "world/p_level.h"
@@ -22,6 +24,12 @@ inline TLumpRecords P_ReadLumpRecords(int32_t lump, int32_t recordsize) {
   TLumpRecords records{P_ReadLumpBytes(lump), recordsize, 0};
   records.count = static_cast<int32_t>(records.bytes.size() / static_cast<size_t>(recordsize));
   return records;
+}
+
+// A picture name field of a record: up to its NUL, eight characters at most.
+inline std::string P_RecordName(const uint8_t* field) {
+  const auto* text = reinterpret_cast<const char*>(field);
+  return std::string(text, strnlen(text, 8));
 }
 
 // The lump kept whole in level memory, owned by *owner (nil when the lump is

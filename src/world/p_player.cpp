@@ -10,7 +10,7 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_playermove.h"
 #include "world/p_pspr.h"
-#include "world/p_sectors.h"
+#include "world/p_spec.h"
 #include "world/p_slopes.h"
 #include "world/p_ticker.h"
 #include "world/p_uselines.h"

@@ -28,7 +28,7 @@
 #include "world/p_pathtrace.h"
 #include "world/p_player.h"
 #include "world/p_rmap.h"
-#include "world/p_sectors.h"
+#include "world/p_spec.h"
 #include "world/p_setup.h"
 #include "world/p_slopes.h"
 #include "world/p_thinker.h"

@@ -4,7 +4,7 @@
 #include "world/g_flowstate.h"
 #include "world/p_animdefs.h"
 #include "world/p_mobj.h"
-#include "world/p_sectors.h"
+#include "world/p_spec.h"
 #include "world/p_thinker.h"
 #include "world/tz_actions.h"
 #include "world/tz_forcefields.h"

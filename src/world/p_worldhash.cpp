@@ -13,8 +13,11 @@
 #include "world/p_mobj.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_mobjsave.h"
+#include "world/p_mobjspawn.h"
 #include "world/p_player.h"
 #include "world/p_playerbytes.h"
+#include "world/p_spec.h"
+#include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 
@@ -271,6 +274,21 @@ void DumpLinesAndSides(TWorldDump& dump) {
   dump.Leave();
 }
 
+void DumpSpecials(TWorldDump& dump) {
+  for (int32_t i = 0; i < MAXBUTTONS; i++) {
+    const button_t& b = buttonlist[i];
+    dump.Enter("button " + std::to_string(i) + ".");
+    dump.Put32("line", b.line ? static_cast<int32_t>(b.line - Lines) : -1);
+    dump.Put8("where", b.where);
+    dump.Put32("btexture", b.btexture);
+    dump.Put32("btimer", b.btimer);
+  }
+  dump.Leave();
+  dump.Put8("levelTimer", levelTimer ? 1 : 0);
+  dump.Put32("levelTimeCount", levelTimeCount);
+  dump.Put32("totalsecret", totalsecret);
+}
+
 // The record's bytes as the codec writes them, in ranges named by the offsets
 // it tells; the own object and the attacker, which it writes 0, as keys first.
 constexpr recordfield_t PLAYER_FIELDS[] = {
@@ -312,6 +330,7 @@ void P_DumpWorld(TWorldDump& dump) {
   DumpThinkers(dump);
   DumpSectors(dump);
   DumpLinesAndSides(dump);
+  DumpSpecials(dump);
   for (int32_t i = 0; i < MAXPLAYERS; i++) {
     dump.Enter("player " + std::to_string(i) + ".");
     dump.Put8("ingame", playeringame[i] ? 1 : 0);

@@ -38,3 +38,13 @@ int32_t R_FlatNumForLump(int32_t lump) { return provider ? provider->FlatNumForL
 int32_t R_CustomColormapNumForName(std::string_view name) {
   return provider ? provider->CustomColormapNumForName(name) : -1;
 }
+
+void R_SetTextureTranslation(int32_t num, int32_t picture) {
+  if (provider) provider->SetTextureTranslation(num, picture);
+}
+
+void R_SetFlatTranslation(int32_t num, int32_t picture) {
+  if (provider) provider->SetFlatTranslation(num, picture);
+}
+
+int32_t R_TextureHeight(int32_t num) { return provider ? provider->TextureHeight(num) : 0; }

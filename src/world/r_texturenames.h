@@ -30,6 +30,11 @@ class TTextureNameProvider {
   virtual int32_t FlatNumForLump(int32_t lump) = 0;
   // Index by upper-cased name, -1 when there is none.
   virtual int32_t CustomColormapNumForName(std::string_view name) = 0;
+  // Animations: texture (flat) number num is drawn with picture number picture.
+  virtual void SetTextureTranslation(int32_t, int32_t) {}
+  virtual void SetFlatTranslation(int32_t, int32_t) {}
+  // The texture's height, fixed point; 0 for none.
+  virtual int32_t TextureHeight(int32_t) { return 0; }
 };
 
 // Installs the provider (nil: none); the caller keeps ownership. Returns the
@@ -44,3 +49,6 @@ int32_t R_FlatNumForName(std::string_view name);
 std::string R_FlatNameForNum(int32_t num);
 int32_t R_FlatNumForLump(int32_t lump);
 int32_t R_CustomColormapNumForName(std::string_view name);
+void R_SetTextureTranslation(int32_t num, int32_t picture);
+void R_SetFlatTranslation(int32_t num, int32_t picture);
+int32_t R_TextureHeight(int32_t num);

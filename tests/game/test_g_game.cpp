@@ -354,6 +354,23 @@ TEST_F(GameFlow, TheWorldsExitsRequestTheCompletion) {
   EXPECT_TRUE(secretexit);
 }
 
+TEST_F(GameFlow, TheWorldReachesTheFlowThroughTheInstalledHooks) {
+  G_InstallWorldHooks();
+  P_CompleteLevelTo(9);
+  EXPECT_EQ(gamerequest, ga_completed);
+  EXPECT_EQ(completiontarget, 9);
+  P_CompleteLevel();
+  EXPECT_EQ(completiontarget, -2);
+  EXPECT_FALSE(secretexit);
+  P_CompleteLevelSecret();
+  EXPECT_TRUE(secretexit);
+  forcecompatibilitymode = true;
+  EXPECT_TRUE(P_InCompatibilityMode());
+  forcecompatibilitymode = false;
+  EXPECT_FALSE(P_PlayingVanillaDemo());
+  G_FlowHooks = {};
+}
+
 TEST_F(GameFlow, ACompletedLevelFillsTheRecordAndShowsTheDebriefing) {
   playeringame[1] = true;
   InLevel(1, 9);

@@ -22,6 +22,7 @@
 #include "world/p_mobjspawn.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
+#include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 
@@ -161,6 +162,20 @@ TEST_F(Trace, EveryScenarioRepeatsItsHashesInOneProcess) {
     EXPECT_NE(first.start, first.hashes[0]);
     for (size_t i = 1; i < first.hashes.size(); i++) EXPECT_NE(first.hashes[i - 1], first.hashes[i]) << i;
   }
+}
+
+TEST_F(Trace, TheSpecialsSceneFindsTheSecretScrollsAndTurnsTheButtonBack) {
+  const tracescenario_t* scenario = WT_FindScenario("specials");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  EXPECT_EQ(totalsecret, 1);
+  EXPECT_EQ(Sectors[1].Special, 0x40) << "the secret is found, the damage stays";
+  EXPECT_EQ(players[0].secretcount + players[1].secretcount, 1);
+  EXPECT_EQ(Sides[Lines[0].sidenum[0]].TextureOffset, 150 * FRACUNIT);
+  EXPECT_EQ(Sides[Lines[2].sidenum[0]].RowOffset, 300 * FRACUNIT);
+  EXPECT_EQ(Sides[Lines[4].sidenum[0]].TextureOffset, -150 * FRACUNIT);
+  EXPECT_EQ(Sides[Lines[5].sidenum[0]].MiddleTexture, 3);
+  EXPECT_EQ(buttonlist[0].btimer, 0);
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {

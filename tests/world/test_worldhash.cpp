@@ -7,12 +7,16 @@
 #include "mobj_fixture.h"
 #include "world/p_level.h"
 #include "world/p_mobjsave.h"
+#include "world/p_mobjspawn.h"
+#include "world/p_spec.h"
+#include "world/p_switch.h"
 #include "world/p_worldhash.h"
 
 namespace {
 
 // The bytes of a world without a level, thinkers or players are fixed: the
-// level time, the cursors, RandomSeed, the thinker count and four absent
+// level time, the cursors, RandomSeed, the thinker count, sixteen free
+// buttons, the stopped level timer, the secret total and four absent
 // players, little-endian.
 TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   P_ClearLevelArrays();
@@ -24,12 +28,19 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   for (int32_t i = 0; i < 3; i++) P_Random();
   P_ExtRandom();
   P_SeededRandom();
+  P_ClearButtons();
+  levelTimer = false;
+  levelTimeCount = 0;
+  totalsecret = 0;
 
   TWorldDump dump;
   P_DumpWorld(dump);
-  const std::string expected("\x04\x03\x02\x01\x03\0\0\0\x01\0\0\0\x06\0\0\0\x05\0\0\0\0\0\0\0\0\0\0\0", 28);
+  std::string expected("\x04\x03\x02\x01\x03\0\0\0\x01\0\0\0\x06\0\0\0\x05\0\0\0\0\0\0\0", 24);
+  for (int32_t i = 0; i < 16; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4) + std::string(9, '\0');
+  expected += std::string(9, '\0');  // timer flag and count, secret total
+  expected += std::string(4, '\0');
   EXPECT_EQ(dump.Bytes(), expected);
-  EXPECT_EQ(P_WorldHash(), "e87b06dec2a6c199851c8dd5643c812850e25dc0");
+  EXPECT_EQ(P_WorldHash(), "e9f5e2770060df957428d98f42664b4ce58bd22d");
 
   leveltime = 0;
   RandomSeed = 0;

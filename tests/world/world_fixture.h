@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,17 @@ class TNameListTextures : public TTextureNameProvider {
     return lump;
   }
   int32_t CustomColormapNumForName(std::string_view name) override { return Index(colormaps, name); }
+  void SetTextureTranslation(int32_t num, int32_t picture) override { texturetranslation[num] = picture; }
+  void SetFlatTranslation(int32_t num, int32_t picture) override { flattranslation[num] = picture; }
+  int32_t TextureHeight(int32_t num) override {
+    auto it = heights.find(num);
+    return it == heights.end() ? 0 : it->second;
+  }
+
+  // What the animations asked to be drawn, and the heights to tell.
+  std::map<int32_t, int32_t> texturetranslation;
+  std::map<int32_t, int32_t> flattranslation;
+  std::map<int32_t, int32_t> heights;
 
  private:
   static int32_t Index(const std::vector<std::string>& list, std::string_view name) {

@@ -7,6 +7,8 @@
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_level.h"
+#include "world/p_switch.h"
 
 namespace {
 
@@ -122,9 +124,24 @@ void WallsAndPushesObjects() {
   }
 }
 
+// The two rooms with a damaging secret in the right one (10 damage a second)
+// and three scrolling walls.
+TMapBuilder SpecialsMap() {
+  TMapBuilder map = TwoRoomsMap();
+  map.sectors[1].special = 0xC0;
+  map.lines[0].special = 48;
+  map.lines[2].special = 277;
+  map.lines[4].special = 85;
+  return map;
+}
+
+// A button that turns a wall of the left room back after 100 tics.
+void SpecialsObjects() { P_StartButton(&Lines[5], middle, 3, 100); }
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
+    {"specials", SpecialsMap, SpecialsObjects, "150 0 forwardmove=50\n150 1 forwardmove=40 sidemove=10\n", 150},
 };
 
 }  // namespace

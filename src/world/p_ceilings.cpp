@@ -1,0 +1,3 @@
+#include "world/p_ceilings.h"
+
+void P_ClearActiveCeilings() {}

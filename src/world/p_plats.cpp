@@ -1,0 +1,3 @@
+#include "world/p_plats.h"
+
+void P_ClearActivePlats() {}

@@ -1,0 +1,5 @@
+// Platforms.
+#pragma once
+
+// Level start: empties the active-platform slots. Nothing yet.
+void P_ClearActivePlats();
