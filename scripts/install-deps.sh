@@ -14,6 +14,7 @@ packages=(
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # only the test that plays the sample's music modules
+  xvfb x11-apps xdotool  # only the tests on an X server of their own (Xvfb, xwd)
 )
 
 missing=()
