@@ -1,5 +1,5 @@
 // Drives the built program on a bare X server of its own (Xvfb, no window
-// manager): what reaches the screen.
+// manager): what reaches the screen, and the error box's life.
 #include <fcntl.h>
 #include <poll.h>
 
@@ -152,6 +152,7 @@ class MoxOnDisplay : public MoxProcessTest {
   std::string WindowNames() const {
     return X("sh -c 'for w in $(xdotool search --onlyvisible --class \"\"); do xdotool getwindowname $w; done'");
   }
+  bool BoxShows() const { return ("\n" + WindowNames()).find("\nMOX\n") != std::string::npos; }
   void StartOnScreen(const std::string& args) { pid_ = Start(args, OnScreen()); }
   // Waits for the program's own end.
   bool Ends(int seconds, TRun& run) {
@@ -170,6 +171,28 @@ class MoxOnDisplay : public MoxProcessTest {
     const bool held = WaitUntil(pid_, done, seconds, ended, status);
     if (ended) pid_ = -1;
     return held;
+  }
+  // A fatal error at start-up: a file name too long for a lump.
+  std::string StartUpError() {
+    std::ofstream(dir_.File("LONGNAME1.LMP")) << "data";
+    return "ExtractFileBase(): Filename base of " + dir_.File("LONGNAME1.LMP") + " >8 chars";
+  }
+  // A demo recorded headless on the two rooms, for -timedemo.
+  void RecordDemo() {
+    PlayWad("play.wad");
+    const TRun record = RunUntilLoaded("-file play.wad -record timed -dontsavedefaults", SIGTERM, 300);
+    ASSERT_EQ(record.code, 0) << record.out;
+    ASSERT_TRUE(std::filesystem::exists(dir_.File("timed.lmp"))) << record.out;
+  }
+  struct TFatalCase {
+    const char* name;
+    std::string args;
+    std::string message;  // the start of the box's text
+  };
+  std::vector<TFatalCase> FatalCases() {
+    RecordDemo();
+    return {{"start-up error", "-file LONGNAME1.LMP", StartUpError()},
+            {"timed demo's end", "-file play.wad -timedemo timed -dontsavedefaults", "G_CheckDemoStatus(): timed "}};
   }
   TXvfb server_;
   pid_t pid_ = -1;
@@ -205,6 +228,51 @@ TEST_F(MoxOnDisplay, FullScreenShowsTheTitlePageWithoutAWindowManager) {
   TRun run;
   ASSERT_TRUE(Ends(60, run));
   EXPECT_EQ(run.code, 0) << run.out;
+}
+
+// The box is modal; a quit signal still closes it, and the fatal error's
+// road goes on to its end.
+TEST_F(MoxOnDisplay, SigtermClosesTheErrorBoxAndQuitsInOrder) {
+  for (const TFatalCase& c : FatalCases()) {
+    SCOPED_TRACE(c.name);
+    StartOnScreen(c.args);
+    ASSERT_TRUE(Await([this] { return BoxShows(); }, 60)) << ReadAll(dir_.File("stdout.txt"));
+    kill(pid_, SIGTERM);
+    TRun run;
+    ASSERT_TRUE(Ends(60, run)) << "still running after SIGTERM";
+    EXPECT_EQ(run.code, 1) << run.out;
+    ExpectInOrder(run.out, {"I_Error: " + c.message, "I_Destroy: Game finished.", "Halt(1)\r\n"});
+    EXPECT_TRUE(Await([this] { return !BoxShows(); }, 30)) << WindowNames();
+  }
+}
+
+TEST_F(MoxOnDisplay, TheErrorBoxDiesWithAKilledGame) {
+  StartUpError();
+  StartOnScreen("-file LONGNAME1.LMP");
+  ASSERT_TRUE(Await([this] { return BoxShows(); }, 60)) << ReadAll(dir_.File("stdout.txt"));
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  // Only the game itself is gone; anything else of its group is left.
+  const pid_t group = pid_;
+  pid_ = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (BoxShows() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(BoxShows()) << WindowNames();
+  kill(-group, SIGKILL);
+}
+
+// Headless, with a display there all the same: the message is printed, no
+// box shows and nothing waits.
+TEST_F(MoxOnDisplay, HeadlessPrintsTheErrorAndShowsNoBox) {
+  for (const TFatalCase& c : FatalCases()) {
+    SCOPED_TRACE(c.name);
+    const TRun run = Run(c.args, "unset SDL_VIDEODRIVER && export MOX_HEADLESS=1 DISPLAY=" + server_.Display());
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("I_Error: " + c.message), std::string::npos) << run.out;
+    EXPECT_NE(ReadAll(dir_.File("stderr.txt")).find("MOX: " + c.message), std::string::npos);
+    EXPECT_FALSE(BoxShows()) << WindowNames();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Base/platform/i_dialogchild.h"
 #include "Base/platform/i_windowbackend.h"
 #include "Base/platform/sdl/i_sdlstartup.h"
 
@@ -94,6 +95,8 @@ void MessageBox(const std::string& title, const std::string& text, bool error) {
   Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   // While the start-up window shows, a box belongs to it.
   SDL_Window* owner = I_SDLStartUpWindow() ? I_SDLStartUpWindow() : window;
+  // SDL shows the box from a child process and waits for it.
+  TDialogChildGuard guard;
   if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), owner) != 0) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
