@@ -15,7 +15,7 @@ packages=(
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # only the test that plays the sample's music modules
   libsndfile1-dev  # sound files and compressed sound lumps
-  xvfb xdotool imagemagick  # only the person tests (a real window, typed into)
+  xvfb x11-apps xdotool imagemagick  # only the tests on an X server of their own (Xvfb, xwd, typed keys)
 )
 
 missing=()

@@ -1,110 +1,12 @@
 // Drives the built program as a process, headless, in a folder of its own.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "../resources/pak_fixtures.h"
-#include "../world/two_rooms.h"
-#include "render_soft/core/render_data_fixture.h"
-#include "resources/w_wadwriter.h"
-#include "support/test_support.h"
+#include "mox_process_fixture.h"
 
 namespace {
-
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct TRun {
-  int code = -1;
-  std::string out;
-};
-
-// The program changes to its own folder, so a copy in the temp folder writes
-// its logs and configuration there.
-class MoxProcessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/mox", dir_.File("mox"));
-  }
-  TRun Run(const std::string& args) {
-    const std::string command = "cd '" + dir_.Path() +
-                                "' && XDG_DATA_HOME='" + dir_.Path() + "/xdg' MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
-                                "timeout 60 ./mox " + args + " >stdout.txt 2>stderr.txt";
-    TRun run;
-    const int status = std::system(command.c_str());
-    if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-    run.out = ReadAll(dir_.File("stdout.txt"));
-    return run;
-  }
-  // Starts the program, waits for the load time's closing line, then sends
-  // the signal: the program only ends by a quit.
-  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0) {
-    const std::string command = "cd '" + dir_.Path() + "' && XDG_DATA_HOME='" + dir_.Path() +
-                                "/xdg' MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ./mox " +
-                                args + " >stdout.txt 2>stderr.txt";
-    std::filesystem::remove(dir_.File("stdout.txt"));
-    const pid_t pid = fork();
-    if (pid == 0) {
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    TRun run;
-    int status = 0;
-    bool ended = false;
-    const std::string loaded = " secs\r\n---------------------\r\n";
-    for (int i = 0; i < 6000 && !ended; i++) {
-      if (ReadAll(dir_.File("stdout.txt")).find(loaded) != std::string::npos) break;
-      ended = waitpid(pid, &status, WNOHANG) == pid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!ended) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(afterms));
-      kill(pid, signal);
-      waitpid(pid, &status, 0);
-    }
-    if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-    run.out = ReadAll(dir_.File("stdout.txt"));
-    return run;
-  }
-  // A WAD with a palette: enough data for the start-up to finish.
-  void PaletteWad(const std::string& name, TWadWriter* more = nullptr) {
-    TWadWriter own;
-    TWadWriter& wad = more ? *more : own;
-    std::string palette(768, '\0');
-    for (int i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
-    wad.AddString("PALETTE", palette);
-    AddRenderDataLumps(wad);
-    ASSERT_TRUE(wad.SaveToFile(dir_.File(name)));
-  }
-  TTempDir dir_;
-};
 
 const std::string MISSINGDATA =
     "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
     "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
-
-// Each line must follow the one before it in the text.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    const size_t found = text.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
-    at = found + line.size();
-  }
-}
 
 const std::string SHUTDOWN =
     "\r\nI_Destroy: Game finished.\r\n\r\n"
@@ -360,11 +262,7 @@ TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {
 // Quitting in order keeps the recording: the demo file is written first and
 // the program still ends with code 0; another run plays it to its end.
 TEST_F(MoxProcessTest, ARecordingEndedBySigtermIsWrittenAndPlaysToItsEnd) {
-  TWadWriter wad;
-  TMapBuilder map = TwoRoomsWithNode();
-  map.things = {{64, 64, 0, 1, 7}};
-  map.Write(wad);
-  PaletteWad("play.wad", &wad);
+  PlayWad("play.wad");
   const TRun record = RunUntilLoaded("-file play.wad -record mine -dontsavedefaults", SIGTERM, 300);
   EXPECT_EQ(record.code, 0) << record.out;
   const std::string demo = ReadAll(dir_.File("mine.lmp"));

@@ -119,22 +119,37 @@ void DesktopSize(int32_t& width, int32_t& height) {
   }
 }
 
+// Only a window manager stretches a window to full screen (and SDL does not
+// while full screen): without one the window must already lie over the
+// display, at the top-left corner of its bounds.
+void CoverDisplay(SDL_Window* window, int display, int width, int height) {
+  SDL_Rect bounds{0, 0, width, height};
+  SDL_GetDisplayBounds(display, &bounds);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+}
+
 bool SetWindowMode(int32_t mode, int32_t x, int32_t y, int32_t width, int32_t height) {
   SDL_Window* window = I_SDLMainWindow();
   if (!window) return false;
+  const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
   if (mode == 1) {
     SDL_DisplayMode wanted{};
     wanted.w = width;
     wanted.h = height;
     SDL_DisplayMode closest;
-    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
     if (!SDL_GetClosestDisplayMode(display, &wanted, &closest) || closest.w != width || closest.h != height)
       return false;
     if (SDL_SetWindowDisplayMode(window, &closest) != 0) return false;
-    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
   }
-  if (mode == 0) return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
   if (SDL_SetWindowFullscreen(window, 0) != 0) return false;
+  if (mode == 1 || mode == 0) {
+    int32_t coverwidth = width, coverheight = height;
+    if (mode == 0) DesktopSize(coverwidth, coverheight);
+    CoverDisplay(window, display, coverwidth, coverheight);
+    return SDL_SetWindowFullscreen(window, mode == 1 ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
   SDL_SetWindowBordered(window, SDL_TRUE);
   SDL_SetWindowResizable(window, SDL_FALSE);
   SDL_SetWindowSize(window, width, height);  // SDL sizes the client area

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "Base/platform/i_dialogchild.h"
 #include "Base/platform/i_windowbackend.h"
 #include "Base/platform/sdl/i_sdlstartup.h"
 
@@ -13,12 +14,27 @@ SDL_Window* window = nullptr;
 Uint32 posttype = 0;  // our own event type, registered at start-up
 TSDLEventHook eventhook = nullptr;
 
+void DesktopSize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  } else {
+    width = 640;
+    height = 480;
+  }
+}
+
 bool Create(const std::string& title, bool borderless, bool topmost, int x, int y) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  // The video layer gives the window its size.
-  window = SDL_CreateWindow(title.c_str(), x, y, 1, 1, flags);
+  // Full screen is the usual mode, and only a window manager would stretch a
+  // smaller window to it: the window starts at the desktop's size. The video
+  // layer sizes it for the other modes.
+  int width = 0, height = 0;
+  DesktopSize(width, height);
+  window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   return window != nullptr;
 }
 
@@ -79,20 +95,11 @@ void MessageBox(const std::string& title, const std::string& text, bool error) {
   Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   // While the start-up window shows, a box belongs to it.
   SDL_Window* owner = I_SDLStartUpWindow() ? I_SDLStartUpWindow() : window;
+  // SDL shows the box from a child process and waits for it.
+  TDialogChildGuard guard;
   if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), owner) != 0) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
-  }
-}
-
-void DesktopSize(int& width, int& height) {
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    width = mode.w;
-    height = mode.h;
-  } else {
-    width = 640;
-    height = 480;
   }
 }
 

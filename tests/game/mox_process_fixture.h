@@ -1,0 +1,138 @@
+// The built program driven as a process, in a folder of its own: a copy in
+// the temp folder writes its logs and configuration there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../world/two_rooms.h"
+#include "render_soft/core/render_data_fixture.h"
+#include "resources/w_wadwriter.h"
+#include "support/test_support.h"
+
+inline std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each line must follow the one before it in the text.
+inline void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    at = found + line.size();
+  }
+}
+
+struct TRun {
+  int code = -1;
+  std::string out;
+};
+
+// The shell's environment for a headless run.
+inline const std::string HEADLESS = "export MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+
+// Sets TRun::code from a wait status; -1 unless the program exited.
+inline void TakeExitCode(int status, TRun& run) {
+  if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
+}
+
+class MoxProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/mox", dir_.File("mox"));
+  }
+  // The shell command that sets up `environment` (shell commands), then runs
+  // the copy through `run` with `args`, its output going to stdout.txt and
+  // stderr.txt.
+  std::string Command(const std::string& environment, const std::string& run, const std::string& args) const {
+    return "cd '" + dir_.Path() + "' && export XDG_DATA_HOME='" + dir_.Path() + "/xdg' && " + environment +
+           " && " + run + " ./mox " + args + " >stdout.txt 2>stderr.txt";
+  }
+  TRun Run(const std::string& args, const std::string& environment = HEADLESS) {
+    TRun run;
+    TakeExitCode(std::system(Command(environment, "timeout 60", args).c_str()), run);
+    run.out = ReadAll(dir_.File("stdout.txt"));
+    return run;
+  }
+  // Starts the program in a process group of its own (its children with it).
+  pid_t Start(const std::string& args, const std::string& environment = HEADLESS) {
+    std::filesystem::remove(dir_.File("stdout.txt"));
+    const std::string command = Command(environment, "exec", args);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  // Polls every 10 ms until `done` holds or the program ends, at most
+  // `seconds`; true when `done` held. `ended` tells whether it ended, with
+  // its wait status.
+  static bool WaitUntil(pid_t pid, const std::function<bool()>& done, int seconds, bool& ended, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  bool Loaded() const {
+    return ReadAll(dir_.File("stdout.txt")).find(" secs\r\n---------------------\r\n") != std::string::npos;
+  }
+  // Starts the program, waits for the load time's closing line, then sends
+  // the signal: the program only ends by a quit.
+  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0) {
+    const pid_t pid = Start(args);
+    TRun run;
+    int status = 0;
+    bool ended = false;
+    WaitUntil(pid, [this] { return Loaded(); }, 60, ended, status);
+    if (!ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(afterms));
+      kill(pid, signal);
+      waitpid(pid, &status, 0);
+    }
+    TakeExitCode(status, run);
+    run.out = ReadAll(dir_.File("stdout.txt"));
+    return run;
+  }
+  // A WAD with a palette: enough data for the start-up to finish.
+  void PaletteWad(const std::string& name, TWadWriter* more = nullptr) {
+    TWadWriter own;
+    TWadWriter& wad = more ? *more : own;
+    std::string palette(768, '\0');
+    for (int i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
+    wad.AddString("PALETTE", palette);
+    AddRenderDataLumps(wad);
+    ASSERT_TRUE(wad.SaveToFile(dir_.File(name)));
+  }
+  // The palette WAD with the two rooms and the player's start: a game plays.
+  void PlayWad(const std::string& name) {
+    TWadWriter wad;
+    TMapBuilder map = TwoRoomsWithNode();
+    map.things = {{64, 64, 0, 1, 7}};
+    map.Write(wad);
+    PaletteWad(name, &wad);
+  }
+  TTempDir dir_;
+};
