@@ -191,6 +191,7 @@ void G_InstallWorldHooks() {
     ST_StartLevel();
   };
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
+  P_AutomapClose = AM_Close;
 }
 
 void G_ResetGame() {
