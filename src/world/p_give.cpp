@@ -35,7 +35,6 @@ const weaponpowerup_t SpreaderPowerups[NUMWEAPONPOWERUPS] = {
 namespace {
 
 constexpr int32_t MAXPOWERUPS = 6;
-constexpr int32_t BONUSADD = 6;
 
 // A weapon the player owns that the first ammunition of a kind brings up.
 void ProposeWeapon(player_t* player, int32_t ammo) {

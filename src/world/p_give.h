@@ -35,6 +35,9 @@ constexpr int32_t NUMWEAPONPOWERUPS = 7;
 extern const weaponpowerup_t CannonPowerups[NUMWEAPONPOWERUPS];
 extern const weaponpowerup_t SpreaderPowerups[NUMWEAPONPOWERUPS];
 
+// What every pickup adds to the bonus counter (the screen's flash).
+constexpr int32_t BONUSADD = 6;
+
 // The timed powers' tics.
 constexpr int32_t INVULNTICS = 1050;
 constexpr int32_t INVISTICS = 2100;

@@ -25,8 +25,6 @@ void (*PS_EventShootLine)(mobj_t* mo, int32_t linenum, int32_t side) = nullptr;
 
 namespace {
 
-constexpr int16_t ML_SCRIPTTRIGGER = 0x0400;
-
 int32_t shotdamage = 0;
 
 fixed_t SlopeTo(fixed_t z, fixed_t dist) { return FixedDiv(M_Low32(int64_t{z} - ShotZ), dist); }

@@ -55,7 +55,6 @@ namespace {
 
 constexpr int16_t ML_BLOCKING = 0x0001;
 constexpr int16_t ML_BLOCKMONSTERS = 0x0002;
-constexpr int16_t ML_SCRIPTTRIGGER = 0x0400;
 constexpr int16_t SECTOR_FORCEFIELD = 0x0400;
 constexpr fixed_t CHECK_MARGIN = 64 * FRACUNIT;
 constexpr fixed_t PASS_MOMENTUM = 30 * FRACUNIT;

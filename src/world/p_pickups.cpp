@@ -1,3 +1,7 @@
+// The touch of a pickup: the game's own by the values the object carries,
+// the inherited ones by their sprite.
+#include "world/p_interaction.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,7 +14,6 @@
 #include "world/info_actions.h"
 #include "world/p_commonsounds.h"
 #include "world/p_give.h"
-#include "world/p_interaction.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_patchvalues.h"
@@ -19,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t BONUSADD = 6;
 constexpr int32_t CANNONPOWERUP_EDNUM = 1011;
 constexpr int32_t SPREADERPOWERUP_EDNUM = 1013;
 // The fixed amounts of the inherited ammunition pickups; boxes hold five.

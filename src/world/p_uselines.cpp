@@ -19,9 +19,6 @@ void (*PS_EventUseLine)(mobj_t* mo, int32_t linenum, int32_t side) = nullptr;
 
 namespace {
 
-constexpr int16_t ML_SCRIPTTRIGGER = 0x0400;
-constexpr int16_t ML_PASSUSE = 0x0200;
-
 mobj_t* user = nullptr;
 
 bool GapOpen(const line_t* line, bool with3dfloors) {

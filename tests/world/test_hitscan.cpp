@@ -87,7 +87,7 @@ TEST_F(Hitscan, AScriptLineRunsItsShotEventUnlessTheShooterMayNot) {
   PS_EventShootLine = [](mobj_t*, int32_t line, int32_t side) { events.push_back(line * 10 + side); };
   const int32_t wall = NumLines - 1;  // the east wall
   ASSERT_EQ(Lines[wall].Vertex1->x, 512 * U);
-  Lines[wall].flags |= 0x0400;
+  Lines[wall].flags |= ML_SCRIPTTRIGGER;
   P_FireHitscan(shooter, 0, RANGE, 0, 0);
   shooter->flags2_ex |= MF2_EX_DONTRUNSCRIPTS;
   P_FireHitscan(shooter, 0, RANGE, 0, 0);

@@ -70,13 +70,13 @@ TEST_F(UseLines, TheFirstSpecialLineTakesTheUseUnlessItLetsItPass) {
       {"a plain open line", 0, 0, false, false, true},
       {"a plain closed line", 0, 0, false, true, false},
       {"a special line", 7, 0, false, false, false},
-      {"a special line passing the use on", 7, 0x0200, false, false, true},
-      {"the same in compatibility mode", 7, 0x0200, true, false, false},
+      {"a special line passing the use on", 7, ML_PASSUSE, false, false, true},
+      {"the same in compatibility mode", 7, ML_PASSUSE, true, false, false},
   };
   for (const Case& c : cases) {
     Lines[2].Special = c.special;
     Lines[2].flags = static_cast<int16_t>(ML_TWOSIDED | c.flags);
-    Lines[5].flags = ML_TWOSIDED | 0x0400;
+    Lines[5].flags = ML_TWOSIDED | ML_SCRIPTTRIGGER;
     Sectors[1].CeilingHeight = c.closed ? 0 : 128 * U;
     compatibilitymode = c.compatibility;
     UsedLines.clear();
@@ -86,7 +86,7 @@ TEST_F(UseLines, TheFirstSpecialLineTakesTheUseUnlessItLetsItPass) {
 }
 
 TEST_F(UseLines, AScriptLineRunsItsUseEventOnlyWithinReachAndForUsersThatMay) {
-  Lines[2].flags = ML_TWOSIDED | 0x0400;
+  Lines[2].flags = ML_TWOSIDED | ML_SCRIPTTRIGGER;
   P_UseLinesAhead(player);
   EXPECT_EQ(UsedLines, std::vector<int32_t>{21}) << "line 2 from its back side";
   UsedLines.clear();
