@@ -155,6 +155,36 @@ TEST_F(HitscanRooms, InCompatibilityModeAPuffUnderABackSkyRisesWithoutMovingTheC
   EXPECT_EQ(P_RandomIndex(), 3) << "only the puff's spread and its spawn draw";
 }
 
+class HitscanWindow : public TShotTest {
+ protected:
+  // A sill 16 units above the shot's z from x 168 to 200 under a lintel at
+  // 100 units.
+  std::vector<TStripRoom> Rooms() override { return {{168}, {200, 39, 100}, {512}}; }
+};
+
+TEST_F(HitscanWindow, AShotThroughTheOpeningPassesAndOneBelowTheSillOrOverTheLintelHitsIt) {
+  mobj_t* target = Target(296 * U, 200 * U, 0);
+  struct Case {
+    const char* what;
+    fixed_t slope;
+    bool passes;
+  } cases[] = {
+      {"through", FixedDiv(40 * U, 128 * U), true},
+      {"under the sill", 0, false},
+      {"over the lintel", FixedDiv(90 * U, 128 * U), false},
+  };
+  for (const Case& c : cases) {
+    DamageSeen.clear();
+    P_FireHitscan(shooter, 0, RANGE, 5, c.slope);
+    EXPECT_EQ(DamageSeen.size(), c.passes ? 1u : 0u) << c.what;
+    const std::vector<mobj_t*> puffs = OfType(puff);
+    EXPECT_EQ(puffs.size(), c.passes ? 0u : 1u) << c.what;
+    if (!c.passes && !puffs.empty()) EXPECT_NEAR(puffs[0]->x, 164 * U, U / 4) << c.what << ": at the first line";
+    for (mobj_t* mo : puffs) A_RemoveSelf(mo, nullptr, nullptr);
+  }
+  (void)target;
+}
+
 class HitscanSlab : public TShotTest {
  protected:
   TMapBuilder Map() override { return SlabMap(); }
