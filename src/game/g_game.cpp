@@ -193,6 +193,7 @@ void G_InstallWorldHooks() {
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
                  G_PlayingVanillaDemo};
+  P_AutomapClose = AM_Close;
 }
 
 void G_ResetGame() {

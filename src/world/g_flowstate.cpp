@@ -16,6 +16,11 @@ bool (*P_ConsoleActive)() = nullptr;
 
 bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }
 
+void (*P_AutomapClose)() = nullptr;
+void P_CloseAutomap() {
+  if (P_AutomapClose) P_AutomapClose();
+}
+
 int32_t gameskill = 0;
 int32_t deathmatch = 0;
 bool respawnmonsters = false;

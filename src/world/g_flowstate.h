@@ -27,6 +27,11 @@ extern int32_t gamemap;
 extern bool (*P_ConsoleActive)();
 bool P_IsConsoleActive();
 
+// Closes the automap (a dying console player's): the game flow installs it.
+// Nil does nothing.
+extern void (*P_AutomapClose)();
+void P_CloseAutomap();
+
 // The skills, easiest first.
 enum skill_t : int32_t { sk_baby = 0, sk_easy = 1, sk_medium = 2, sk_hard = 3, sk_nightmare = 4 };
 // The game being played: skill 0..4; deathmatch 0 cooperative, 1 deathmatch,

@@ -3,3 +3,5 @@
 void P_DeathSound(mobj_t*) {}
 
 void P_SeeSound(mobj_t*) {}
+
+void P_SoundNum(mobj_t*, int32_t) {}

@@ -10,6 +10,8 @@
 
 // Linedef flags read while loading.
 constexpr int16_t ML_TWOSIDED = 0x0004;
+constexpr int16_t ML_PASSUSE = 0x0200;        // a used special line lets the use go on
+constexpr int16_t ML_SCRIPTTRIGGER = 0x0400;  // crossing, shooting or using it runs a script event
 constexpr int16_t ML_GAMEWALL = 0x2000;  // copied to the game wall flags
 
 // Game wall flags (line_t::wallflags).

@@ -58,6 +58,11 @@ bool P_FitMobjHeight(mobj_t* mo);
 // Line specials: the object crossed the line from old side (0 front, 1 back).
 // Nothing yet.
 void P_CrossSpecialLine(int32_t linenum, int32_t oldside, mobj_t* mo);
+// The object shot the line. Nothing yet.
+void P_ShootSpecialLine(mobj_t* mo, line_t* line);
+// The object uses the line from the side (0 front, 1 back); true when the
+// line took the use. Nothing takes it yet: false.
+bool P_UseSpecialLine(mobj_t* mo, line_t* line, int32_t side);
 // The script event of a crossed line (flag 0x400); the scripting layer sets
 // it. Nil does nothing.
 extern void (*PS_EventCrossLine)(mobj_t* mo, int32_t linenum, int32_t oldside);

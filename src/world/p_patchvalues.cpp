@@ -7,6 +7,15 @@ int32_t p_playerspawnshield;
 int32_t p_playerspawnenergy;
 int32_t maxammo[4];
 int32_t pars[3][9];
+int32_t clipammo[4];
+int32_t p_stimpackhealth;
+int32_t p_soulspherehealth;
+int32_t p_medikithealth;
+int32_t p_maxbonushealth;
+int32_t p_maxbonusarmor;
+int32_t p_gravitywavecharge;
+int32_t p_playermaxenergy;
+int32_t p_playermaxplasmabombs;
 
 void P_ResetPatchValues() {
   static const int32_t startpars[3][9] = {
@@ -15,9 +24,18 @@ void P_ResetPatchValues() {
       {228, 228, 228, 228, 228, 228, 228, 228, 218},
   };
   static const int32_t startammo[4] = {5000, 400, 1500, 50};
+  static const int32_t startclips[4] = {50, 4, 10, 1};
   p_playerspawnarmor = p_playerspawnshield = p_playerspawnenergy = 100;
   std::memcpy(maxammo, startammo, sizeof maxammo);
   std::memcpy(pars, startpars, sizeof pars);
+  std::memcpy(clipammo, startclips, sizeof clipammo);
+  p_stimpackhealth = 10;
+  p_soulspherehealth = 100;
+  p_medikithealth = 25;
+  p_maxbonushealth = p_maxbonusarmor = 200;
+  p_gravitywavecharge = 15;
+  p_playermaxenergy = 100;
+  p_playermaxplasmabombs = 99;
 }
 
 namespace {

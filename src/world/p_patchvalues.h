@@ -9,6 +9,19 @@ extern int32_t p_playerspawnshield;
 extern int32_t p_playerspawnenergy;
 // The most ammunition of each kind a player may carry.
 extern int32_t maxammo[4];
+// The pickup amounts: ammunition of one clip per kind, the health of a
+// stimpack, soulsphere and medikit, the most health and armour bonuses
+// reach, the gravity wave's charge, and the most energy and plasma bombs a
+// ship carries.
+extern int32_t clipammo[4];
+extern int32_t p_stimpackhealth;
+extern int32_t p_soulspherehealth;
+extern int32_t p_medikithealth;
+extern int32_t p_maxbonushealth;
+extern int32_t p_maxbonusarmor;
+extern int32_t p_gravitywavecharge;
+extern int32_t p_playermaxenergy;
+extern int32_t p_playermaxplasmabombs;
 // Par times in seconds by episode 1..3 and map 1..9.
 extern int32_t pars[3][9];
 

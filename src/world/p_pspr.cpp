@@ -2,3 +2,4 @@
 
 void P_InitWeaponLayers(player_t*) {}
 void P_RunWeaponLayers(player_t*) {}
+void P_LowerWeapon(player_t*) {}

@@ -18,5 +18,7 @@ struct pspdef_t {
 // A spawned player's layers: both off, the weapon in hand brought up.
 // Nothing yet.
 void P_InitWeaponLayers(player_t* player);
+// The weapon in hand goes down (a dying player's). Nothing yet.
+void P_LowerWeapon(player_t* player);
 // Moves both weapon layers one tic: raising, lowering, firing. Nothing yet.
 void P_RunWeaponLayers(player_t* player);

@@ -1,7 +1,10 @@
 // The console command "suicide": the console player's ship dies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// Nothing yet.
+// The damage that kills whatever god mode or invulnerability it has.
+constexpr int32_t SUICIDEDAMAGE = 1000;
+
 void P_CmdSuicide(const std::string& parm1, const std::string& parm2);

@@ -12,6 +12,9 @@ struct mobj_t;
 // point at the help key.
 std::string TZ_HelpPrompt(int32_t episode, int32_t map);
 
+// A splat of the game's blood at (x, y, z). Spawns nothing yet.
+void TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z);
+
 // An invisible object at (x, y) that plays the sound; nil when none can be
 // spawned. Spawns nothing yet.
 mobj_t* TZ_SpawnSoundSource(fixed_t x, fixed_t y, const char* sound);

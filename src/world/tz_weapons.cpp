@@ -1,5 +1,12 @@
 #include "world/tz_weapons.h"
 
+#include "world/p_player.h"
+
+const weaponinfo_t weaponinfo[9] = {
+    {am_noammo}, {am_tarnoshell}, {am_noammo}, {am_tarnomisl}, {am_tarnonuke},
+    {am_tarnotorp}, {am_noammo}, {am_tarnoshell}, {am_tarnoshell},
+};
+
 // Nothing to append until the state table exists.
 void TZ_InitWeaponStates() {}
 

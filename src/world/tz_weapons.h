@@ -5,6 +5,15 @@
 
 struct player_t;
 
+// No ammunition: the energy weapons and the gravity wave.
+constexpr int32_t am_noammo = 5;
+
+struct weaponinfo_t {
+  int32_t ammo;  // ammotype_t, or am_noammo
+};
+// By weapontype_t.
+extern const weaponinfo_t weaponinfo[9];
+
 // Fires the player's plasma bomb when it has one. Nothing yet.
 void TZ_UsePlasmaBomb(player_t* player);
 // The name a weapon is announced by when chosen; empty for now.

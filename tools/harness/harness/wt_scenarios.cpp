@@ -1,13 +1,19 @@
 #include "harness/wt_scenarios.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Base/d_types.h"
 #include "two_rooms.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
-#include "world/p_level.h"
+#include "world/p_patchvalues.h"
+#include "world/p_player.h"
+#include "world/p_radius.h"
 #include "world/p_switch.h"
 
 namespace {
@@ -138,10 +144,62 @@ TMapBuilder SpecialsMap() {
 // A button that turns a wall of the left room back after 100 tics.
 void SpecialsObjects() { P_StartButton(&Lines[5], middle, 3, 100); }
 
+// A pickup type standing for ever in a state showing the sprite.
+int32_t PickupType(const char* name, const char* sprite) {
+  const int32_t stand = Info_GetNewState();
+  states[stand].tics = -1;
+  states[stand].sprite = Info_GetSpriteNumForName(sprite);
+  const int32_t type = Info_GetNewMobjInfo();
+  mobjinfo_t& info = mobjinfo[type];
+  Info_SetMobjName(info, name);
+  info.SpawnState = stand;
+  info.SpawnHealth = 1000;
+  info.Radius = 20 * U;
+  info.Height = 16 * U;
+  info.Flags = MF_SPECIAL;
+  info.Alpha = U;
+  info.Scale = U;
+  return type;
+}
+
+// Every 10 tics the players near the hurter that see it are hurt.
+void HurtPlayers(mobj_t* actor, player_t*, pspdef_t*) { P_DamageInRadiusPlayers(actor, actor, 60, 60); }
+
+// Sprite pickups and the game's own along player 0's way east, then the
+// right room's hurter. The ship flies east through them and on into the
+// right room.
+void PickupsObjects() {
+  // The harness's players start with empty records: player 0 gets a ship's
+  // shield and room for ammunition.
+  player_t& player = players[0];
+  player.health = player.mo->health = 100;
+  std::copy(std::begin(maxammo), std::end(maxammo), player.maxammo);
+  const int32_t clip = PickupType("Clip", "CLIP");
+  const int32_t shells = PickupType("Shells", "SHEL");
+  const int32_t key = PickupType("Key", "BKEY");
+  const int32_t supplies = PickupType("Supplies", "TNT1");
+  mobjinfo[supplies].Flags3_ex = MF3_EX_CUSTOMPICKUP;
+  mobjinfo[supplies].AmmoAdd[1] = 7;
+  mobjinfo[supplies].PlasmaBomb = 2;
+  mobjinfo[supplies].EnergyInc = 5;
+  const int32_t pickups[][2] = {{clip, 100}, {shells, 140}, {supplies, 150}, {key, 180}, {supplies, 220}};
+  for (const auto& p : pickups) P_SpawnMobj(p[1] * U, 64 * U, ONFLOORZ, nullptr, p[0]);
+
+  const int32_t hurt = Info_GetNewState();
+  states[hurt].tics = 10;
+  states[hurt].nextstate = static_cast<uint16_t>(hurt);
+  states[hurt].action = HurtPlayers;
+  const int32_t hurter = PickupType("Hurter", "TNT1");
+  mobjinfo[hurter].SpawnState = hurt;
+  mobjinfo[hurter].Flags = MF_NOGRAVITY;
+  P_SpawnMobj(448 * U, 128 * U, 100 * U, nullptr, hurter);
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
     {"specials", SpecialsMap, SpecialsObjects, "150 0 forwardmove=50\n150 1 forwardmove=40 sidemove=10\n", 150},
+    {"pickups", TwoRoomsMap, PickupsObjects, "80 0 forwardmove=50\n40 0 forwardmove=-10 angleturn=300\n", 120},
 };
 
 }  // namespace
