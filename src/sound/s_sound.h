@@ -14,6 +14,8 @@ void S_UpdateSounds(const mobj_t* listener);
 // Finds or adds the sound by name and starts it from the origin (nil:
 // unpositioned, full volume).
 void S_StartSoundName(const mobj_t* origin, const char* name, bool fullvolume);
+// Starts the sound by number from the origin (nil: unpositioned).
+void S_StartSound(const mobj_t* origin, int32_t sound, bool fullvolume);
 // Stops what the origin plays.
 void S_StopOriginSounds(const mobj_t* origin);
 // What the origin plays goes on from a copy of its position, so it outlives
