@@ -15,6 +15,7 @@
 #include "game/hu_fps.h"
 #include "game/hu_levelnames.h"
 #include "game/mn_text.h"
+#include "golden_fixture.h"
 #include "hud_fixture.h"
 #include "render_soft/r_frame.h"
 #include "support/test_support.h"
@@ -41,6 +42,7 @@ class THudPlayTest : public THudTest {
     for (player_t& p : players) p = {};
     for (bool& in : playeringame) in = false;
     config_netgame = false;
+    demoplayback = false;
     consoleplayer = 0;
     automapmode = 0;
     leveltime = 0;
@@ -117,6 +119,11 @@ TEST_F(HudFonts, AFontWithoutAnyGlyphWarnsOnce) {
   EXPECT_THAT(print.Text(), ::testing::Not(HasSubstr("font FNTA")));
   // Single glyphs are listed only for the developer.
   EXPECT_THAT(print.Text(), ::testing::Not(HasSubstr("FNTA034")));
+  HU_Reset();
+  devparm = true;
+  print.Clear();
+  HU_Init();
+  EXPECT_THAT(print.Text(), HasSubstr("I_Warning: HU_Init(): glyph FNTA034 not found, TNT1A0 used\r\n"));
 }
 
 TEST_F(HudMessages, APlayerMessageShowsFromTheNextTicFor140Tics) {
@@ -312,6 +319,41 @@ TEST_F(HudChat, TheAutomapShowsTheTitleAndTheLevelTime) {
   automapmode = 0;
   Draw();
   EXPECT_EQ(Row(0, 152, 0, 10), "..........");
+}
+
+TEST_F(HudMessages, TheThirtyTwoBitFrameShowsWhatTheEightBitFrameShows) {
+  StartNetwork();
+  TCapturePrint quiet;
+  C_ExecuteCmd("playermessage Hello World");
+  HU_Ticker();
+  Key('t');
+  for (const char c : std::string("chat 1")) Key(c);
+  Draw();
+  const std::vector<uint8_t> frame8(ScreenBuffers[0], ScreenBuffers[0] + 320 * 200);
+  ExpectGolden("hud_message_chat", frame8.data(), 320, 200);
+  std::vector<uint32_t> frame32(320 * 200, 0);
+  const std::vector<uint32_t> blank = frame32;
+  uint32_t* const kept32 = ScreenBuffer32;
+  ScreenBuffer32 = frame32.data();
+  VideoMode = 1;
+  HU_Drawer();
+  VideoMode = 0;
+  ScreenBuffer32 = kept32;
+  ASSERT_NE(frame32, blank);
+  std::vector<uint32_t> expected(320 * 200, 0);
+  for (size_t i = 0; i < frame8.size(); i++)
+    if (frame8[i] != 0) expected[i] = Palette32[frame8[i]];
+  EXPECT_EQ(frame32, expected);
+}
+
+TEST_F(HudMessages, ADataSetWithoutTheDemoStripWarnsOnce) {
+  StartLevel();
+  demoplayback = true;
+  TCapturePrint print;
+  Draw();
+  Draw();
+  demoplayback = false;
+  EXPECT_EQ(print.Text(), "I_Warning: HU_Drawer(): DEMOTIME not found\r\n");
 }
 
 TEST(HudLevelNames, NamesAndTimesOfTheTable) {

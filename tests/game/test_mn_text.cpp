@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/mn_text.h"
+#include "golden_fixture.h"
 #include "hud_fixture.h"
 #include "resources/v_palette.h"
 
@@ -98,6 +99,21 @@ TEST_F(MenuText, ThePauseTextIsCentredInTheFiveWideFont) {
   EXPECT_EQ(Row4(80, 132, 134), ".G");
   EXPECT_EQ(Row4(88, 88, 90), ".P");
   EXPECT_EQ(Row4(88, 229, 231), "E.");
+  ExpectGolden("pause_text", ScreenBuffers[SCREEN], 320, 200);
+}
+
+// Every writer on one page, with one line cut at 320.
+TEST_F(MenuText, APageOfEveryWriterMatchesItsGoldenImage) {
+  MN_DrawText(4, 4, "Plain text {1}\r\nsecond line", SCREEN);
+  MN_DrawTextNarrow(4, 40, "Narrow {text}\r\nstep ten", SCREEN);
+  MN_DrawMenuText(4, 70, "Menu text\r\ntranslated", SCREEN);
+  MN_DrawMenuTextNarrow(160, 70, "Narrow menu\r\nline two", SCREEN);
+  MN_DrawSubtitleBigText(4, 100, "Big B {~}", SCREEN);
+  MN_DrawTitleBigText(120, "TITLE A", SCREEN);
+  MN_DrawSelectedItemBigText(140, "Selected C\nsecond", SCREEN);
+  MN_DrawCenteredMenuTextNarrow(172, "Centred narrow", SCREEN);
+  MN_DrawText(250, 186, "This line is cut at the edge", SCREEN);
+  ExpectGolden("menu_text", ScreenBuffers[SCREEN], 320, 200);
 }
 
 }  // namespace
