@@ -210,7 +210,9 @@ void TickIncomingChat() {
   }
 }
 
-void DrawDemoProgress() {
+}  // namespace
+
+void HU_DrawDemoProgress(int32_t progress) {
   const int32_t lump = W_CheckNumForName("DEMOTIME");
   if (lump < 0) {
     if (!hud.demotimewarned) I_Warning("HU_Drawer(): DEMOTIME not found\r\n");
@@ -220,14 +222,12 @@ void DrawDemoProgress() {
   const TPatchRef picture(W_CacheLumpNum(lump, ZONE_STATIC), W_LumpLength(lump));
   const int32_t width = HU_GlyphWidth(picture);
   const int32_t viewwide = viewwidth > 0 ? viewwidth : ScreenWidth;
-  const int32_t cover = static_cast<int32_t>(static_cast<int64_t>(G_DemoProgress()) * viewwide >> 16);
+  const int32_t cover = static_cast<int32_t>(static_cast<int64_t>(progress) * viewwide >> 16);
   const int32_t y = viewwindowy + (viewheight > 0 ? viewheight : ScreenHeight);
   for (int32_t x = 0; width > 0 && x < cover; x += width)
     V_DrawPatchTransparent(viewwindowx + x, y, 0, picture, false);
   Z_ChangeTag(const_cast<uint8_t*>(picture.bytes), ZONE_CACHE);
 }
-
-}  // namespace
 
 void HU_Init() {
   HU_InitShiftTable();
@@ -278,7 +278,7 @@ void HU_Ticker() {
 
 void HU_Drawer() {
   if (drawfps) HU_DrawFPS(hud.fpstext);
-  if (demoplayback && showdemoplaybackprogress) DrawDemoProgress();
+  if (demoplayback && showdemoplaybackprogress) HU_DrawDemoProgress(G_DemoProgress());
   if (!hud.headsupactive) return;
   HU_DrawTextRing(hud.message);
   HU_DrawInputLine(hud.chat);

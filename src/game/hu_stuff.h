@@ -34,5 +34,9 @@ void HU_EraseWidgets();
 // Notes the frame time for the frame-rate display.
 void HU_SampleFrameTime();
 
+// "DEMOTIME" half transparent along the row below the view, repeated over
+// the 16.16 fraction played of the view's width.
+void HU_DrawDemoProgress(int32_t progress);
+
 // Tests only: the HUD as before HU_Init and HU_StartWidgets.
 void HU_Reset();

@@ -356,6 +356,31 @@ TEST_F(HudMessages, ADataSetWithoutTheDemoStripWarnsOnce) {
   EXPECT_EQ(print.Text(), "I_Warning: HU_Drawer(): DEMOTIME not found\r\n");
 }
 
+TEST_F(HudMessages, TheDemoBarCoversThePlayedPartBelowTheView) {
+  Add("DEMOTIME", PlainPatch(8, 2, 50));
+  StartLevel();
+  viewwindowx = 16;
+  viewwindowy = 10;
+  viewwidth = 288;
+  viewheight = 144;
+  std::fill_n(ScreenBuffers[0], 320 * 200, 0);
+  // Half of 288: 18 strips from x 16.
+  HU_DrawDemoProgress(32768);
+  for (const int32_t y : {153, 154, 155, 156}) {
+    const std::string row = Row(0, y, 0, 320);
+    const bool bar = y == 154 || y == 155;
+    EXPECT_EQ(row.find_first_not_of('.'), bar ? 16u : std::string::npos) << y;
+    if (bar) EXPECT_EQ(row.find_last_not_of('.'), 159u) << y;
+  }
+  std::fill_n(ScreenBuffers[0], 320 * 200, 0);
+  // One pixel to cover draws a whole strip; none draws nothing.
+  HU_DrawDemoProgress(300);
+  EXPECT_EQ(Row(0, 154, 0, 320).find_last_not_of('.'), 23u);
+  std::fill_n(ScreenBuffers[0], 320 * 200, 0);
+  HU_DrawDemoProgress(100);
+  EXPECT_EQ(Row(0, 154, 0, 320), std::string(320, '.'));
+}
+
 TEST(HudLevelNames, NamesAndTimesOfTheTable) {
   const struct {
     int32_t episode, map;
