@@ -1,5 +1,6 @@
 #include "game/hu_stuff.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "Base/i_error.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
+#include "Base/z_zone.h"
 #include "game/am_map.h"
 #include "game/d_event.h"
 #include "game/g_demo.h"
@@ -17,7 +19,6 @@
 #include "render_soft/r_frame.h"
 #include "resources/v_video.h"
 #include "resources/w_wad.h"
-#include "Base/z_zone.h"
 #include "sound/s_sound.h"
 #include "world/g_flowstate.h"
 #include "world/p_player.h"
