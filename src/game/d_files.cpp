@@ -225,20 +225,32 @@ void D_ExpandResponseFiles() {
   }
 }
 
+namespace {
+
+// A directory built again drops the archives' WADs loaded into the last
+// one, so they are queued once more.
+void InitLumpDirectoryAgain() {
+  if (const TDStringList* archived = W_RuntimeLoadList())
+    for (int32_t i = 0; i < archived->Count(); i++) W_QueueRuntimeFile((*archived)[i]);
+  W_InitMultipleFiles(loadedfiles);
+}
+
+}  // namespace
+
 void D_InitLumpDirectory() {
   auto missingpalette = [] { return numlumps == 0 || W_CheckNumForName("PALETTE") < 0; };
   W_InitMultipleFiles(loadedfiles);
   if (!missingpalette()) return;
   if (const std::string found = D_FindFallbackFile(); !found.empty()) {
     D_AddFile(found);
-    W_InitMultipleFiles(loadedfiles);
+    InitLumpDirectoryAgain();
   }
   if (missingpalette()) {
     const std::string wad = FirstMatchingFile("*.wad");
     if (!wad.empty()) {
       I_Warning("Loading unspecified wad file: %s\r\n", wad);
       D_AddFile(ExpandFullPath(wad));
-      W_InitMultipleFiles(loadedfiles);
+      InitLumpDirectoryAgain();
     }
   }
   if (numlumps == 0) I_Error("W_InitMultipleFiles(): no files found");

@@ -1,24 +1,42 @@
-// The heads-up text display.
+// The heads-up text display: the console player's messages, network chat,
+// the automap's title and time lines, the frame rate and the demo bar.
 #pragma once
 
+#include <cstdint>
+
+constexpr int32_t HU_MSGTIMEOUT = 4 * 35;
+// The chat sound of a received line.
+constexpr int32_t HU_CHATSOUND = 87;
+constexpr int32_t HU_FPSREFRESH = 17;
+
+// Fonts, the shift table and the frame times; the "fps" and "playermessage"
+// commands.
 void HU_Init();
 
 struct event_t;
-// Takes the chat keys; declines while there is no chat.
+// Takes the chat keys. ENTER with chat off shows the message again and is
+// passed on.
 bool HU_Responder(const event_t& ev);
 // The next outgoing chat character, 0 when none waits.
 char HU_DequeueChatChar();
 
 // The players' chat names, "Green:" to "Red:".
 extern const char* const player_names[4];
-// One tic of the HUD text; nothing until it exists.
+// The menu's message toggle: the next message shows even with messages off.
+extern bool hu_messageforced;
+
 void HU_Ticker();
-// Draws the HUD text; nothing until it exists.
 void HU_Drawer();
-// Restarts the message widgets for the console player's new ship; nothing
-// until they exist.
+// Restarts the widgets for the console player's new ship.
 void HU_StartWidgets();
-// Erases the HUD text widgets of the last frame; nothing until they exist.
+// Erases the message, chat and title lines of the last frame.
 void HU_EraseWidgets();
-// Notes the frame time for the frame-rate display; nothing until it exists.
+// Notes the frame time for the frame-rate display.
 void HU_SampleFrameTime();
+
+// "DEMOTIME" half transparent along the row below the view, repeated over
+// the 16.16 fraction played of the view's width.
+void HU_DrawDemoProgress(int32_t progress);
+
+// Tests only: the HUD as before HU_Init and HU_StartWidgets.
+void HU_Reset();

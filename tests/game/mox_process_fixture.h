@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../world/two_rooms.h"
+#include "hud_fixture.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "resources/w_wadwriter.h"
 #include "support/test_support.h"
@@ -124,6 +125,7 @@ class MoxProcessTest : public ::testing::Test {
     for (int i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
     wad.AddString("PALETTE", palette);
     AddRenderDataLumps(wad);
+    AddHudFontLumps(wad);
     ASSERT_TRUE(wad.SaveToFile(dir_.File(name)));
   }
   // The palette WAD with the two rooms and the player's start: a game plays.

@@ -7,6 +7,8 @@
 #include "Base/i_storepath.h"
 #include "Base/m_paths.h"
 #include "Base/z_zone.h"
+#include "../resources/pak_fixtures.h"
+#include "Base/m_stream.h"
 #include "resources/pak_manager.h"
 #include "resources/tz_datwriter.h"
 #include "resources/w_wad.h"
@@ -283,6 +285,30 @@ TEST_F(LumpDirectoryTest, AFoundFallbackSilencesOnlyTheDefaultDataFile) {
   EXPECT_EQ(out.Text().find("I_Warning"), std::string::npos) << out.Text();
   EXPECT_EQ(Loaded(), Folder(dir_.File("data")) + "MOXSAMPLE.DAT|");
   EXPECT_GE(W_CheckNumForName("PALETTE"), 0);
+}
+
+// The directory built again for the fallback file keeps the WADs of the
+// archives given before it.
+TEST_F(LumpDirectoryTest, ArchiveWadsOutliveTheFallbackFile) {
+  std::filesystem::create_directories(dir_.File("data"));
+  TarnoDatWriter sample;
+  sample.Add("Palette[1]", std::vector<uint8_t>(768, 9));
+  ASSERT_TRUE(sample.SaveToFile(dir_.File("data/MOXSAMPLE.DAT")));
+  setenv("KURNWADDIR", dir_.File("data").c_str(), 1);
+  TWadWriter inner;
+  inner.AddString("TNT1A0", "engine");
+  TDMemoryStream bytes;
+  inner.SaveToStream(bytes);
+  pakfix::WriteFile(dir_.File("engine.pak"),
+                    pakfix::PackBytes({{"engine.wad", std::string(reinterpret_cast<const char*>(bytes.Data()),
+                                                                  static_cast<size_t>(bytes.Size()))}}));
+  TCapturePrint out;
+  PAK_InitFileSystem();
+  ASSERT_TRUE(pakmanager->AddFile(dir_.File("engine.pak")));
+  D_InitLumpDirectory();
+  EXPECT_GE(W_CheckNumForName("PALETTE"), 0);
+  EXPECT_GE(W_CheckNumForName("TNT1A0"), 0) << out.Text();
+  PAK_ShutDown();
 }
 
 }  // namespace

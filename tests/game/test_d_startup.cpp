@@ -10,6 +10,7 @@
 #include "Base/m_paths.h"
 #include "game/d_main.h"
 #include "game/i_main.h"
+#include "hud_fixture.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
@@ -27,6 +28,7 @@ TEST(StartUpSequence, ProgressRunsFromOneToAHundredInStepOrder) {
   TWadWriter wad;
   wad.AddString("PALETTE", std::string(768, '\0'));
   AddRenderDataLumps(wad);
+  AddHudFontLumps(wad);
   ASSERT_TRUE(wad.SaveToFile(dir.File("colours.wad")));
   const std::filesystem::path previous = std::filesystem::current_path();
   I_SetProgramFolder(dir.Path());

@@ -210,6 +210,7 @@ void TitleWad(const std::string& file) {
   for (int x = 0; x < 320; x++) columns.push_back({{0, std::vector<uint8_t>(200, x < 160 ? 1 : 2)}});
   wad.AddString("TITLEPIC", picfix::PatchBytes(320, 200, 0, 0, columns));
   AddRenderDataLumps(wad);
+  AddHudFontLumps(wad);
   ASSERT_TRUE(wad.SaveToFile(file));
 }
 

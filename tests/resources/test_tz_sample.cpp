@@ -367,7 +367,7 @@ TEST_F(SampleLumpDirectory, TheArchiveAddsOnlyTheEngineLumps) {
   W_InitMultipleFiles(files);
   for (const char* name : {"STKEYS0", "STKEYS1", "STKEYS2", "STKEYS3", "STKEYS4", "STKEYS5", "CKEYBAR", "SKEYBAR",
                            "TNT1A0", "NULLA0", "-NO-FLAT", "BRDR_T", "BRDR_B", "BRDR_L", "BRDR_R", "BRDR_TL",
-                           "BRDR_TR", "BRDR_BL", "BRDR_BR", "BACKIMG", "DSPISTOL"})
+                           "BRDR_TR", "BRDR_BL", "BRDR_BR", "BACKIMG", "DEMOTIME", "DSPISTOL"})
     EXPECT_GE(W_CheckNumForName(name, 0), 0) << name;
   for (int32_t i = 0; i < numlumps; i++) {
     const std::string name = char8tostring(W_GetNameForNum(i));

@@ -61,6 +61,8 @@ TBytes InnerWad() {
   });
   AddPatch(wad, "TNT1A0", 1, 1, [](int32_t, int32_t) -> uint8_t { return TZ_TRANSPARENT; });
   AddPatch(wad, "NULLA0", 1, 1, [](int32_t, int32_t) -> uint8_t { return TZ_TRANSPARENT; });
+  // The demo progress bar's strip, repeated along the row below the view.
+  AddPatch(wad, "DEMOTIME", 8, 2, [](int32_t x, int32_t) -> uint8_t { return static_cast<uint8_t>(x == 7 ? 40 : 176); });
   {
     TBytes flat(64 * 64);
     for (int32_t y = 0; y < 64; y++)
