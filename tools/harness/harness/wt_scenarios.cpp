@@ -7,7 +7,10 @@
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_ceilings.h"
+#include "world/p_floor.h"
 #include "world/p_level.h"
+#include "world/p_lights.h"
 #include "world/p_switch.h"
 
 namespace {
@@ -138,10 +141,27 @@ TMapBuilder SpecialsMap() {
 // A button that turns a wall of the left room back after 100 tics.
 void SpecialsObjects() { P_StartButton(&Lines[5], middle, 3, 100); }
 
+// The left room glows and starts a slow stair that climbs into the right
+// room; there a crusher works over a monster under a strobing light.
+void MoversObjects() {
+  line_t stairline{};
+  stairline.Tag = 1;
+  Sectors[0].Tag = 1;
+  P_StartStairs(&stairline, 0);
+  line_t crusherline{};
+  crusherline.Tag = 2;
+  Sectors[1].Tag = 2;
+  P_StartCeilingMovers(&crusherline, CEILING_CRUSHANDRAISE);
+  P_SpawnGlowLight(&Sectors[0]);
+  P_SpawnStrobeLight(&Sectors[1], SLOWDARK, false);
+  P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, Info_GetMobjNumForName("Trooper"));
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
     {"specials", SpecialsMap, SpecialsObjects, "150 0 forwardmove=50\n150 1 forwardmove=40 sidemove=10\n", 150},
+    {"movers", TwoRoomsMap, MoversObjects, "300 0 forwardmove=20 angleturn=150\n", 300},
 };
 
 }  // namespace
