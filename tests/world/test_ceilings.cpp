@@ -115,6 +115,15 @@ TEST_F(CeilingMovers, StoppedCrushersResumeTheirDirection) {
   EXPECT_EQ(S->CeilingHeight, 149 * U);
 }
 
+TEST_F(CeilingMovers, AnEndingMoverLeavesTheSlotOfAnotherMover) {
+  ASSERT_TRUE(P_StartCeilingMovers(&tagline, CEILING_LOWERANDCRUSH));
+  ceiling_t other{};
+  S->ceilingdata = &other;  // a second mover took the plane
+  Track(S, 100);
+  EXPECT_EQ(activeceilings[0], nullptr);
+  EXPECT_EQ(S->ceilingdata, &other);
+}
+
 TEST_F(CeilingMovers, TheThirtyFirstRunsUnlistedAndEndsAlone) {
   TCapturePrint print;
   for (int32_t i = 0; i < MAXCEILINGS; i++) P_AddActiveCeiling(reinterpret_cast<ceiling_t*>(&activeceilings[i]));
