@@ -9,6 +9,7 @@
 #include "resources/m_lebytes.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
+#include "world/p_ceilings.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjrecord.h"
@@ -192,6 +193,7 @@ void DumpSectors(TWorldDump& dump) {
     dump.Put16("CeilingPicture", s.CeilingPicture);
     dump.Put16("LightLevel", s.LightLevel);
     dump.Put16("Special", s.Special);
+    dump.Put16("reserved0", s.reserved0);
     dump.Put16("Tag", s.Tag);
     dump.Put32("soundtraversed", s.soundtraversed);
     dump.Put32("soundtarget", s.soundtarget);
@@ -274,6 +276,17 @@ void DumpLinesAndSides(TWorldDump& dump) {
   dump.Leave();
 }
 
+// The live thinker's place in the ring as the dump counts it; -1 for nil.
+int32_t RingIndex(const thinker_t* thinker) {
+  if (!thinker) return -1;
+  int32_t index = 0;
+  for (const thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
+    if (t == thinker) return index;
+    if (t->function != P_ThinkerRemovedMark) index++;
+  }
+  return -1;
+}
+
 void DumpSpecials(TWorldDump& dump) {
   for (int32_t i = 0; i < MAXBUTTONS; i++) {
     const button_t& b = buttonlist[i];
@@ -284,6 +297,7 @@ void DumpSpecials(TWorldDump& dump) {
     dump.Put32("btimer", b.btimer);
   }
   dump.Leave();
+  for (const ceiling_t* c : activeceilings) dump.Put32("activeceilings", RingIndex(c ? &c->thinker : nullptr));
   dump.Put8("levelTimer", levelTimer ? 1 : 0);
   dump.Put32("levelTimeCount", levelTimeCount);
   dump.Put32("totalsecret", totalsecret);

@@ -8,6 +8,7 @@
 #include "Base/m_defaults.h"
 #include "sector_ring.h"
 #include "sound/s_sound.h"
+#include "stub_texture_names.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
 #include "world/p_mobjflags.h"
@@ -83,15 +84,8 @@ TEST_F(SectorQueries, ASectorAloneKeepsTheStartValues) {
 }
 
 // Heights of textures 1.. as the renderer would tell them.
-class THeightTextures : public TTextureNameProvider {
+class THeightTextures : public TStubTextureNames {
  public:
-  int32_t TextureNumForName(std::string_view) override { return 0; }
-  int32_t SafeTextureNumForName(std::string_view) override { return 0; }
-  int32_t FindTextureNumForName(std::string_view) override { return -1; }
-  std::string TextureNameForNum(int32_t) override { return "-"; }
-  int32_t FlatNumForName(std::string_view) override { return 0; }
-  int32_t FlatNumForLump(int32_t) override { return 0; }
-  int32_t CustomColormapNumForName(std::string_view) override { return -1; }
   int32_t TextureHeight(int32_t num) override { return num * 24 * U; }
 };
 

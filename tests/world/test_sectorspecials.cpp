@@ -16,6 +16,7 @@
 #include "world/p_player.h"
 #include "world/p_spec.h"
 #include "world/p_switch.h"
+#include "world/p_thinker.h"
 #include "world/p_ticker.h"
 #include "world/r_geometry.h"
 
@@ -46,6 +47,7 @@ class SpecialsTest : public ::testing::Test {
     totalsecret = 0;
   }
   void TearDown() override {
+    P_InitThinkers();  // the light thinkers the specials started
     G_FlowHooks = {};
     P_DamageMobjWatch = nullptr;
     M_ResetArgv();
@@ -172,7 +174,7 @@ TEST_F(LevelSpecials, SecretsAreCountedAndTheStrobeFloorHurts) {
   for (size_t i = 0; i < 4; i++) ring.sectors[i].Special = specials[i];
   P_SpawnSpecials();
   EXPECT_EQ(totalsecret, 3) << "two by bit 7, one whole special 9";
-  EXPECT_EQ(ring.sectors[3].Special, 0x64);
+  EXPECT_EQ(ring.sectors[3].Special, 0x60) << "the strobe clears the effect, the damage bits follow";
   EXPECT_EQ(ring.sectors[0].Special, 9) << "found only by a player";
 }
 

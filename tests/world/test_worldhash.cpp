@@ -37,10 +37,11 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   P_DumpWorld(dump);
   std::string expected("\x04\x03\x02\x01\x03\0\0\0\x01\0\0\0\x06\0\0\0\x05\0\0\0\0\0\0\0", 24);
   for (int32_t i = 0; i < 16; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4) + std::string(9, '\0');
+  for (int32_t i = 0; i < 30; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4);  // empty ceiling slots
   expected += std::string(9, '\0');  // timer flag and count, secret total
   expected += std::string(4, '\0');
   EXPECT_EQ(dump.Bytes(), expected);
-  EXPECT_EQ(P_WorldHash(), "e9f5e2770060df957428d98f42664b4ce58bd22d");
+  EXPECT_EQ(P_WorldHash(), "b12e1417caa2f1fcaea83a88dd1cc58af72fed78");
 
   leveltime = 0;
   RandomSeed = 0;

@@ -7,7 +7,10 @@
 #include "two_rooms.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/p_ceilings.h"
+#include "world/p_floor.h"
 #include "world/p_level.h"
+#include "world/p_lights.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
@@ -193,6 +196,20 @@ void PickupsObjects() {
   mobjinfo[hurter].SpawnState = hurt;
   mobjinfo[hurter].Flags = MF_NOGRAVITY;
   P_SpawnMobj(448 * U, 128 * U, 100 * U, nullptr, hurter);
+// The left room glows and starts a slow stair that climbs into the right
+// room; there a crusher works over a monster under a strobing light.
+void MoversObjects() {
+  line_t stairline{};
+  stairline.Tag = 1;
+  Sectors[0].Tag = 1;
+  P_StartStairs(&stairline, 0);
+  line_t crusherline{};
+  crusherline.Tag = 2;
+  Sectors[1].Tag = 2;
+  P_StartCeilingMovers(&crusherline, CEILING_CRUSHANDRAISE);
+  P_SpawnGlowLight(&Sectors[0]);
+  P_SpawnStrobeLight(&Sectors[1], SLOWDARK, false);
+  P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, Info_GetMobjNumForName("Trooper"));
 }
 
 const tracescenario_t SCENARIOS[] = {
@@ -200,6 +217,7 @@ const tracescenario_t SCENARIOS[] = {
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
     {"specials", SpecialsMap, SpecialsObjects, "150 0 forwardmove=50\n150 1 forwardmove=40 sidemove=10\n", 150},
     {"pickups", TwoRoomsMap, PickupsObjects, "80 0 forwardmove=50\n40 0 forwardmove=-10 angleturn=300\n", 120},
+    {"movers", TwoRoomsMap, MoversObjects, "300 0 forwardmove=20 angleturn=150\n", 300},
 };
 
 }  // namespace
