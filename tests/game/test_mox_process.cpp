@@ -95,6 +95,11 @@ class MoxProcessTest : public ::testing::Test {
 const std::string MISSINGDATA =
     "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
     "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
+// A data file without player-colour extensions or a disk picture, once the
+// renderer has started and a frame has shown the disk.
+const std::string RENDERERWARNINGS =
+    "I_Warning: Colormap extensions not found, using default translations\r\n"
+    "I_Warning: Disk busy lump not found!\r\n";
 
 // Each line must follow the one before it in the text.
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines) {
@@ -138,7 +143,7 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("CD-ROM Version"), std::string::npos) << run.out;
 
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
   // mirror_stdout is on by default: the console's log holds the start-up too.
   // The command line is read inside the start-up, so its echo is kept too.
@@ -192,7 +197,7 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
   const size_t first = run.out.find("Extra.wad (15 lumps)");
   EXPECT_EQ(run.out.find("Extra.wad (15 lumps)", first + 1), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
 }
 
 TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
@@ -204,7 +209,7 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
                           "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
 }
 
 // WADs inside an archive given with -pakfile alone still reach the lump
@@ -293,7 +298,11 @@ const std::vector<std::string> STARTUPLINES = {
 const std::string ENGINESHUTDOWN =
     "C_ShutDown: Shut down console.\r\n"
     "P_ShutDown: Shut down Playloop state.\r\n"
-    "R_ShutDown: Shut down Rendering Engine.\r\n\r\nR_FreeMemory\r\n"
+    "R_ShutDown: Shut down Rendering Engine.\r\n\r\nR_ShutDownLightBoost\r\nR_ShutDownLightTexture"
+    "\r\nR_ShutDownFake3D\r\nR_ShutDown32Cache\r\nR_ShutDownInterpolation\r\nR_FreeTransparency8Tables"
+    "\r\nR_ShutDownPrecalc\r\nR_ShutDownWallsCache8\r\nR_ShutDownWallsCache32\r\nR_ShutDownFlatsCache8"
+    "\r\nR_ShutDownFlatsCache32\r\nR_ShutDownCustomColormaps\r\nR_ShutDownSprites\r\nR_FreeMemory"
+    "\r\nR_VoxelsDone\r\nR_ShutDownDepthBuffer\r\nR_ShutDownZBuffer\r\nR_DynamicLightsDone\r\n"
     "Info_ShutDownRandom: Shut down randomizers.\r\n"
     "T_ShutDown: Shut down texture manager.\r\n"
     "M_ShutDownMenus: Shut down menus.\r\n"
