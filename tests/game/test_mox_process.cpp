@@ -17,6 +17,8 @@
 #include "../resources/pak_fixtures.h"
 #include "../world/two_rooms.h"
 #include "render_soft/core/render_data_fixture.h"
+#include "Base/m_stream.h"
+#include "resources/png_codec.h"
 #include "resources/w_wadwriter.h"
 #include "support/test_support.h"
 
@@ -387,6 +389,46 @@ TEST_F(MoxProcessTest, ARecordingEndedBySigtermIsWrittenAndPlaysToItsEnd) {
   EXPECT_EQ(play.code, 0) << play.out;
   EXPECT_NE(play.out.find("Playing demo mine\r\n"), std::string::npos) << play.out;
   EXPECT_EQ(play.out.find("I_Error"), std::string::npos) << play.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The first frames of a warped level with seven screen blocks: the border
+// (bright pictures round the window, the dark flat behind) is in the shot.
+TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
+  TWadWriter wad;
+  TMapBuilder map = TwoRoomsWithNode();
+  map.things = {{64, 64, 0, 1, 7}};
+  map.Write(wad);
+  AddLump(wad, "TZXF0000", std::string(4096, '\x10'));
+  for (const char* name : {"brdr_t", "brdr_b", "brdr_l", "brdr_r", "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"})
+    AddLump(wad, name, SolidPatch(std::string(name).size() == 6 ? 8 : 3, 8, 240));
+  PaletteWad("play.wad", &wad);
+  std::ofstream(dir_.File("blocks.ini")) << "[MOX ver 2.05]\r\nscreenblocks=7\r\n";
+  const TRun run = RunUntilLoaded("-file play.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
+                                      dir_.File("blocks.ini"),
+                                  SIGTERM, 500);
+  EXPECT_EQ(run.code, 0) << run.out;
+  std::string shot;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.File("DATA/SCREENSHOTS/PNG")))
+    shot = entry.path().string();
+  ASSERT_FALSE(shot.empty()) << run.out;
+  std::ifstream in(shot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TDMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.Seek(0, 0);
+  TPNGObject png;
+  png.LoadFromStream(stream);
+  ASSERT_EQ(png.Width(), 640);
+  const auto red = [&](int32_t x, int32_t y) { return png.GetPixel(x, y) & 0xff; };
+  // Top-left corner picture at virtual (45, 22); the flat at the top left.
+  EXPECT_GT(red(90, 44), 200u);
+  EXPECT_GT(red(320, 44), 200u);
+  EXPECT_LT(red(0, 0), 40u);
+  EXPECT_LT(red(639, 300), 40u);
 }
 
 }  // namespace
