@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/i_video.h"
+#include "Base/m_mem.h"
 #include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
 #include "Base/z_zone.h"
@@ -82,10 +83,10 @@ void R_FillScreenRun(int32_t screen, int32_t offset, int32_t count, int32_t colo
   const int64_t end = std::clamp<int64_t>(int64_t{offset} + std::max(count, 0), start, size);
   const auto index = static_cast<uint8_t>(colour);
   if (screen == 0 && VideoMode == 1) {
-    if (ScreenBuffer32) std::fill(ScreenBuffer32 + start, ScreenBuffer32 + end, Palette32[index]);
+    if (ScreenBuffer32) MemFill32(ScreenBuffer32 + start, Palette32[index], end - start);
     return;
   }
-  if (ScreenBuffers[screen]) std::fill(ScreenBuffers[screen] + start, ScreenBuffers[screen] + end, index);
+  if (ScreenBuffers[screen]) MemFill(ScreenBuffers[screen] + start, index, end - start);
 }
 
 void R_CopyBackgroundRow(int32_t offset, int32_t count) {

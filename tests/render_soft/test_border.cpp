@@ -68,6 +68,7 @@ class ViewBorder : public TRenderDataTest {
     ScreenWidth = 640;
     ScreenHeight = 400;
     VideoMode = 0;
+    V_ShutDown();
     V_Init();
     ResetViewState();
     screenblocks = blocks;
