@@ -8,45 +8,44 @@
 
 #include "Base/d_types.h"
 
-// Read by every column drawer. Also known as dc_* / dcol_* (dcol_top is
-// col_yl, DrawYl too; dcol_bottom col_yh).
+// Read by every column drawer; each field's other names stand beside it.
 struct ColumnDrawerState {
-  int32_t col_x = 0;              // screen column
-  int32_t col_yl = 0;             // first row
-  int32_t col_yh = 0;             // last row
-  fixed_t col_iscale = 0;         // texel step per row
-  fixed_t col_texturemid = 0;     // texture row at the view centre
-  const uint8_t* col_source = nullptr;
-  const uint32_t* col_source32 = nullptr;
-  const uint8_t* col_colormap = nullptr;
-  int32_t col_textureheight = 0;  // the any-height drawers wrap here
-  int32_t col_width = 1;          // repeat width of the wide drawers
-  const uint32_t* col_colormap32 = nullptr;
-  int32_t col_light32 = -1;       // -1: full bright
-  int32_t col_subcolumn = 0;      // eighths, 32-bit drawers
+  int32_t col_x = 0;              // screen column; dcol_x, DrawX
+  int32_t col_yl = 0;             // first row; dcol_top, DrawYl
+  int32_t col_yh = 0;             // last row; dcol_bottom, DrawYh
+  fixed_t col_iscale = 0;         // texel step per row; dcol_step, DrawIScale
+  fixed_t col_texturemid = 0;     // row at the view centre; dcol_texturemid, DrawTextureMid
+  const uint8_t* col_source = nullptr;      // dcol_source, DrawSource
+  const uint32_t* col_source32 = nullptr;   // dcol_source32, DrawSource32
+  const uint8_t* col_colormap = nullptr;    // dcol_colormap, DrawColormap
+  int32_t col_textureheight = 0;  // any-height wrap; dcol_texheight, DrawTextureHeight
+  int32_t col_width = 1;          // wide drawers' repeat; dcol_width
+  const uint32_t* col_colormap32 = nullptr;  // dcol_palette32, DrawColormap32
+  int32_t col_light32 = -1;       // -1 full bright; dcol_light, DrawLightFactor
+  int32_t col_subcolumn = 0;      // eighths; DrawColumnFraction
   const uint8_t* col_translation = nullptr;
   const uint8_t* col_alphatable8 = nullptr;
   const uint8_t* col_addtable8 = nullptr;
   const uint8_t* col_subtable8 = nullptr;
-  int32_t col_alpha = 0;
+  int32_t col_alpha = 0;  // dcol_alpha
 };
 
-// Read by every span drawer. Also known as ds_* (DrawSpanY is span_y).
+// Read by every span drawer.
 struct SpanDrawerState {
-  int32_t span_y = 0;
-  int32_t span_x1 = 0;
-  int32_t span_x2 = 0;
-  fixed_t span_xfrac = 0;
-  fixed_t span_yfrac = 0;
-  fixed_t span_xstep = 0;
-  fixed_t span_ystep = 0;
-  const uint8_t* span_source = nullptr;
-  const uint32_t* span_source32 = nullptr;
-  int32_t span_flatsize = 0;  // size code
-  const uint8_t* span_colormap = nullptr;
-  int32_t span_light32 = 0;
-  const uint8_t* span_ripple = nullptr;  // none: no ripple
-  int32_t span_depth = 0;
+  int32_t span_y = 0;  // dspan_y
+  int32_t span_x1 = 0;  // dspan_x1
+  int32_t span_x2 = 0;  // dspan_x2
+  fixed_t span_xfrac = 0;  // dspan_xfrac
+  fixed_t span_yfrac = 0;  // dspan_yfrac
+  fixed_t span_xstep = 0;  // dspan_xstep
+  fixed_t span_ystep = 0;  // dspan_ystep
+  const uint8_t* span_source = nullptr;     // dspan_source
+  const uint32_t* span_source32 = nullptr;  // dspan_source32
+  int32_t span_flatsize = 0;  // size code; dspan_size
+  const uint8_t* span_colormap = nullptr;  // dspan_colormap
+  int32_t span_light32 = 0;  // dspan_lightfactor
+  const uint8_t* span_ripple = nullptr;  // none: no ripple; dspan_ripple
+  int32_t span_depth = 0;  // dspan_depth
 };
 
 extern ColumnDrawerState columnstate;
