@@ -19,6 +19,7 @@
 #include "game/st_stuff.h"
 #include "game/tz_briefing.h"
 #include "game/tz_debriefing.h"
+#include "render_soft/core/r_renderhooks.h"
 #include "resources/m_screenshot.h"
 #include "sound/s_music.h"
 #include "world/g_flowstate.h"
@@ -194,6 +195,10 @@ void G_InstallWorldHooks() {
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
                  G_PlayingVanillaDemo};
   P_AutomapClose = AM_Close;
+  R_RenderHooks.NetUpdate = NetUpdate;
+  R_RenderHooks.LevelShown = [] { return gamescreen == GS_LEVEL; };
+  // Mode 1 is the full-screen map; the overlay keeps the border.
+  R_RenderHooks.AutomapFullScreen = [] { return automapmode == 1; };
 }
 
 void G_ResetGame() {

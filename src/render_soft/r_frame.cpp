@@ -1,36 +1,97 @@
 #include "render_soft/r_frame.h"
 
-#include <algorithm>
+#include "Base/i_video.h"
+#include "Base/m_defaults.h"
+#include "Base/mt_pool.h"
+#include "render_soft/core/r_renderhooks.h"
+#include "render_soft/core/r_viewsetup.h"
+#include "render_soft/r_3dfloorplanes.h"
+#include "render_soft/r_bsp.h"
+#include "render_soft/r_colortables32.h"
+#include "render_soft/r_fake3d.h"
+#include "render_soft/r_masked.h"
+#include "render_soft/r_planes.h"
+#include "render_soft/r_segs.h"
+#include "render_soft/r_things.h"
+#include "render_soft/r_threadedframes.h"
+#include "render_soft/r_transparency8.h"
+#include "render_soft/r_wallbatches.h"
+#include "world/p_3dfloors.h"
+#include "world/p_level.h"
 
-#include "Base/v_palettes.h"
-#include "resources/v_video.h"
+int32_t renderframe = 0;
+bool usezbuffer = false;
 
-bool borderneedsrebuild = false;
+namespace {
 
-void R_SetRenderingFunctions() {}
-
-void R_FillViewWindow(int32_t screen, int32_t colour) {
-  if (screen < 0 || screen >= NUMSCREENS) return;
-  const int32_t width = V_GetScreenWidth(screen), height = V_GetScreenHeight(screen);
-  const bool whole = viewwidth <= 0 || viewheight <= 0;
-  const int32_t x0 = whole ? 0 : std::clamp(viewwindowx, 0, width);
-  const int32_t y0 = whole ? 0 : std::clamp(viewwindowy, 0, height);
-  const int32_t x1 = whole ? width : std::clamp(viewwindowx + viewwidth, x0, width);
-  const int32_t y1 = whole ? height : std::clamp(viewwindowy + viewheight, y0, height);
-  const uint8_t index = static_cast<uint8_t>(colour);
-  if (screen == 0 && VideoMode == 1) {
-    if (!ScreenBuffer32) return;
-    for (int32_t y = y0; y < y1; y++)
-      std::fill(ScreenBuffer32 + int64_t{y} * width + x0, ScreenBuffer32 + int64_t{y} * width + x1, Palette32[index]);
-    return;
-  }
-  uint8_t* pixels = ScreenBuffers[screen];
-  if (!pixels) return;
-  for (int32_t y = y0; y < y1; y++) std::fill(pixels + int64_t{y} * width + x0, pixels + int64_t{y} * width + x1, index);
+void UpdateColorTablesWhenPending() {
+  if (palettechanged) R_Update32BitColorTables();
 }
 
-void R_RenderPlayerFrame(player_t*) { R_FillViewWindow(0, 63); }
+constexpr TRenderFrameSteps defaultsteps = {
+    R_UpdateViewForLook, R_SetupViewFrame,  R_SelectTransparency8Table, UpdateColorTablesWhenPending,
+    R_ClearSolidColumnRanges, R_ClearDrawSegs, R_ClearWallScales,     R_ClearVisplanes,
+    R_Fake3DSetupClip,   R_ClearVisSprites, R_HookNetUpdate,            R_WalkBSPNode,
+    R_AddThingsNearView, R_BuildDrawSegBuckets, R_DrawVisplanes,       R_Draw3DFloorPlanes,
+    R_DrawMaskedScene,   R_Fake3DStretchRows, R_ResetVisplaneBounds,
+};
 
-void R_BuildViewBorder() {}
-void R_DrawViewBorderIfSmaller() {}
-void R_DrawDiskBusyIcon() {}
+// Task C: the visplane bounds reset, from the end of one frame into the next.
+int32_t boundstask = -1;
+
+void RenderSingleThreadFrame(player_t* player) {
+  const TRenderFrameSteps& s = R_FrameSteps;
+  s.UpdateViewForLook(player);
+  s.SetupViewFrame(player);
+  s.SelectTransparency8Table();
+  s.Update32BitColorTables();
+  s.ClearSolidColumnRanges();
+  s.ClearDrawSegs();
+  s.ClearWallScales();
+  s.ClearVisplanes();
+  s.Fake3DSetupClip();
+  s.ClearVisSprites();
+  s.NetUpdate();
+  s.WalkBSPNode(NumNodes - 1);
+  s.AddThingsNearView();
+  s.NetUpdate();
+  s.BuildDrawSegBuckets();
+  s.DrawVisplanes();
+  s.NetUpdate();
+  s.Draw3DFloorPlanes();
+  s.DrawMaskedScene();
+  s.Fake3DStretchRows();
+  s.NetUpdate();
+  // With every task slot busy the reset has already run here.
+  boundstask = MT_ScheduleTask(s.ResetVisplaneBounds);
+  if (boundstask >= 0) MT_StartTask(boundstask);
+}
+
+}  // namespace
+
+TRenderFrameSteps R_FrameSteps = defaultsteps;
+
+void R_RenderPlayerFrame(player_t* player) {
+  renderframe++;
+  if (boundstask >= 0) MT_WaitTask(boundstask);
+  boundstask = -1;
+  usezbuffer = LevelHas3dFloors || r_uselightmaps;
+  R_SelectSegLoops();
+  renderinframe = true;
+  if (!R_UseThreadedFrames()) RenderSingleThreadFrame(player);
+  else if (VideoMode == 0) R_RenderThreadedFrame8(player);
+  else R_RenderThreadedFrame32(player);
+  renderinframe = false;
+  if (usezbuffer) R_ClearZBuffer();
+  if (R_RenderHooks.TakeScreenThumbnail) R_RenderHooks.TakeScreenThumbnail();
+}
+
+int32_t R_PendingBoundsTask() { return boundstask; }
+
+void R_ResetFrame() {
+  if (boundstask >= 0) MT_WaitTask(boundstask);
+  boundstask = -1;
+  renderframe = 0;
+  usezbuffer = false;
+  R_FrameSteps = defaultsteps;
+}

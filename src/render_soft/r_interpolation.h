@@ -2,6 +2,8 @@
 // drawn while the tic loop waits.
 #pragma once
 
+// The interpolated items; none until they exist.
+void R_InitInterpolations();
 // Records the values of the current tic.
 void R_StoreInterpolationData();
 // Writes interpolated values into the world; false (nothing written) while

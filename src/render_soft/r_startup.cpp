@@ -1,34 +1,117 @@
 #include "render_soft/r_startup.h"
 
+#include <array>
+
 #include "Base/c_print.h"
 #include "render_soft/core/r_aspect.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_renderhooks.h"
+#include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/r_border.h"
+#include "render_soft/r_cache32.h"
+#include "render_soft/r_customcolormaps.h"
+#include "render_soft/r_depthbuffer.h"
+#include "render_soft/r_dynlights.h"
+#include "render_soft/r_fake3d.h"
+#include "render_soft/r_interpolation.h"
+#include "render_soft/r_rendercmds.h"
+#include "render_soft/r_ripple.h"
+#include "render_soft/r_sky.h"
+#include "render_soft/r_storedspans.h"
+#include "render_soft/r_things.h"
+#include "render_soft/r_transparency8.h"
+#include "render_soft/r_viewbuffer.h"
+#include "render_soft/r_viewsize.h"
+#include "render_soft/r_voxels.h"
+#include "render_soft/r_wallbatches.h"
 #include "world/p_setup.h"
+
+namespace {
+
+struct TRendererStep {
+  const char* name;
+  void (*run)();  // nil: the step has nothing to do
+};
+
+constexpr std::array<TRendererStep, 24> startupsteps = {{
+    {"R_Init32Cache", R_Init32Cache},
+    {"R_InitFake3D", R_InitFake3D},
+    {"R_InitAspect", R_InitAspect},
+    {"R_InitData", R_InitData},
+    {"R_InitCustomColormaps", R_InitCustomColormaps},
+    {"R_InitRippleEffects", R_InitRippleEffects},
+    {"R_InitInterpolations", R_InitInterpolations},
+    {"R_InitPointToAngle", nullptr},
+    // The cosine tables are fixed views into the sine tables already.
+    {"R_InitTables", nullptr},
+    {"R_SetViewSize", R_SetViewSize},
+    {"R_InitPlanes", nullptr},
+    {"R_InitLightTables", R_InitLightTables},
+    {"R_InitSkyMap", R_InitSkyMap},
+    {"R_InitTranslationsTables", R_InitTranslationsTables},
+    {"R_InitTransparency8Tables", R_InitTransparency8Tables},
+    {"R_InitPrecalc", R_InitPrecalc},
+    {"R_InitVoxels", R_InitVoxels},
+    {"R_InitWallsCache8", R_InitWallsCache8},
+    {"R_InitWallsCache32", R_InitWallsCache32},
+    {"R_InitFlatsCache8", R_InitFlatsCache8},
+    {"R_InitFlatsCache32", R_InitFlatsCache32},
+    {"R_InitDepthBuffer", R_InitDepthBuffer},
+    {"R_InitZBuffer", R_InitZBuffer},
+    {"R_InitDynamicLights", R_InitDynamicLights},
+}};
+
+constexpr std::array<TRendererStep, 18> shutdownsteps = {{
+    {"R_ShutDownLightBoost", R_ShutDownLightBoost},
+    {"R_ShutDownLightTexture", R_ShutDownLightTexture},
+    {"R_ShutDownFake3D", R_ShutDownFake3D},
+    {"R_ShutDown32Cache", R_ShutDown32Cache},
+    {"R_ShutDownInterpolation", R_ShutDownInterpolation},
+    {"R_FreeTransparency8Tables", R_FreeTransparency8Tables},
+    {"R_ShutDownPrecalc", R_ShutDownPrecalc},
+    {"R_ShutDownWallsCache8", R_ShutDownWallsCache8},
+    {"R_ShutDownWallsCache32", R_ShutDownWallsCache32},
+    {"R_ShutDownFlatsCache8", R_ShutDownFlatsCache8},
+    {"R_ShutDownFlatsCache32", R_ShutDownFlatsCache32},
+    {"R_ShutDownCustomColormaps", R_ShutDownCustomColormaps},
+    {"R_ShutDownSprites", R_ShutDownSprites},
+    {"R_FreeMemory", R_FreeMemory},
+    {"R_VoxelsDone", R_VoxelsDone},
+    {"R_ShutDownDepthBuffer", R_ShutDownDepthBuffer},
+    {"R_ShutDownZBuffer", R_ShutDownZBuffer},
+    {"R_DynamicLightsDone", R_DynamicLightsDone},
+}};
+
+void InstallHooks(bool on) {
+  P_LevelSetupHooks.ResetLevelRenderData = on ? R_ResetLevelRenderData : nullptr;
+  P_LevelSetupHooks.PrecacheLevel = on ? R_PrecacheLevel : nullptr;
+  R_RenderHooks.ExecuteViewSizeChange = on ? R_ExecuteViewSizeChange : nullptr;
+  R_RenderHooks.BuildRowSlopes = on ? R_BuildRowSlopes : nullptr;
+  R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;
+  R_RenderHooks.Fake3DRequestTable = on ? R_Fake3DRequestTable : nullptr;
+}
+
+}  // namespace
 
 // Each step is named on the console as it starts (shut-down: after a line
 // break).
 void R_Init() {
-  ConsolePrint("R_InitAspect\r\n");
-  R_InitAspect();
-  ConsolePrint("R_InitData\r\n");
-  R_InitData();
-  // The cosine tables are fixed views into the sine tables already.
-  ConsolePrint("R_InitTables\r\n");
-  ConsolePrint("R_SetViewSize\r\n");
-  R_SetViewSize();
-  ConsolePrint("R_InitLightTables\r\n");
-  R_InitLightTables();
-  P_LevelSetupHooks.ResetLevelRenderData = R_ResetLevelRenderData;
-  P_LevelSetupHooks.PrecacheLevel = R_PrecacheLevel;
+  for (const TRendererStep& step : startupsteps) {
+    ConsolePrint(std::string(step.name) + "\r\n");
+    if (step.run) step.run();
+  }
+  R_AddRendererCommands();
+  InstallHooks(true);
 }
 
 void R_ShutDown() {
-  P_LevelSetupHooks.ResetLevelRenderData = nullptr;
-  P_LevelSetupHooks.PrecacheLevel = nullptr;
-  ConsolePrint("\r\nR_FreeMemory");
-  R_FreeMemory();
+  InstallHooks(false);
+  for (const TRendererStep& step : shutdownsteps) {
+    ConsolePrint("\r\n" + std::string(step.name));
+    step.run();
+  }
   ConsolePrint("\r\n");
 }
 

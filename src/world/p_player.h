@@ -66,11 +66,13 @@ struct player_t {
   mobj_t* mo;
   playerstate_t playerstate;
   fixed_t viewz;
+  fixed_t viewzoffset;  // added to viewz for the eye
   fixed_t hoverbob;  // while airborne
   fixed_t viewheight;  // above mo->z
   fixed_t deltaviewheight;
   fixed_t bob;  // at most 16 units
   int32_t look;  // pitch, -1760 .. 1440
+  uint8_t lookhorizontal;  // 256 steps per turn, added to the view angle
   uint8_t lookcentering;
   int8_t roll;  // -64 .. 63
   int32_t oldrollinput;

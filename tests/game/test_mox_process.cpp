@@ -1,12 +1,19 @@
 // Drives the built program as a process, headless, in a folder of its own.
 #include "../resources/pak_fixtures.h"
+#include "Base/m_stream.h"
 #include "mox_process_fixture.h"
+#include "resources/png_codec.h"
 
 namespace {
 
 const std::string MISSINGDATA =
     "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
     "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
+// A data file without player-colour extensions or a disk picture, once the
+// renderer has started and a frame has shown the disk.
+const std::string RENDERERWARNINGS =
+    "I_Warning: Colormap extensions not found, using default translations\r\n"
+    "I_Warning: Disk busy lump not found!\r\n";
 
 const std::string SHUTDOWN =
     "\r\nI_Destroy: Game finished.\r\n\r\n"
@@ -40,7 +47,7 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("CD-ROM Version"), std::string::npos) << run.out;
 
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
   // mirror_stdout is on by default: the console's log holds the start-up too.
   // The command line is read inside the start-up, so its echo is kept too.
@@ -94,7 +101,7 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
   const size_t first = run.out.find("Extra.wad (21 lumps)");
   EXPECT_EQ(run.out.find("Extra.wad (21 lumps)", first + 1), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
 }
 
 TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
@@ -106,7 +113,7 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
                           "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
 }
 
 // WADs inside an archive given with -pakfile alone still reach the lump
@@ -196,7 +203,11 @@ const std::vector<std::string> STARTUPLINES = {
 const std::string ENGINESHUTDOWN =
     "C_ShutDown: Shut down console.\r\n"
     "P_ShutDown: Shut down Playloop state.\r\n"
-    "R_ShutDown: Shut down Rendering Engine.\r\n\r\nR_FreeMemory\r\n"
+    "R_ShutDown: Shut down Rendering Engine.\r\n\r\nR_ShutDownLightBoost\r\nR_ShutDownLightTexture"
+    "\r\nR_ShutDownFake3D\r\nR_ShutDown32Cache\r\nR_ShutDownInterpolation\r\nR_FreeTransparency8Tables"
+    "\r\nR_ShutDownPrecalc\r\nR_ShutDownWallsCache8\r\nR_ShutDownWallsCache32\r\nR_ShutDownFlatsCache8"
+    "\r\nR_ShutDownFlatsCache32\r\nR_ShutDownCustomColormaps\r\nR_ShutDownSprites\r\nR_FreeMemory"
+    "\r\nR_VoxelsDone\r\nR_ShutDownDepthBuffer\r\nR_ShutDownZBuffer\r\nR_DynamicLightsDone\r\n"
     "Info_ShutDownRandom: Shut down randomizers.\r\n"
     "T_ShutDown: Shut down texture manager.\r\n"
     "M_ShutDownMenus: Shut down menus.\r\n"
@@ -277,6 +288,46 @@ TEST_F(MoxProcessTest, ARecordingEndedBySigtermIsWrittenAndPlaysToItsEnd) {
   EXPECT_EQ(play.code, 0) << play.out;
   EXPECT_NE(play.out.find("Playing demo mine\r\n"), std::string::npos) << play.out;
   EXPECT_EQ(play.out.find("I_Error"), std::string::npos) << play.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The first frames of a warped level with seven screen blocks: the border
+// (bright pictures round the window, the dark flat behind) is in the shot.
+TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
+  TWadWriter wad;
+  TMapBuilder map = TwoRoomsWithNode();
+  map.things = {{64, 64, 0, 1, 7}};
+  map.Write(wad);
+  AddLump(wad, "TZXF0000", std::string(4096, '\x10'));
+  for (const char* name : {"brdr_t", "brdr_b", "brdr_l", "brdr_r", "brdr_tl", "brdr_tr", "brdr_bl", "brdr_br"})
+    AddLump(wad, name, SolidPatch(std::string(name).size() == 6 ? 8 : 3, 8, 240));
+  PaletteWad("play.wad", &wad);
+  std::ofstream(dir_.File("blocks.ini")) << "[MOX ver 2.05]\r\nscreenblocks=7\r\n";
+  const TRun run = RunUntilLoaded("-file play.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
+                                      dir_.File("blocks.ini"),
+                                  SIGTERM, 500);
+  EXPECT_EQ(run.code, 0) << run.out;
+  std::string shot;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.File("DATA/SCREENSHOTS/PNG")))
+    shot = entry.path().string();
+  ASSERT_FALSE(shot.empty()) << run.out;
+  std::ifstream in(shot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TDMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.Seek(0, 0);
+  TPNGObject png;
+  png.LoadFromStream(stream);
+  ASSERT_EQ(png.Width(), 640);
+  const auto red = [&](int32_t x, int32_t y) { return png.GetPixel(x, y) & 0xff; };
+  // Top-left corner picture at virtual (45, 22); the flat at the top left.
+  EXPECT_GT(red(90, 44), 200u);
+  EXPECT_GT(red(320, 44), 200u);
+  EXPECT_LT(red(0, 0), 40u);
+  EXPECT_LT(red(639, 300), 40u);
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ TEST_F(ViewSizeChange, ThePixelPairTableIsBuiltWhenTheSlotsTurnToEightBit) {
   Change(640, 400, 11, 0);
   const uint32_t white = PairColour();
   EXPECT_NE(white, black);
-  // A new size at the same depth does not fill the slots again.
+  // A new size at the same depth does not fill the slots again. (A palette
+  // set for 8-bit frames rebuilds the pairs by itself.)
+  VideoMode = 1;
   SetPaletteEntry(0);
   Change(640, 400, 7, 0);
   EXPECT_EQ(PairColour(), white);

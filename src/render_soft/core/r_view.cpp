@@ -9,6 +9,19 @@
 fixed_t viewx;
 fixed_t viewy;
 player_t* viewplayer = nullptr;
+fixed_t viewz;
+angle_t viewangle;
+int32_t viewextralight;
+fixed_t viewsine;
+fixed_t viewcosine;
+double viewsinef;
+double viewcosinef;
+double viewaspectf;
+subsector_t* viewsubsector = nullptr;
+bool view3dfloorseen = false;
+int32_t viewfixedcolormapnum = 0;
+uint8_t* viewfixedcolormap = nullptr;
+int32_t visitcount = 0;
 
 angle_t viewangleoffset = 0;
 

@@ -196,6 +196,8 @@ void PickupsObjects() {
   mobjinfo[hurter].SpawnState = hurt;
   mobjinfo[hurter].Flags = MF_NOGRAVITY;
   P_SpawnMobj(448 * U, 128 * U, 100 * U, nullptr, hurter);
+}
+
 // The left room glows and starts a slow stair that climbs into the right
 // room; there a crusher works over a monster under a strobing light.
 void MoversObjects() {

@@ -1,0 +1,31 @@
+// What the renderer calls above itself: the game's network update, the
+// savegame thumbnail and the automap's state, and the steps of the drawing
+// layer that the view set-up needs. The game and R_Init install them; a nil
+// entry is skipped.
+#pragma once
+
+#include <cstdint>
+
+struct player_t;
+
+struct TRenderHooks {
+  void (*NetUpdate)() = nullptr;
+  // Takes the requested savegame thumbnail from the finished frame; false
+  // when none was requested.
+  bool (*TakeScreenThumbnail)() = nullptr;
+  // The level is the current screen.
+  bool (*LevelShown)() = nullptr;
+  // The automap covers the whole screen.
+  bool (*AutomapFullScreen)() = nullptr;
+  void (*ExecuteViewSizeChange)() = nullptr;
+  // rowslope and rowslope4 after centery moved.
+  void (*BuildRowSlopes)() = nullptr;
+  // Fills the view window of screen 0 with one colour.
+  void (*RestoreBorderRows)(int32_t colour) = nullptr;
+  // Asks for the fake-look row table of the player.
+  void (*Fake3DRequestTable)(const player_t* player) = nullptr;
+};
+extern TRenderHooks R_RenderHooks;
+
+// Calls the hook when installed.
+void R_HookNetUpdate();

@@ -1,0 +1,3 @@
+#include "render_soft/r_3dfloorplanes.h"
+
+void R_Draw3DFloorPlanes() {}

@@ -1,0 +1,6 @@
+#include "render_soft/r_dynlights.h"
+
+void R_InitDynamicLights() {}
+void R_DynamicLightsDone() {}
+void R_ShutDownLightBoost() {}
+void R_ShutDownLightTexture() {}

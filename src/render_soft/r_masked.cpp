@@ -1,0 +1,3 @@
+#include "render_soft/r_masked.h"
+
+void R_DrawMaskedScene() {}

@@ -1,0 +1,3 @@
+#include "render_soft/r_ripple.h"
+
+void R_InitRippleEffects() {}

@@ -1,0 +1,4 @@
+#include "render_soft/r_segs.h"
+
+void R_ClearDrawSegs() {}
+void R_ClearWallScales() {}

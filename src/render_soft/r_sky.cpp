@@ -1,0 +1,3 @@
+#include "render_soft/r_sky.h"
+
+void R_InitSkyMap() {}

@@ -1,0 +1,11 @@
+#include "render_soft/r_wallbatches.h"
+
+void R_InitWallsCache8() {}
+void R_InitWallsCache32() {}
+void R_ShutDownWallsCache8() {}
+void R_ShutDownWallsCache32() {}
+void R_InitZBuffer() {}
+void R_ShutDownZBuffer() {}
+void R_ClearZBuffer() {}
+void R_SelectSegLoops() {}
+void R_BuildDrawSegBuckets() {}
