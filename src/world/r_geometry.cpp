@@ -54,10 +54,6 @@ int32_t R_PointOnLineSide(fixed_t x, fixed_t y, const line_t& line) {
   return PartitionSide(x, y, v1.x, v1.y, Delta(v1.x, v2.x), Delta(v1.y, v2.y), false);
 }
 
-angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2) {
-  return R_OctantAngle<SlopeAngleTable, SlopeDivide>(M_Low32(int64_t{x2} - x1), M_Low32(int64_t{y2} - y1));
-}
-
 int32_t R_DescendToSubsector(fixed_t x, fixed_t y) {
   if (NumNodes <= 0 || !Nodes) return 0;
   uint32_t child = static_cast<uint32_t>(NumNodes - 1);
