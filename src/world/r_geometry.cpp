@@ -1,7 +1,6 @@
 #include "world/r_geometry.h"
 
 #include "Base/i_error.h"
-#include "Base/tables.h"
 #include "world/p_level.h"
 #include "world/r_matrix.h"
 

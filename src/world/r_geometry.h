@@ -1,7 +1,8 @@
 // Map geometry that needs no view: which side of a partition, seg or line a
-// point lies on, the angle between two points, and the subsector holding a
-// point. Everything is 16.16 and reads only the level arrays (p_level.h), so
-// the world, the scripts and both renderers share it.
+// point lies on, and the subsector holding a point (the angle between two
+// points comes with it from Base). Everything is 16.16 and reads only the
+// level arrays (p_level.h), so the world, the scripts and both renderers
+// share it.
 #pragma once
 
 #include <cstdint>
