@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "sound/i_sound.h"
@@ -13,6 +14,8 @@ class SoundDeviceThreads : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
+    // Headless with no driver named: SDL's dummy one.
+    unsetenv("SDL_AUDIODRIVER");
     I_SetAudioBackend(nullptr);
     I_InitSound();
   }
