@@ -64,8 +64,9 @@ void TMixer::Stop(int32_t voice) {
 bool TMixer::Playing(int32_t voice) const { return ValidVoice(voice) && voices_[voice].playing; }
 
 void TMixer::MixVoice(TMixerVoice& v, int32_t* sums, int32_t count) {
-  const uint64_t last = v.frames - 1;
-  const int32_t right = v.channels - 1;
+  const int16_t* samples = v.samples.data();
+  const uint64_t channels = static_cast<uint64_t>(v.channels);
+  const uint64_t right = channels - 1;
   for (int32_t i = 0; i < count; i++) {
     const uint64_t frame = v.position >> 32;
     if (frame >= v.frames) {
@@ -73,15 +74,14 @@ void TMixer::MixVoice(TMixerVoice& v, int32_t* sums, int32_t count) {
       return;
     }
     // Between this sample and the next; the last one is held.
-    const uint64_t next = std::min(frame + 1, last);
+    const uint64_t next = frame + 1 < v.frames ? frame + 1 : frame;
     const int64_t fraction = static_cast<int64_t>(v.position & 0xFFFFFFFFu);
-    for (int32_t side = 0; side < 2; side++) {
-      const int32_t channel = side == 0 ? 0 : right;
-      const int64_t a = v.samples[frame * v.channels + channel];
-      const int64_t b = v.samples[next * v.channels + channel];
-      const int64_t sample = a + (((b - a) * fraction) >> 32);
-      sums[2 * i + side] += static_cast<int32_t>((sample * (side == 0 ? v.leftgain : v.rightgain)) >> 16);
-    }
+    const int16_t* a = samples + frame * channels;
+    const int16_t* b = samples + next * channels;
+    const int64_t left = a[0] + (((int64_t{b[0]} - a[0]) * fraction) >> 32);
+    const int64_t rightsample = a[right] + (((int64_t{b[right]} - a[right]) * fraction) >> 32);
+    sums[2 * i] += static_cast<int32_t>((left * v.leftgain) >> 16);
+    sums[2 * i + 1] += static_cast<int32_t>((rightsample * v.rightgain) >> 16);
     v.position += v.step;
   }
   if ((v.position >> 32) >= v.frames) v.playing = false;
