@@ -45,11 +45,13 @@
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_sndinfo.h"
 #include "sound/s_sound.h"
+#include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/info_owners.h"
 #include "world/info_random.h"
 #include "world/p_init.h"
 #include "world/p_mobj.h"
+#include "world/p_player.h"
 #include "world/tz_weapons.h"
 
 uint8_t startskill = 1;
@@ -319,7 +321,7 @@ void D_MainLoopPass() {
   if (singletics) D_RunSingleTick();
   else D_RunMultipleTicks();
   if (critical) I_RestoreThreadPriority();
-  S_UpdateSounds(nullptr);
+  S_UpdateSounds(players[consoleplayer].mo);
   D_ProcessNotifications();
 }
 

@@ -12,6 +12,7 @@
 #include "Base/z_zone.h"
 #include "resources/w_wad.h"
 #include "sound/i_sndconvert.h"
+#include "sound/i_sound.h"
 
 namespace {
 
@@ -120,4 +121,5 @@ void I_SetUseExternalWav(bool on) {
   if (on == useexternalwav) return;
   useexternalwav = on;
   FreeLoadedSounds();
+  I_ForgetSlotSounds();
 }

@@ -151,6 +151,8 @@ void S_ChangeMusic(int32_t n, bool looping) {
   currentlooping = looping;
 }
 
+void S_PlayMusicInfo(musicinfo_t*, bool) {}
+
 void S_PlayMusicOnce(int32_t n) { S_ChangeMusic(n, false); }
 
 void S_PauseMusic() { musicpaused = true; }

@@ -48,6 +48,9 @@ bool S_CurrentMusicLooping();
 // Back to the built-in entries and no current music (start-up and tests).
 void S_InitMusicTable();
 
+// Starts the entry's music from its beginning. No player exists yet: nothing.
+void S_PlayMusicInfo(musicinfo_t* music, bool looping);
+
 // Starts entry n without looping.
 void S_PlayMusicOnce(int32_t n);
 // The music stops and goes on; nothing plays yet, so only the state is kept.

@@ -5,6 +5,7 @@
 #include "world/p_mapfixups.h"
 #include "world/p_musinfo.h"
 #include "world/p_setup.h"
+#include "world/p_soundview.h"
 #include "world/p_suicide.h"
 #include "world/p_switch.h"
 
@@ -19,6 +20,7 @@ void AddCommand(const char* name, TCmdHandler handler) {
 void P_CmdAdjustMissingTextures(const std::string&, const std::string&) { P_AdjustMissingTextures(); }
 
 void P_Init() {
+  P_InstallSoundView();
   P_InitSwitchList();
   P_InitPicAnims();
   P_CreateAnimDefLists();

@@ -7,6 +7,7 @@
 
 #include "Base/d_types.h"
 #include "Base/m_smallmath.h"  // the bounding box indexes BOXTOP ... BOXRIGHT
+#include "sound/s_origin.h"     // the point a sector's sounds come from
 
 // Linedef flags read while loading.
 constexpr int16_t ML_TWOSIDED = 0x0004;
@@ -55,13 +56,6 @@ struct secplane_t {
   float b;
   float d;
   float ic;
-};
-
-// The point a sector's sounds come from.
-struct soundorigin_t {
-  fixed_t x;
-  fixed_t y;
-  fixed_t z;
 };
 
 struct sector_t {

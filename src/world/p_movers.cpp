@@ -22,7 +22,7 @@ void P_ReleasePlaneSlot(void*& slot, const void* mover) {
   if (slot == mover) slot = nullptr;
 }
 
-void P_SectorSound(const sector_t* sector, int32_t sound) { S_StartSectorSound(&sector->soundorg, sound, false); }
+void P_SectorSound(const sector_t* sector, int32_t sound) { S_StartSound(&sector->soundorg, sound, false); }
 
 void P_MovingSound(const sector_t* sector) {
   if ((leveltime & 7) == 0) P_SectorSound(sector, SOUND_STNMOV);

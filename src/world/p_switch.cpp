@@ -113,7 +113,7 @@ void P_ChangeSwitchTexture(line_t* line, bool useAgain) {
     for (bwhere_e where : {top, middle, bottom}) {
       int16_t* texture = SideTexture(side, where);
       if (*texture != switchlist[i]) continue;
-      if (line->FrontSector) S_StartSectorSound(&line->FrontSector->soundorg, sound, false);
+      if (line->FrontSector) S_StartSound(&line->FrontSector->soundorg, sound, false);
       *texture = static_cast<int16_t>(switchlist[i ^ 1]);
       if (useAgain) P_StartButton(line, where, switchlist[i], BUTTONTIME);
       return;
@@ -139,7 +139,7 @@ void P_UpdateButtons() {
     if (!b.btimer || --b.btimer) continue;
     if (b.line->sidenum[0] != -1)
       *SideTexture(Sides[b.line->sidenum[0]], b.where) = static_cast<int16_t>(b.btexture);
-    S_StartSectorSound(b.soundorg, SOUND_SWITCHON, false);
+    S_StartSound(b.soundorg, SOUND_SWITCHON, false);
     b = button_t{};
   }
 }

@@ -1,7 +1,6 @@
 #include "world/r_geometry.h"
 
 #include "Base/i_error.h"
-#include "Base/tables.h"
 #include "world/p_level.h"
 #include "world/r_matrix.h"
 
@@ -52,10 +51,6 @@ int32_t R_PointOnLineSide(fixed_t x, fixed_t y, const line_t& line) {
   const vertex_t& v1 = *line.Vertex1;
   const vertex_t& v2 = *line.Vertex2;
   return PartitionSide(x, y, v1.x, v1.y, Delta(v1.x, v2.x), Delta(v1.y, v2.y), false);
-}
-
-angle_t R_PointToAngle2(fixed_t x1, fixed_t y1, fixed_t x2, fixed_t y2) {
-  return R_OctantAngle<SlopeAngleTable, SlopeDivide>(M_Low32(int64_t{x2} - x1), M_Low32(int64_t{y2} - y1));
 }
 
 int32_t R_DescendToSubsector(fixed_t x, fixed_t y) {

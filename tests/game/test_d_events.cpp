@@ -9,6 +9,7 @@
 #include "game/d_main.h"
 #include "game/d_net.h"
 #include "game/d_ticks.h"
+#include "main_loop_clock.h"
 #include "support/test_support.h"
 
 namespace {
@@ -117,13 +118,7 @@ TEST_F(EventTest, TheRingLapsAfter256Events) {
 // A pass dispatches at each new tic it builds a command for; with
 // -singletics at its one tic.
 TEST_F(EventTest, AMainLoopPassDispatchesAndRunsTics) {
-  I_SetFakeClockForTests(1'000'000'000);
-  I_GetSeconds();  // base time
-  D_ResetNetState();
-  D_ResetTicRunners();
-  D_TicCalls.DrawFrame = [] {};  // the title page's picture is not loaded here
-  D_CheckNetGame();
-  I_AdvanceFakeClock(1'000'000'000 / 35 + 1);
+  StartOneTicPass();
   Queue(7, 1);
   D_MainLoopPass();
   EXPECT_EQ(Seen(), "c7 m7 g7 ");
@@ -134,9 +129,7 @@ TEST_F(EventTest, AMainLoopPassDispatchesAndRunsTics) {
   EXPECT_EQ(Seen(), "c7 m7 g7 c8 m8 g8 ");
   EXPECT_EQ(gametic, 2);
   singletics = false;
-  D_ResetNetState();
-  I_ShutDownNetwork();
-  I_ResetClock();
+  EndTicPasses();
 }
 
 }  // namespace

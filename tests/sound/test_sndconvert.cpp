@@ -8,6 +8,8 @@
 #include "resources/t_manager.h"
 #include "sndfile_writer.h"
 #include "sound/i_sfxdata.h"
+#include "sound/i_sound.h"
+#include "sound/platform/i_audio.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -172,6 +174,35 @@ TEST_F(SoundFiles, ExternalWavFilesKeepTheirFormat) {
   Load(sfx);
   EXPECT_EQ(I_GetSfxFormat(sfx).source, SFXSOURCE_RAW);
   EXPECT_EQ(I_GetSfxFormat(sfx).length, 20);
+}
+
+TEST_F(SoundFiles, AFileTheMixerRefusesGivesWayToTheLumpForGood) {
+  TWaveSpec wide;
+  wide.bits = 24;
+  const TBytes wav = Wave(wide, Ramp(60));
+  Archive({{"sounds/dswide.wav", std::string(wav.begin(), wav.end())}});
+  InstallLumps({{"DSWIDE", RawLump(11025, TBytes(30, 160))}});
+  preferewavnamesingamedirectory = false;
+  I_SetAudioBackend(I_CaptureAudioBackend());
+  I_InitSound();
+  const int32_t sfx = S_GetSoundNumForName("wide");
+  std::string printed;
+  int32_t handle = 0;
+  {
+    TCapturePrint capture;
+    handle = I_StartSound(sfx, 15, 128, 128, 64);
+    printed = capture.Text();
+  }
+  EXPECT_EQ(printed, "I_Warning: I_StartSound(): External sound " + std::to_string(sfx) +
+                         " caused a problem and will be discarded\r\n");
+  EXPECT_TRUE(I_SoundIsPlaying(handle)) << "the lump plays";
+  EXPECT_EQ(I_GetSfxFormat(sfx).source, SFXSOURCE_DISCARDED);
+  EXPECT_EQ(I_GetSfxFormat(sfx).length, 30);
+  int16_t frame[2] = {};
+  I_CaptureAudioFrames(frame, 1);
+  EXPECT_EQ(frame[0], 8192);
+  I_ShutDownSound();
+  I_SetAudioBackend(nullptr);
 }
 
 TEST_F(SoundFiles, ADiscardedFileIsNeverLookedForAgain) {

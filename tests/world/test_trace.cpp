@@ -10,10 +10,15 @@
 
 #include "Base/d_ticcmdbytes.h"
 #include "Base/m_defaults.h"
+#include "Base/m_argv.h"
 #include "Base/m_random.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "harness/wt_script.h"
+#include "sound/i_sound.h"
+#include "sound/platform/i_audio.h"
+#include "sound/s_sound.h"
+#include "sound/s_worldview.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
 #include "world/p_level.h"
@@ -22,6 +27,7 @@
 #include "world/p_mobjspawn.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
+#include "world/p_soundview.h"
 #include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
@@ -184,6 +190,45 @@ TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
     for (int32_t workers : {4, 8}) EXPECT_EQ(WT_CompareTraces(one, Run(scenario, workers)), "") << workers;
     EXPECT_FALSE(usemultithread);
   }
+}
+
+// The capture device, the channels and the world's view of them.
+void BeginSound(bool on) {
+  M_ResetArgv();
+  if (!on) M_AddParam("-nosound");
+  I_SetAudioBackend(I_CaptureAudioBackend());
+  I_InitSound();
+  TCapturePrint quiet;
+  S_Init(14, 8);
+  P_InstallSoundView();
+}
+
+// Sound follows the world and never steers it: a run whose sounds are mixed
+// after every tic hashes as one without sound.
+TEST_F(Trace, SoundOnOrOffGivesTheSameHashes) {
+  const auto run = [&](const tracescenario_t& scenario, void (*begin)()) {
+    traceoptions_t options;
+    std::string error;
+    EXPECT_TRUE(WT_ScenarioOptions(scenario, dir.Path(), options, error)) << error;
+    options.begin = begin;
+    options.command = [](ticcmd_t&) {
+      S_UpdateSounds(players[consoleplayer].mo);
+      int16_t frames[2 * 1372];
+      I_CaptureAudioFrames(frames, 1372);
+    };
+    traceresult_t result;
+    EXPECT_TRUE(WT_RunTrace(options, result, error)) << error;
+    I_ShutDownSound();
+    return result;
+  };
+  for (const tracescenario_t& scenario : WT_Scenarios()) {
+    const traceresult_t silent = run(scenario, [] { BeginSound(false); });
+    const traceresult_t heard = run(scenario, [] { BeginSound(true); });
+    EXPECT_EQ(WT_CompareTraces(silent, heard), "") << scenario.name;
+  }
+  I_SetAudioBackend(nullptr);
+  S_WorldView = nullptr;
+  M_ResetArgv();
 }
 
 // The program's output, and its exit code.

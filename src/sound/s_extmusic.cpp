@@ -1,0 +1,3 @@
+#include "sound/s_extmusic.h"
+
+void S_CreateExternalMusicCache() {}
