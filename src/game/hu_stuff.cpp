@@ -202,7 +202,7 @@ void TickIncomingChat() {
           hud.protectmessage = true;
           hud.message_on = true;
           hud.message_counter = HU_MSGTIMEOUT;
-          S_StartSound(nullptr, HU_CHATSOUND, true);
+          S_StartSound(static_cast<const mobj_t*>(nullptr), HU_CHATSOUND, true);
         }
         HU_InputLineReset(input);
       }
