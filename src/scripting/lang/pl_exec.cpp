@@ -42,6 +42,7 @@ void TPLExec::Clear() {
   for (TPLObj*& o : grefs_) heap_.Put(o, nullptr);
   for (TPLObj*& o : refs_) heap_.Put(o, nullptr);
   heap_.Put(exception_, nullptr);
+  heap_.FreeAll();
   grefs_.clear();
   gcells_.clear();
   frames_.clear();

@@ -361,7 +361,7 @@ bool TPLExec::Run(size_t entryDepth) {
           if (static_cast<uint64_t>(n) > PL_MaxObjectBytes / each) FAIL(PLE_OutOfMemory, "Out of memory");
           TPLObj* o = heap_.New(PLK_DynArray);
           if (!heap_.Account(o, static_cast<size_t>(n) * each)) {
-            delete o;
+            heap_.Release(o);
             FAIL(PLE_OutOfMemory, "Out of memory");
           }
           const TPLObj* old = r[A];

@@ -2,16 +2,39 @@
 
 #include "scripting/lang/pl_program.h"
 
+void TPLHeap::Link(TPLObj* o) {
+  o->prev = nullptr;
+  o->next = first_;
+  if (first_) first_->prev = o;
+  first_ = o;
+}
+
+void TPLHeap::Unlink(TPLObj* o) {
+  if (o->prev) o->prev->next = o->next;
+  else first_ = o->next;
+  if (o->next) o->next->prev = o->prev;
+}
+
+void TPLHeap::FreeAll() {
+  while (first_) {
+    TPLObj* o = first_;
+    first_ = o->next;
+    delete o;
+  }
+  used_ = 0;
+}
+
 TPLObj* TPLHeap::New(uint8_t kind) {
   TPLObj* o = new TPLObj;
   o->kind = kind;
+  Link(o);
   return o;
 }
 
 TPLObj* TPLHeap::NewString(std::string s) {
   TPLObj* o = New(PLK_String);
   if (!Account(o, s.size())) {
-    delete o;
+    Release(o);
     return nullptr;
   }
   o->str = std::move(s);
@@ -22,6 +45,7 @@ void TPLHeap::Release(TPLObj* o) {
   if (!o || --o->rc > 0) return;
   for (TPLObj* r : o->refs) Release(r);
   used_ -= o->bytes;
+  Unlink(o);
   delete o;
 }
 
@@ -31,6 +55,7 @@ TPLObj* TPLHeap::Unique(TPLObj*& slot) {
   if (used_ + o->bytes > PL_MaxHeapBytes) return nullptr;
   TPLObj* copy = new TPLObj(*o);
   copy->rc = 1;
+  Link(copy);
   used_ += copy->bytes;
   for (TPLObj* r : copy->refs) Retain(r);
   Put(slot, copy);

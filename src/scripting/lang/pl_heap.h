@@ -17,11 +17,15 @@ struct TPLObj {
   std::string str;
   std::vector<uint64_t> cells;
   std::vector<TPLObj*> refs;
+  TPLObj* prev = nullptr;  // the heap's list of every live object
+  TPLObj* next = nullptr;
 };
 
 class TPLHeap {
  public:
-  ~TPLHeap() = default;
+  ~TPLHeap() { FreeAll(); }
+  // Frees every object still alive, cycles that bad code built among them too.
+  void FreeAll();
   TPLObj* New(uint8_t kind);
   TPLObj* NewString(std::string s);  // nullptr when over budget
   static void Retain(TPLObj* o) {
@@ -41,5 +45,8 @@ class TPLHeap {
   size_t Used() const { return used_; }
 
  private:
+  void Link(TPLObj* o);
+  void Unlink(TPLObj* o);
   size_t used_ = 0;
+  TPLObj* first_ = nullptr;
 };
