@@ -14,6 +14,8 @@ packages=(
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # only the test that plays the sample's music modules
+  liblua5.4-dev  # only the script executor's benchmark baseline
+  fp-compiler  # only the script oracle tests (standard Pascal beside ours)
   xvfb xdotool imagemagick  # only the person tests (a real window, typed into)
 )
 

@@ -30,7 +30,7 @@ uint64_t PL_Truncate(uint64_t v, uint32_t base) {
   }
 }
 
-TPLExec::TPLExec() : cells_(PL_MaxFrameCells, 0), refs_(PL_MaxFrameCells, nullptr) {}
+TPLExec::TPLExec() = default;
 
 TPLExec::~TPLExec() { Clear(); }
 
@@ -125,6 +125,11 @@ bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
     SetError(PLE_StackOverflow, "Stack overflow");
     return false;
   }
+  if (cells_.empty()) {
+    // The frame stack is taken on the first run: a refused load costs nothing.
+    cells_.assign(PL_MaxFrameCells, 0);
+    refs_.assign(PL_MaxFrameCells, nullptr);
+  }
   if (nesting_ == 0) {
     steps_ = stepLimit;
     error_ = TPLError();
@@ -164,7 +169,7 @@ bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
     SetError(PLE_StackOverflow, "Stack overflow");
     return false;
   }
-  std::memset(&cells_[cbase + R.paramCells], 0, (R.cells - R.paramCells) * sizeof(uint64_t));
+  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.cells - R.paramCells) * sizeof(uint64_t));
   for (uint32_t i = rbase + R.paramRefs; i < rbase + R.refs; ++i) heap_.Put(refs_[i], nullptr);
   uint32_t floor = rbase;
   if (!frames_.empty()) {
