@@ -171,3 +171,33 @@ TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
     }
   }
 }
+
+TEST(PLHost, UnitsDefinesAndTheExportCheck) {
+  TTestHost host;
+  std::vector<std::string> asked;
+  host.compiler.options.uses = [&](const std::string& unit, TPLCompiler& c) {
+    asked.push_back(unit);
+    if (unit == "SYSTEM") return c.Declare("const Answer = 42; type TList = array of Integer;");
+    return unit == "EXTRA" && c.Declare("function Twice(x: Integer): Integer;");
+  };
+  std::vector<std::string> checked;
+  host.compiler.options.exportCheck = [&](const TPLExportInfo& info, TPLCompiler& c) {
+    checked.push_back(info.name + ":" + std::to_string(info.resultBase) + ":" + std::to_string(info.modes.size()) + "@" +
+                      std::to_string(info.pos.row));
+    if (info.name == "BAD") c.AddMessage(TPLMessageKind::Error, "refused");
+    return info.name != "BAD";
+  };
+  host.compiler.options.defines = {"Tarno"};
+  host.exec.RegisterNative("TWICE", "i:i", [](TPLNativeCall& c) {
+    c.ReturnInt(c.Int(0) * 2);
+    return true;
+  });
+  EXPECT_EQ(host.Run("uses extra;\nfunction F(var a: Integer; b: string): Integer; begin Result := a; end;\n"
+                     "var l: TList; begin SetLength(l, 1); {$IFDEF TARNO}Writeln(IntToStr(Twice(Answer) + Length(l)));{$ENDIF} end."),
+            "85\n");
+  EXPECT_EQ(asked, (std::vector<std::string>{"SYSTEM", "EXTRA"}));
+  EXPECT_EQ(host.compiler.UsedUnits(), (std::vector<std::string>{"SYSTEM", "EXTRA"}));
+  EXPECT_EQ(checked, (std::vector<std::string>{"F:6:2@2"}));
+  EXPECT_EQ(host.Build("uses Nope; begin end."), "[Error] (1:6): Unit 'NOPE' not found or contains errors\r\n");
+  EXPECT_NE(host.Build("procedure Bad; begin end;").find("refused"), std::string::npos);
+}

@@ -276,7 +276,7 @@ uint32_t TImpl::ParseType() {
         TPLVal hi = ConstExpr();
         if (!IsOrdinal(lo.type) || !IsOrdinal(hi.type)) FailAt(at, PLW_ConstExpected);
         int64_t l = static_cast<int64_t>(lo.k), h = static_cast<int64_t>(hi.k);
-        if (h < l || h - l >= (1 << 22)) FailAt(at, PLW_Range);
+        if (h < l || static_cast<uint64_t>(h) - static_cast<uint64_t>(l) >= (1u << 22)) FailAt(at, PLW_Range);
         ranges.push_back({l, h});
       } while (AcceptSym(","));
       ExpectSym("]");

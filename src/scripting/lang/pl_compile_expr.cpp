@@ -327,6 +327,21 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   return r;
 }
 
+// One label of a case or a set list, a value or a range: a jump to `hits`
+// when the ordinal in cell x matches.
+void TImpl::LabelTest(uint32_t x, uint32_t type, bool constant, std::vector<size_t>& hits, size_t at) {
+  uint32_t as = T(type).kind == PLK_Int ? tInt64 : type;
+  TPLVal lo = Coerce(constant ? ConstExpr() : Expr(), as, at);
+  if (AcceptSym("..")) {
+    TPLVal hi = Coerce(constant ? ConstExpr() : Expr(), as, at);
+    size_t below = EmitJump(OP_JLT_I, {x, Materialize(lo)});
+    hits.push_back(EmitJump(OP_JLE_I, {x, Materialize(hi)}));
+    Patch(below, Here());
+  } else {
+    hits.push_back(EmitJump(OP_JEQ_I, {x, Materialize(lo)}));
+  }
+}
+
 // x in [a, b..c]: the list becomes comparisons.
 TPLVal TImpl::SetMembership(TPLVal a, size_t at) {
   ExpectSym("[");
@@ -337,15 +352,7 @@ TPLVal TImpl::SetMembership(TPLVal a, size_t at) {
   std::vector<size_t> hits;
   if (!IsSym("]")) {
     do {
-      TPLVal lo = Coerce(Expr(), a.type == tChar ? tChar : T(a.type).kind == PLK_Int ? tInt64 : a.type, at);
-      if (AcceptSym("..")) {
-        TPLVal hi = Coerce(Expr(), lo.type, at);
-        size_t below = EmitJump(OP_JLT_I, {x, Materialize(lo)});
-        hits.push_back(EmitJump(OP_JLE_I, {x, Materialize(hi)}));
-        Patch(below, Here());
-      } else {
-        hits.push_back(EmitJump(OP_JEQ_I, {x, Materialize(lo)}));
-      }
+      LabelTest(x, a.type, false, hits, at);
     } while (AcceptSym(","));
   }
   ExpectSym("]");
@@ -530,7 +537,7 @@ TPLVal TImpl::Factor() {
     } else {
       bool wide = t.base == PLB_Int64 || t.base == PLB_LongWord;
       if (a.isConst) {
-        int64_t n = -static_cast<int64_t>(a.k);
+        int64_t n = static_cast<int64_t>(0 - a.k);
         v = ConstInt(n, FitsType(n, tInteger) ? tInteger : tInt64);
       } else {
         v = InSlot(wide ? tInt64 : tInteger, TempCell());

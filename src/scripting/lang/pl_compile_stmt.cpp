@@ -160,16 +160,7 @@ void TImpl::CaseStatement() {
   while (!IsKw("END") && !IsKw("ELSE") && Tok().kind != PT_End) {
     std::vector<size_t> hits;
     do {
-      size_t lat = Tok().offset;
-      TPLVal lo = Coerce(ConstExpr(), T(sel.type).kind == PLK_Int ? tInt64 : sel.type, lat);
-      if (AcceptSym("..")) {
-        TPLVal hi = Coerce(ConstExpr(), lo.type, lat);
-        size_t below = EmitJump(OP_JLT_I, {s, Materialize(lo)});
-        hits.push_back(EmitJump(OP_JLE_I, {s, Materialize(hi)}));
-        Patch(below, Here());
-      } else {
-        hits.push_back(EmitJump(OP_JEQ_I, {s, Materialize(lo)}));
-      }
+      LabelTest(s, sel.type, true, hits, Tok().offset);
     } while (AcceptSym(","));
     ExpectSym(":");
     size_t next = EmitJump(OP_JMP, {});

@@ -166,6 +166,7 @@ struct TPLCompiler::TImpl {
   TPLVal Binary(const std::string& op, TPLVal a, TPLVal b, size_t at);
   TPLVal Relation(const std::string& op, TPLVal a, TPLVal b, size_t at);
   TPLVal SetMembership(TPLVal a, size_t at);
+  void LabelTest(uint32_t x, uint32_t type, bool constant, std::vector<size_t>& hits, size_t at);
   TPLVal Cast(TPLVal v, uint32_t type, size_t at);
   TPLVal ShortCircuitConst(const TPLVal& a, bool decided, bool term, size_t at);
   TPLCallee BuiltinCallee(uint32_t id);

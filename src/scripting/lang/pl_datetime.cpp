@@ -63,8 +63,8 @@ void PL_DecodeDate(double value, int64_t& year, int64_t& month, int64_t& day) {
 
 void PL_DecodeTime(double value, int64_t& hour, int64_t& min, int64_t& sec, int64_t& msec) {
   double frac = value - static_cast<double>(WholeDays(value));
-  int64_t ms = static_cast<int64_t>(std::floor(frac * kMsPerDay + 0.5));
-  if (ms < 0 || ms >= kMsPerDay) ms = 0;
+  double whole = std::floor(frac * kMsPerDay + 0.5);
+  int64_t ms = whole >= 0 && whole < kMsPerDay ? static_cast<int64_t>(whole) : 0;
   msec = ms % 1000;
   sec = ms / 1000 % 60;
   min = ms / 60000 % 60;
