@@ -91,7 +91,7 @@ void TImpl::MaterializeInto(const TPLVal& v, uint32_t slot) {
     else if (static_cast<int64_t>(v.k) >= INT32_MIN && static_cast<int64_t>(v.k) <= INT32_MAX)
       Emit(OP_LDI, {slot, static_cast<uint32_t>(v.k)});
     else Emit(OP_LDK, {slot, ScalarConst(v.k)});
-  } else if (v.slot != slot) {
+  } else if (v.slot != slot && !Retarget(v, slot)) {
     Emit(IsRef(v.type) ? OP_MOVR : OP_MOV, {slot, v.slot});
   }
 }

@@ -19,6 +19,10 @@ void TImpl::Statement() {
   Enter();
   size_t at = Tok().offset;
   uint32_t cells = cur->cells, refs = cur->refs;
+  uint32_t outerCells = stmtCells, outerRefs = stmtRefs;
+  stmtCells = cells;
+  stmtRefs = refs;
+  producerPc = SIZE_MAX;
   if (Tok().kind != PT_End && !IsSym(";") && !IsKw("END")) Line(at);
   if (AcceptKw("BEGIN")) {
     StatementList("END");
@@ -70,6 +74,9 @@ void TImpl::Statement() {
   }
   cur->cells = cells;
   cur->refs = refs;
+  stmtCells = outerCells;
+  stmtRefs = outerRefs;
+  producerPc = SIZE_MAX;
   Leave();
 }
 

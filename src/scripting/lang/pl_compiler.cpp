@@ -1,6 +1,8 @@
 // The compiler's driver, its tokens, frames and declarations.
 #include "scripting/lang/pl_compiler.h"
 
+#include <cstring>
+
 #include "scripting/lang/pl_compiler_impl.h"
 #include "scripting/lang/pl_text.h"
 #include "scripting/lang/pl_words.h"
@@ -232,7 +234,31 @@ void TPLCompiler::TImpl::NoteFrame() {
   if (static_cast<uint64_t>(r.cells) + r.refs > PL_MaxFrameCells) Fail(PLW_FrameTooLarge);
 }
 
+namespace {
+
+// Opcodes whose first operand is the cell they write and nothing more.
+bool IsProducer(uint32_t op) {
+  switch (op) {
+    case OP_STG: case OP_STGR: case OP_JMP: case OP_JZ: case OP_JNZ: case OP_FORUP: case OP_FORDN: case OP_CALL:
+    case OP_NATIVE: case OP_BUILTIN: case OP_RET: case OP_SETCHR: case OP_SETF_S: case OP_SETF_R: case OP_SETE_S:
+    case OP_SETE_R: case OP_SETLEN: case OP_RAISE: case OP_RERAISE: case OP_NOP: return false;
+    default: return op < OP_JEQ_I || op > OP_JGE_F;
+  }
+}
+
+}  // namespace
+
+bool TPLCompiler::TImpl::Retarget(const TPLVal& v, uint32_t slot) {
+  if (producerPc == SIZE_MAX || labelAt == Here()) return false;
+  size_t n = std::strlen(PL_OpOperands(Code()[producerPc]));
+  if (producerPc + 1 + n != Here() || Code()[producerPc + 1] != v.slot) return false;
+  if (v.slot < (IsRef(v.type) ? stmtRefs : stmtCells)) return false;
+  Code()[producerPc + 1] = slot;
+  return true;
+}
+
 void TPLCompiler::TImpl::Emit(uint32_t op, std::initializer_list<uint32_t> operands) {
+  producerPc = IsProducer(op) ? Here() : SIZE_MAX;
   Code().push_back(op);
   Code().insert(Code().end(), operands.begin(), operands.end());
 }

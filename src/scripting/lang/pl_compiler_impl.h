@@ -98,6 +98,11 @@ struct TPLCompiler::TImpl {
   uint32_t tInteger = 0, tLongWord = 0, tInt64 = 0, tByte = 0, tShortInt = 0, tWord = 0, tSmallInt = 0;
   uint32_t tBoolean = 0, tChar = 0, tSingle = 0, tDouble = 0, tExtended = 0, tString = 0, tVoid = 0;
   bool gotPlace = false;  // the last designator was a place, not a call
+  // The last instruction that wrote a cell, so that a move of its fresh
+  // temporary can become that instruction writing the target itself.
+  size_t producerPc = SIZE_MAX;
+  size_t labelAt = SIZE_MAX;  // a jump lands here
+  uint32_t stmtCells = 0, stmtRefs = 0;  // temporaries of this statement start here
 
   void Reset();
   void AddBasicTypes();
@@ -141,7 +146,11 @@ struct TPLCompiler::TImpl {
   size_t Here() { return Code().size(); }
   void Emit(uint32_t op, std::initializer_list<uint32_t> operands);
   size_t EmitJump(uint32_t op, std::initializer_list<uint32_t> operands);  // returns the target word
-  void Patch(size_t word, size_t target) { Code()[word] = static_cast<uint32_t>(target); }
+  void Patch(size_t word, size_t target) {
+    Code()[word] = static_cast<uint32_t>(target);
+    if (target == Here()) labelAt = target;
+  }
+  bool Retarget(const TPLVal& v, uint32_t slot);
   void Line(size_t offset);
   uint32_t StringConst(const std::string& s);
   uint32_t ScalarConst(uint64_t v);

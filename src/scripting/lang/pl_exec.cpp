@@ -128,18 +128,15 @@ bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
   if (cells_.empty()) {
     // The frame stack is taken on the first run: a refused load costs nothing.
     cells_.assign(PL_MaxFrameCells, 0);
+    frames_.reserve(PL_MaxCallDepth + PL_MaxHostNesting);
     refs_.assign(PL_MaxFrameCells, nullptr);
   }
   if (nesting_ == 0) {
     steps_ = stepLimit;
     error_ = TPLError();
   }
-  uint32_t cbase = 0, rbase = 0;
-  if (!frames_.empty()) {
-    const TFrame& f = frames_.back();
-    cbase = f.cbase + program_.routines[f.routine].cells;
-    rbase = f.rbase + program_.routines[f.routine].refs;
-  }
+  uint32_t cbase = frames_.empty() ? 0 : frames_.back().ctop;
+  uint32_t rbase = frames_.empty() ? 0 : frames_.back().rtop;
   const TPLRoutine& R = program_.routines[routine];
   if (cbase + args.size() > PL_MaxFrameCells) {
     SetError(PLE_StackOverflow, "Stack overflow");
@@ -160,31 +157,6 @@ bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
   bool ok = Run(depth);
   --nesting_;
   return ok;
-}
-
-bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
-  const TPLRoutine& R = program_.routines[routine];
-  if (frames_.size() >= PL_MaxCallDepth ||
-      static_cast<uint64_t>(cbase) + R.cells + rbase + R.refs > PL_MaxFrameCells) {
-    SetError(PLE_StackOverflow, "Stack overflow");
-    return false;
-  }
-  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.cells - R.paramCells) * sizeof(uint64_t));
-  for (uint32_t i = rbase + R.paramRefs; i < rbase + R.refs; ++i) heap_.Put(refs_[i], nullptr);
-  uint32_t floor = rbase;
-  if (!frames_.empty()) {
-    const TFrame& f = frames_.back();
-    floor = f.rbase + program_.routines[f.routine].refs;
-  }
-  frames_.push_back({routine, 0, cbase, rbase, floor});
-  return true;
-}
-
-void TPLExec::PopFrame() {
-  const TFrame& f = frames_.back();
-  uint32_t top = f.rbase + program_.routines[f.routine].refs;
-  for (uint32_t i = f.rbase > f.rfloor ? f.rbase : f.rfloor; i < top; ++i) heap_.Put(refs_[i], nullptr);
-  frames_.pop_back();
 }
 
 bool TPLExec::CallNative(uint32_t index, uint64_t* c, TPLObj** r) {

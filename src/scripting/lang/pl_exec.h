@@ -128,6 +128,7 @@ class TPLExec {
     uint32_t pc;
     uint32_t cbase, rbase;
     uint32_t rfloor;  // reference slots below this belong to the caller
+    uint32_t ctop, rtop;
   };
   struct TBinding {
     std::string signature;

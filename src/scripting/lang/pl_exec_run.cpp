@@ -1,5 +1,6 @@
 // The dispatch loop.
 #include <bit>
+#include <cstring>
 
 #include "scripting/lang/pl_exec.h"
 #include "scripting/lang/pl_opcodes.h"
@@ -28,6 +29,27 @@ size_t ElemBytes(uint8_t base) {
 }
 
 }  // namespace
+
+// In the dispatch loop's own file, so that calls and returns inline.
+bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
+  const TPLRoutine& R = program_.routines[routine];
+  uint32_t ctop = cbase + R.cells, rtop = rbase + R.refs;
+  if (frames_.size() >= PL_MaxCallDepth || static_cast<uint64_t>(ctop) + rtop > PL_MaxFrameCells) {
+    SetError(PLE_StackOverflow, "Stack overflow");
+    return false;
+  }
+  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.cells - R.paramCells) * sizeof(uint64_t));
+  for (uint32_t i = rbase + R.paramRefs; i < rtop; ++i) heap_.Put(refs_[i], nullptr);
+  uint32_t floor = frames_.empty() ? rbase : frames_.back().rtop;
+  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop});
+  return true;
+}
+
+void TPLExec::PopFrame() {
+  const TFrame& f = frames_.back();
+  for (uint32_t i = f.rbase > f.rfloor ? f.rbase : f.rfloor; i < f.rtop; ++i) heap_.Put(refs_[i], nullptr);
+  frames_.pop_back();
+}
 
 bool TPLExec::Run(size_t entryDepth) {
   const uint32_t* code;
