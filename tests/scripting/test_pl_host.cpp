@@ -201,3 +201,13 @@ TEST(PLHost, UnitsDefinesAndTheExportCheck) {
   EXPECT_EQ(host.Build("uses Nope; begin end."), "[Error] (1:6): Unit 'NOPE' not found or contains errors\r\n");
   EXPECT_NE(host.Build("procedure Bad; begin end;").find("refused"), std::string::npos);
 }
+
+TEST(PLHost, DeepNestingIsRefusedNotRecursedInto) {
+  TTestHost host;
+  std::string parens = "var i: Integer; begin i := " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; end.";
+  EXPECT_NE(host.Build(parens).find("Nesting too deep"), std::string::npos);
+  std::string blocks = "begin ";
+  for (int i = 0; i < 5000; ++i) blocks += "begin ";
+  EXPECT_NE(host.Build(blocks).find("Nesting too deep"), std::string::npos);
+  EXPECT_NE(host.Build("var event: Integer; begin end.").find("Identifier expected"), std::string::npos);
+}

@@ -77,6 +77,7 @@ void TImpl::ParseDeclarations(bool inRoutine) {
 }
 
 void TImpl::ParseConstSection() {
+  if (Tok().kind != PT_Ident) Fail(PLW_IdentExpected);
   while (Tok().kind == PT_Ident) {
     size_t at = Tok().offset;
     std::string name = ExpectIdent();
@@ -96,6 +97,7 @@ void TImpl::ParseConstSection() {
 }
 
 void TImpl::ParseTypeSection() {
+  if (Tok().kind != PT_Ident) Fail(PLW_IdentExpected);
   while (Tok().kind == PT_Ident) {
     size_t at = Tok().offset;
     std::string name = ExpectIdent();
@@ -110,6 +112,7 @@ void TImpl::ParseTypeSection() {
 }
 
 void TImpl::ParseVarSection(bool local) {
+  if (Tok().kind != PT_Ident) Fail(PLW_IdentExpected);
   while (Tok().kind == PT_Ident) {
     std::vector<std::pair<std::string, size_t>> names;
     do {
