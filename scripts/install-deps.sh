@@ -15,6 +15,8 @@ packages=(
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # only the test that plays the sample's music modules
   libsndfile1-dev  # sound files and compressed sound lumps
+  liblua5.4-dev  # only the script executor's benchmark baseline
+  fp-compiler  # only the script oracle tests (standard Pascal beside ours)
   xvfb x11-apps xdotool imagemagick  # only the tests on an X server of their own (Xvfb, xwd, typed keys)
 )
 

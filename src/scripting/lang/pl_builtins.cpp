@@ -1,0 +1,58 @@
+#include "scripting/lang/pl_builtins.h"
+
+#include <cstring>
+
+namespace {
+const TPLBuiltinInfo kBuiltins[PLF_COUNT] = {
+    {"COPY", "sii:s"},
+    {"POS", "ss:i"},
+    {"DELETE", "Sii:v"},
+    {"INSERT", "sSi:v"},
+    {"INTTOSTR", "i:s"},
+    {"STRTOINT", "s:i"},
+    {"STRTOINTDEF", "si:i"},
+    {"FLOATTOSTR", "f:s"},
+    {"STRTOFLOAT", "s:f"},
+    {"UPPERCASE", "s:s"},
+    {"LOWERCASE", "s:s"},
+    {"TRIM", "s:s"},
+    {"STRINGOFCHAR", "ii:s"},
+    {"ROUND", "f:i"},
+    {"TRUNC", "f:i"},
+    {"INT", "f:f"},
+    {"FRAC", "f:f"},
+    {"", "f:f"},
+    {"", "i:i"},
+    {"SQRT", "f:f"},
+    {"SIN", "f:f"},
+    {"COS", "f:f"},
+    {"ARCTAN", "f:f"},
+    {"LN", "f:f"},
+    {"EXP", "f:f"},
+    {"RAISEEXCEPTION", "s:v"},
+    {"EXCEPTIONMESSAGE", ":s"},
+    {"ENCODEDATE", "iii:f"},
+    {"ENCODETIME", "iiii:f"},
+    {"TRYENCODEDATE", "iiiF:b"},
+    {"TRYENCODETIME", "iiiiF:b"},
+    {"DECODEDATE", "fIII:v"},
+    {"DECODETIME", "fIIII:v"},
+    {"DAYOFWEEK", "f:i"},
+    {"DATE", ":f"},
+    {"TIME", ":f"},
+    {"NOW", ":f"},
+    {"DATETIMETOUNIX", "f:i"},
+    {"UNIXTODATETIME", "i:f"},
+    {"DATETOSTR", "f:s"},
+    {"STRTODATE", "s:f"},
+    {"FORMATDATETIME", "sf:s"},
+};
+}  // namespace
+
+const TPLBuiltinInfo& PL_BuiltinInfo(uint32_t id) { return kBuiltins[id < PLF_COUNT ? id : 0]; }
+
+uint32_t PL_FindBuiltin(const char* upperName) {
+  for (uint32_t i = 0; i < PLF_COUNT; ++i)
+    if (kBuiltins[i].name[0] && std::strcmp(kBuiltins[i].name, upperName) == 0) return i;
+  return PLF_COUNT;
+}

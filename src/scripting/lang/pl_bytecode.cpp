@@ -1,0 +1,313 @@
+#include <cstring>
+
+#include "scripting/lang/pl_builtins.h"
+#include "scripting/lang/pl_opcodes.h"
+#include "scripting/lang/pl_program.h"
+
+namespace {
+
+constexpr uint32_t kVersion = 1;
+
+class TWriter {
+ public:
+  std::vector<uint8_t> out;
+  void U8(uint8_t v) { out.push_back(v); }
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void U64(uint64_t v) {
+    U32(static_cast<uint32_t>(v));
+    U32(static_cast<uint32_t>(v >> 32));
+  }
+  void Str(const std::string& s) {
+    U32(static_cast<uint32_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+  }
+};
+
+class TReader {
+ public:
+  TReader(const uint8_t* d, size_t n) : data_(d), size_(n) {}
+  bool ok = true;
+  uint8_t U8() {
+    if (!Need(1)) return 0;
+    return data_[pos_++];
+  }
+  uint32_t U32() {
+    if (!Need(4)) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data_[pos_ + i]) << (8 * i);
+    pos_ += 4;
+    return v;
+  }
+  uint64_t U64() {
+    uint64_t lo = U32();
+    return lo | (static_cast<uint64_t>(U32()) << 32);
+  }
+  std::string Str() {
+    uint32_t n = U32();
+    if (!Need(n)) return {};
+    std::string s(reinterpret_cast<const char*>(data_ + pos_), n);
+    pos_ += n;
+    return s;
+  }
+  // A count of items each at least `minBytes` long: never more than the rest holds.
+  uint32_t Count(size_t minBytes) {
+    uint32_t n = U32();
+    if (ok && static_cast<uint64_t>(n) * minBytes > size_ - pos_) ok = false;
+    return ok ? n : 0;
+  }
+  bool AtEnd() const { return pos_ == size_; }
+
+ private:
+  bool Need(size_t n) {
+    if (!ok || size_ - pos_ < n) ok = false;
+    return ok;
+  }
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+void WriteRoutine(TWriter& w, const TPLRoutine& r) {
+  w.Str(r.name);
+  w.U32(static_cast<uint32_t>(r.params.size()));
+  for (const TPLParam& p : r.params) {
+    w.Str(p.name);
+    w.U32(p.type);
+    w.U8(p.mode);
+  }
+  w.U32(r.result);
+  w.U32(r.cells);
+  w.U32(r.refs);
+  w.U32(r.paramCells);
+  w.U32(r.paramRefs);
+  w.U32(static_cast<uint32_t>(r.code.size()));
+  for (uint32_t word : r.code) w.U32(word);
+  w.U32(static_cast<uint32_t>(r.handlers.size()));
+  for (const TPLHandler& h : r.handlers) {
+    w.U32(h.start);
+    w.U32(h.end);
+    w.U32(h.target);
+  }
+  w.U32(static_cast<uint32_t>(r.lines.size()));
+  for (const TPLLine& l : r.lines) {
+    w.U32(l.pc);
+    w.U32(l.file);
+    w.U32(static_cast<uint32_t>(l.row));
+    w.U32(static_cast<uint32_t>(l.col));
+  }
+}
+
+bool ReadRoutine(TReader& rd, TPLRoutine& r) {
+  r.name = rd.Str();
+  uint32_t np = rd.Count(9);
+  r.params.resize(np);
+  for (TPLParam& p : r.params) {
+    p.name = rd.Str();
+    p.type = rd.U32();
+    p.mode = rd.U8();
+  }
+  r.result = rd.U32();
+  r.cells = rd.U32();
+  r.refs = rd.U32();
+  r.paramCells = rd.U32();
+  r.paramRefs = rd.U32();
+  r.code.resize(rd.Count(4));
+  for (uint32_t& word : r.code) word = rd.U32();
+  r.handlers.resize(rd.Count(12));
+  for (TPLHandler& h : r.handlers) {
+    h.start = rd.U32();
+    h.end = rd.U32();
+    h.target = rd.U32();
+  }
+  r.lines.resize(rd.Count(16));
+  for (TPLLine& l : r.lines) {
+    l.pc = rd.U32();
+    l.file = rd.U32();
+    l.row = static_cast<int32_t>(rd.U32());
+    l.col = static_cast<int32_t>(rd.U32());
+  }
+  return rd.ok;
+}
+
+bool VerifyType(const TPLProgram& p, const TPLType& t, size_t self) {
+  size_t n = p.types.size();
+  if (t.kind > PLK_Void) return false;
+  if (t.kind == PLK_DynArray || t.kind == PLK_StaticArray) {
+    // Element types come first, so layouts never loop.
+    if (t.elem >= self) return false;
+    if (t.kind == PLK_StaticArray && (t.length < 0 || t.length > (1 << 22))) return false;
+  }
+  if (t.kind == PLK_Record) {
+    uint32_t cells = 0, refs = 0;
+    for (const TPLField& f : t.fields) {
+      if (f.type >= self) return false;
+      uint32_t& slot = p.types[f.type].IsRef() ? refs : cells;
+      if (f.index != slot++) return false;
+    }
+    if (cells != t.cells || refs != t.refs) return false;
+  }
+  return self < n;
+}
+
+bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
+  if (static_cast<uint64_t>(r.cells) + r.refs > PL_MaxFrameCells) return false;
+  if (r.paramCells > r.cells || r.paramRefs > r.refs) return false;
+  for (const TPLParam& q : r.params)
+    if (q.type >= p.types.size() || q.mode > PLM_Out) return false;
+  if (r.result != PL_NoType && r.result >= p.types.size()) return false;
+  std::vector<bool> start(r.code.size() + 1, false);
+  std::vector<uint32_t> jumps;
+  size_t pc = 0;
+  while (pc < r.code.size()) {
+    start[pc] = true;
+    const char* kinds = PL_OpOperands(r.code[pc]);
+    if (!kinds) return false;
+    size_t n = std::strlen(kinds);
+    if (n > r.code.size() - pc - 1) return false;
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v = r.code[pc + 1 + i];
+      bool fits = true;
+      switch (kinds[i]) {
+        case 's': fits = v < r.cells; break;
+        case 'r': fits = v < r.refs; break;
+        case 'g': fits = v < p.globalCells; break;
+        case 'h': fits = v < p.globalRefs; break;
+        case 'k': fits = v < p.constants.size(); break;
+        case 'q': fits = v < p.strings.size(); break;
+        case 'j': jumps.push_back(v); break;
+        case 'f': fits = v < p.routines.size(); break;
+        case 'n': fits = v < p.natives.size(); break;
+        case 'b': fits = v < PL_BuiltinCount(); break;
+        case 't': fits = v < p.types.size(); break;
+        default: break;
+      }
+      if (!fits) return false;
+    }
+    // A call window starts inside the frame.
+    uint32_t op = r.code[pc];
+    if ((op == OP_CALL || op == OP_NATIVE || op == OP_BUILTIN) && (r.code[pc + 2] > r.cells || r.code[pc + 3] > r.refs))
+      return false;
+    pc += 1 + n;
+  }
+  for (uint32_t j : jumps)
+    if (j >= r.code.size() || !start[j]) return false;
+  for (const TPLHandler& h : r.handlers)
+    if (h.start > h.end || h.end > r.code.size() || h.target >= r.code.size() || !start[h.target]) return false;
+  return r.code.empty() || r.code.back() == OP_RET || r.code.back() == OP_RERAISE;
+}
+
+}  // namespace
+
+char PL_SignatureLetter(const TPLType& type) {
+  if (type.kind == PLK_Real) return 'f';
+  if (type.kind == PLK_String) return 's';
+  if (type.IsRef()) return 'a';
+  return 'i';
+}
+
+std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& p) {
+  TWriter w;
+  w.out = {'M', 'X', 'B', 'C'};
+  w.U32(kVersion);
+  w.U32(static_cast<uint32_t>(p.types.size()));
+  for (const TPLType& t : p.types) {
+    w.Str(t.name);
+    w.U8(t.kind);
+    w.U8(t.base);
+    w.U32(t.elem);
+    w.U32(static_cast<uint32_t>(t.low));
+    w.U32(static_cast<uint32_t>(t.length));
+    w.U32(t.cells);
+    w.U32(t.refs);
+    w.U32(static_cast<uint32_t>(t.fields.size()));
+    for (const TPLField& f : t.fields) {
+      w.Str(f.name);
+      w.U32(f.type);
+      w.U32(f.index);
+    }
+  }
+  w.U32(static_cast<uint32_t>(p.constants.size()));
+  for (uint64_t k : p.constants) w.U64(k);
+  w.U32(static_cast<uint32_t>(p.strings.size()));
+  for (const std::string& s : p.strings) w.Str(s);
+  w.U32(p.globalCells);
+  w.U32(p.globalRefs);
+  w.U32(static_cast<uint32_t>(p.globals.size()));
+  for (const TPLGlobal& g : p.globals) {
+    w.Str(g.name);
+    w.U32(g.type);
+    w.U32(g.index);
+  }
+  w.U32(static_cast<uint32_t>(p.routines.size()));
+  for (const TPLRoutine& r : p.routines) WriteRoutine(w, r);
+  w.U32(static_cast<uint32_t>(p.natives.size()));
+  for (const TPLImport& n : p.natives) {
+    w.Str(n.name);
+    w.Str(n.signature);
+  }
+  w.U32(static_cast<uint32_t>(p.files.size()));
+  for (const std::string& f : p.files) w.Str(f);
+  w.U32(p.main);
+  return w.out;
+}
+
+bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
+  p = TPLProgram();
+  if (size < 8 || std::memcmp(data, "MXBC", 4) != 0) return false;
+  TReader rd(data + 4, size - 4);
+  if (rd.U32() != kVersion) return false;
+  p.types.resize(rd.Count(30));
+  for (TPLType& t : p.types) {
+    t.name = rd.Str();
+    t.kind = rd.U8();
+    t.base = rd.U8();
+    t.elem = rd.U32();
+    t.low = static_cast<int32_t>(rd.U32());
+    t.length = static_cast<int32_t>(rd.U32());
+    t.cells = rd.U32();
+    t.refs = rd.U32();
+    t.fields.resize(rd.Count(12));
+    for (TPLField& f : t.fields) {
+      f.name = rd.Str();
+      f.type = rd.U32();
+      f.index = rd.U32();
+    }
+  }
+  p.constants.resize(rd.Count(8));
+  for (uint64_t& k : p.constants) k = rd.U64();
+  p.strings.resize(rd.Count(4));
+  for (std::string& s : p.strings) s = rd.Str();
+  p.globalCells = rd.U32();
+  p.globalRefs = rd.U32();
+  p.globals.resize(rd.Count(12));
+  for (TPLGlobal& g : p.globals) {
+    g.name = rd.Str();
+    g.type = rd.U32();
+    g.index = rd.U32();
+  }
+  p.routines.resize(rd.Count(40));
+  for (TPLRoutine& r : p.routines)
+    if (!ReadRoutine(rd, r)) return false;
+  p.natives.resize(rd.Count(8));
+  for (TPLImport& n : p.natives) {
+    n.name = rd.Str();
+    n.signature = rd.Str();
+  }
+  p.files.resize(rd.Count(4));
+  for (std::string& f : p.files) f = rd.Str();
+  p.main = rd.U32();
+  if (!rd.ok || !rd.AtEnd() || p.main >= p.routines.size()) return false;
+  if (p.globalCells > PL_MaxFrameCells || p.globalRefs > PL_MaxFrameCells) return false;
+  for (size_t i = 0; i < p.types.size(); ++i)
+    if (!VerifyType(p, p.types[i], i)) return false;
+  for (const TPLGlobal& g : p.globals) {
+    if (g.type >= p.types.size()) return false;
+    if (g.index >= (p.types[g.type].IsRef() ? p.globalRefs : p.globalCells)) return false;
+  }
+  for (const TPLRoutine& r : p.routines)
+    if (!VerifyRoutine(p, r)) return false;
+  if (!p.routines[p.main].params.empty()) return false;
+  return true;
+}

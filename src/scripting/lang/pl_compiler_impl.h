@@ -1,0 +1,206 @@
+// The compiler's inner state, shared by its declaration, statement and
+// expression parts.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scripting/lang/pl_compiler.h"
+#include "scripting/lang/pl_lexer.h"
+#include "scripting/lang/pl_opcodes.h"
+#include "scripting/lang/pl_program.h"
+
+// Ends a compilation at its first error.
+struct TPLCompileError {
+  size_t offset;
+  std::string text;
+};
+
+enum TPLSymKind { PS_Const, PS_Type, PS_Global, PS_Local, PS_Routine, PS_Native, PS_Result };
+
+struct TPLSymbol {
+  TPLSymKind kind = PS_Const;
+  uint32_t type = 0;
+  uint32_t index = 0;  // slot, routine or native
+  uint64_t value = 0;  // constants
+  std::string text;    // string constants
+};
+
+// A value during expression compilation: a constant or a frame cell.
+struct TPLVal {
+  uint32_t type = 0;
+  bool isConst = false;
+  uint64_t k = 0;
+  std::string ks;
+  uint32_t slot = 0;  // cell or reference slot by the type
+  // A comparison not yet made: op is a J* opcode taking a, b.
+  bool isCmp = false;
+  uint32_t cmpOp = 0, a = 0, b = 0;
+  bool isNil = false;
+};
+
+// A place a value can be written to.
+struct TPLPlace {
+  enum { Local, Global, Field, Elem, Char, Temp } kind = Local;
+  uint32_t type = 0;
+  uint32_t slot = 0;  // Local/Temp slot, Global index, Field index
+  std::vector<TPLPlace> base;  // one entry for Field, Elem, Char
+  TPLVal index;                // Elem, Char
+};
+
+// One signature to call through a window: a script routine, a native or a
+// built-in.
+struct TPLCallee {
+  uint32_t op = OP_CALL;
+  uint32_t index = 0;
+  std::vector<TPLParam> params;
+  uint32_t result = PL_NoType;
+  std::string name;
+};
+
+struct TPLLoop {
+  std::vector<size_t> breaks, continues;
+};
+
+struct TPLRoutineState {
+  uint32_t index = 0;
+  std::map<std::string, TPLSymbol> locals;
+  uint32_t cells = 0, refs = 0;  // in use
+  uint32_t resultSlot = 0;
+  uint32_t resultType = PL_NoType;
+  std::vector<TPLLoop> loops;
+  std::vector<size_t> exits;
+};
+
+struct TPLCompiler::TImpl {
+  TPLCompiler* owner = nullptr;
+  TPLProgram prog;
+  std::vector<TPLToken> toks;
+  size_t pos = 0;
+  std::map<std::string, TPLSymbol> globals;
+  std::map<std::string, uint32_t> namedTypes;
+  std::vector<TPLCallee> natives;     // declared natives
+  std::vector<int64_t> nativeImport;  // their import index once called, else -1
+  std::vector<TPLCallee> routines;    // signatures by routine index
+  std::vector<bool> defined;          // routines with a body
+  std::map<std::string, uint32_t> fileIndex;
+  TPLPreprocessor* pp = nullptr;
+  bool inCompile = false;
+  TPLRoutineState mainState;
+  TPLRoutineState* cur = nullptr;
+  int depth = 0;
+  bool hostMode = false;  // parsing a host declaration text
+  std::map<std::string, uint32_t> stringIndex;
+  std::map<uint64_t, uint32_t> constIndex;
+
+  // Basic types, by index into prog.types.
+  uint32_t tInteger = 0, tLongWord = 0, tInt64 = 0, tByte = 0, tShortInt = 0, tWord = 0, tSmallInt = 0;
+  uint32_t tBoolean = 0, tChar = 0, tSingle = 0, tDouble = 0, tExtended = 0, tString = 0, tVoid = 0;
+  bool gotPlace = false;  // the last designator was a place, not a call
+  // The last instruction that wrote a cell, so that a move of its fresh
+  // temporary can become that instruction writing the target itself.
+  size_t producerPc = SIZE_MAX;
+  size_t labelAt = SIZE_MAX;  // a jump lands here
+  uint32_t stmtCells = 0, stmtRefs = 0;  // temporaries of this statement start here
+
+  void Reset();
+  void AddBasicTypes();
+  uint32_t AddType(TPLType t);
+
+  // Tokens.
+  const TPLToken& Tok() const { return toks[pos]; }
+  bool IsSym(const char* s) const { return Tok().kind == PT_Symbol && Tok().text == s; }
+  bool IsKw(const char* s) const { return Tok().kind == PT_Keyword && Tok().text == s; }
+  bool AcceptSym(const char* s);
+  bool AcceptKw(const char* s);
+  void ExpectSym(const char* s);
+  void ExpectKw(const char* s);
+  std::string ExpectIdent();
+  [[noreturn]] void Fail(const std::string& text) const;
+  [[noreturn]] void FailAt(size_t offset, const std::string& text) const;
+  void Enter();
+  void Leave() { --depth; }
+
+  // Declarations.
+  void ParseProgram();
+  void ParseDeclarations(bool inRoutine);
+  void ParseConstSection();
+  void ParseTypeSection();
+  void ParseVarSection(bool local);
+  void ParseRoutine(bool isFunction);
+  void ParseParams(std::vector<TPLParam>& params);
+  uint32_t ParseType();
+  const TPLSymbol* Find(const std::string& name) const;
+  void DeclareSymbol(const std::string& name, const TPLSymbol& sym, size_t offset);
+  uint32_t ArrayOf(uint32_t elem);
+
+  // Frames.
+  uint32_t TempCell();
+  uint32_t TempRef();
+  uint32_t Temp(uint32_t type) { return prog.types[type].IsRef() ? TempRef() : TempCell(); }
+  void NoteFrame();
+
+  // Code.
+  std::vector<uint32_t>& Code() { return prog.routines[cur->index].code; }
+  size_t Here() { return Code().size(); }
+  void Emit(uint32_t op, std::initializer_list<uint32_t> operands);
+  size_t EmitJump(uint32_t op, std::initializer_list<uint32_t> operands);  // returns the target word
+  void Patch(size_t word, size_t target) {
+    Code()[word] = static_cast<uint32_t>(target);
+    if (target == Here()) labelAt = target;
+  }
+  bool Retarget(const TPLVal& v, uint32_t slot);
+  void Line(size_t offset);
+  uint32_t StringConst(const std::string& s);
+  uint32_t ScalarConst(uint64_t v);
+
+  // Types.
+  const TPLType& T(uint32_t t) const { return prog.types[t]; }
+  bool IsRef(uint32_t t) const { return prog.types[t].IsRef(); }
+  bool IsInteger(uint32_t t) const { return T(t).kind == PLK_Int; }
+  bool IsOrdinal(uint32_t t) const;
+  bool IsReal(uint32_t t) const { return T(t).kind == PLK_Real; }
+  std::string TypeName(uint32_t t) const { return T(t).name; }
+
+  // Expressions.
+  TPLVal Expr();
+  TPLVal Simple();
+  TPLVal Term();
+  TPLVal Factor();
+  TPLVal Designator(bool wantPlace, TPLPlace* place, bool statement);
+  TPLVal CallRoutine(const TPLCallee& callee, bool statement);
+  TPLVal EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::vector<TPLPlace>& places, size_t at);
+  TPLVal Builtin(const std::string& name, size_t at, bool& handled);
+  TPLVal Binary(const std::string& op, TPLVal a, TPLVal b, size_t at);
+  TPLVal Relation(const std::string& op, TPLVal a, TPLVal b, size_t at);
+  TPLVal SetMembership(TPLVal a, size_t at);
+  void LabelTest(uint32_t x, uint32_t type, bool constant, std::vector<size_t>& hits, size_t at);
+  TPLVal Cast(TPLVal v, uint32_t type, size_t at);
+  TPLVal ShortCircuitConst(const TPLVal& a, bool decided, bool term, size_t at);
+  TPLCallee BuiltinCallee(uint32_t id);
+  uint32_t NativeImport(uint32_t declared);
+  uint32_t Materialize(const TPLVal& v);
+  void MaterializeInto(const TPLVal& v, uint32_t slot);
+  TPLVal Coerce(TPLVal v, uint32_t type, size_t at);
+  TPLVal ConstInt(int64_t v, uint32_t type);
+  TPLVal InSlot(uint32_t type, uint32_t slot);
+  uint32_t ArithClass(uint32_t a, uint32_t b, const TPLVal& va, const TPLVal& vb) const;
+  bool FitsType(int64_t v, uint32_t type) const;
+  TPLVal Read(const TPLPlace& p);
+  void Write(const TPLPlace& p, const TPLVal& v, size_t at);
+  void CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patches, size_t at);
+  TPLVal ConstExpr(uint32_t* type = nullptr);
+
+  // Statements.
+  void Block();
+  void Statement();
+  void StatementList(const char* end1, const char* end2 = nullptr);
+  void IfStatement();
+  void WhileStatement();
+  void RepeatStatement();
+  void ForStatement();
+  void CaseStatement();
+  void TryStatement();
+  void PatchAll(std::vector<size_t>& words, size_t target);
+};

@@ -1,0 +1,208 @@
+#include "scripting/lang/pl_exec.h"
+
+#include <bit>
+#include <cstring>
+
+#include "scripting/lang/pl_builtins.h"
+#include "scripting/lang/pl_opcodes.h"
+
+namespace {
+
+inline double D(uint64_t v) { return std::bit_cast<double>(v); }
+inline uint64_t U(double v) { return std::bit_cast<uint64_t>(v); }
+inline uint64_t I32(int64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))); }
+inline uint64_t U32(uint64_t v) { return v & 0xFFFFFFFFu; }
+
+bool IsRefLetter(char l) { return l == 's' || l == 'a' || l == 'S' || l == 'A'; }
+
+}  // namespace
+
+uint64_t PL_Truncate(uint64_t v, uint32_t base) {
+  switch (base) {
+    case PLB_Byte:
+    case PLB_Char: return v & 0xFF;
+    case PLB_ShortInt: return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(v)));
+    case PLB_Word: return v & 0xFFFF;
+    case PLB_SmallInt: return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(v)));
+    case PLB_LongWord: return U32(v);
+    case PLB_Integer: return I32(static_cast<int64_t>(v));
+    default: return v;
+  }
+}
+
+TPLExec::TPLExec() = default;
+
+TPLExec::~TPLExec() { Clear(); }
+
+void TPLExec::RegisterNative(const std::string& name, const std::string& signature, TPLNative fn) {
+  registered_[name] = {signature, std::move(fn)};
+}
+
+void TPLExec::Clear() {
+  for (TPLObj*& o : grefs_) heap_.Put(o, nullptr);
+  for (TPLObj*& o : refs_) heap_.Put(o, nullptr);
+  heap_.Put(exception_, nullptr);
+  heap_.FreeAll();
+  grefs_.clear();
+  gcells_.clear();
+  frames_.clear();
+  bound_.clear();
+  program_ = TPLProgram();
+  loaded_ = false;
+}
+
+bool TPLExec::Load(const uint8_t* data, size_t size) {
+  Clear();
+  error_ = TPLError();
+  TPLProgram p;
+  if (!PL_ReadBytecode(data, size, p)) {
+    SetError(PLE_Invalid, "Invalid bytecode");
+    return false;
+  }
+  for (const TPLImport& n : p.natives) {
+    auto it = registered_.find(n.name);
+    if (it == registered_.end() || it->second.signature != n.signature) {
+      SetError(PLE_Invalid, "Unknown native '" + n.name + "'");
+      return false;
+    }
+    bound_.push_back(&it->second);
+  }
+  program_ = std::move(p);
+  gcells_.assign(program_.globalCells, 0);
+  grefs_.assign(program_.globalRefs, nullptr);
+  loaded_ = true;
+  return true;
+}
+
+void TPLExec::SetError(TPLErrorCode code, const std::string& text) {
+  error_.code = code;
+  error_.text = text;
+  faultSet_ = false;
+}
+
+void TPLExec::Locate(uint32_t routine, uint32_t pc) {
+  error_.routine = routine;
+  error_.pc = pc;
+  error_.pos = TPLSourcePos();
+  const TPLRoutine& R = program_.routines[routine];
+  for (const TPLLine& l : R.lines) {
+    if (l.pc > pc) break;
+    error_.pos.file = l.file < program_.files.size() ? program_.files[l.file] : "";
+    error_.pos.row = l.row;
+    error_.pos.col = l.col;
+  }
+  faultSet_ = true;
+}
+
+bool TPLExec::RunMain() { return Invoke(program_.main, {}); }
+
+bool TPLExec::Call(const std::string& name, const std::vector<int64_t>& args) {
+  if (!loaded_) {
+    SetError(PLE_NotLoaded, "No program loaded");
+    return false;
+  }
+  for (uint32_t i = 0; i < program_.routines.size(); ++i) {
+    const TPLRoutine& R = program_.routines[i];
+    if (R.name != name || i == program_.main) continue;
+    bool fits = R.params.size() == args.size() && args.size() <= 4;
+    for (const TPLParam& q : R.params) {
+      const TPLType& t = program_.types[q.type];
+      fits = fits && !t.IsRef() && t.kind != PLK_Real && q.mode <= PLM_Const;
+    }
+    if (!fits) break;
+    return Invoke(i, args);
+  }
+  SetError(PLE_UnknownProc, "Unknown procedure '" + name + "'");
+  return false;
+}
+
+bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
+  if (!loaded_) {
+    SetError(PLE_NotLoaded, "No program loaded");
+    return false;
+  }
+  if (nesting_ >= PL_MaxHostNesting) {
+    SetError(PLE_StackOverflow, "Stack overflow");
+    return false;
+  }
+  if (cells_.empty()) {
+    // The frame stack is taken on the first run: a refused load costs nothing.
+    cells_.assign(PL_MaxFrameCells, 0);
+    frames_.reserve(PL_MaxCallDepth + PL_MaxHostNesting);
+    refs_.assign(PL_MaxFrameCells, nullptr);
+  }
+  if (nesting_ == 0) {
+    steps_ = stepLimit;
+    error_ = TPLError();
+  }
+  uint32_t cbase = frames_.empty() ? 0 : frames_.back().ctop;
+  uint32_t rbase = frames_.empty() ? 0 : frames_.back().rtop;
+  const TPLRoutine& R = program_.routines[routine];
+  if (cbase + args.size() > PL_MaxFrameCells) {
+    SetError(PLE_StackOverflow, "Stack overflow");
+    return false;
+  }
+  for (size_t i = 0; i < args.size(); ++i)
+    cells_[cbase + i] = PL_Truncate(static_cast<uint64_t>(args[i]), program_.types[R.params[i].type].base);
+  size_t depth = frames_.size();
+  if (!PushFrame(routine, cbase, rbase)) {
+    if (!faultSet_) {
+      error_.routine = routine;
+      faultSet_ = true;
+    }
+    return false;
+  }
+  frames_.back().rfloor = rbase;
+  ++nesting_;
+  bool ok = Run(depth);
+  --nesting_;
+  return ok;
+}
+
+bool TPLExec::CallNative(uint32_t index, uint64_t* c, TPLObj** r) {
+  const std::string& sig = program_.natives[index].signature;
+  TPLNativeCall call(*this, c, r);
+  uint32_t nc = 0, nr = 0;
+  size_t colon = sig.find(':');
+  for (size_t i = 0; i < colon; ++i) {
+    bool ref = IsRefLetter(sig[i]);
+    call.slots_.push_back({ref, ref ? nr++ : nc++});
+  }
+  if (colon + 1 < sig.size() && sig[colon + 1] != 'v') {
+    bool ref = IsRefLetter(sig[colon + 1]);
+    call.result_ = {ref, ref ? nr : nc};
+  }
+  if (bound_[index]->fn(call)) return true;
+  if (error_.code == PLE_None) SetError(PLE_Native, "Native function '" + program_.natives[index].name + "' failed");
+  return false;
+}
+
+int64_t TPLNativeCall::Int(size_t i) const {
+  return i < slots_.size() && !slots_[i].ref ? static_cast<int64_t>(cells_[slots_[i].index]) : 0;
+}
+double TPLNativeCall::Real(size_t i) const {
+  return i < slots_.size() && !slots_[i].ref ? D(cells_[slots_[i].index]) : 0.0;
+}
+std::string TPLNativeCall::Str(size_t i) const {
+  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return {};
+  return refs_[slots_[i].index]->str;
+}
+void TPLNativeCall::SetInt(size_t i, int64_t v) {
+  if (i < slots_.size() && !slots_[i].ref) cells_[slots_[i].index] = static_cast<uint64_t>(v);
+}
+void TPLNativeCall::SetStr(size_t i, const std::string& s) {
+  if (i < slots_.size() && slots_[i].ref) exec.heap_.Put(refs_[slots_[i].index], exec.heap_.NewString(s));
+}
+void TPLNativeCall::ReturnInt(int64_t v) {
+  if (!result_.ref) cells_[result_.index] = static_cast<uint64_t>(v);
+}
+void TPLNativeCall::ReturnReal(double v) {
+  if (!result_.ref) cells_[result_.index] = U(v);
+}
+void TPLNativeCall::ReturnStr(const std::string& s) {
+  if (result_.ref) exec.heap_.Put(refs_[result_.index], exec.heap_.NewString(s));
+}
+bool TPLNativeCall::Fail(const std::string& text) {
+  exec.SetError(PLE_Exception, text);
+  return false;
+}

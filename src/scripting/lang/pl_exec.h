@@ -1,0 +1,163 @@
+// The executor: loads verified bytecode and runs it on its own frame stack
+// within fixed limits. Script errors travel as error records to the
+// handlers of the routines; none escapes to the host as a C++ exception.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scripting/lang/pl_heap.h"
+#include "scripting/lang/pl_message.h"
+#include "scripting/lang/pl_program.h"
+
+inline constexpr uint64_t PL_DefaultStepLimit = 50000000;
+inline constexpr size_t PL_MaxCallDepth = 1000;
+inline constexpr int PL_MaxHostNesting = 8;
+
+enum TPLErrorCode {
+  PLE_None,
+  PLE_Exception,  // raised by the script
+  PLE_DivByZero,
+  PLE_Range,
+  PLE_Convert,
+  PLE_Native,
+  PLE_OutOfMemory,  // the errors from here on end the run, no handler sees them
+  PLE_StackOverflow,
+  PLE_StepLimit,
+  PLE_NotLoaded,
+  PLE_UnknownProc,
+  PLE_Invalid,
+};
+
+struct TPLError {
+  TPLErrorCode code = PLE_None;
+  std::string text;
+  uint32_t routine = 0;
+  uint32_t pc = 0;
+  TPLSourcePos pos;
+};
+
+class TPLExec;
+
+// A value cut to the width of an integer type (by base code).
+uint64_t PL_Truncate(uint64_t v, uint32_t base);
+
+// What a native sees: its argument cells and its result cell.
+class TPLNativeCall {
+ public:
+  TPLExec& exec;
+  size_t Count() const { return slots_.size(); }
+  int64_t Int(size_t i) const;
+  double Real(size_t i) const;
+  std::string Str(size_t i) const;
+  void SetInt(size_t i, int64_t v);  // var parameters
+  void SetStr(size_t i, const std::string& s);
+  void ReturnInt(int64_t v);
+  void ReturnReal(double v);
+  void ReturnStr(const std::string& s);
+  // Ends the call with a script error (a handler may catch it).
+  bool Fail(const std::string& text);
+
+ private:
+  friend class TPLExec;
+  TPLNativeCall(TPLExec& e, uint64_t* c, TPLObj** r) : exec(e), cells_(c), refs_(r) {}
+  struct TSlot {
+    bool ref;
+    uint32_t index;
+  };
+  uint64_t* cells_;
+  TPLObj** refs_;
+  std::vector<TSlot> slots_;
+  TSlot result_{false, 0};
+};
+
+using TPLNative = std::function<bool(TPLNativeCall&)>;
+
+// A global as the host reads it.
+struct TPLGlobalInfo {
+  std::string name;
+  std::string typeName;
+  uint8_t base = 0;
+  struct TField {
+    std::string name;
+    uint8_t base;
+    uint32_t offset;
+  };
+  std::vector<TField> fields;
+  uint8_t elemBase = 0;
+  uint32_t elemSize = 0;
+  int32_t staticLength = 0;
+  uint32_t setSize = 0;
+  std::vector<uint8_t> bytes;
+};
+
+class TPLExec {
+ public:
+  TPLExec();
+  ~TPLExec();
+  TPLExec(const TPLExec&) = delete;
+  TPLExec& operator=(const TPLExec&) = delete;
+
+  // Natives are bound by upper-case name and signature when a program loads.
+  void RegisterNative(const std::string& name, const std::string& signature, TPLNative fn);
+  // Clears the old program, then verifies and binds the new one.
+  bool Load(const uint8_t* data, size_t size);
+  bool Load(const std::vector<uint8_t>& data) { return Load(data.data(), data.size()); }
+  void Clear();
+  bool RunMain();
+  // Calls a script procedure by upper-case name with up to four integers.
+  bool Call(const std::string& name, const std::vector<int64_t>& args);
+
+  uint64_t stepLimit = PL_DefaultStepLimit;
+  std::function<double()> clock;  // Now, Date and Time read it
+
+  const TPLError& LastError() const { return error_; }
+  size_t GlobalCount() const { return program_.globals.size(); }
+  TPLGlobalInfo Global(size_t i) const;
+  TPLHeap& Heap() { return heap_; }
+  const TPLProgram& Program() const { return program_; }
+
+ private:
+  friend class TPLNativeCall;
+  struct TFrame {
+    uint32_t routine;
+    uint32_t pc;
+    uint32_t cbase, rbase;
+    uint32_t rfloor;  // reference slots below this belong to the caller
+    uint32_t ctop, rtop;
+  };
+  struct TBinding {
+    std::string signature;
+    TPLNative fn;
+  };
+
+  bool Invoke(uint32_t routine, const std::vector<int64_t>& args);
+  bool Run(size_t entryDepth);
+  bool PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase);
+  void PopFrame();
+  bool RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r);
+  bool CallNative(uint32_t index, uint64_t* c, TPLObj** r);
+  void SetError(TPLErrorCode code, const std::string& text);
+  void Locate(uint32_t routine, uint32_t pc);
+  void AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const;
+
+  TPLProgram program_;
+  bool loaded_ = false;
+  std::map<std::string, TBinding> registered_;
+  std::vector<const TBinding*> bound_;
+  TPLHeap heap_;
+  std::vector<uint64_t> gcells_;
+  std::vector<TPLObj*> grefs_;
+  std::vector<uint64_t> cells_;
+  std::vector<TPLObj*> refs_;
+  std::vector<TFrame> frames_;
+  uint64_t steps_ = 0;
+  int nesting_ = 0;
+  TPLError error_;
+  TPLObj* exception_ = nullptr;  // message of the exception being handled
+  bool faultSet_ = false;
+};

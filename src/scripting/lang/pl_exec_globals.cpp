@@ -1,0 +1,96 @@
+// The globals as the host reads them: type facts and the value's bytes.
+#include <bit>
+#include <cstring>
+
+#include "scripting/lang/pl_exec.h"
+
+namespace {
+
+uint32_t ScalarBytes(uint8_t base) {
+  switch (base) {
+    case PLB_Byte:
+    case PLB_ShortInt:
+    case PLB_Char: return 1;
+    case PLB_Word:
+    case PLB_SmallInt: return 2;
+    case PLB_LongWord:
+    case PLB_Integer:
+    case PLB_Single: return 4;
+    case PLB_Extended: return 10;
+    default: return 8;
+  }
+}
+
+}  // namespace
+
+// Reference fields and elements inside a record or array hold 8 zero bytes:
+// the host sees no address.
+void TPLExec::AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const {
+  const TPLType& t = program_.types[type];
+  if (!ref) {
+    uint32_t n = ScalarBytes(t.base);
+    if (t.base == PLB_Single) {
+      float f = static_cast<float>(std::bit_cast<double>(cell));
+      cell = std::bit_cast<uint32_t>(f);
+    }
+    if (t.base == PLB_Extended) {
+      long double x = std::bit_cast<double>(cell);
+      uint8_t raw[sizeof(long double)] = {};
+      std::memcpy(raw, &x, sizeof x < 10 ? sizeof x : 10);
+      out.insert(out.end(), raw, raw + 10);
+      return;
+    }
+    for (uint32_t i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(cell >> (8 * i)));
+    return;
+  }
+  if (t.kind == PLK_String) {
+    if (obj) out.insert(out.end(), obj->str.begin(), obj->str.end());
+    return;
+  }
+  auto nested = [&](uint32_t sub, bool subRef, uint64_t c, const TPLObj* o) {
+    if (subRef && program_.types[sub].kind != PLK_StaticArray && program_.types[sub].kind != PLK_Record) out.insert(out.end(), 8, 0);
+    else AppendBytes(sub, subRef, c, o, out);
+  };
+  if (t.kind == PLK_Record) {
+    for (const TPLField& f : t.fields) {
+      bool fr = program_.types[f.type].IsRef();
+      const TPLObj* sub = obj && fr && f.index < obj->refs.size() ? obj->refs[f.index] : nullptr;
+      uint64_t c = obj && !fr && f.index < obj->cells.size() ? obj->cells[f.index] : 0;
+      nested(f.type, fr, c, sub);
+    }
+    return;
+  }
+  bool er = program_.types[t.elem].IsRef();
+  size_t count = t.kind == PLK_StaticArray ? static_cast<size_t>(t.length) : obj ? (er ? obj->refs.size() : obj->cells.size()) : 0;
+  for (size_t i = 0; i < count; ++i) {
+    const TPLObj* sub = obj && er && i < obj->refs.size() ? obj->refs[i] : nullptr;
+    uint64_t c = obj && !er && i < obj->cells.size() ? obj->cells[i] : 0;
+    nested(t.elem, er, c, sub);
+  }
+}
+
+TPLGlobalInfo TPLExec::Global(size_t i) const {
+  TPLGlobalInfo info;
+  if (i >= program_.globals.size()) return info;
+  const TPLGlobal& g = program_.globals[i];
+  const TPLType& t = program_.types[g.type];
+  info.name = g.name;
+  info.typeName = t.name;
+  info.base = t.base;
+  uint32_t offset = 0;
+  for (const TPLField& f : t.fields) {
+    const TPLType& ft = program_.types[f.type];
+    info.fields.push_back({f.name, ft.base, offset});
+    std::vector<uint8_t> probe;
+    AppendBytes(f.type, ft.IsRef(), 0, nullptr, probe);
+    offset += ft.kind == PLK_String || ft.kind == PLK_DynArray ? 8 : static_cast<uint32_t>(probe.size());
+  }
+  if (t.elem != PL_NoType) {
+    info.elemBase = program_.types[t.elem].base;
+    info.elemSize = program_.types[t.elem].IsRef() ? 8 : ScalarBytes(info.elemBase);
+  }
+  info.staticLength = t.kind == PLK_StaticArray ? t.length : 0;
+  bool ref = t.IsRef();
+  AppendBytes(g.type, ref, ref ? 0 : gcells_[g.index], ref ? grefs_[g.index] : nullptr, info.bytes);
+  return info;
+}

@@ -1,0 +1,459 @@
+// The dispatch loop.
+#include <bit>
+#include <cstring>
+
+#include "scripting/lang/pl_exec.h"
+#include "scripting/lang/pl_opcodes.h"
+
+namespace {
+
+inline double D(uint64_t v) { return std::bit_cast<double>(v); }
+inline uint64_t U(double v) { return std::bit_cast<uint64_t>(v); }
+inline int64_t I(uint64_t v) { return static_cast<int64_t>(v); }
+inline uint64_t I32(uint64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))); }
+inline uint64_t U32(uint64_t v) { return v & 0xFFFFFFFFu; }
+
+size_t ElemBytes(uint8_t base) {
+  switch (base) {
+    case PLB_Byte:
+    case PLB_ShortInt:
+    case PLB_Char: return 1;
+    case PLB_Word:
+    case PLB_SmallInt: return 2;
+    case PLB_LongWord:
+    case PLB_Integer:
+    case PLB_Single: return 4;
+    case PLB_Extended: return 10;
+    default: return 8;
+  }
+}
+
+}  // namespace
+
+// In the dispatch loop's own file, so that calls and returns inline.
+bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
+  const TPLRoutine& R = program_.routines[routine];
+  uint32_t ctop = cbase + R.cells, rtop = rbase + R.refs;
+  if (frames_.size() >= PL_MaxCallDepth || static_cast<uint64_t>(ctop) + rtop > PL_MaxFrameCells) {
+    SetError(PLE_StackOverflow, "Stack overflow");
+    return false;
+  }
+  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.cells - R.paramCells) * sizeof(uint64_t));
+  for (uint32_t i = rbase + R.paramRefs; i < rtop; ++i) heap_.Put(refs_[i], nullptr);
+  uint32_t floor = frames_.empty() ? rbase : frames_.back().rtop;
+  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop});
+  return true;
+}
+
+void TPLExec::PopFrame() {
+  const TFrame& f = frames_.back();
+  for (uint32_t i = f.rbase > f.rfloor ? f.rbase : f.rfloor; i < f.rtop; ++i) heap_.Put(refs_[i], nullptr);
+  frames_.pop_back();
+}
+
+bool TPLExec::Run(size_t entryDepth) {
+  const uint32_t* code;
+  uint64_t* c;
+  TPLObj** r;
+  uint32_t pc;
+  uint32_t routine;
+  bool catchable;
+
+#define LOAD_FRAME()                                       \
+  do {                                                     \
+    const TFrame& f_ = frames_.back();                     \
+    routine = f_.routine;                                  \
+    code = program_.routines[routine].code.data();         \
+    c = &cells_[f_.cbase];                                 \
+    r = &refs_[f_.rbase];                                  \
+    pc = f_.pc;                                            \
+  } while (0)
+#define FAIL(codeValue, text)        \
+  do {                               \
+    SetError(codeValue, text);       \
+    goto fault;                      \
+  } while (0)
+#define A code[pc + 1]
+#define B code[pc + 2]
+#define C code[pc + 3]
+#define E code[pc + 4]
+#define STEP()                                                      \
+  do {                                                              \
+    if (--steps_ == 0) FAIL(PLE_StepLimit, "Step limit exceeded"); \
+  } while (0)
+#define JUMP(target)        \
+  do {                      \
+    uint32_t t_ = (target); \
+    if (t_ <= pc) STEP();   \
+    pc = t_;                \
+  } while (0)
+#define BIN(op, expr) \
+  case OP_##op: {     \
+    uint64_t x = c[B], y = c[C]; \
+    c[A] = (expr);    \
+    pc += 4;          \
+    break;            \
+  }
+#define UN(op, expr) \
+  case OP_##op: {    \
+    uint64_t x = c[B]; \
+    c[A] = (expr);   \
+    pc += 3;         \
+    break;           \
+  }
+#define CJ(op, cond)            \
+  case OP_##op: {               \
+    uint64_t x = c[A], y = c[B]; \
+    if (cond) JUMP(C);          \
+    else pc += 4;               \
+    break;                      \
+  }
+
+  LOAD_FRAME();
+  for (;;) {
+    switch (code[pc]) {
+      case OP_NOP: pc += 1; break;
+      case OP_MOV: c[A] = c[B]; pc += 3; break;
+      case OP_MOVR: heap_.Retain(r[B]); heap_.Put(r[A], r[B]); pc += 3; break;
+      case OP_LDK: c[A] = program_.constants[B]; pc += 3; break;
+      case OP_LDI: c[A] = I32(B); pc += 3; break;
+      case OP_LDS: {
+        TPLObj* s = heap_.NewString(program_.strings[B]);
+        if (!s) FAIL(PLE_OutOfMemory, "Out of memory");
+        heap_.Put(r[A], s);
+        pc += 3;
+        break;
+      }
+      case OP_LDNIL: heap_.Put(r[A], nullptr); pc += 2; break;
+      case OP_LDG: c[A] = gcells_[B]; pc += 3; break;
+      case OP_STG: gcells_[A] = c[B]; pc += 3; break;
+      case OP_LDGR: heap_.Retain(grefs_[B]); heap_.Put(r[A], grefs_[B]); pc += 3; break;
+      case OP_STGR: heap_.Retain(r[B]); heap_.Put(grefs_[A], r[B]); pc += 3; break;
+      BIN(ADD_I32, I32(x + y))
+      BIN(SUB_I32, I32(x - y))
+      BIN(MUL_I32, I32(x * y))
+      BIN(ADD_U32, U32(x + y))
+      BIN(SUB_U32, U32(x - y))
+      BIN(MUL_U32, U32(x * y))
+      BIN(ADD_I64, x + y)
+      BIN(SUB_I64, x - y)
+      BIN(MUL_I64, x * y)
+      case OP_DIV_I32:
+      case OP_MOD_I32:
+      case OP_DIV_U32:
+      case OP_MOD_U32:
+      case OP_DIV_I64:
+      case OP_MOD_I64: {
+        uint32_t op = code[pc];
+        uint64_t x = c[B], y = c[C];
+        if (y == 0) FAIL(PLE_DivByZero, "Division by zero");
+        uint64_t v;
+        if (op == OP_DIV_U32) v = U32(x) / U32(y);
+        else if (op == OP_MOD_U32) v = U32(x) % U32(y);
+        else if (I(y) == -1) v = op == OP_MOD_I32 || op == OP_MOD_I64 ? 0 : 0 - x;
+        else v = op == OP_DIV_I32 || op == OP_DIV_I64 ? static_cast<uint64_t>(I(x) / I(y)) : static_cast<uint64_t>(I(x) % I(y));
+        c[A] = op == OP_DIV_I32 || op == OP_MOD_I32 ? I32(v) : v;
+        pc += 4;
+        break;
+      }
+      case OP_ADDI_I32: c[A] = I32(c[B] + I32(C)); pc += 4; break;
+      case OP_ADDI_I64: c[A] = c[B] + I32(C); pc += 4; break;
+      BIN(AND, x & y)
+      BIN(OR, x | y)
+      BIN(XOR, x ^ y)
+      BIN(SHL_I32, I32(U32(x) << (y & 31)))
+      BIN(SHL_U32, U32(U32(x) << (y & 31)))
+      BIN(SHL_I64, x << (y & 63))
+      BIN(SHR_I32, I32(U32(x) >> (y & 31)))
+      BIN(SHR_U32, U32(x) >> (y & 31))
+      BIN(SHR_I64, x >> (y & 63))
+      UN(NOT_I, ~x)
+      UN(NOT_U32, U32(~x))
+      UN(NOT_B, x ^ 1)
+      UN(NEG_I32, I32(0 - x))
+      UN(NEG_I64, 0 - x)
+      case OP_TRUNC: c[A] = PL_Truncate(c[B], C); pc += 4; break;
+      UN(I2F, U(static_cast<double>(I(x))))
+      UN(F2S, U(static_cast<double>(static_cast<float>(D(x)))))
+      BIN(ADD_F, U(D(x) + D(y)))
+      BIN(SUB_F, U(D(x) - D(y)))
+      BIN(MUL_F, U(D(x) * D(y)))
+      BIN(DIV_F, U(D(x) / D(y)))
+      UN(NEG_F, U(-D(x)))
+      BIN(EQ_I, x == y)
+      BIN(NE_I, x != y)
+      BIN(LT_I, I(x) < I(y))
+      BIN(LE_I, I(x) <= I(y))
+      BIN(GT_I, I(x) > I(y))
+      BIN(GE_I, I(x) >= I(y))
+      BIN(EQ_F, D(x) == D(y))
+      BIN(NE_F, D(x) != D(y))
+      BIN(LT_F, D(x) < D(y))
+      BIN(LE_F, D(x) <= D(y))
+      BIN(GT_F, D(x) > D(y))
+      BIN(GE_F, D(x) >= D(y))
+      case OP_JMP: JUMP(A); break;
+      case OP_JZ:
+        if (c[A] == 0) JUMP(B);
+        else pc += 3;
+        break;
+      case OP_JNZ:
+        if (c[A] != 0) JUMP(B);
+        else pc += 3;
+        break;
+      CJ(JEQ_I, x == y)
+      CJ(JNE_I, x != y)
+      CJ(JLT_I, I(x) < I(y))
+      CJ(JLE_I, I(x) <= I(y))
+      CJ(JGT_I, I(x) > I(y))
+      CJ(JGE_I, I(x) >= I(y))
+      CJ(JEQ_F, D(x) == D(y))
+      CJ(JNE_F, D(x) != D(y))
+      CJ(JLT_F, D(x) < D(y))
+      CJ(JLE_F, D(x) <= D(y))
+      CJ(JGT_F, D(x) > D(y))
+      CJ(JGE_F, D(x) >= D(y))
+      case OP_FORUP:
+        if (I(c[A]) < I(c[B])) {
+          c[A] = c[A] + 1;
+          JUMP(C);
+        } else {
+          pc += 4;
+        }
+        break;
+      case OP_FORDN:
+        if (I(c[A]) > I(c[B])) {
+          c[A] = c[A] - 1;
+          JUMP(C);
+        } else {
+          pc += 4;
+        }
+        break;
+      case OP_CALL: {
+        STEP();
+        frames_.back().pc = pc;
+        const TFrame& f = frames_.back();
+        if (!PushFrame(A, f.cbase + B, f.rbase + C)) goto fault;
+        LOAD_FRAME();
+        break;
+      }
+      case OP_NATIVE:
+        frames_.back().pc = pc;
+        if (!CallNative(A, c + B, r + C)) goto fault;
+        LOAD_FRAME();
+        pc += 4;
+        break;
+      case OP_BUILTIN:
+        if (!RunBuiltin(A, c + B, r + C)) goto fault;
+        pc += 4;
+        break;
+      case OP_RET:
+        PopFrame();
+        if (frames_.size() == entryDepth) return true;
+        LOAD_FRAME();
+        pc += 4;
+        break;
+      case OP_CAT: {
+        std::string s = r[B] ? r[B]->str : std::string();
+        if (r[C]) s += r[C]->str;
+        TPLObj* o = heap_.NewString(std::move(s));
+        if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+        heap_.Put(r[A], o);
+        pc += 4;
+        break;
+      }
+      case OP_SCMP: {
+        int v = (r[B] ? r[B]->str : std::string()).compare(r[C] ? r[C]->str : std::string());
+        c[A] = static_cast<uint64_t>(static_cast<int64_t>(v < 0 ? -1 : v > 0 ? 1 : 0));
+        pc += 4;
+        break;
+      }
+      case OP_LEN: {
+        const TPLObj* o = r[B];
+        c[A] = o ? o->str.size() + o->cells.size() + o->refs.size() : 0;
+        pc += 3;
+        break;
+      }
+      case OP_GETCHR: {
+        const TPLObj* o = r[B];
+        int64_t i = I(c[C]);
+        if (!o || i < 1 || i > static_cast<int64_t>(o->str.size())) FAIL(PLE_Range, "Index out of range");
+        c[A] = static_cast<unsigned char>(o->str[i - 1]);
+        pc += 4;
+        break;
+      }
+      case OP_SETCHR: {
+        int64_t i = I(c[B]);
+        if (!r[A] || i < 1 || i > static_cast<int64_t>(r[A]->str.size())) FAIL(PLE_Range, "Index out of range");
+        TPLObj* o = heap_.Unique(r[A]);
+        if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+        o->str[i - 1] = static_cast<char>(c[C]);
+        pc += 4;
+        break;
+      }
+      case OP_CH2S: {
+        TPLObj* o = heap_.NewString(std::string(1, static_cast<char>(c[B])));
+        if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+        heap_.Put(r[A], o);
+        pc += 3;
+        break;
+      }
+      case OP_GETF_S: {
+        const TPLObj* o = r[B];
+        if (o && C >= o->cells.size()) FAIL(PLE_Range, "Index out of range");
+        c[A] = o ? o->cells[C] : 0;
+        pc += 4;
+        break;
+      }
+      case OP_GETF_R: {
+        TPLObj* o = r[B];
+        if (o && C >= o->refs.size()) FAIL(PLE_Range, "Index out of range");
+        TPLObj* v = o ? o->refs[C] : nullptr;
+        heap_.Retain(v);
+        heap_.Put(r[A], v);
+        pc += 4;
+        break;
+      }
+      case OP_SETF_S:
+      case OP_SETF_R:
+      case OP_SETE_S:
+      case OP_SETE_R: {
+        uint32_t op = code[pc];
+        const TPLType& t = program_.types[E];
+        bool field = op == OP_SETF_S || op == OP_SETF_R;
+        bool refValue = op == OP_SETF_R || op == OP_SETE_R;
+        uint64_t index = field ? B : c[B];
+        TPLObj* o;
+        if (t.kind == PLK_DynArray) {
+          o = r[A];
+        } else {
+          if (!r[A]) {
+            bool elemRef = t.kind == PLK_StaticArray && program_.types[t.elem].IsRef();
+            TPLObj* n = heap_.New(t.kind);
+            if (t.kind == PLK_StaticArray && elemRef) n->refs.resize(t.length);
+            else if (t.kind == PLK_StaticArray) n->cells.resize(t.length);
+            else if (t.kind == PLK_Record) n->cells.resize(t.cells), n->refs.resize(t.refs);
+            heap_.Put(r[A], n);
+          }
+          o = heap_.Unique(r[A]);
+          if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+        }
+        if (!o || index >= (refValue ? o->refs.size() : o->cells.size())) FAIL(PLE_Range, "Index out of range");
+        if (refValue) {
+          heap_.Retain(r[C]);
+          heap_.Put(o->refs[index], r[C]);
+        } else {
+          o->cells[index] = c[C];
+        }
+        pc += 5;
+        break;
+      }
+      case OP_GETE_S:
+      case OP_GETE_R: {
+        const TPLType& t = program_.types[E];
+        bool refValue = code[pc] == OP_GETE_R;
+        uint64_t index = c[C];
+        TPLObj* o = r[B];
+        if (o ? index >= (refValue ? o->refs.size() : o->cells.size())
+              : (t.kind != PLK_StaticArray || index >= static_cast<uint64_t>(t.length)))
+          FAIL(PLE_Range, "Index out of range");
+        if (refValue) {
+          TPLObj* v = o ? o->refs[index] : nullptr;
+          heap_.Retain(v);
+          heap_.Put(r[A], v);
+        } else {
+          c[A] = o ? o->cells[index] : 0;
+        }
+        pc += 5;
+        break;
+      }
+      case OP_SETLEN: {
+        const TPLType& t = program_.types[C];
+        int64_t n = I(c[B]);
+        if (n < 0) n = 0;
+        if (t.kind == PLK_String) {
+          std::string s = r[A] ? r[A]->str : std::string();
+          s.resize(static_cast<size_t>(n > static_cast<int64_t>(PL_MaxObjectBytes) ? PL_MaxObjectBytes + 1 : n), '\0');
+          TPLObj* o = heap_.NewString(std::move(s));
+          if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+          heap_.Put(r[A], o);
+        } else if (t.kind == PLK_DynArray) {
+          bool elemRef = program_.types[t.elem].IsRef();
+          size_t each = elemRef ? 8 : ElemBytes(program_.types[t.elem].base);
+          if (static_cast<uint64_t>(n) > PL_MaxObjectBytes / each) FAIL(PLE_OutOfMemory, "Out of memory");
+          TPLObj* o = heap_.New(PLK_DynArray);
+          if (!heap_.Account(o, static_cast<size_t>(n) * each)) {
+            heap_.Release(o);
+            FAIL(PLE_OutOfMemory, "Out of memory");
+          }
+          const TPLObj* old = r[A];
+          if (elemRef) {
+            o->refs.resize(n, nullptr);
+            for (size_t i = 0; old && i < old->refs.size() && i < o->refs.size(); ++i) {
+              o->refs[i] = old->refs[i];
+              heap_.Retain(o->refs[i]);
+            }
+          } else {
+            o->cells.resize(n, 0);
+            for (size_t i = 0; old && i < old->cells.size() && i < o->cells.size(); ++i) o->cells[i] = old->cells[i];
+          }
+          heap_.Put(r[A], n ? o : nullptr);
+          if (!n) heap_.Release(o);
+        } else {
+          FAIL(PLE_Range, "Index out of range");
+        }
+        pc += 4;
+        break;
+      }
+      case OP_RAISE:
+        FAIL(PLE_Exception, r[A] ? r[A]->str : std::string());
+      case OP_RERAISE:
+        FAIL(PLE_Exception, exception_ ? exception_->str : std::string());
+      case OP_EXCMSG:
+        heap_.Retain(exception_);
+        heap_.Put(r[A], exception_);
+        pc += 2;
+        break;
+      default:
+        FAIL(PLE_Invalid, "Invalid bytecode");
+    }
+    continue;
+
+  fault:
+    if (!faultSet_) Locate(routine, pc);
+    catchable = error_.code < PLE_OutOfMemory;
+    frames_.back().pc = pc;
+    for (;;) {
+      TFrame& f = frames_.back();
+      const TPLRoutine& R = program_.routines[f.routine];
+      const TPLHandler* found = nullptr;
+      for (const TPLHandler& h : R.handlers) {
+        if (catchable && f.pc >= h.start && f.pc < h.end) {
+          found = &h;
+          break;
+        }
+      }
+      if (found) {
+        heap_.Put(exception_, heap_.NewString(error_.text));
+        error_.code = PLE_None;
+        faultSet_ = false;
+        f.pc = found->target;
+        break;
+      }
+      PopFrame();
+      if (frames_.size() == entryDepth) return false;
+    }
+    LOAD_FRAME();
+  }
+#undef LOAD_FRAME
+#undef FAIL
+#undef A
+#undef B
+#undef C
+#undef E
+#undef STEP
+#undef JUMP
+#undef BIN
+#undef UN
+#undef CJ
+}

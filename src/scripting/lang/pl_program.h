@@ -1,0 +1,116 @@
+// A compiled script: what the compiler produces, the bytecode carries and the
+// executor runs. Scalars live in 8-byte cells; strings, arrays and records
+// are references to counted objects and live in reference cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Base type codes the host sees.
+enum TPLBase : uint8_t {
+  PLB_Byte = 1,
+  PLB_ShortInt = 2,
+  PLB_Word = 3,
+  PLB_SmallInt = 4,
+  PLB_LongWord = 5,
+  PLB_Integer = 6,
+  PLB_Single = 7,
+  PLB_Double = 8,
+  PLB_Extended = 9,
+  PLB_String = 10,
+  PLB_Record = 11,
+  PLB_DynArray = 12,
+  PLB_Int64 = 17,
+  PLB_Char = 18,
+  PLB_StaticArray = 22,
+  PLB_Set = 23,
+};
+
+// How the compiler treats a type.
+enum TPLKind : uint8_t { PLK_Int, PLK_Bool, PLK_Enum, PLK_Char, PLK_Real, PLK_String, PLK_Record, PLK_DynArray, PLK_StaticArray, PLK_Void };
+
+inline constexpr uint32_t PL_NoType = 0xFFFFFFFFu;
+
+struct TPLField {
+  std::string name;  // upper case
+  uint32_t type = 0;
+  uint32_t index = 0;  // cell or reference slot inside the record
+};
+
+struct TPLType {
+  std::string name;  // as declared
+  uint8_t kind = PLK_Int;
+  uint8_t base = PLB_Integer;
+  uint32_t elem = PL_NoType;  // arrays
+  int32_t low = 0;            // static arrays, enumerations: low bound
+  int32_t length = 0;         // static arrays: count; enumerations: value count
+  std::vector<TPLField> fields;
+  uint32_t cells = 0, refs = 0;  // records: layout
+
+  bool IsRef() const { return kind == PLK_String || kind == PLK_Record || kind == PLK_DynArray || kind == PLK_StaticArray; }
+};
+
+// Parameter modes.
+enum TPLMode : uint8_t { PLM_Value, PLM_Const, PLM_Var, PLM_Out };
+
+struct TPLParam {
+  std::string name;
+  uint32_t type = 0;
+  uint8_t mode = PLM_Value;
+};
+
+struct TPLHandler {
+  uint32_t start = 0, end = 0, target = 0;  // [start, end) guarded
+};
+
+struct TPLLine {
+  uint32_t pc = 0;
+  uint32_t file = 0;
+  int32_t row = 0, col = 0;
+};
+
+struct TPLRoutine {
+  std::string name;  // upper case
+  std::vector<TPLParam> params;
+  uint32_t result = PL_NoType;
+  uint32_t cells = 0, refs = 0;            // frame size
+  uint32_t paramCells = 0, paramRefs = 0;  // leading slots the caller fills
+  std::vector<uint32_t> code;
+  std::vector<TPLHandler> handlers;  // innermost first
+  std::vector<TPLLine> lines;
+};
+
+struct TPLGlobal {
+  std::string name;  // upper case
+  uint32_t type = 0;
+  uint32_t index = 0;  // scalar or reference global slot by the type
+};
+
+// A host function the program calls, bound by name and signature at load.
+struct TPLImport {
+  std::string name;       // upper case
+  std::string signature;  // one letter per parameter, then ':' and the result
+};
+
+struct TPLProgram {
+  std::vector<TPLType> types;
+  std::vector<uint64_t> constants;
+  std::vector<std::string> strings;
+  std::vector<TPLGlobal> globals;
+  uint32_t globalCells = 0, globalRefs = 0;
+  std::vector<TPLRoutine> routines;
+  std::vector<TPLImport> natives;
+  std::vector<std::string> files;
+  uint32_t main = 0;  // routine index of the main block
+};
+
+inline constexpr uint32_t PL_MaxFrameCells = 131072;  // 1 MiB of 8-byte cells
+
+// Writes the program as bytecode; the same program gives the same bytes.
+std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& program);
+// Reads and verifies bytecode; false when any count, offset, index, jump or
+// operand does not fit.
+bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& program);
+// The signature letter of a type: i integer, f real, s string, a other reference.
+char PL_SignatureLetter(const TPLType& type);

@@ -1,0 +1,46 @@
+// A small script host for the language tests: a Writeln(string) native
+// that collects lines, and helpers to compile and run a text.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scripting/lang/pl_compiler.h"
+#include "scripting/lang/pl_exec.h"
+
+struct TTestHost {
+  TPLCompiler compiler;
+  TPLExec exec;
+  std::string out;
+  std::map<std::string, std::string> files;
+  std::vector<uint8_t> code;
+
+  TTestHost() {
+    compiler.options.include = [this](const std::string& name) {
+      auto it = files.find(name);
+      return it == files.end() ? std::string() : it->second;
+    };
+    compiler.Declare("procedure Writeln(const s: string);");
+    exec.RegisterNative("WRITELN", "s:v", [this](TPLNativeCall& call) {
+      out += call.Str(0) + "\n";
+      return true;
+    });
+  }
+
+  // The compiler's messages, empty when the text compiled and loaded.
+  std::string Build(const std::string& source) {
+    if (!compiler.Compile(source, code)) return compiler.MessageText();
+    if (!exec.Load(code)) return exec.LastError().text;
+    return {};
+  }
+
+  // What the main program printed, or the message that stopped it.
+  std::string Run(const std::string& source) {
+    out.clear();
+    std::string err = Build(source);
+    if (!err.empty()) return "COMPILE: " + err;
+    if (!exec.RunMain()) return out + "RUN: " + exec.LastError().text;
+    return out;
+  }
+};

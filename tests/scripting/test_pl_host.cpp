@@ -1,0 +1,213 @@
+// The host's side of the language: messages, globals, calls, limits and the
+// bytecode's verifier.
+#include <gtest/gtest.h>
+
+#include "pl_host.h"
+#include "scripting/lang/pl_program.h"
+
+TEST(PLHost, MessagesNameFileRowAndColumn) {
+  struct {
+    const char* source;
+    const char* message;
+  } cases[] = {
+      {"begin x := 1; end.", "[Error] (1:7): Unknown identifier 'X'\r\n"},
+      {"begin\n  {$I inc.txt}\nend.", "[Error] inc.txt(2:3): Unknown identifier 'Y'\r\n"},
+      {"{$I missing.txt}", "[Error] (1:1): Unable to find file 'missing.txt'\r\n"},
+      {"type T = class end;", "[Error] (1:10): Script classes are not supported\r\n"},
+      {"unit U;", "[Error] (1:1): Units are not supported\r\n"},
+      {"var i: Integer; begin i := 'a' + 1; end.", "[Error] (1:32): Type mismatch\r\n"},
+      {"begin Writeln('a', 'b'); end.", "[Error] (1:20): Invalid number of parameters\r\n"},
+  };
+  for (const auto& c : cases) {
+    TTestHost host;
+    host.files["inc.txt"] = "Writeln('x');\n  y := 2;";
+    EXPECT_EQ(host.Build(c.source), c.message) << c.source;
+  }
+}
+
+TEST(PLHost, ProgramShapesThatCompile) {
+  TTestHost host;
+  EXPECT_EQ(host.Run("begin Writeln('a');"), "a\n");
+  EXPECT_EQ(host.Run("procedure P; begin Writeln('p'); end;"), "");
+  EXPECT_EQ(host.Run("program X; uses System; {$IFDEF NOPE} junk {$ENDIF} begin Writeln('b') end."), "b\n");
+  EXPECT_EQ(host.Run("BEGIN WRITELN('c'); END."), "c\n");
+}
+
+TEST(PLHost, GlobalsKeepTheirValuesBetweenRuns) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("var Counter: Integer; Name: string; begin Inc(Counter); Name := 'n' + IntToStr(Counter); end."), "");
+  ASSERT_TRUE(host.exec.RunMain());
+  ASSERT_TRUE(host.exec.RunMain());
+  ASSERT_EQ(host.exec.GlobalCount(), 2u);
+  TPLGlobalInfo g = host.exec.Global(0);
+  EXPECT_EQ(g.name, "COUNTER");
+  EXPECT_EQ(g.typeName, "Integer");
+  EXPECT_EQ(g.base, PLB_Integer);
+  EXPECT_EQ(g.bytes, (std::vector<uint8_t>{2, 0, 0, 0}));
+  TPLGlobalInfo s = host.exec.Global(1);
+  EXPECT_EQ(s.base, PLB_String);
+  EXPECT_EQ(std::string(s.bytes.begin(), s.bytes.end()), "n2");
+  // A new load starts from cleared globals.
+  ASSERT_EQ(host.Build("var Counter: Integer; begin end."), "");
+  EXPECT_EQ(host.exec.Global(0).bytes, (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST(PLHost, RecordGlobalsShowTheirFields) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("type TR = record a: Byte; b: Integer; s: string; end; var R: TR; begin R.a := 7; R.b := -2; end."), "");
+  ASSERT_TRUE(host.exec.RunMain());
+  TPLGlobalInfo g = host.exec.Global(0);
+  EXPECT_EQ(g.typeName, "TR");
+  EXPECT_EQ(g.base, PLB_Record);
+  ASSERT_EQ(g.fields.size(), 3u);
+  EXPECT_EQ(g.fields[1].name, "B");
+  EXPECT_EQ(g.fields[1].offset, 1u);
+  EXPECT_EQ(g.fields[2].offset, 5u);
+  EXPECT_EQ(g.bytes, (std::vector<uint8_t>{7, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(PLHost, ProceduresAreCalledByName) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("var Last: Integer; procedure OnTick(t: Integer); begin Last := t; Writeln('tick ' + IntToStr(t)); end; begin end."), "");
+  EXPECT_TRUE(host.exec.Call("ONTICK", {35}));
+  EXPECT_EQ(host.out, "tick 35\n");
+  EXPECT_EQ(host.exec.Global(0).bytes, (std::vector<uint8_t>{35, 0, 0, 0}));
+  EXPECT_FALSE(host.exec.Call("ONTICK", {}));
+  EXPECT_FALSE(host.exec.Call("NOSUCH", {1}));
+}
+
+TEST(PLHost, NativesMayCallBackUntilTheNestingLimit) {
+  TTestHost host;
+  host.compiler.Declare("procedure Again;");
+  int depth = 0;
+  host.exec.RegisterNative("AGAIN", ":v", [&](TPLNativeCall& call) {
+    ++depth;
+    return call.exec.Call("DEEPER", {});
+  });
+  ASSERT_EQ(host.Build("procedure Deeper; begin Again; end; begin Deeper; end."), "");
+  EXPECT_FALSE(host.exec.RunMain());
+  EXPECT_EQ(host.exec.LastError().text, "Stack overflow");
+  EXPECT_EQ(depth, PL_MaxHostNesting);
+  // Still usable.
+  ASSERT_EQ(host.Build("begin Writeln('ok'); end."), "");
+  EXPECT_TRUE(host.exec.RunMain());
+}
+
+TEST(PLHost, LimitsEndTheRunWithAPlace) {
+  struct {
+    const char* source;
+    const char* error;
+    int row, col;
+  } cases[] = {
+      {"begin\n  while true do ;\nend.", "Step limit exceeded", 2, 3},
+      {"procedure R; begin R; end;\nbegin\n R; end.", "Stack overflow", 1, 20},
+      {"var a: array of Integer;\nbegin SetLength(a, 20000000); end.", "Out of memory", 2, 7},
+      {"var s: string; i: Integer; begin s := 'x'; for i := 1 to 30 do s := s + s; end.", "Out of memory", 1, 64},
+  };
+  for (const auto& c : cases) {
+    TTestHost host;
+    host.exec.stepLimit = 1000000;
+    if (std::string(c.error) == "Step limit exceeded") host.exec.stepLimit = 1000;
+    ASSERT_EQ(host.Build(c.source), "") << c.source;
+    EXPECT_FALSE(host.exec.RunMain()) << c.source;
+    const TPLError& e = host.exec.LastError();
+    EXPECT_EQ(e.text, c.error) << c.source;
+    EXPECT_EQ(e.pos.row, c.row) << c.source;
+    EXPECT_EQ(e.pos.col, c.col) << c.source;
+    EXPECT_LT(e.routine, host.exec.Program().routines.size());
+    ASSERT_EQ(host.Build("begin Writeln('again'); end."), "");
+    EXPECT_TRUE(host.exec.RunMain()) << c.source;
+    EXPECT_EQ(host.out, "again\n");
+  }
+}
+
+TEST(PLHost, TryDoesNotCatchTheLimits) {
+  TTestHost host;
+  host.exec.stepLimit = 1000;
+  ASSERT_EQ(host.Build("begin while true do try while true do ; except Writeln('caught'); end; end."), "");
+  EXPECT_FALSE(host.exec.RunMain());
+  EXPECT_EQ(host.exec.LastError().text, "Step limit exceeded");
+  EXPECT_EQ(host.out, "");
+}
+
+TEST(PLHost, LoadBindsNativesByNameAndSignature) {
+  TTestHost host;
+  host.compiler.Declare("function Missing(x: Integer): Integer;");
+  ASSERT_TRUE(host.compiler.Compile("begin Missing(1); end.", host.code));
+  EXPECT_FALSE(host.exec.Load(host.code));
+  EXPECT_EQ(host.exec.LastError().text, "Unknown native 'MISSING'");
+  host.exec.RegisterNative("MISSING", "s:i", [](TPLNativeCall&) { return true; });
+  EXPECT_FALSE(host.exec.Load(host.code));
+  host.exec.RegisterNative("MISSING", "i:i", [](TPLNativeCall& c) {
+    c.ReturnInt(c.Int(0) + 1);
+    return true;
+  });
+  EXPECT_TRUE(host.exec.Load(host.code));
+  std::vector<uint8_t> junk = {'M', 'X', 'B', 'C', 2, 0, 0, 0};
+  EXPECT_FALSE(host.exec.Load(junk));
+  EXPECT_EQ(host.exec.LastError().text, "Invalid bytecode");
+}
+
+TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
+  const char* source =
+      "type TR = record a: Integer; s: string; end;\n"
+      "var g: array of TR; n: Integer;\n"
+      "function F(x: Integer): Integer; begin if x < 2 then Result := x else Result := F(x - 1) + x; end;\n"
+      "begin SetLength(g, 2); g[1].s := 'ab'; try n := F(10) div (n - n); except Writeln(ExceptionMessage); end;\n"
+      " case n of 0: Writeln(g[1].s); 1..3: ; end; end.";
+  TTestHost a, b;
+  ASSERT_EQ(a.Build(source), "");
+  ASSERT_EQ(b.Build(source), "");
+  EXPECT_EQ(a.code, b.code);
+  ASSERT_TRUE(a.exec.RunMain());
+  EXPECT_EQ(a.out, "Division by zero\nab\n");
+  for (size_t i = 0; i < a.code.size(); ++i) {
+    for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+      std::vector<uint8_t> bad = a.code;
+      bad[i] ^= mask;
+      TTestHost h;
+      h.exec.stepLimit = 100000;
+      if (h.exec.Load(bad)) h.exec.RunMain();
+    }
+  }
+}
+
+TEST(PLHost, UnitsDefinesAndTheExportCheck) {
+  TTestHost host;
+  std::vector<std::string> asked;
+  host.compiler.options.uses = [&](const std::string& unit, TPLCompiler& c) {
+    asked.push_back(unit);
+    if (unit == "SYSTEM") return c.Declare("const Answer = 42; type TList = array of Integer;");
+    return unit == "EXTRA" && c.Declare("function Twice(x: Integer): Integer;");
+  };
+  std::vector<std::string> checked;
+  host.compiler.options.exportCheck = [&](const TPLExportInfo& info, TPLCompiler& c) {
+    checked.push_back(info.name + ":" + std::to_string(info.resultBase) + ":" + std::to_string(info.modes.size()) + "@" +
+                      std::to_string(info.pos.row));
+    if (info.name == "BAD") c.AddMessage(TPLMessageKind::Error, "refused");
+    return info.name != "BAD";
+  };
+  host.compiler.options.defines = {"Tarno"};
+  host.exec.RegisterNative("TWICE", "i:i", [](TPLNativeCall& c) {
+    c.ReturnInt(c.Int(0) * 2);
+    return true;
+  });
+  EXPECT_EQ(host.Run("uses extra;\nfunction F(var a: Integer; b: string): Integer; begin Result := a; end;\n"
+                     "var l: TList; begin SetLength(l, 1); {$IFDEF TARNO}Writeln(IntToStr(Twice(Answer) + Length(l)));{$ENDIF} end."),
+            "85\n");
+  EXPECT_EQ(asked, (std::vector<std::string>{"SYSTEM", "EXTRA"}));
+  EXPECT_EQ(host.compiler.UsedUnits(), (std::vector<std::string>{"SYSTEM", "EXTRA"}));
+  EXPECT_EQ(checked, (std::vector<std::string>{"F:6:2@2"}));
+  EXPECT_EQ(host.Build("uses Nope; begin end."), "[Error] (1:6): Unit 'NOPE' not found or contains errors\r\n");
+  EXPECT_NE(host.Build("procedure Bad; begin end;").find("refused"), std::string::npos);
+}
+
+TEST(PLHost, DeepNestingIsRefusedNotRecursedInto) {
+  TTestHost host;
+  std::string parens = "var i: Integer; begin i := " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; end.";
+  EXPECT_NE(host.Build(parens).find("Nesting too deep"), std::string::npos);
+  std::string blocks = "begin ";
+  for (int i = 0; i < 5000; ++i) blocks += "begin ";
+  EXPECT_NE(host.Build(blocks).find("Nesting too deep"), std::string::npos);
+  EXPECT_NE(host.Build("var event: Integer; begin end.").find("Identifier expected"), std::string::npos);
+}

@@ -1,0 +1,94 @@
+// The language as scripts see it: each snippet runs and prints.
+#include <gtest/gtest.h>
+
+#include "pl_host.h"
+
+namespace {
+
+struct TCase {
+  const char* name;
+  const char* source;
+  const char* output;
+};
+
+void RunTable(const TCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    TTestHost host;
+    EXPECT_EQ(host.Run(cases[i].source), cases[i].output) << cases[i].name;
+  }
+}
+
+}  // namespace
+
+TEST(PLLanguage, IntegerArithmeticWrapsAtItsWidth) {
+  static const TCase cases[] = {
+      {"div and mod", "begin Writeln(IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2)); end.", "-3 -1\n"},
+      {"shr is logical", "var i: Integer; begin i := -8; Writeln(IntToStr(i shr 1)); end.", "2147483644\n"},
+      {"longword wraps", "var w: LongWord; begin w := $40000000; w := w + w; Writeln(IntToStr(w)); w := $B60B60; Writeln(IntToStr(w * 360)); end.",
+       "2147483648\n4294967040\n"},
+      {"signed with unsigned widens", "var w: LongWord; i: Integer; q: Int64; begin w := 5; i := -10; q := w + i; Writeln(IntToStr(q)); end.", "-5\n"},
+      {"integer overflow wraps", "var i: Integer; begin i := 2147483647; i := i + 1; Writeln(IntToStr(i)); end.", "-2147483648\n"},
+      {"assignment truncates", "var b: Byte; s: ShortInt; begin b := 300; s := 200; Writeln(IntToStr(b) + ' ' + IntToStr(s)); end.", "44 -56\n"},
+      {"precedence", "begin Writeln(IntToStr(2 + 3 * 4 - 10 div 3)); end.", "11\n"},
+      {"variables wrap", "var a, b: Integer; begin a := 65536; b := a * a; Writeln(IntToStr(b)); a := -2147483647 - 1; Writeln(IntToStr(a div -1)); end.", "0\n-2147483648\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
+TEST(PLLanguage, LoopsAndRecursion) {
+  static const TCase cases[] = {
+      {"long loop", "var s, i: Integer; begin s := 0; for i := 1 to 20000000 do s := s + i; Writeln(IntToStr(s)); end.", "562894464\n"},
+      {"fib", "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2); end;\n"
+              "begin Writeln(IntToStr(Fib(30))); end.", "832040\n"},
+      {"empty range", "var n, i: Integer; begin n := 0; for i := 5 to 1 do Inc(n); Writeln(IntToStr(n)); end.", "0\n"},
+      {"downto, bounds read once", "var n, i, k: Integer; begin k := 3; n := 0; for i := k downto 1 do begin k := 10; n := n * 10 + i; end; Writeln(IntToStr(n)); end.", "321\n"},
+      {"while, repeat, break, continue",
+       "var i, s: Integer; begin i := 0; s := 0; while true do begin Inc(i); if i > 10 then break; if i mod 2 = 0 then continue; s := s + i; end;"
+       " repeat Dec(i) until i < 3; Writeln(IntToStr(s) + ' ' + IntToStr(i)); end.", "25 2\n"},
+      {"case", "var i: Integer; begin for i := 0 to 5 do case i of 0: Writeln('zero'); 1, 2: Writeln('small'); 3..4: Writeln('mid') else Writeln('big') end; end.",
+       "zero\nsmall\nsmall\nmid\nmid\nbig\n"},
+      {"exit", "function F(x: Integer): Integer; begin Result := 1; if x > 0 then exit; Result := 2; end; begin Writeln(IntToStr(F(1) + F(0) * 10)); end.", "21\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
+TEST(PLLanguage, StringsArraysAndRecords) {
+  static const TCase cases[] = {
+      {"copy pos delete insert", "var s: string; begin Writeln(Copy('hello', 2, 3)); Writeln(IntToStr(Pos('l', 'hello'))); s := 'hello'; Delete(s, 2, 2); Writeln(s); Insert('XY', s, 2); Writeln(s); end.",
+       "ell\n3\nhlo\nhXYlo\n"},
+      {"rounding", "begin Writeln(IntToStr(Round(2.5)) + ' ' + IntToStr(Round(3.5)) + ' ' + IntToStr(Round(-2.5)) + ' ' + IntToStr(Trunc(-2.7))); end.", "2 4 -2 -2\n"},
+      {"dynamic arrays are shared", "var a, b: array of Integer; begin SetLength(a, 1); a[0] := 1; b := a; b[0] := 9; Writeln(IntToStr(a[0])); end.", "9\n"},
+      {"records are copied", "type TR = record x, y: Integer; end; var r1, r2: TR; begin r1.x := 1; r2 := r1; r2.x := 2; Writeln(IntToStr(r1.x) + IntToStr(r2.x)); end.", "12\n"},
+      {"strings copy on write", "var s1, s2: string; begin s1 := 'abc'; s2 := s1; s2[1] := 'X'; Writeln(s1 + ' ' + s2); end.", "abc Xbc\n"},
+      {"static arrays are copied", "var a, b: array[1..3] of Integer; begin a[1] := 5; b := a; b[1] := 6; Writeln(IntToStr(a[1]) + IntToStr(b[1]) + IntToStr(Length(a))); end.", "563\n"},
+      {"1-based chars", "var s: string; i: Integer; t: string; begin s := 'abc'; t := ''; for i := Length(s) downto 1 do t := t + s[i]; Writeln(t); end.", "cba\n"},
+      {"nested places", "type TP = record n: Integer; tags: array of string; end; var a: array of TP; begin SetLength(a, 2); SetLength(a[1].tags, 1); a[1].tags[0] := 'deep'; a[1].n := 4;"
+                        " Writeln(a[1].tags[0] + IntToStr(a[1].n + Length(a[0].tags))); end.", "deep4\n"},
+      {"text helpers", "begin Writeln(UpperCase('aB') + LowerCase('Cd') + Trim('  x ') + StringOfChar('-', 3) + IntToStr(StrToInt('42') + StrToIntDef('z', 7))); end.", "ABcdx---49\n"},
+      {"chars and ordinals", "var c: Char; begin c := 'A'; c := Chr(Ord(c) + 2); Writeln(c + IntToStr(Ord(Succ(c)))); end.", "C68\n"},
+      {"sets as lists", "var i, n: Integer; begin n := 0; for i := 0 to 20 do if i in [1, 3, 10..12] then Inc(n); Writeln(IntToStr(n)); end.", "5\n"},
+      {"reals", "var d: Double; begin d := 1 / 4; Writeln(FloatToStr(d + 1) + ' ' + FloatToStr(Sqrt(16)) + ' ' + FloatToStr(0.1 + 0.2)); end.", "1.25 4 0.3\n"},
+      {"var and out parameters", "procedure Swap(var a, b: Integer); var t: Integer; begin t := a; a := b; b := t; end; procedure Give(out s: string); begin s := 'given'; end;"
+                                 " var x, y: Integer; s: string; begin x := 1; y := 2; Swap(x, y); Give(s); Writeln(IntToStr(x) + IntToStr(y) + s); end.", "21given\n"},
+      {"enumerations", "type TC = (Red, Green, Blue); var c: TC; begin c := Green; if c = Green then Writeln(IntToStr(Ord(c)) + IntToStr(Ord(High(TC)))); end.", "12\n"},
+      {"short circuit", "function Boom: Boolean; begin Writeln('boom'); Result := true; end; begin if false and Boom then Writeln('x'); if true or Boom then Writeln('y'); end.", "y\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
+TEST(PLLanguage, ExceptionsReachTheirHandlers) {
+  static const TCase cases[] = {
+      {"division by zero", "var i, j: Integer; begin j := 0; try i := 10 div j except Writeln(ExceptionMessage) end; end.", "Division by zero\n"},
+      {"raised through calls", "procedure P; begin RaiseException('deep'); Writeln('not here'); end; begin try P; except Writeln('caught ' + ExceptionMessage); end; Writeln('after'); end.",
+       "caught deep\nafter\n"},
+      {"finally runs both ways", "begin try try Writeln('body'); finally Writeln('fin1'); end; try RaiseException('e'); finally Writeln('fin2'); end; except Writeln('got ' + ExceptionMessage); end; end.",
+       "body\nfin1\nfin2\ngot e\n"},
+      {"uncaught", "var a: array of Integer; begin SetLength(a, 2); a[2] := 1; end.", "RUN: Index out of range\n"},
+  };
+  for (const TCase& c : cases) {
+    TTestHost host;
+    std::string got = host.Run(c.source);
+    if (!got.empty() && got.rfind("RUN: ", 0) == 0) got += "\n";
+    EXPECT_EQ(got, c.output) << c.name;
+  }
+}
