@@ -9,6 +9,7 @@
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_border.h"
 #include "render_soft/r_cache32.h"
 #include "render_soft/r_customcolormaps.h"
@@ -27,6 +28,7 @@
 #include "render_soft/r_voxels.h"
 #include "render_soft/r_wallbatches.h"
 #include "world/p_setup.h"
+#include "world/r_viewrecentre.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ void InstallHooks(bool on) {
   R_RenderHooks.BuildRowSlopes = on ? R_BuildRowSlopes : nullptr;
   R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;
   R_RenderHooks.Fake3DRequestTable = on ? R_Fake3DRequestTable : nullptr;
+  R_RequestViewRecentre = on ? [] { viewrecentre = true; } : nullptr;
 }
 
 }  // namespace

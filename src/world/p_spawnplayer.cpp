@@ -20,6 +20,7 @@
 #include "world/r_geometry.h"
 #include "world/tz_helpers.h"
 #include "world/tz_ship.h"
+#include "world/r_viewrecentre.h"
 
 void (*P_ResetPlayerHook)(int32_t player) = nullptr;
 void (*P_PlayerScreensHook)() = nullptr;
@@ -111,5 +112,6 @@ mobj_t* P_SpawnPlayer(const mapthing_t& start) {
   P_InitWeaponLayers(&p);
   if (deathmatch) std::fill(std::begin(p.cards), std::end(p.cards), uint8_t{1});
   if (number == consoleplayer && P_PlayerScreensHook) P_PlayerScreensHook();
+  if (R_RequestViewRecentre) R_RequestViewRecentre();
   return mo;
 }

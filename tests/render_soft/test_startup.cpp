@@ -7,12 +7,14 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "render_soft/r_border.h"
 #include "render_soft/r_startup.h"
 #include "render_soft/r_viewsize.h"
 #include "world/p_setup.h"
 #include "world/r_texturenames.h"
+#include "world/r_viewrecentre.h"
 
 namespace {
 
@@ -58,6 +60,10 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(R_RenderHooks.RestoreBorderRows, &R_RestoreBorderRows);
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, &R_ResetLevelRenderData);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevel);
+  viewrecentre = false;
+  ASSERT_NE(R_RequestViewRecentre, nullptr);
+  R_RequestViewRecentre();
+  EXPECT_TRUE(viewrecentre);
   print.Clear();
   R_ShutDown();
   EXPECT_EQ(print.Text(),
@@ -70,6 +76,7 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(R_FindTextureNumForName("WALL"), -1);
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, nullptr);
+  EXPECT_EQ(R_RequestViewRecentre, nullptr);
 }
 
 }  // namespace

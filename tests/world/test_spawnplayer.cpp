@@ -9,6 +9,7 @@
 #include "Base/m_random.h"
 #include "slab_map.h"
 #include "spawn_fixture.h"
+#include "world/r_viewrecentre.h"
 #include "world/tz_helpers.h"
 
 namespace {
@@ -117,6 +118,17 @@ TEST_F(SpawnPlayer, ConsolePlayerTakesThePilotNameAndRestartsTheScreens) {
   P_SpawnPlayer(Start(2));
   EXPECT_EQ(screenstarts, 1);
   EXPECT_STREQ(players[1].playername, "ABCDEFGHIJKLMNOP");
+}
+
+TEST_F(SpawnPlayer, EveryShipSpawnAsksTheViewToRecentre) {
+  playeringame[0] = playeringame[1] = true;
+  static int32_t recentres;
+  recentres = 0;
+  R_RequestViewRecentre = [] { recentres++; };
+  P_SpawnPlayer(Start(1));
+  P_SpawnPlayer(Start(2));
+  R_RequestViewRecentre = nullptr;
+  EXPECT_EQ(recentres, 2);
 }
 
 TEST_F(SpawnPlayer, RebornPlayerIsResetOthersForgetTheirLastPosition) {

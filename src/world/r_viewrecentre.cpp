@@ -1,0 +1,3 @@
+#include "world/r_viewrecentre.h"
+
+void (*R_RequestViewRecentre)() = nullptr;
