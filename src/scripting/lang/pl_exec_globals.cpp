@@ -4,31 +4,12 @@
 
 #include "scripting/lang/pl_exec.h"
 
-namespace {
-
-uint32_t ScalarBytes(uint8_t base) {
-  switch (base) {
-    case PLB_Byte:
-    case PLB_ShortInt:
-    case PLB_Char: return 1;
-    case PLB_Word:
-    case PLB_SmallInt: return 2;
-    case PLB_LongWord:
-    case PLB_Integer:
-    case PLB_Single: return 4;
-    case PLB_Extended: return 10;
-    default: return 8;
-  }
-}
-
-}  // namespace
-
 // Reference fields and elements inside a record or array hold 8 zero bytes:
 // the host sees no address.
 void TPLExec::AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const {
   const TPLType& t = program_.types[type];
   if (!ref) {
-    uint32_t n = ScalarBytes(t.base);
+    uint32_t n = PL_ScalarBytes(t.base);
     if (t.base == PLB_Single) {
       float f = static_cast<float>(std::bit_cast<double>(cell));
       cell = std::bit_cast<uint32_t>(f);
@@ -87,7 +68,7 @@ TPLGlobalInfo TPLExec::Global(size_t i) const {
   }
   if (t.elem != PL_NoType) {
     info.elemBase = program_.types[t.elem].base;
-    info.elemSize = program_.types[t.elem].IsRef() ? 8 : ScalarBytes(info.elemBase);
+    info.elemSize = program_.types[t.elem].IsRef() ? 8 : PL_ScalarBytes(info.elemBase);
   }
   info.staticLength = t.kind == PLK_StaticArray ? t.length : 0;
   bool ref = t.IsRef();

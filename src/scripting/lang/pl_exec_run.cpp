@@ -13,21 +13,6 @@ inline int64_t I(uint64_t v) { return static_cast<int64_t>(v); }
 inline uint64_t I32(uint64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))); }
 inline uint64_t U32(uint64_t v) { return v & 0xFFFFFFFFu; }
 
-size_t ElemBytes(uint8_t base) {
-  switch (base) {
-    case PLB_Byte:
-    case PLB_ShortInt:
-    case PLB_Char: return 1;
-    case PLB_Word:
-    case PLB_SmallInt: return 2;
-    case PLB_LongWord:
-    case PLB_Integer:
-    case PLB_Single: return 4;
-    case PLB_Extended: return 10;
-    default: return 8;
-  }
-}
-
 }  // namespace
 
 // In the dispatch loop's own file, so that calls and returns inline.
@@ -379,7 +364,7 @@ bool TPLExec::Run(size_t entryDepth) {
           heap_.Put(r[A], o);
         } else if (t.kind == PLK_DynArray) {
           bool elemRef = program_.types[t.elem].IsRef();
-          size_t each = elemRef ? 8 : ElemBytes(program_.types[t.elem].base);
+          size_t each = elemRef ? 8 : PL_ScalarBytes(program_.types[t.elem].base);
           if (static_cast<uint64_t>(n) > PL_MaxObjectBytes / each) FAIL(PLE_OutOfMemory, "Out of memory");
           TPLObj* o = heap_.New(PLK_DynArray);
           if (!heap_.Account(o, static_cast<size_t>(n) * each)) {

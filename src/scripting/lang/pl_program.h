@@ -27,6 +27,22 @@ enum TPLBase : uint8_t {
   PLB_Set = 23,
 };
 
+// The bytes a scalar of the base type takes when the host reads it.
+constexpr uint32_t PL_ScalarBytes(uint8_t base) {
+  switch (base) {
+    case PLB_Byte:
+    case PLB_ShortInt:
+    case PLB_Char: return 1;
+    case PLB_Word:
+    case PLB_SmallInt: return 2;
+    case PLB_LongWord:
+    case PLB_Integer:
+    case PLB_Single: return 4;
+    case PLB_Extended: return 10;
+    default: return 8;
+  }
+}
+
 // How the compiler treats a type.
 enum TPLKind : uint8_t { PLK_Int, PLK_Bool, PLK_Enum, PLK_Char, PLK_Real, PLK_String, PLK_Record, PLK_DynArray, PLK_StaticArray, PLK_Void };
 
