@@ -1,9 +1,9 @@
-// Golden images: the frame compared byte for byte with a small PNG beside
-// this file (golden/<name>.png): screen 0's palette indexes in 8-bit mode
-// (an indexed PNG), I_ReadScreen32's colours in 32-bit mode (RGB). A
-// mismatch writes the actual picture beside the test's run and tells the
-// count, the first differing pixels and both SHA-1s; only MOX_UPDATE_GOLDEN=1
-// rewrites the golden file, for a person to review.
+// Golden images: pictures compared byte for byte with small PNGs: the
+// presented frame (screen 0's palette indexes in 8-bit mode, I_ReadScreen32's
+// colours in 32-bit mode) or any 8-bit buffer. A mismatch writes the actual
+// picture beside the test's run and tells the count, the first differing
+// pixels and both SHA-1s; only MOX_UPDATE_GOLDEN=1 rewrites the golden file,
+// for a person to review.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,26 +45,26 @@ inline std::vector<uint8_t> FrameSamples() {
   return rgb;
 }
 
-inline void SavePNG(const std::string& path, const std::vector<uint8_t>& samples) {
+// One index a pixel (saved with the palette of the moment, so that a person
+// can look at it) or three colour bytes a pixel.
+inline void SavePNG(const std::string& path, const std::vector<uint8_t>& samples, int32_t width, int32_t height,
+                    int32_t channels) {
   TPNGObject png;
-  const int32_t channels = VideoMode == 0 ? 1 : 3;
-  png.CreateImage(VideoMode == 0 ? 3 : 2, 8, ScreenWidth, ScreenHeight);
-  if (VideoMode == 0) {
-    // The palette of the moment, so that a person can look at it.
+  png.CreateImage(channels == 1 ? 3 : 2, 8, width, height);
+  if (channels == 1) {
     pngcolor_t colours[256];
     for (int32_t i = 0; i < 256; i++)
       colours[i] = {static_cast<uint8_t>(Palette32[i] >> 16), static_cast<uint8_t>(Palette32[i] >> 8),
                     static_cast<uint8_t>(Palette32[i])};
     png.SetPalette(colours, 256);
   }
-  for (int32_t y = 0; y < ScreenHeight; y++)
-    std::copy_n(samples.data() + static_cast<size_t>(y) * ScreenWidth * channels, ScreenWidth * channels,
-                png.ScanLine(y));
+  for (int32_t y = 0; y < height; y++)
+    std::copy_n(samples.data() + static_cast<size_t>(y) * width * channels, width * channels, png.ScanLine(y));
   png.SaveToFile(path);
 }
 
 // The golden file's samples; empty when it is missing or of another size.
-inline std::vector<uint8_t> LoadPNG(const std::string& path) {
+inline std::vector<uint8_t> LoadPNG(const std::string& path, int32_t width, int32_t height, int32_t channels) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -73,37 +73,38 @@ inline std::vector<uint8_t> LoadPNG(const std::string& path) {
   stream.Seek(0, 0);
   TPNGObject png;
   png.LoadFromStream(stream);
-  const int32_t channels = VideoMode == 0 ? 1 : 3;
-  if (png.HasError() || png.Width() != ScreenWidth || png.Height() != ScreenHeight) return {};
+  if (png.HasError() || png.Width() != width || png.Height() != height) return {};
   std::vector<uint8_t> samples;
-  for (int32_t y = 0; y < ScreenHeight; y++) samples.insert(samples.end(), png.ScanLine(y), png.ScanLine(y) + ScreenWidth * channels);
+  for (int32_t y = 0; y < height; y++) samples.insert(samples.end(), png.ScanLine(y), png.ScanLine(y) + width * channels);
   return samples;
 }
 
-inline ::testing::AssertionResult FrameMatches(const std::string& name) {
-  const std::vector<uint8_t> actual = FrameSamples();
-  const std::string path = Folder() + name + ".png";
+// Compares the samples with the golden file at path. A mismatch writes the
+// actual picture beside the test's run; MOX_UPDATE_GOLDEN=1 rewrites the
+// golden file instead.
+inline ::testing::AssertionResult SamplesMatch(const std::string& path, const std::vector<uint8_t>& actual,
+                                               int32_t width, int32_t height, int32_t channels) {
   const char* update = std::getenv("MOX_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
-    SavePNG(path, actual);
+    SavePNG(path, actual, width, height, channels);
     return ::testing::AssertionSuccess() << "rewritten " << path;
   }
-  const std::vector<uint8_t> expected = LoadPNG(path);
+  const std::vector<uint8_t> expected = LoadPNG(path, width, height, channels);
   if (expected == actual) return ::testing::AssertionSuccess();
-  const std::string written = name + ".actual.png";
-  SavePNG(written, actual);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  const std::string written = name.substr(0, name.rfind('.')) + ".actual.png";
+  SavePNG(written, actual, width, height, channels);
   std::ostringstream out;
   out << path << ": ";
   if (expected.size() != actual.size()) {
     out << "missing or of another size";
   } else {
-    const int32_t channels = VideoMode == 0 ? 1 : 3;
     int32_t count = 0;
     for (size_t i = 0; i < actual.size(); i += channels) {
       if (std::equal(actual.begin() + i, actual.begin() + i + channels, expected.begin() + i)) continue;
       if (count++ < 5) {
         const size_t pixel = i / channels;
-        out << "(" << pixel % ScreenWidth << ", " << pixel / ScreenWidth << ") " << int(expected[i]) << " -> "
+        out << "(" << pixel % width << ", " << pixel / width << ") " << int(expected[i]) << " -> "
             << int(actual[i]) << "; ";
       }
     }
@@ -114,6 +115,11 @@ inline ::testing::AssertionResult FrameMatches(const std::string& name) {
   };
   out << "; golden SHA-1 " << sha1(expected) << ", actual " << sha1(actual) << "; actual written to " << written;
   return ::testing::AssertionFailure() << out.str();
+}
+
+// The presented frame against golden/<name>.png beside this file.
+inline ::testing::AssertionResult FrameMatches(const std::string& name) {
+  return SamplesMatch(Folder() + name + ".png", FrameSamples(), ScreenWidth, ScreenHeight, VideoMode == 0 ? 1 : 3);
 }
 
 }  // namespace golden
