@@ -185,6 +185,33 @@ TEST_F(MoverBlocking, ASlowedCrusherHurtsEveryFourthTicAndTurnsUpAtOneUnit) {
   P_RemoveActiveCeiling(mover);
 }
 
+TEST_F(MoverBlocking, GenericCrushersSlowOnlyBelowThreeUnitsAndTakeTheirSpeedBack) {
+  for (const fixed_t oldspeed : {2 * U, 4 * U}) {
+    room->CeilingHeight = 64 * U;
+    mobj_t* mo = Monster(56 * U);
+    auto* mover = P_NewSpecialThinker<ceiling_t>(P_CeilingMoverThink);
+    mover->sector = room;
+    room->ceilingdata = mover;
+    P_AddActiveCeiling(mover);
+    mover->type = CEILING_GENERICCRUSHER;
+    mover->direction = -1;
+    mover->bottomheight = 8 * U;
+    mover->topheight = 64 * U;
+    mover->speed = mover->oldspeed = oldspeed;
+    mover->crush = true;
+    Run(6);  // meets the monster's head within three tics
+    EXPECT_EQ(mover->speed, oldspeed < 3 * U ? U / 8 : oldspeed) << oldspeed;
+    EXPECT_FALSE(DamageSeen.empty()) << oldspeed;
+    SendAway(mo);
+    for (int32_t tic = 0; tic < 1000 && mover->direction == -1; tic++) Run(1);
+    EXPECT_EQ(room->CeilingHeight, 8 * U) << oldspeed;
+    EXPECT_EQ(mover->speed, oldspeed) << oldspeed;
+    P_RemoveActiveCeiling(mover);
+    Run(1);
+    DamageSeen.clear();
+  }
+}
+
 TEST_F(MoverBlocking, AnElevatorHoldsBothPlanesWhileTheLeadingOneIsBlocked) {
   struct trip_t {
     int32_t kind;
