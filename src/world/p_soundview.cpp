@@ -17,8 +17,10 @@ void Position(const mobj_t* mo, fixed_t& x, fixed_t& y, fixed_t& z) {
   z = mo->z;
 }
 
-// The player record holds no sideways look yet: the object's angle alone.
-angle_t Facing(const mobj_t* mo) { return mo->angle; }
+// A ship hears along its view: the angle turned by the sideways look.
+angle_t Facing(const mobj_t* mo) {
+  return mo->angle + (mo->player ? angle_t{mo->player->lookhorizontal} << 24 : 0);
+}
 
 const player_t& ConsolePlayer() { return players[consoleplayer]; }
 const mobj_t* ConsoleObject() { return ConsolePlayer().mo; }

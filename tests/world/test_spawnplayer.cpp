@@ -9,6 +9,8 @@
 #include "Base/m_random.h"
 #include "slab_map.h"
 #include "spawn_fixture.h"
+#include "sound/s_worldview.h"
+#include "world/p_soundview.h"
 #include "world/r_viewrecentre.h"
 #include "world/tz_helpers.h"
 
@@ -220,6 +222,32 @@ TEST(HelpPrompt, FirstLevelsPointAtTheHelpKey) {
   } cases[] = {{1, 1, true},  {1, 4, true},  {1, 5, false}, {2, 1, true}, {2, 3, true},
                {2, 4, false}, {3, 1, true},  {3, 2, false}, {4, 1, false}, {1, 0, false}};
   for (const Case& c : cases) EXPECT_EQ(TZ_HelpPrompt(c.episode, c.map), c.help ? help : plain) << c.episode << c.map;
+}
+
+}  // namespace
+
+namespace {
+
+// The sound layer's listener faces where the ship looks: its angle turned by
+// the sideways look byte, 256 steps a turn; other objects by their angle.
+TEST_F(SpawnPlayer, TheSoundListenerFacesAlongTheSidewaysLook) {
+  playeringame[0] = true;
+  mobj_t* ship = P_SpawnPlayer(Start(1));
+  P_InstallSoundView();
+  ship->angle = ANG90;
+  const struct {
+    uint8_t look;
+    angle_t facing;
+  } cases[] = {{0, ANG90}, {64, ANG180}, {192, 0}, {1, ANG90 + (1u << 24)}};
+  for (const auto& c : cases) {
+    players[0].lookhorizontal = c.look;
+    EXPECT_EQ(S_WorldView->facing(ship), c.facing) << int(c.look);
+  }
+  ship->player = nullptr;
+  players[0].lookhorizontal = 64;
+  EXPECT_EQ(S_WorldView->facing(ship), ANG90);
+  ship->player = &players[0];
+  S_WorldView = nullptr;
 }
 
 }  // namespace
