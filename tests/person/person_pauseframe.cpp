@@ -2,11 +2,12 @@
 // 640 x 400 window with a full-screen view under -norender: the pause text
 // drawn headless on screen 4 with the font of FOLDER's MOX.pk3 and
 // MOXSAMPLE.DAT, masked over the view fill colour 63, scaled two times and
-// coloured through the data's palette.
+// coloured through the data's palette and the gamma setting, as the screen is.
 #include <cstdio>
 #include <string>
 
 #include "Base/m_stringlist.h"
+#include "Base/v_palettes.h"
 #include "Base/z_zone.h"
 #include "game/hu_stuff.h"
 #include "game/mn_text.h"
@@ -46,13 +47,19 @@ int main(int argc, char** argv) {
   const uint8_t* palette = V_ReadPalette(ZONE_STATIC);
   TPNGObject png;
   png.CreateImage(PNG_RGB, 8, VIRTUALWIDTH * SCALE, VIRTUALHEIGHT * SCALE);
-  for (int32_t y = 0; y < VIRTUALHEIGHT * SCALE; y++)
+  for (int32_t y = 0; y < VIRTUALHEIGHT * SCALE; y++) {
+    uint8_t* row = png.ScanLine(y);
     for (int32_t x = 0; x < VIRTUALWIDTH * SCALE; x++) {
       // Colour 0 of the work screen lets the view show through.
       const uint8_t drawn = work[(y / SCALE) * VIRTUALWIDTH + x / SCALE];
-      const uint8_t* rgb = palette + 3 * (drawn ? drawn : FILLCOLOUR);
-      png.SetPixel(x, y, static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2]);
+      const uint32_t colour = V_PaletteColour(palette, drawn ? drawn : FILLCOLOUR, V_GammaRow());
+      // Scan lines hold blue, green, red.
+      uint8_t* pixel = row + 3 * x;
+      pixel[0] = static_cast<uint8_t>(colour);
+      pixel[1] = static_cast<uint8_t>(colour >> 8);
+      pixel[2] = static_cast<uint8_t>(colour >> 16);
     }
+  }
   png.SaveToFile(argv[2]);
   if (!png.FetchLastError().empty()) {
     std::fprintf(stderr, "person_pauseframe: %s\n", png.FetchLastError().c_str());
