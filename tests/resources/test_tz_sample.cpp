@@ -414,5 +414,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "add38d21b8229068ac75b48638ab00fb739968bf");
+            "31235e5a61943b17bf61a9c0631e0f4bae22db50");
 }

@@ -126,14 +126,15 @@ TBytes Cockpit() {
 }
 
 // 8 bytes of header, then 369 columns of 6 rows, column-major: glyph j in
-// columns 5 j to 5 j + 3 (the last glyph ends on the last column).
+// columns 5 j to 5 j + 3 (the last glyph ends on the last column). Yellow,
+// so that text stays readable over white, the -norender view fill.
 TBytes SmallFont() {
   constexpr size_t kStart = 8, kRows = 6;
   TBytes font(2222, 0);
   for (size_t j = 0; j < std::size(kSampleSmallFont); j++)
     for (size_t x = 0; x < 4; x++)
       for (size_t y = 0; y < kRows; y++)
-        if (kSampleSmallFont[j].rows[y][x] == '#') font[kStart + (5 * j + x) * kRows + y] = 63;
+        if (kSampleSmallFont[j].rows[y][x] == '#') font[kStart + (5 * j + x) * kRows + y] = kYellow + 15;
   return font;
 }
 

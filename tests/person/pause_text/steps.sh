@@ -1,0 +1,13 @@
+# Pause on a level under -norender with a full-screen view (screenblocks 14):
+# the window must show the pause text over the view's test fill, as the
+# headless drawing of the same text with the same data predicts. The level's
+# start message shows for 140 tics first; Pause waits until it has gone.
+person_start -warp 1 1 -norender
+sleep 4
+xdotool key Pause
+sleep 1
+import -window root screen.png
+person_stop
+
+"$PERSON_TOOLS/person_pauseframe" "$PERSON_DIR" expected.png
+"$PERSON_TOOLS/person_pngdiff" screen.png expected.png
