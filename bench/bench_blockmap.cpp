@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Base/c_print.h"
 #include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
 #include "resources/w_addfile.h"
+#include "resources/w_maplumps.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
 #include "world/p_blockmap.h"
@@ -24,9 +27,8 @@ constexpr int32_t kLines = 10000;
 
 void Quiet(const std::string&) {}
 
-void Put16(std::string& out, int32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+void AddLump(TWadWriter& wad, const char* name, const std::vector<uint8_t>& bytes) {
+  wad.AddData(name, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 // Lines of 16 to 500 units in every direction over an 8192-unit square, from
@@ -39,25 +41,24 @@ int32_t BuildMap() {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<int32_t>((seed >> 8) % range);
   };
-  std::string vertexes, linedefs, sidedefs, sectors;
+  std::vector<wadvertex_t> vertexes;
+  std::vector<wadlinedef_t> linedefs;
   for (int32_t i = 0; i < kLines; i++) {
     const int32_t x = next(8192), y = next(8192);
-    Put16(vertexes, x);
-    Put16(vertexes, y);
-    Put16(vertexes, std::min(8191, x + next(500) - 250));
-    Put16(vertexes, std::min(8191, y + next(500) - 250));
-    for (int32_t v : {2 * i, 2 * i + 1, 1, 0, 0, 0, 0xFFFF}) Put16(linedefs, v);
+    const int32_t dx = next(500) - 250;
+    const int32_t dy = next(500) - 250;
+    vertexes.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    vertexes.push_back({static_cast<int16_t>(std::min(8191, x + dx)), static_cast<int16_t>(std::min(8191, y + dy))});
+    linedefs.push_back({static_cast<uint16_t>(2 * i), static_cast<uint16_t>(2 * i + 1), 1, 0, 0, {0, 0xFFFF}});
   }
-  sidedefs.assign(30, '\0');
-  sectors.assign(26, '\0');
   TWadWriter wad;
   wad.AddSeparator("E1M1");
   wad.AddData("THINGS", "", 0);
-  wad.AddData("LINEDEFS", linedefs.data(), static_cast<int32_t>(linedefs.size()));
-  wad.AddData("SIDEDEFS", sidedefs.data(), 30);
-  wad.AddData("VERTEXES", vertexes.data(), static_cast<int32_t>(vertexes.size()));
+  AddLump(wad, "LINEDEFS", W_MapLumpBytes(linedefs));
+  AddLump(wad, "SIDEDEFS", W_MapLumpBytes(std::vector<wadsidedef_t>{{0, 0, "", "", "", 0}}));
+  AddLump(wad, "VERTEXES", W_MapLumpBytes(vertexes));
   for (const char* name : {"SEGS", "SSECTORS", "NODES"}) wad.AddData(name, "", 0);
-  wad.AddData("SECTORS", sectors.data(), 26);
+  AddLump(wad, "SECTORS", W_MapLumpBytes(std::vector<wadsector_t>{{0, 0, "", "", 0, 0, 0}}));
   const std::string path = "/tmp/bench_blockmap." + std::to_string(getpid()) + ".wad";
   wad.SaveToFile(path);
   TDStringList files;

@@ -296,7 +296,11 @@ void D_StartUp() {
 void D_FirstAction() {
   if (const int i = M_FindParam("-playdemo"); M_HasParamValue(i)) {
     if (!M_FindParam("-nosingledemo")) singledemo = true;
-    G_DeferedPlayDemo(ArgOriginal[i + 1]);
+    // A demo found nowhere leaves the title loop to run as without the switch.
+    if (!G_DeferedPlayDemo(ArgOriginal[i + 1])) {
+      singledemo = false;
+      D_StartTitleLoop();
+    }
     return;
   }
   if (const int i = M_FindParam("-timedemo"); M_HasParamValue(i)) {

@@ -92,4 +92,18 @@ TEST_F(StartAction, AClampedWarpNamesTheMapPlayed) {
   }
 }
 
+// -playdemo naming a demo found nowhere warns, and the title loop runs as it
+// would without the switch: it is no single demo's loop.
+TEST_F(StartAction, AMissingPlayDemoLeavesTheTitleLoop) {
+  Reset();
+  M_ResetArgv();
+  for (const char* word : {"mox", "-playdemo", "nothere"}) M_AddParam(word);
+  TCapturePrint out;
+  D_FirstAction();
+  EXPECT_EQ(out.Text(), "I_Warning: G_DeferedPlayDemo(): Can not find demo nothere.\r\n");
+  EXPECT_FALSE(singledemo);
+  EXPECT_EQ(gamerequest, ga_nothing);
+  EXPECT_EQ(gamescreen, GS_TITLEPAGE);
+}
+
 }  // namespace
