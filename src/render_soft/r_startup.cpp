@@ -3,13 +3,13 @@
 #include <array>
 
 #include "Base/c_print.h"
-#include "render_soft/core/r_aspect.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
+#include "render_soft/core/r_widescreen.h"
 #include "render_soft/r_border.h"
 #include "render_soft/r_cache32.h"
 #include "render_soft/r_customcolormaps.h"

@@ -1,11 +1,11 @@
 #include "render_soft/r_viewsize.h"
 
 #include "Base/i_video.h"
-#include "render_soft/core/r_aspect.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/core/r_widescreen.h"
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_viewbuffer.h"

@@ -4,10 +4,10 @@
 
 #include "Base/m_random.h"
 #include "world/p_level.h"
+#include "world/p_mapeffects.h"
 #include "world/p_maprecords.h"
 #include "world/p_movers.h"
 #include "world/p_sectors.h"
-#include "world/p_spec.h"
 #include "world/p_worldhash.h"
 
 namespace {

@@ -76,7 +76,7 @@ class SoundTest : public ::testing::Test {
     return out;
   }
 
-  struct TWaveSpec {
+  struct TWaveFormat {
     uint32_t fmtsize = 16;
     uint16_t tag = 1;
     uint16_t channels = 1;
@@ -85,23 +85,23 @@ class SoundTest : public ::testing::Test {
     uint32_t claimeddata = UINT32_MAX;  // the data chunk's size field; the samples' size when unset
   };
   // A RIFF WAVE image: fmt (padded to its size), then data.
-  static TBytes Wave(const TWaveSpec& spec, const TBytes& samples) {
+  static TBytes Wave(const TWaveFormat& format, const TBytes& samples) {
     TBytes out;
     PutId(out, "RIFF");
     Put32(out, 0);
     PutId(out, "WAVE");
     PutId(out, "fmt ");
-    Put32(out, spec.fmtsize);
+    Put32(out, format.fmtsize);
     const size_t body = out.size();
-    Put16(out, spec.tag);
-    Put16(out, spec.channels);
-    Put32(out, spec.rate);
-    Put32(out, spec.rate * spec.channels * spec.bits / 8);
-    Put16(out, static_cast<uint16_t>(spec.channels * spec.bits / 8));
-    Put16(out, spec.bits);
-    out.resize(body + spec.fmtsize, 0);
+    Put16(out, format.tag);
+    Put16(out, format.channels);
+    Put32(out, format.rate);
+    Put32(out, format.rate * format.channels * format.bits / 8);
+    Put16(out, static_cast<uint16_t>(format.channels * format.bits / 8));
+    Put16(out, format.bits);
+    out.resize(body + format.fmtsize, 0);
     PutId(out, "data");
-    Put32(out, spec.claimeddata == UINT32_MAX ? static_cast<uint32_t>(samples.size()) : spec.claimeddata);
+    Put32(out, format.claimeddata == UINT32_MAX ? static_cast<uint32_t>(samples.size()) : format.claimeddata);
     out.insert(out.end(), samples.begin(), samples.end());
     const uint32_t riffsize = static_cast<uint32_t>(out.size() - 8);
     for (int i = 0; i < 4; i++) out[4 + i] = static_cast<uint8_t>(riffsize >> (8 * i));

@@ -42,12 +42,12 @@ TEST_F(SoundData, RiffLumpsKeepTheirWholeDataChunk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fmtsize);
     const TBytes samples = Ramp(301);
-    TWaveSpec spec;
-    spec.fmtsize = c.fmtsize;
-    spec.channels = 2;
-    spec.rate = 22050;
-    spec.bits = 16;
-    InstallLumps({{"DSWAVY", Wave(spec, samples)}});
+    TWaveFormat format;
+    format.fmtsize = c.fmtsize;
+    format.channels = 2;
+    format.rate = 22050;
+    format.bits = 16;
+    InstallLumps({{"DSWAVY", Wave(format, samples)}});
     const int32_t sfx = Entry("wavy");
     CacheSFX(sfx);
     const sfxformat_t& f = I_GetSfxFormat(sfx);
@@ -88,17 +88,17 @@ TEST_F(SoundData, TheSampleSoundsLoadFromTheirConvertedLumps) {
 }
 
 TEST_F(SoundData, BrokenRiffLumpsWarnAndKeepNoSamples) {
-  TWaveSpec pcm;
-  TWaveSpec shortfmt;
+  TWaveFormat pcm;
+  TWaveFormat shortfmt;
   shortfmt.fmtsize = 12;
-  TWaveSpec compressed;
+  TWaveFormat compressed;
   compressed.tag = 2;
-  TWaveSpec overlong;
+  TWaveFormat overlong;
   overlong.claimeddata = 101;
   TBytes notwave = Wave(pcm, Ramp(40));
   notwave[8] = 'X';
   // A data chunk of size -100 read as signed would point before the lump.
-  TWaveSpec negative;
+  TWaveFormat negative;
   negative.claimeddata = 0xFFFFFF9Cu;
   const struct {
     const char* what;

@@ -151,7 +151,7 @@ TEST_F(SoundFiles, CandidatesGoInOrderAndByTheGameDirectories) {
 
 TEST_F(SoundFiles, ExternalWavFilesKeepTheirFormat) {
   const TBytes samples = Ramp(44100 / 10 * 4);
-  TWaveSpec stereo;
+  TWaveFormat stereo;
   stereo.channels = 2;
   stereo.rate = 44100;
   stereo.bits = 16;
@@ -177,7 +177,7 @@ TEST_F(SoundFiles, ExternalWavFilesKeepTheirFormat) {
 }
 
 TEST_F(SoundFiles, AFileTheMixerRefusesGivesWayToTheLumpForGood) {
-  TWaveSpec wide;
+  TWaveFormat wide;
   wide.bits = 24;
   const TBytes wav = Wave(wide, Ramp(60));
   Archive({{"sounds/dswide.wav", std::string(wav.begin(), wav.end())}});
@@ -206,7 +206,7 @@ TEST_F(SoundFiles, AFileTheMixerRefusesGivesWayToTheLumpForGood) {
 }
 
 TEST_F(SoundFiles, ADiscardedFileIsNeverLookedForAgain) {
-  const TBytes wav = Wave(TWaveSpec{}, Ramp(50));
+  const TBytes wav = Wave(TWaveFormat{}, Ramp(50));
   Archive({{"sounds/gone.wav", std::string(wav.begin(), wav.end())}});
   InstallLumps({{"DSGONE", RawLump(9000, Ramp(30))}});
   const int32_t sfx = S_GetSoundNumForName("gone");
@@ -221,19 +221,19 @@ TEST_F(SoundFiles, ADiscardedFileIsNeverLookedForAgain) {
 }
 
 TEST_F(SoundFiles, BrokenExternalWavFilesWarnAndTheLumpPlays) {
-  TWaveSpec shortfmt;
+  TWaveFormat shortfmt;
   shortfmt.fmtsize = 12;
-  TWaveSpec adpcm;
+  TWaveFormat adpcm;
   adpcm.tag = 2;
-  TWaveSpec overlong;
+  TWaveFormat overlong;
   overlong.claimeddata = 500;
-  TBytes header = Wave(TWaveSpec{}, Ramp(40));
+  TBytes header = Wave(TWaveFormat{}, Ramp(40));
   header[0] = 'X';
-  TBytes notwave = Wave(TWaveSpec{}, Ramp(40));
+  TBytes notwave = Wave(TWaveFormat{}, Ramp(40));
   notwave[8] = 'X';
   // A second fmt chunk of size -100: read as signed, the walk would go back
   // before it for ever.
-  TBytes backwards = Wave(TWaveSpec{}, {});
+  TBytes backwards = Wave(TWaveFormat{}, {});
   backwards.resize(backwards.size() - 8);
   PutId(backwards, "fmt ");
   Put32(backwards, 0xFFFFFF9Cu);

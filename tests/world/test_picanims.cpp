@@ -6,7 +6,7 @@
 
 #include "Base/m_random.h"
 #include "world/p_animdefs.h"
-#include "world/p_spec.h"
+#include "world/p_mapeffects.h"
 #include "world/p_ticker.h"
 #include "world_fixture.h"
 

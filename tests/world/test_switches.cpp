@@ -5,7 +5,7 @@
 
 #include "sector_ring.h"
 #include "sound/s_sound.h"
-#include "world/p_spec.h"
+#include "world/p_mapeffects.h"
 #include "world/p_switch.h"
 #include "world_fixture.h"
 

@@ -6,9 +6,9 @@
 #include "Base/m_sha1.h"
 #include "mobj_fixture.h"
 #include "world/p_level.h"
+#include "world/p_mapeffects.h"
 #include "world/p_mobjsave.h"
 #include "world/p_mobjspawn.h"
-#include "world/p_spec.h"
 #include "world/p_switch.h"
 #include "world/p_worldhash.h"
 

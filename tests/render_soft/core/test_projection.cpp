@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/m_fixed.h"
-#include "render_soft/core/r_aspect.h"
+#include "render_soft/core/r_widescreen.h"
 #include "render_soft/core/view_fixture.h"
 
 namespace {

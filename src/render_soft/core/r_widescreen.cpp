@@ -1,4 +1,4 @@
-#include "render_soft/core/r_aspect.h"
+#include "render_soft/core/r_widescreen.h"
 
 #include <algorithm>
 #include <charconv>

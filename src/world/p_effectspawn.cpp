@@ -9,12 +9,12 @@
 #include "world/p_doors.h"
 #include "world/p_level.h"
 #include "world/p_lights.h"
+#include "world/p_mapeffects.h"
 #include "world/p_maputl.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_plats.h"
 #include "world/p_scrollers.h"
 #include "world/p_sectors.h"
-#include "world/p_spec.h"
 #include "world/p_switch.h"
 #include "world/r_geometry.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Base/platform/i_videoout.h"
-#include "render_soft/core/r_aspect.h"
+#include "render_soft/core/r_widescreen.h"
 #include "render_soft/core/view_fixture.h"
 #include "support/test_support.h"
 

@@ -3,10 +3,10 @@
 #include "Base/m_random.h"
 #include "world/g_flowstate.h"
 #include "world/p_interaction.h"
+#include "world/p_mapeffects.h"
 #include "world/p_maprecords.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
-#include "world/p_spec.h"
 #include "world/p_ticker.h"
 #include "world/tz_helpers.h"
 

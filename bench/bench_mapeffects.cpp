@@ -19,7 +19,7 @@
 #include "resources/w_wadwriter.h"
 #include "world/p_animdefs.h"
 #include "world/p_level.h"
-#include "world/p_spec.h"
+#include "world/p_mapeffects.h"
 #include "world/p_switch.h"
 #include "world/p_ticker.h"
 #include "world/r_texturenames.h"
@@ -96,7 +96,7 @@ void InstallPictures(bool busy) {
   if (busy) flats("BLOOD", 1, 3, 1);
   if (busy) flats("RROCK", 5, 8, 2);
   if (busy) flats("SLIME", 1, 12, 2);
-  const std::string path = "/tmp/bench_specials." + std::to_string(getpid()) + ".wad";
+  const std::string path = "/tmp/bench_mapeffects." + std::to_string(getpid()) + ".wad";
   if (!wad.SaveToFile(path)) std::abort();
   TDStringList files;
   files.Add(path);

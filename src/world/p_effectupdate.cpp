@@ -1,8 +1,8 @@
 #include "world/g_flowstate.h"
 #include "world/p_animdefs.h"
 #include "world/p_level.h"
+#include "world/p_mapeffects.h"
 #include "world/p_maprecords.h"
-#include "world/p_spec.h"
 #include "world/p_switch.h"
 #include "world/p_ticker.h"
 
