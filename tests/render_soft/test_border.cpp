@@ -23,10 +23,7 @@ class ViewBorder : public TRenderDataTest {
  protected:
   void SetUp() override {
     TRenderDataTest::SetUp();
-    savedwidth = ScreenWidth;
-    savedheight = ScreenHeight;
-    savedblocks = screenblocks;
-    saveddetail = detaillevel;
+    savedframe = {};
     savedmode = VideoMode;
     savedflat = menubackgroundflat;
     saveddisk = displaydiskbusyicon;
@@ -37,11 +34,7 @@ class ViewBorder : public TRenderDataTest {
   void TearDown() override {
     V_ShutDown();
     ResetViewState();
-    ScreenWidth = savedwidth;
-    ScreenHeight = savedheight;
-    V_InitScaleTables();
-    screenblocks = savedblocks;
-    detaillevel = saveddetail;
+    savedframe.Restore();
     VideoMode = savedmode;
     menubackgroundflat = savedflat;
     displaydiskbusyicon = saveddisk;
@@ -79,7 +72,7 @@ class ViewBorder : public TRenderDataTest {
   }
   static uint8_t Frame(int32_t x, int32_t y) { return ScreenBuffers[0][y * ScreenWidth + x]; }
 
-  int32_t savedwidth = 0, savedheight = 0, savedblocks = 0, saveddetail = 0;
+  TSavedViewFrame savedframe;
   uint8_t savedmode = 0;
   std::string savedflat;
   bool saveddisk = false;

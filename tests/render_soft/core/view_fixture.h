@@ -26,13 +26,22 @@ inline void ResetViewState() {
   C_ResetCmds();
 }
 
+// The frame size and view settings a test changes, given back afterwards.
+struct TSavedViewFrame {
+  int32_t width = ScreenWidth, height = ScreenHeight, blocks = screenblocks, detail = detaillevel;
+  void Restore() const {
+    ScreenWidth = width;
+    ScreenHeight = height;
+    V_InitScaleTables();
+    screenblocks = blocks;
+    detaillevel = detail;
+  }
+};
+
 class TViewStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedwidth = ScreenWidth;
-    savedheight = ScreenHeight;
-    savedblocks = screenblocks;
-    saveddetail = detaillevel;
+    savedframe = {};
     savedwide = widescreensupport;
     savedexclude = excludewidescreenplayersprites;
     savedaspect = forcedaspect;
@@ -40,11 +49,7 @@ class TViewStateTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetView();
-    ScreenWidth = savedwidth;
-    ScreenHeight = savedheight;
-    V_InitScaleTables();
-    screenblocks = savedblocks;
-    detaillevel = saveddetail;
+    savedframe.Restore();
     widescreensupport = savedwide;
     excludewidescreenplayersprites = savedexclude;
     forcedaspect = savedaspect;
@@ -65,7 +70,7 @@ class TViewStateTest : public ::testing::Test {
     R_SetViewSize();
   }
 
-  int32_t savedwidth = 0, savedheight = 0, savedblocks = 0, saveddetail = 0;
+  TSavedViewFrame savedframe;
   bool savedwide = false, savedexclude = false;
   std::string savedaspect;
 };
