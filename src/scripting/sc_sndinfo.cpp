@@ -65,6 +65,16 @@ void SC_ParseSndInfoLumps() {
   for (int32_t i = 0; i < lines.Count(); i++) AddAliasLine(lines.Get(i));
 }
 
+namespace {
+
+// The value stored after "name=" in entry index; empty when there is none.
+std::string AliasValue(int32_t index, const std::string& name) {
+  const std::string& entry = SoundAliases->Get(index);
+  return entry.size() > name.size() ? entry.substr(name.size() + 1) : std::string();
+}
+
+}  // namespace
+
 std::string SC_SoundAlias(std::string_view name) {
   if (name.empty()) return "0";
   std::string t = SC_NormalizeSoundText(name);
@@ -75,9 +85,11 @@ std::string SC_SoundAlias(std::string_view name) {
     I_Warning("SC_SoundAlias(): Sound %s does not have a corresponding alias.\r\n", name);
     return "0";
   }
-  std::string r = SoundAliases->Get(index).substr(t.size() + 1);
+  std::string r = AliasValue(index, t);
   if (NeedsLookup(r))
-    if (const int32_t next = SoundAliases->IndexOfName(r); next >= 0) r = SoundAliases->Get(next).substr(r.size() + 1);
+    if (const int32_t next = SoundAliases->IndexOfName(r); next >= 0) r = AliasValue(next, r);
+  // An alias to nothing plays nothing.
+  if (r.empty()) return "0";
   if (NeedsLookup(r)) {
     I_Warning("SC_SoundAlias(): Sound %s has length %d > 8.\r\n", r, static_cast<int32_t>(r.size()));
     return "0";

@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 class SoundAliasTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,6 +110,17 @@ TEST_F(SoundAliasTest, NamesResolveThroughAtMostTwoLevels) {
     EXPECT_EQ(SC_SoundAlias(c.name), c.result) << c.name;
     EXPECT_EQ(capture.Text(), c.warning) << c.name;
   }
+}
+
+// A line whose value is empty (here from a fuzzer's input) aliases to
+// nothing: every stored name answers "0" or a value, never an empty name.
+TEST_F(SoundAliasTest, AnAliasToNothingPlaysNothing) {
+  const std::string text = "\n==/=\n==/=\n\x0f\0\0\0=<\x01\x04\xac\x1d\0p`\0\0=\n=/=<=\n/===/\x1a\n?\0\n=/\r/===/\n=/=<\x1a"s;
+  Lumps({{"SNDINFO", text}});
+  TCapturePrint quiet;
+  SC_ParseSndInfoLumps();
+  ASSERT_GT(SoundAliases->Count(), 0);
+  for (int32_t i = 0; i < SoundAliases->Count(); i++) EXPECT_NE(SC_SoundAlias(SoundAliases->GetName(i)), "") << i;
 }
 
 TEST_F(SoundAliasTest, TheFirstDefinitionReadWins) {
