@@ -1,4 +1,4 @@
-// What the sound fuzz targets share: the input as the one lump of the lump
+// What the lump fuzz targets share: the input as a lump of the lump
 // directory, read from memory, with every warning discarded.
 #pragma once
 
@@ -16,9 +16,8 @@ namespace fuzzlumps {
 
 inline void Discard(const std::string&) {}
 
-inline void SetOneLump(std::string_view name, const uint8_t* data, size_t size) {
-  PrintHook = Discard;
-  W_ShutDown();
+// Appends a lump to the directory.
+inline void AddLump(std::string_view name, const void* data, size_t size) {
   auto stream = std::make_shared<TDMemoryStream>();
   stream->Write(data, static_cast<int32_t>(size));
   lumpinfo_t lump;
@@ -26,7 +25,13 @@ inline void SetOneLump(std::string_view name, const uint8_t* data, size_t size) 
   lump.size = static_cast<int32_t>(size);
   lump.name = UpperName8(name);
   lumpinfo.push_back(lump);
-  numlumps = 1;
+  numlumps = static_cast<int32_t>(lumpinfo.size());
+}
+
+inline void SetOneLump(std::string_view name, const uint8_t* data, size_t size) {
+  PrintHook = Discard;
+  W_ShutDown();
+  AddLump(name, data, size);
 }
 
 }  // namespace fuzzlumps

@@ -8,6 +8,7 @@
 #include "Base/m_random.h"
 #include "game/am_map.h"
 #include "game/d_event.h"
+#include "game/d_files.h"
 #include "game/d_main.h"
 #include "game/d_net.h"
 #include "game/d_title.h"
@@ -199,6 +200,7 @@ void G_InstallWorldHooks() {
   R_RenderHooks.LevelShown = [] { return gamescreen == GS_LEVEL; };
   // Mode 1 is the full-screen map; the overlay keeps the border.
   R_RenderHooks.AutomapFullScreen = [] { return automapmode == 1; };
+  R_RenderHooks.ExternalFilesAdded = [] { return ExternalFilesAdded; };
 }
 
 void G_ResetGame() {

@@ -89,6 +89,7 @@ constexpr std::array<TRendererStep, 18> shutdownsteps = {{
 void InstallHooks(bool on) {
   P_LevelSetupHooks.ResetLevelRenderData = on ? R_ResetLevelRenderData : nullptr;
   P_LevelSetupHooks.PrecacheLevel = on ? R_PrecacheLevel : nullptr;
+  P_LevelSetupHooks.InitSpriteSystem = on ? R_InitSpriteSystem : nullptr;
   R_RenderHooks.ExecuteViewSizeChange = on ? R_ExecuteViewSizeChange : nullptr;
   R_RenderHooks.BuildRowSlopes = on ? R_BuildRowSlopes : nullptr;
   R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;

@@ -1,6 +1,8 @@
-// The vissprites of a frame; none until things are projected.
+// The things of a frame: projected into the vissprite list (core) as the BSP
+// walk reaches their sectors; none until the projection exists.
 #pragma once
 
-void R_ShutDownSprites();
-void R_ClearVisSprites();
+#include "render_soft/core/r_sprites.h"
+#include "render_soft/core/r_vissprites.h"
+
 void R_AddThingsNearView();

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "Base/i_clock.h"
+#include "game/d_files.h"
 #include "game/d_main.h"
 #include "game/g_input.h"
 #include "game/hu_stuff.h"
 #include "game_fixture.h"
+#include "render_soft/core/r_renderhooks.h"
 #include "world/p_allowance.h"
 #include "world/r_texturenames.h"
 #include "world/tz_actions.h"
@@ -368,6 +370,12 @@ TEST_F(GameFlow, TheWorldReachesTheFlowThroughTheInstalledHooks) {
   EXPECT_TRUE(P_InCompatibilityMode());
   forcecompatibilitymode = false;
   EXPECT_FALSE(P_PlayingVanillaDemo());
+  // The renderer learns of command-line resource files through its hook.
+  ASSERT_NE(R_RenderHooks.ExternalFilesAdded, nullptr);
+  for (bool added : {true, false}) {
+    ExternalFilesAdded = added;
+    EXPECT_EQ(R_RenderHooks.ExternalFilesAdded(), added);
+  }
   G_FlowHooks = {};
 }
 

@@ -6,6 +6,7 @@
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_renderhooks.h"
+#include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/render_data_fixture.h"
@@ -60,6 +61,7 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(R_RenderHooks.RestoreBorderRows, &R_RestoreBorderRows);
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, &R_ResetLevelRenderData);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevel);
+  EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, &R_InitSpriteSystem);
   viewrecentre = false;
   ASSERT_NE(R_RequestViewRecentre, nullptr);
   R_RequestViewRecentre();
@@ -76,6 +78,7 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(R_FindTextureNumForName("WALL"), -1);
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, nullptr);
+  EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, nullptr);
   EXPECT_EQ(R_RequestViewRecentre, nullptr);
 }
 

@@ -24,6 +24,9 @@ struct TRenderHooks {
   void (*RestoreBorderRows)(int32_t colour) = nullptr;
   // Asks for the fake-look row table of the player.
   void (*Fake3DRequestTable)(const player_t* player) = nullptr;
+  // Resource files were added from the command line: sprite frames take the
+  // newest lump of each name.
+  bool (*ExternalFilesAdded)() = nullptr;
 };
 extern TRenderHooks R_RenderHooks;
 

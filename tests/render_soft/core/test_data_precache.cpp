@@ -8,9 +8,14 @@
 
 #include "render_data_fixture.h"
 #include "render_soft/core/r_framepools.h"
+#include "render_soft/core/r_sprites.h"
 #include "world/p_allowance.h"
 #include "world/p_level.h"
 #include "world/p_maprecords.h"
+#include "world/p_mobj.h"
+#include "world/p_mobjrecord.h"
+#include "world/p_thinker.h"
+#include "world/info.h"
 
 namespace {
 
@@ -81,6 +86,54 @@ TEST_F(LevelData, TheLevelResetEmptiesEveryPool) {
   for (int32_t mark : {VisplaneHighWater, SlopePlaneHighWater, FloorPlane3DHighWater, DrawSegHighWater,
                        VisSpriteHighWater})
     EXPECT_EQ(mark, -1);
+}
+
+// No S_START: the sprite range starts at lump 0, so a frame without
+// pictures (every slot -1) would ask for lump -1.
+class SpritePrecache : public TRenderDataTest {
+ protected:
+  void SetUp() override {
+    TRenderDataTest::SetUp();
+    Add("XXXXA0", SolidPatch(64, 128, 0));
+    Add("XXXXC0", SolidPatch(64, 128, 0));
+    Add("IDLEA0", SolidPatch(64, 128, 0));
+    Marker("S_END");
+    Add("PALETTE", GreyPalette());
+    Add("SHADES", TestShades());
+    Marker("F_START");
+    Marker("F_END");
+    Add("P1", SolidPatch(4, 128, 10));
+    Add("PNAMES", PNamesBytes({"P1"}));
+    Add("TEXTURE0", TextureDirectoryBytes({{"WALL", 4, 128, {{0, 0, 0}}}}));
+    Install();
+    R_InitData();
+    P_InitThinkers();
+  }
+  void TearDown() override {
+    P_InitThinkers();
+    TRenderDataTest::TearDown();
+  }
+};
+
+TEST_F(SpritePrecache, FramesWithoutPicturesAreSkippedAndTheRestCounted) {
+  const uint32_t names[] = {Info_PackSpriteName("XXXX"), Info_PackSpriteName("IDLE"), 0};
+  R_InitSprites(names);
+  ASSERT_EQ(SpriteDefinitions[0].frames[1].rotate, -1);
+  mobj_t thing{};
+  thing.thinker.function = P_MobjThinker;
+  thing.sprite = 0;
+  P_AddThinker(&thing.thinker);
+  Z_FreeTags(ZONE_PURGELEVEL, ZONE_CACHE);
+  TCapturePrint print;
+  R_PrecacheLevel();
+  std::smatch kb;
+  const std::string text = print.Text();
+  ASSERT_TRUE(std::regex_search(text, kb, std::regex(" Precaching sprites\r\n *(-?\\d+) KB memory usage for sprites\r\n")))
+      << text;
+  // Eight slots of each of the two frames with pictures.
+  EXPECT_GE(std::stoi(kb[1]), 16 * static_cast<int32_t>(SolidPatch(64, 128, 0).size()) / 1024);
+  for (const char* used : {"XXXXA0", "XXXXC0"}) EXPECT_NE(W_CachedLump(W_CheckNumForName(used)), nullptr) << used;
+  EXPECT_EQ(W_CachedLump(W_CheckNumForName("IDLEA0")), nullptr);
 }
 
 }  // namespace
