@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)once;
   const char* heads[] = {"", "\x89PNG\r\n\x1a\n", "BM"};
-  const std::string lump = std::string(heads[data[0] % 3]) + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string lump =
+      std::string(heads[data[0] % 3]) + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
   std::string palette(768, '\0');
   for (int32_t i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
   W_ShutDown();

@@ -128,8 +128,8 @@ TEST_F(SpritePrecache, FramesWithoutPicturesAreSkippedAndTheRestCounted) {
   R_PrecacheLevel();
   std::smatch kb;
   const std::string text = print.Text();
-  ASSERT_TRUE(std::regex_search(text, kb, std::regex(" Precaching sprites\r\n *(-?\\d+) KB memory usage for sprites\r\n")))
-      << text;
+  const std::regex line(" Precaching sprites\r\n *(-?\\d+) KB memory usage for sprites\r\n");
+  ASSERT_TRUE(std::regex_search(text, kb, line)) << text;
   // Eight slots of each of the two frames with pictures.
   EXPECT_GE(std::stoi(kb[1]), 16 * static_cast<int32_t>(SolidPatch(64, 128, 0).size()) / 1024);
   for (const char* used : {"XXXXA0", "XXXXC0"}) EXPECT_NE(W_CachedLump(W_CheckNumForName(used)), nullptr) << used;

@@ -93,7 +93,9 @@ std::vector<uint8_t> Post(int32_t delta, const std::vector<int32_t>& texels) {
   return out;
 }
 
-std::vector<int32_t> Solid(int32_t count, int32_t grey) { return std::vector<int32_t>(static_cast<size_t>(count), grey); }
+std::vector<int32_t> Solid(int32_t count, int32_t grey) {
+  return std::vector<int32_t>(static_cast<size_t>(count), grey);
+}
 
 TEST(SpritePictures, ATallOpaqueColumnStepsPastRow253WithAnEmptyPost) {
   std::unique_ptr<TTexture> t = ColumnTexture(Solid(300, 7));
