@@ -103,11 +103,21 @@ class MoxProcessTest : public ::testing::Test {
   // Starts the program, waits for the load time's closing line, then sends
   // the signal: the program only ends by a quit.
   TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0) {
+    return RunUntil(args, [this] { return Loaded(); }, signal, afterms);
+  }
+  // As RunUntilLoaded, and a frame has shown: a data file without the disk
+  // picture warns then.
+  TRun RunUntilShown(const std::string& args) {
+    return RunUntil(args, [this] {
+      return Loaded() && ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")).find("Disk busy lump not found!") != std::string::npos;
+    });
+  }
+  TRun RunUntil(const std::string& args, const std::function<bool()>& ready, int signal = SIGTERM, int afterms = 0) {
     const pid_t pid = Start(args);
     TRun run;
     int status = 0;
     bool ended = false;
-    WaitUntil(pid, [this] { return Loaded(); }, 60, ended, status);
+    WaitUntil(pid, ready, 60, ended, status);
     if (!ended) {
       std::this_thread::sleep_for(std::chrono::milliseconds(afterms));
       kill(pid, signal);

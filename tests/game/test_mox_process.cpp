@@ -33,7 +33,7 @@ const std::string SHUTDOWNEND =
 
 TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   PaletteWad("colours.wad");
-  const TRun run = RunUntilLoaded("-file colours.wad");
+  const TRun run = RunUntilShown("-file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"Starting MOX version 2.05,  built ",
                           "M_InitArgv: Initializing command line parameters.\r\nMOX -FILE " + dir_.File("colours.wad") + "\r\n",
@@ -93,7 +93,7 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
 
   // Names on a case-sensitive file system keep their spelling; -file and a
   // bare .wad word both add a file, each once.
-  const TRun run = RunUntilLoaded("-file Extra.wad second.wad Extra.wad");
+  const TRun run = RunUntilShown("-file Extra.wad second.wad Extra.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "Z_Init: ", "W_Init: Init WADfiles.\r\n",
                           "Extra.wad (21 lumps)\r\n", "second.wad (21 lumps)\r\n",
@@ -106,7 +106,7 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
 
 TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
   PaletteWad("colours.wad");
-  const TRun run = RunUntilLoaded("-file colours.wad");
+  const TRun run = RunUntilShown("-file colours.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"W_Init: Init WADfiles.\r\n", "T_Init: Initializing texture manager.\r\n",
                           "V_Init: allocate screens.\r\n", "MT_Init: ",
