@@ -122,6 +122,11 @@ void DrawInputLine() {
 
 }  // namespace
 
+int32_t C_BlendAlpha() {
+  if (con.fullheight <= 0) return 0;
+  return static_cast<int32_t>((static_cast<int64_t>(con.fullheight - con.height) * 65536) / con.fullheight);
+}
+
 void C_DrawConsole() {
   if (!con.initialised || con.visiblelines <= 0 || !ScreenBuffers[CONSOLESCREEN]) return;
   if (con.redraw) {
@@ -135,7 +140,6 @@ void C_DrawConsole() {
     con.cursorredraw = false;
   }
   if (con.height <= 0 || con.fullheight <= 0) return;
-  const int32_t alpha = static_cast<int32_t>((static_cast<int64_t>(con.fullheight - con.height) * 65536) / con.fullheight);
   V_CopyRectAlpha(0, ScreenHeight2() - con.height, CONSOLESCREEN, V_GetScreenWidth(CONSOLESCREEN), con.height, 0,
-                  0, 0, false, alpha);
+                  0, 0, false, C_BlendAlpha());
 }

@@ -1,6 +1,7 @@
 // The console's event taker: the command queue, the console key, typing,
 // the history and paging.
 #include "Base/c_cmds.h"
+#include "Base/c_print.h"
 #include "Base/m_argv.h"
 #include "game/c_console.h"
 #include "game/c_state.h"
@@ -31,7 +32,7 @@ void ReleasePause() {
 void EnterLine() {
   if (C_InputLineEmpty()) return;
   const std::string line = con.input;
-  C_PrintHook(line + "\r\n");
+  ConsolePrint(line + "\r\n");
   con.history[con.historywrite] = line;
   con.historywrite++;
   con.historyrecall = con.historywrite;

@@ -96,6 +96,9 @@ void C_RunCommandLine(const std::string& line);
 void C_ExecCommandFile(const std::string& name);
 // Each trimmed line of the text that is neither empty nor a "//" comment.
 void C_RunCommandText(const std::string& text);
+// The weight (16.16) of the frame beneath in the copy of the visible rows:
+// 0 when fully down.
+int32_t C_BlendAlpha();
 // The console's own commands (the table C_Init registers).
 void C_RegisterConsoleCommands();
 // "exec, execcommandfile".
