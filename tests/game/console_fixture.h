@@ -52,8 +52,8 @@ class TConsoleTest : public THudTest {
   // then the console (its autoexec run left out unless asked for).
   void StartConsole(int32_t width = 320, int32_t height = 200, bool autoexec = false) {
     AddFonts();
-    Add("TITLEPIC", SolidPatch(16, 10, 64));
-    Add("brdr_t", PlainPatch(8, 3, 200));
+    Add("TITLEPIC", SolidPatch(16, 10, 150));
+    Add("brdr_t", PlainPatch(8, 3, 20));
     Add("SHADES", TestShades());
     Start(width, height);
     {
