@@ -1,6 +1,5 @@
 #include "game/c_console.h"
 
-#include "Base/c_cmds.h"
 #include "Base/c_print.h"
 #include "Base/c_shellcmds.h"
 #include "Base/i_error.h"

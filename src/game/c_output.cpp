@@ -1,5 +1,6 @@
 // The console's lines: the output hook, the line list, the display ring and
 // paging through the scroll-back.
+#include <algorithm>
 #include <cstdio>
 
 #include "Base/i_io.h"
