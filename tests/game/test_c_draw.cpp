@@ -77,6 +77,23 @@ TEST_F(ConsoleDrawing, AtTheEndLongLinesWrapAndScrolledBackTheyAreCut) {
   EXPECT_NE(Pixel(2, 8 + 5, first + 9), '1') << "the rest of the digits are cut";
 }
 
+TEST_F(ConsoleDrawing, SeparatorsAreRowsOfTheBorderPicture) {
+  StartConsole();
+  OpenFully();
+  ConsolePrint(std::string(50, '=') + "\r\n");
+  ConsolePrint("---\r\n");
+  C_DrawConsole();
+  // Following the end, its 50 signs count as two rows.
+  const int32_t y = 200 - 4 * 9;
+  for (const int32_t row : {y - 2, y}) {
+    EXPECT_EQ(Pixel(2, 8, row), 20) << row;
+    EXPECT_EQ(Pixel(2, 8 + 37 * 8 + 7, row), 20) << "as many as fit a row";
+    EXPECT_NE(Pixel(2, 8 + 38 * 8, row), 20) << "not one more";
+  }
+  EXPECT_EQ(Pixel(2, 8 + 7, y + 18 + 5), '-') << "three signs are text, right-aligned";
+  EXPECT_NE(Pixel(2, 8, y + 18 + 5), '-');
+}
+
 TEST_F(ConsoleDrawing, OnlyChangesRecomposeTheImage) {
   StartConsole();
   OpenFully();

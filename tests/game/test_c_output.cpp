@@ -86,6 +86,17 @@ TEST_F(ConsoleOutput, AtMost255LinesAreReachable) {
   EXPECT_EQ(shown.back(), "line 45");
 }
 
+TEST_F(ConsoleOutput, AfterShutDownTheHookOnlyMirrors) {
+  StartConsole();
+  C_ShutDown();
+  ConsolePrint("late\r\n");
+  EXPECT_TRUE(con.lines.empty());
+  EXPECT_FALSE(Key(CK_CONSOLE));
+  C_QueueCommand("printf never");
+  C_Ticker();
+  EXPECT_EQ(Output(), "late\r\n");
+}
+
 class ConsolePaging : public TConsoleTest {
  protected:
   void SetUp() override {
