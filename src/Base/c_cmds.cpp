@@ -99,6 +99,23 @@ bool C_CallCmd(const cmd_t* record, std::string_view parm1) {
   return true;
 }
 
+bool C_CommandFromData = false;
+
+bool C_RefuseDataPath(std::string_view caller, std::string_view path) {
+  if (!C_CommandFromData) return false;
+  const bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || path.find(':') != std::string_view::npos);
+  bool parent = false;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") parent = true;
+    start = end + 1;
+  }
+  if (!absolute && !parent) return false;
+  I_Warning("%s(): Path \"%s\" refused in a command from the game data\r\n", std::string(caller), std::string(path));
+  return true;
+}
+
 bool C_ParseBool(std::string_view text, bool def) {
   const std::string t = UpperCaseAscii(text);
   if (t == "TRUE" || t == "ON" || t == "YES" || t == "1") return true;

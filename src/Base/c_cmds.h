@@ -31,6 +31,14 @@ bool C_GetCmd(std::string_view name, cmd_t& out);
 bool C_CmdExists(std::string_view name);
 bool C_CallCmd(const cmd_t* record, std::string_view parm1);
 
+// Set while lines that came with the data run (AUTOEXEC lumps, queued
+// lines of scripts and actors): commands that write files then keep to
+// relative paths inside the program's folders.
+extern bool C_CommandFromData;
+// True, after a warning naming the caller, when a line from the data names
+// an absolute path or one with "..".
+bool C_RefuseDataPath(std::string_view caller, std::string_view path);
+
 bool C_ParseBool(std::string_view text, bool def);
 
 // '*' wildcards, anchored at the start unless the pattern begins with '*',

@@ -5,7 +5,7 @@
 #include "game/g_game.h"
 #include "game/m_menu.h"
 
-TEventResponder D_Responders[NUMRESPONDERS] = {C_Responder, M_Responder, G_HandleEvent};
+TEventResponder D_Responders[NUMRESPONDERS] = {C_HandleEvent, M_Responder, G_HandleEvent};
 
 namespace {
 
@@ -37,7 +37,7 @@ void D_DispatchEvents() {
 void D_ResetEvents() {
   eventhead = 0;
   eventtail = 0;
-  D_Responders[0] = C_Responder;
+  D_Responders[0] = C_HandleEvent;
   D_Responders[1] = M_Responder;
   D_Responders[2] = G_HandleEvent;
 }

@@ -22,7 +22,7 @@ void D_QueueEvent(const event_t& ev);
 // it. Nothing while shutting down; a shut-down begun by an event drops the
 // rest.
 void D_DispatchEvents();
-// The takers in the order they see an event: C_Responder, M_Responder,
+// The takers in the order they see an event: C_HandleEvent, M_Responder,
 // G_HandleEvent. Tests put their own in.
 using TEventResponder = bool (*)(const event_t& ev);
 constexpr int32_t NUMRESPONDERS = 3;

@@ -1,5 +1,6 @@
 #include "game/g_save.h"
 
+#include "Base/c_cmds.h"
 #include "Base/c_print.h"
 #include "Base/m_strings.h"
 #include "game/g_game.h"
@@ -51,6 +52,7 @@ void G_CmdSaveGame(const std::string& name, const std::string& description) {
     ConsolePrint("Usage: savegame [slot(integer)] [description(string)]\r\n");
     return;
   }
+  if (C_RefuseDataPath("G_CmdSaveGame", name)) return;
   consolesavename = name;
   savedescription = description.empty() ? name : description;
   saveslot10 = true;

@@ -463,6 +463,7 @@ TEST_F(DemoNames, ConsoleStartRegistersTheGameCommands) {
   C_Init();
   PrintHook = hook;
   P_ConsoleActive = nullptr;
+  C_ShutDown();
   for (const char* name : {"save", "savegame", "load", "loadgame", "playdemo"}) EXPECT_TRUE(C_CmdExists(name)) << name;
 }
 

@@ -804,6 +804,7 @@ TEST_F(GameFlow, TheConsoleRegistersTheGameCommands) {
   }
   PrintHook = hook;
   P_ConsoleActive = nullptr;
+  C_ShutDown();
   for (const char* name : {"start", "playgame", "engage", "visit", "testmap", "test", "screenshot", "closeconsole"})
     EXPECT_TRUE(C_CmdExists(name)) << name;
   C_ResetCmds();
