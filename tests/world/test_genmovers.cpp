@@ -65,20 +65,19 @@ class GenMovers : public TMoverTest {
   }
 };
 
-int32_t FloorSpecial(int32_t trigger, int32_t speed, int32_t model, int32_t up, int32_t target, int32_t change,
-                     int32_t crush) {
-  return GENFLOORBASE | trigger | speed << 3 | model << 5 | up << 6 | target << 7 | change << 10 | crush << 12;
-}
-int32_t CeilingSpecial(int32_t trigger, int32_t speed, int32_t model, int32_t up, int32_t target, int32_t change,
-                       int32_t crush) {
-  return GENCEILINGBASE | trigger | speed << 3 | model << 5 | up << 6 | target << 7 | change << 10 | crush << 12;
+// A floor or ceiling special of the family starting at base.
+int32_t PlaneSpecial(int32_t base, int32_t trigger, int32_t speed, int32_t model, int32_t up, int32_t target,
+                     int32_t change, int32_t crush) {
+  return base | trigger | speed << 3 | model << 5 | up << 6 | target << 7 | change << 10 | crush << 12;
 }
 
+// Where each target code sends a plane going up and going down.
+struct target_t {
+  int32_t target;
+  fixed_t up, down;
+};
+
 TEST_F(GenMovers, FloorsGoToEachTargetAtEachSpeed) {
-  struct target_t {
-    int32_t target;
-    fixed_t up, down;
-  };
   const target_t targets[] = {
       {0, 64 * U, 64 * U},   {1, -32 * U, -32 * U}, {2, 80 * U, 64 * U},  {3, 96 * U, 96 * U},
       {4, 160 * U, 160 * U}, {5, 104 * U, 56 * U},  {6, 104 * U, 56 * U}, {7, 112 * U, 48 * U},
@@ -86,7 +85,7 @@ TEST_F(GenMovers, FloorsGoToEachTargetAtEachSpeed) {
   for (const target_t& t : targets)
     for (int32_t up : {0, 1}) {
       SCOPED_TRACE(t.target * 2 + up);
-      ASSERT_TRUE(P_StartGenFloor(Line(FloorSpecial(1, t.target & 3, 0, up, t.target, 0, t.target & 1))));
+      ASSERT_TRUE(P_StartGenFloor(Line(PlaneSpecial(GENFLOORBASE, 1, t.target & 3, 0, up, t.target, 0, t.target & 1))));
       const floormove_t* m = Floor();
       ASSERT_NE(m, nullptr);
       EXPECT_EQ(m->type, FLOOR_GENERIC);
@@ -129,7 +128,7 @@ TEST_F(GenMovers, FloorChangesTakeTheModelsPictureAndSpecial) {
   };
   for (const change_t& c : changes) {
     SCOPED_TRACE(c.change * 100 + c.model * 10 + c.target);
-    ASSERT_TRUE(P_StartGenFloor(Line(FloorSpecial(1, 1, c.model, c.up, c.target, c.change, 0))));
+    ASSERT_TRUE(P_StartGenFloor(Line(PlaneSpecial(GENFLOORBASE, 1, 1, c.model, c.up, c.target, c.change, 0))));
     const floormove_t* m = Floor();
     EXPECT_EQ(m->type, c.kind);
     EXPECT_EQ(m->texture, c.texture);
@@ -137,7 +136,7 @@ TEST_F(GenMovers, FloorChangesTakeTheModelsPictureAndSpecial) {
     EXPECT_EQ(m->newreserved, c.word);
     Clear();
   }
-  ASSERT_TRUE(P_StartGenFloor(Line(FloorSpecial(1, 1, 0, 0, 6, 2, 0))));
+  ASSERT_TRUE(P_StartGenFloor(Line(PlaneSpecial(GENFLOORBASE, 1, 1, 0, 0, 6, 2, 0))));
   Run(13);
   EXPECT_EQ(S->floordata, nullptr);
   EXPECT_EQ(S->FloorPicture, 6) << "the front sector's picture on arrival";
@@ -145,10 +144,6 @@ TEST_F(GenMovers, FloorChangesTakeTheModelsPictureAndSpecial) {
 }
 
 TEST_F(GenMovers, CeilingsGoToEachTargetAndJoinTheCeilingList) {
-  struct target_t {
-    int32_t target;
-    fixed_t up, down;
-  };
   const target_t targets[] = {
       {0, 200 * U, 200 * U}, {1, 96 * U, 96 * U},   {2, 200 * U, 128 * U}, {3, 64 * U, 64 * U},
       {4, 80 * U, 80 * U},   {5, 184 * U, 136 * U}, {6, 184 * U, 136 * U}, {7, 192 * U, 128 * U},
@@ -156,7 +151,7 @@ TEST_F(GenMovers, CeilingsGoToEachTargetAndJoinTheCeilingList) {
   for (const target_t& t : targets)
     for (int32_t up : {0, 1}) {
       SCOPED_TRACE(t.target * 2 + up);
-      ASSERT_TRUE(P_StartGenCeiling(Line(CeilingSpecial(1, t.target & 3, 0, up, t.target, 0, t.target & 1))));
+      ASSERT_TRUE(P_StartGenCeiling(Line(PlaneSpecial(GENCEILINGBASE, 1, t.target & 3, 0, up, t.target, 0, t.target & 1))));
       const ceiling_t* m = Ceiling();
       ASSERT_NE(m, nullptr);
       EXPECT_EQ(activeceilings[0], m);
@@ -190,7 +185,7 @@ TEST_F(GenMovers, CeilingChangesTakeTheModelsPictureAndSpecial) {
   };
   for (const change_t& c : changes) {
     SCOPED_TRACE(c.change * 100 + c.model * 10 + c.target);
-    ASSERT_TRUE(P_StartGenCeiling(Line(CeilingSpecial(1, 1, c.model, c.up, c.target, c.change, 0))));
+    ASSERT_TRUE(P_StartGenCeiling(Line(PlaneSpecial(GENCEILINGBASE, 1, 1, c.model, c.up, c.target, c.change, 0))));
     EXPECT_EQ(Ceiling()->type, c.kind);
     EXPECT_EQ(Ceiling()->texture, c.texture);
     EXPECT_EQ(Ceiling()->newspecial, c.special);
