@@ -391,4 +391,26 @@ TEST_F(DoorLights, OnlyAManualGeneralisedDoorSwitchesTheTaggedLights) {
   EXPECT_EQ(Sectors[2].LightLevel, 160) << "never in compatibility mode";
 }
 
+TEST_F(DoorLights, ARecordedLineSwitchesLightsWhenManualGeneralisedOrOfTheClassicList) {
+  struct recorded_t {
+    int16_t special, tag;
+    bool switches;
+  };
+  const recorded_t cases[] = {
+      {0x3C06, 5, true},  {0x3C07, 5, true},  {0x3886, 5, true}, {0x3C01, 5, false}, {0x3C04, 5, false},
+      {0x3C06, 0, false}, {1, 5, true},       {118, 5, true},    {2, 5, false},      {0x3806, 5, true},  {0x3006, 5, false},
+  };
+  for (const recorded_t& c : cases) {
+    SCOPED_TRACE(c.special);
+    Lines[5].Special = c.special;
+    Lines[5].Tag = c.tag;
+    Sectors[2].LightLevel = 160;
+    P_NewDoor(door, DOOR_GENRAISE, 1, VDOORSPEED)->line = &Lines[5];
+    Run(63);
+    EXPECT_EQ(Sectors[2].LightLevel, c.switches ? 240 : 160);
+    ASSERT_GT(RunUntilFree(door, true, 300), 0);
+    EXPECT_EQ(Sectors[2].LightLevel, c.switches ? 80 : 160);
+  }
+}
+
 }  // namespace

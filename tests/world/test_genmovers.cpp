@@ -420,7 +420,7 @@ TEST_F(GenMovers, DoorsDecodeTheirKindSpeedAndDelay) {
 TEST_F(GenMovers, AManualTriggerMovesOnlyTheSectorBehindTheLineAndNeedsOne) {
   struct family_t {
     bool (*start)(line_t*);
-    int32_t special;  // trigger 6
+    int32_t special;  // trigger 6; 7 is tried too
     bool ceiling;
   };
   const family_t families[] = {
@@ -429,21 +429,23 @@ TEST_F(GenMovers, AManualTriggerMovesOnlyTheSectorBehindTheLineAndNeedsOne) {
       {P_StartGenDoor, 0x3C06, true},
   };
   C->Tag = 1;
-  for (const family_t& f : families) {
-    SCOPED_TRACE(f.special);
-    tagline.BackSector = nullptr;
-    EXPECT_FALSE(f.start(Line(f.special)));
-    for (const sector_t& s : ring.sectors) EXPECT_EQ(f.ceiling ? s.ceilingdata : s.floordata, nullptr);
-    tagline.BackSector = B;
-    EXPECT_TRUE(f.start(Line(f.special)));
-    EXPECT_NE(f.ceiling ? B->ceilingdata : B->floordata, nullptr);
-    EXPECT_EQ(f.ceiling ? S->ceilingdata : S->floordata, nullptr);
-    EXPECT_EQ(f.ceiling ? C->ceilingdata : C->floordata, nullptr);
-    EXPECT_EQ(tagline.Special, f.special) << "a manual stair line keeps its direction";
-    EXPECT_FALSE(f.start(Line(f.special))) << "busy";
-    Clear();
-    for (sector_t& s : ring.sectors) s.stairlock = 0;
-  }
+  for (const family_t& f : families)
+    for (int32_t trigger7 : {0, 1}) {
+      const int32_t special = f.special | trigger7;
+      SCOPED_TRACE(special);
+      tagline.BackSector = nullptr;
+      EXPECT_FALSE(f.start(Line(special)));
+      for (const sector_t& s : ring.sectors) EXPECT_EQ(f.ceiling ? s.ceilingdata : s.floordata, nullptr);
+      tagline.BackSector = B;
+      EXPECT_TRUE(f.start(Line(special)));
+      EXPECT_NE(f.ceiling ? B->ceilingdata : B->floordata, nullptr);
+      EXPECT_EQ(f.ceiling ? S->ceilingdata : S->floordata, nullptr);
+      EXPECT_EQ(f.ceiling ? C->ceilingdata : C->floordata, nullptr);
+      EXPECT_EQ(tagline.Special, special) << "a manual stair line keeps its direction";
+      EXPECT_FALSE(f.start(Line(special))) << "busy";
+      Clear();
+      for (sector_t& s : ring.sectors) s.stairlock = 0;
+    }
 }
 
 TEST_F(GenMovers, TaggedTriggersStartOneMoverInEveryFreeTaggedSector) {
