@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "world/p_doors.h"
 #include "world/p_genmovers.h"
+#include "world/p_mapeffects.h"
 #include "world/p_player.h"
 
 namespace {
@@ -183,6 +184,27 @@ TEST_F(Doors, TheTwoSectorSpecialsWaitBeforeTheyMove) {
   EXPECT_EQ(Sounds(), std::vector<int32_t>{SOUND_DOROPN});
   EXPECT_EQ(Door()->type, DOOR_NORMAL);
   EXPECT_EQ(Door()->direction, 1);
+}
+
+TEST_F(Doors, TheLevelsStartSpawnsTheDoorSpecials) {
+  struct special_t {
+    int16_t special;
+    uint8_t kind;
+    int32_t direction, countdown;
+  };
+  for (const special_t& s : {special_t{10, DOOR_NORMAL, 0, 1050}, special_t{14, DOOR_RAISEIN5MINS, 2, 10500}}) {
+    SCOPED_TRACE(s.special);
+    door->Special = s.special;
+    P_SpawnSpecials();
+    ASSERT_NE(Door(), nullptr);
+    EXPECT_EQ(Door()->thinker.function, P_DoorThink);
+    EXPECT_EQ(Door()->type, s.kind);
+    EXPECT_EQ(Door()->direction, s.direction);
+    EXPECT_EQ(Door()->topcountdown, s.countdown);
+    EXPECT_EQ(door->Special, 0);
+    P_RemoveThinker(&Door()->thinker);
+    door->ceilingdata = nullptr;
+  }
 }
 
 TEST_F(Doors, RemoteKeyedDoorsAskForTheirColour) {
