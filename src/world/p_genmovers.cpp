@@ -186,7 +186,8 @@ bool P_StartGenCeiling(line_t* line) {
     const fixed_t destination = CeilingTarget(sector, target, direction);
     if (direction == 1) mover->topheight = destination;
     else mover->bottomheight = destination;
-    const sector_t* model = change ? ChangeModel(line, bits, sector, destination, !(target == 3 || target == 4)) : nullptr;
+    const bool byfloor = target == 3 || target == 4;
+    const sector_t* model = change ? ChangeModel(line, bits, sector, destination, !byfloor) : nullptr;
     static constexpr uint8_t KINDS[3] = {CEILING_GENERICCHANGEZERO, CEILING_GENERICCHANGETEXTURE,
                                          CEILING_GENERICCHANGE};
     if (model) TakeChange(mover, change, model, model->CeilingPicture, KINDS);
@@ -273,7 +274,8 @@ bool P_StartGenLockedDoor(line_t* line) {
   const bool fast = speed >= 8 * U;
   const bool stays = bits.Bit(5);
   return ForEachFree(line, bits, true, [&](sector_t* sector) {
-    const uint8_t kind = stays ? (fast ? DOOR_GENBLAZEOPEN : DOOR_GENOPEN) : (fast ? DOOR_GENBLAZERAISE : DOOR_GENRAISE);
+    const uint8_t kind =
+        stays ? (fast ? DOOR_GENBLAZEOPEN : DOOR_GENOPEN) : (fast ? DOOR_GENBLAZERAISE : DOOR_GENRAISE);
     P_NewDoor(sector, kind, 1, speed)->line = line;
     P_SectorSound(sector, fast ? SOUND_BDOPN : SOUND_DOROPN);
     return true;

@@ -419,8 +419,9 @@ TEST_F(DoorLights, ARecordedLineSwitchesLightsWhenManualGeneralisedOrOfTheClassi
     bool switches;
   };
   const recorded_t cases[] = {
-      {0x3C06, 5, true},  {0x3C07, 5, true},  {0x3886, 5, true}, {0x3C01, 5, false}, {0x3C04, 5, false},
-      {0x3C06, 0, false}, {1, 5, true},       {118, 5, true},    {2, 5, false},      {0x3806, 5, true},  {0x3006, 5, false},
+      {0x3C06, 5, true},  {0x3C07, 5, true},  {0x3886, 5, true}, {0x3806, 5, true},
+      {0x3C01, 5, false}, {0x3C04, 5, false}, {0x3006, 5, false}, {0x3C06, 0, false},
+      {1, 5, true},       {118, 5, true},     {2, 5, false},
   };
   for (const recorded_t& c : cases) {
     SCOPED_TRACE(c.special);

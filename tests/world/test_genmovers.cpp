@@ -151,7 +151,8 @@ TEST_F(GenMovers, CeilingsGoToEachTargetAndJoinTheCeilingList) {
   for (const target_t& t : targets)
     for (int32_t up : {0, 1}) {
       SCOPED_TRACE(t.target * 2 + up);
-      ASSERT_TRUE(P_StartGenCeiling(Line(PlaneSpecial(GENCEILINGBASE, 1, t.target & 3, 0, up, t.target, 0, t.target & 1))));
+      const int32_t special = PlaneSpecial(GENCEILINGBASE, 1, t.target & 3, 0, up, t.target, 0, t.target & 1);
+      ASSERT_TRUE(P_StartGenCeiling(Line(special)));
       const ceiling_t* m = Ceiling();
       ASSERT_NE(m, nullptr);
       EXPECT_EQ(activeceilings[0], m);
