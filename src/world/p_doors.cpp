@@ -1,11 +1,13 @@
 #include "world/p_doors.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "Base/i_error.h"
 #include "sound/s_sound.h"
 #include "world/g_flowstate.h"
 #include "world/p_floor.h"
+#include "world/p_genmovers.h"
 #include "world/p_level.h"
 #include "world/p_lights.h"
 #include "world/p_maprecords.h"
@@ -32,8 +34,6 @@ constexpr int32_t SOUND_OOF = 34;
 constexpr int32_t CLOSEIN30_WAIT = 1050;
 constexpr int32_t RAISEIN5MINS_WAIT = 10500;
 constexpr fixed_t BLAZESPEED = 8 * FRACUNIT;
-// Generalised specials start here; bits 1 and 2 set mean a manual trigger.
-constexpr int32_t GENLOCKED_START = 14336;
 
 void End(vldoor_t* door) {
   door->sector->ceilingdata = nullptr;
@@ -50,7 +50,8 @@ bool SwitchesLights(const vldoor_t* door) {
   const line_t* line = door->line;
   if (!line || line->Tag == 0) return false;
   const int32_t special = line->Special;
-  if (special > GENLOCKED_START && (special & 6) == 6) return true;
+  // Above the keyed doors' start, trigger bits 1 and 2 set mean a manual one.
+  if (special > GENLOCKEDBASE && (special & 6) == 6) return true;
   return IsAnyOf(special, {1, 26, 27, 28, 31, 32, 33, 34, 117, 118});
 }
 
