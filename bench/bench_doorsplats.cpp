@@ -3,13 +3,10 @@
 // level with an empty ring, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
-#include "Base/m_random.h"
-#include "Base/z_zone.h"
+#include "bench_sectorlevel.h"
 #include "world/p_doors.h"
-#include "world/p_level.h"
 #include "world/p_plats.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
@@ -23,21 +20,8 @@ constexpr fixed_t U = FRACUNIT;
 std::vector<sector_t> sectors(DOORS + PLATS);
 
 void SetUpLevel(bool busy) {
-  static bool once = false;
-  if (!once) {
-    once = true;
-    Z_Init();
-  }
-  Z_FreeTags(ZONE_LEVEL, ZONE_LEVELSPEC);
-  P_InitThinkers();
+  BenchSectorLevel(sectors, 128 * U, 160);
   P_ClearActivePlats();
-  M_ResetRandom();
-  for (sector_t& s : sectors) {
-    std::memset(&s, 0, sizeof s);
-    s.CeilingHeight = 128 * U;
-  }
-  Sectors = sectors.data();
-  NumSectors = static_cast<int32_t>(sectors.size());
   if (!busy) return;
   // Short waits and spread phases keep every kind of tic in the mix.
   for (int32_t i = 0; i < DOORS; i++) {
