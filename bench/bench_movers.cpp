@@ -3,14 +3,11 @@
 // against the same level with an empty ring, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
-#include "Base/m_random.h"
-#include "Base/z_zone.h"
+#include "bench_sectorlevel.h"
 #include "world/p_ceilings.h"
 #include "world/p_floor.h"
-#include "world/p_level.h"
 #include "world/p_lights.h"
 #include "world/p_movers.h"
 #include "world/p_thinker.h"
@@ -25,22 +22,8 @@ constexpr fixed_t U = FRACUNIT;
 std::vector<sector_t> sectors(MOVERS + LIGHTS);
 
 void SetUpLevel(bool busy) {
-  static bool once = false;
-  if (!once) {
-    once = true;
-    Z_Init();
-  }
-  Z_FreeTags(ZONE_LEVEL, ZONE_LEVELSPEC);
-  P_InitThinkers();
+  BenchSectorLevel(sectors, 4096 * U, 200);
   P_ClearActiveCeilings();
-  M_ResetRandom();
-  for (sector_t& s : sectors) {
-    std::memset(&s, 0, sizeof s);
-    s.CeilingHeight = 4096 * U;
-    s.LightLevel = 200;
-  }
-  Sectors = sectors.data();
-  NumSectors = static_cast<int32_t>(sectors.size());
   if (!busy) return;
   for (int32_t i = 0; i < MOVERS; i += 2) {
     // Far from its destination: it moves all through the run.

@@ -10,6 +10,7 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/p_ceilings.h"
+#include "world/p_plats.h"
 #include "world/p_level.h"
 #include "world/p_mapeffects.h"
 #include "world/p_mobj.h"
@@ -298,6 +299,7 @@ void DumpSpecials(TWorldDump& dump) {
   }
   dump.Leave();
   for (const ceiling_t* c : activeceilings) dump.Put32("activeceilings", RingIndex(c ? &c->thinker : nullptr));
+  for (const plat_t* p : activeplats) dump.Put32("activeplats", RingIndex(p ? &p->thinker : nullptr));
   dump.Put8("levelTimer", levelTimer ? 1 : 0);
   dump.Put32("levelTimeCount", levelTimeCount);
   dump.Put32("totalsecret", totalsecret);

@@ -7,8 +7,8 @@
 // Order: level time; the random cursors and RandomSeed; every live thinker in
 // ring order (map objects as their savegame record with their custom
 // parameters, other kinds through their registered dumper); the sectors, lines
-// and sides; the button records, the level timer and the secret total; each
-// present player.
+// and sides; the button records, the ceiling and platform lists, the level
+// timer and the secret total; each present player.
 #pragma once
 
 #include <cstdint>

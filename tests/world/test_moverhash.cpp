@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "mover_fixture.h"
+#include "world/p_doors.h"
 #include "world/p_floor.h"
 #include "world/p_lights.h"
+#include "world/p_plats.h"
 #include "world/p_worldhash.h"
 
 namespace {
@@ -53,6 +55,36 @@ TEST_F(MoverHash, EveryMoverKindWritesItsFields) {
   const TWorldDump running = Dump();
   P_StopCeilingMovers(&tagline);
   EXPECT_EQ(P_WorldDifference(running, Dump()), "thinker 1.direction");
+}
+
+TEST_F(MoverHash, DoorsPlatformsAndThePlatformListWriteTheirFields) {
+  P_ClearActivePlats();
+  vldoor_t* door = P_NewDoor(S, DOOR_NORMAL, 1, VDOORSPEED);
+  door->line = &tagline;
+  plat_t* plat = P_NewPlatform(S, PLAT_PERPETUALRAISE, 1);
+  P_AddActivePlat(plat);
+  struct change_t {
+    std::function<void()> change;
+    const char* field;
+  };
+  const change_t changes[] = {
+      {[&] { door->topcountdown++; }, "thinker 0.topcountdown"},
+      {[&] { door->line = nullptr; }, "thinker 0.line"},
+      {[&] { plat->oldstatus++; }, "thinker 1.oldstatus"},
+      {[&] { plat->type++; }, "thinker 1.type"},
+      {[&] { activeplats[511] = plat; }, "activeplats"},
+  };
+  for (const change_t& c : changes) {
+    const TWorldDump before = Dump();
+    c.change();
+    EXPECT_EQ(P_WorldDifference(before, Dump()), c.field);
+  }
+  activeplats[511] = nullptr;
+  // A stopped platform is still recognised.
+  const TWorldDump running = Dump();
+  P_StopPlatforms(&tagline);
+  EXPECT_EQ(P_WorldDifference(running, Dump()), "thinker 1.status");
+  P_ClearActivePlats();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "world/p_mapeffects.h"
 #include "world/p_mobjsave.h"
 #include "world/p_mobjspawn.h"
+#include "world/p_plats.h"
 #include "world/p_switch.h"
 #include "world/p_worldhash.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 // The bytes of a world without a level, thinkers or players are fixed: the
 // level time, the cursors, RandomSeed, the thinker count, sixteen free
-// buttons, the stopped level timer, the secret total and four absent
-// players, little-endian.
+// buttons, the empty ceiling and platform slots, the stopped level timer, the
+// secret total and four absent players, little-endian.
 TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   P_ClearLevelArrays();
   P_InitThinkers();
@@ -29,6 +30,7 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   P_ExtRandom();
   P_SeededRandom();
   P_ClearButtons();
+  P_ClearActivePlats();
   levelTimer = false;
   levelTimeCount = 0;
   totalsecret = 0;
@@ -38,10 +40,11 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   std::string expected("\x04\x03\x02\x01\x03\0\0\0\x01\0\0\0\x06\0\0\0\x05\0\0\0\0\0\0\0", 24);
   for (int32_t i = 0; i < 16; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4) + std::string(9, '\0');
   for (int32_t i = 0; i < 30; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4);  // empty ceiling slots
+  for (int32_t i = 0; i < 512; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4);  // empty platform slots
   expected += std::string(9, '\0');  // timer flag and count, secret total
   expected += std::string(4, '\0');
   EXPECT_EQ(dump.Bytes(), expected);
-  EXPECT_EQ(P_WorldHash(), "b12e1417caa2f1fcaea83a88dd1cc58af72fed78");
+  EXPECT_EQ(P_WorldHash(), "4bef7ef22de356b04a7f457570a02ccf3b3edbbd");
 
   leveltime = 0;
   RandomSeed = 0;

@@ -8,6 +8,7 @@
 #include "world/info.h"
 #include "world/info_lookup.h"
 #include "world/p_ceilings.h"
+#include "world/p_doors.h"
 #include "world/p_floor.h"
 #include "world/p_level.h"
 #include "world/p_lights.h"
@@ -15,6 +16,7 @@
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_patchvalues.h"
+#include "world/p_plats.h"
 #include "world/p_player.h"
 #include "world/p_radius.h"
 #include "world/p_switch.h"
@@ -214,12 +216,27 @@ void MoversObjects() {
   P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, Info_GetMobjNumForName("Trooper"));
 }
 
+// The right room's ceiling opens as a door to 252, waits and closes onto its
+// floor; the left room's floor runs as a perpetual lift between 0 and 24
+// under the players.
+void DoorsAndLiftsObjects() {
+  line_t doorline{};
+  doorline.Tag = 3;
+  Sectors[1].Tag = 3;
+  P_StartDoors(&doorline, DOOR_NORMAL);
+  line_t liftline{};
+  liftline.Tag = 4;
+  Sectors[0].Tag = 4;
+  P_StartPlatforms(&liftline, PLAT_PERPETUALRAISE, 0);
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
     {"specials", SpecialsMap, SpecialsObjects, "150 0 forwardmove=50\n150 1 forwardmove=40 sidemove=10\n", 150},
     {"pickups", TwoRoomsMap, PickupsObjects, "80 0 forwardmove=50\n40 0 forwardmove=-10 angleturn=300\n", 120},
     {"movers", TwoRoomsMap, MoversObjects, "300 0 forwardmove=20 angleturn=150\n", 300},
+    {"doorsandlifts", TwoRoomsMap, DoorsAndLiftsObjects, "300 0 forwardmove=10 angleturn=100\n", 300},
 };
 
 }  // namespace
