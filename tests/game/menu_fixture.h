@@ -73,34 +73,43 @@ class TMenuTest : public THudTest {
   }
 
   // The font the game's data converts to: every small glyph 5 x 6 in its own
-  // code, "(" and ")" left to "TNT1A0" (1 wide); the big sets as the HUD
-  // fixture's, 12 high.
+  // code, "(" and ")" left to "TNT1A0" (1 wide); the big sets 12 high in the
+  // HUD fixture's widths, set B in code + 120 and set C all in 250 so that
+  // the selected item shows.
   void AddConvertedFonts() {
     Add("TNT1A0", EmptyPicture());
     for (int32_t code = 33; code <= 122; code++)
       if (code != '(' && code != ')') AddLump(wad, FormatText("FNTA%.3d", code), PlainPatch(5, 6, code));
-    for (const char* prefix : {"BIGFA", "BIGFB", "BIGFC", "DOSSB"})
+    const struct {
+      const char* prefix;
+      int32_t add;
+      bool plain;
+    } bigsets[] = {{"BIGFA", 0, false}, {"BIGFB", 120, false}, {"BIGFC", 0, true}, {"DOSSB", 0, false}};
+    for (const auto& set : bigsets)
       for (int32_t code = 33; code <= 128; code++)
-        AddLump(wad, FormatText("%s%.3d", prefix, code), FixtureGlyph(code, 12));
+        AddLump(wad, FormatText("%s%.3d", set.prefix, code),
+                PlainPatch(FixtureGlyphWidth(code), 12, set.plain ? 250 : (code + set.add) & 255));
     // The menu translation adds 100.
     std::string table(256, '\0');
     for (int32_t i = 0; i < 256; i++) table[i] = static_cast<char>((i + 100) & 255);
     Add("TRN_MENU", table);
   }
 
-  // Fonts, arrows, `extra` lumps before the flats, one background flat and the
-  // long names in `aliases` ("LUMP=LongName" lines); then the menus start.
-  void StartMenus(const std::string& aliases = "", void (*extra)(TWadWriter&) = nullptr) {
+  // Fonts, arrows, the long names in `aliases` ("LUMP=LongName" lines), one
+  // background flat and `extra` lumps among the flats; then the menus start
+  // on a frame of that size.
+  void StartMenus(const std::string& aliases = "", void (*extra)(TWadWriter&) = nullptr, int32_t width = 320,
+                  int32_t height = 200) {
     AddConvertedFonts();
     AddMenuArrowLumps(wad);
     if (!aliases.empty()) Add("TARNOINF", aliases);
-    if (extra) extra(wad);
     Marker("F_START");
+    if (extra) extra(wad);
     std::string flat(4096, '\0');
     for (int32_t i = 0; i < 4096; i++) flat[i] = static_cast<char>(1 + (i / 64 + i % 64) % 8);
     Add("TZXF0000", flat);
     Marker("F_END");
-    Start();
+    Start(width, height);
     TZ_InitTarnoAlias();
     R_InitFlatTable();
     M_InitMenus();
