@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/m_lists.h"
+#include "Base/m_random.h"
 #include "menu_fixture.h"
 #include "support/test_support.h"
 
@@ -582,11 +583,17 @@ TEST_F(MenuHelpPictures, EnterWalksThePicturesAndBackspaceStepsBack) {
   Keys({127, 127, 127});
   EXPECT_EQ(helppictureindex, 0);
   EXPECT_EQ(currentMenu, M_Page(MP_HELP2));
-  Keys({13, 13, 13, 13});
+  Keys({13, 13, 13});
+  EXPECT_EQ(helppictureindex, 2);
+  // Each step picks the quote from the menus' random numbers and the tic.
+  M_ResetRandom();
+  const int32_t random = M_MiscRandom();
+  M_ResetRandom();
+  gametic = 140;
+  Key(13);
+  EXPECT_EQ(menuquote, (random + 140) % NUMHELPQUOTES);
   EXPECT_EQ(currentMenu, M_Page(MP_MAIN));
   EXPECT_EQ(helppictureindex, 0);
-  EXPECT_GE(menuquote, 0);
-  EXPECT_LT(menuquote, NUMHELPQUOTES);
 }
 
 }  // namespace
