@@ -11,26 +11,21 @@
 #include "Base/m_lists.h"
 #include "Base/m_strings.h"
 #include "Base/z_zone.h"
-#include "game/am_map.h"
 #include "game/d_event.h"
 #include "game/d_title.h"
 #include "game/e_exitscreen.h"
-#include "game/g_game.h"
-#include "game/hu_stuff.h"
 #include "game/m_draw.h"
 #include "game/m_keybindings.h"
 #include "game/m_loadsave.h"
 #include "game/m_mainpages.h"
+#include "game/m_menukeys.h"
 #include "game/m_menucmds.h"
 #include "game/m_pages.h"
 #include "game/tz_briefing.h"
 #include "render_soft/core/r_view.h"
-#include "resources/v_palette.h"
-#include "resources/w_names.h"
 #include "resources/w_wad.h"
 #include "sound/s_sound.h"
 #include "world/g_flowstate.h"
-#include "world/p_interaction.h"
 #include "world/p_player.h"
 
 menupage_t* currentMenu = nullptr;
@@ -62,33 +57,6 @@ constexpr TMenuCalls DefaultCalls = {
     M_QuickSaveRequest,   M_QuickLoadRequest,
 };
 
-constexpr int32_t KEY_ENTER = 13;
-constexpr int32_t KEY_ESCAPE = 27;
-constexpr int32_t KEY_BACKSPACE = 127;
-constexpr int32_t KEY_LEFTARROW = 172;
-constexpr int32_t KEY_UPARROW = 173;
-constexpr int32_t KEY_RIGHTARROW = 174;
-constexpr int32_t KEY_DOWNARROW = 175;
-constexpr int32_t KEY_RALT = 184;
-constexpr int32_t KEY_F1 = 187;
-constexpr int32_t KEY_F2 = 188;
-constexpr int32_t KEY_F3 = 189;
-constexpr int32_t KEY_F4 = 190;
-constexpr int32_t KEY_F5 = 191;
-constexpr int32_t KEY_F6 = 192;
-constexpr int32_t KEY_F7 = 193;
-constexpr int32_t KEY_F8 = 194;
-constexpr int32_t KEY_F9 = 195;
-constexpr int32_t KEY_F10 = 196;
-constexpr int32_t KEY_PGDN = 197;
-constexpr int32_t KEY_PGUP = 198;
-constexpr int32_t KEY_F11 = 215;
-constexpr int32_t KEY_F12 = 216;
-
-const char* const GammaTexts[5] = {"Gamma correction OFF", "Gamma correction level 1", "Gamma correction level 2",
-                                   "Gamma correction level 3", "Gamma correction level 4"};
-
-void SetMessage(const char* text) { P_SetPlayerMessage(&players[consoleplayer], text); }
 
 // Joystick: the last direction or button that applies wins.
 int32_t JoystickKey(const event_t& ev, int32_t tic) {
@@ -187,89 +155,6 @@ bool MessageKey(int32_t key) {
     M_PlayClickSound();
   }
   return true;
-}
-
-void OpenPage(menupageid_t page) {
-  M_OpenMenu();
-  currentMenu = M_Page(page);
-  itemOn = 0;
-  M_PlayClickSound();
-}
-
-void CycleGamma() {
-  usegamma++;
-  // A value from the configuration file outside 0..4 comes back in range.
-  if (usegamma < 0 || usegamma > 4) usegamma = 0;
-  SetMessage(GammaTexts[usegamma]);
-  const uint8_t* palette = V_ReadPalette(ZONE_CACHE);
-  M_Calls.SetScreenPalette(palette);
-  Z_ChangeTag(const_cast<uint8_t*>(palette), ZONE_CACHE);
-}
-
-// The function keys of a closed menu.
-bool ClosedKey(int32_t key) {
-  switch (key) {
-    case KEY_ENTER:
-      if (!menualtheld) return false;
-      M_Calls.ChangeFullScreen((soft_fullscreen + 1) % 3);
-      return true;
-    case '+':
-    case '=':
-    case '-':
-      if (automapmode == 1 || HU_ChatActive()) return false;
-      M_ResizeScreen(key == '-' ? 0 : 1);
-      M_Calls.StartSoundName(nullptr, "tarno/SndPowerUp", false);
-      return true;
-    case KEY_F1: OpenPage(MP_HELP1); return true;
-    case KEY_F2:
-      M_OpenMenu();
-      M_PlayClickSound();
-      M_Calls.OpenSaveMenu();
-      return true;
-    case KEY_F3:
-      M_OpenMenu();
-      M_PlayClickSound();
-      M_Calls.OpenLoadMenu();
-      return true;
-    case KEY_F4: OpenPage(MP_VOLUME); return true;
-    case KEY_F5:
-      M_ToggleDetail();
-      M_PlayClickSound();
-      return true;
-    case KEY_F6:
-      M_PlayClickSound();
-      M_Calls.QuickSaveRequest();
-      return true;
-    case KEY_F7:
-      M_PlayClickSound();
-      M_EndGameKey();
-      return true;
-    case KEY_F8:
-      M_ToggleMessages();
-      M_PlayClickSound();
-      return true;
-    case KEY_F9:
-      M_PlayClickSound();
-      M_Calls.QuickLoadRequest();
-      return true;
-    case KEY_F10:
-      M_PlayClickSound();
-      M_ConfirmQuit();
-      return true;
-    case KEY_F11: CycleGamma(); return true;
-    case KEY_F12:
-      if (usergame && gamescreen == GS_LEVEL) OpenPage(MP_BRIEFING);
-      return true;
-    case KEY_ESCAPE:
-      if (gamescreen == GS_BRIEFING) {
-        M_Calls.EndBriefing();
-      } else {
-        M_OpenMenu();
-        M_PlayClickSound();
-      }
-      return true;
-    default: return false;
-  }
 }
 
 bool Selectable() { return currentMenu->items[itemOn].status != -1; }
@@ -415,7 +300,7 @@ bool M_Responder(const event_t& ev) {
   }
   if (M_SaveStringResponder(key) || M_KeyCaptureResponder(key)) return true;
   if (messageToPrint) return MessageKey(key);
-  if (!menuactive) return ClosedKey(key);
+  if (!menuactive) return M_FunctionKey(key);
   return NavigateKey(key, type);
 }
 
@@ -455,29 +340,6 @@ void M_BoolCmd(int32_t choice) {
   if (item.command.empty()) I_Error("M_BoolCmd(): Unknown option");
   const bool on = (*reinterpret_cast<const uint8_t*>(item.option) & 0x7F) != 0;
   C_ExecuteCmdArgs(item.command, on ? "NO" : "YES");
-}
-
-void M_ResizeScreen(int32_t direction) {
-  if (direction == 1 && screenSize < 10) {
-    screenblocks++;
-    screenSize++;
-  } else if (direction == 0 && screenSize > 0) {
-    screenblocks--;
-    screenSize--;
-  }
-  M_Calls.SetViewSize();
-}
-
-void M_ToggleMessages() {
-  show_messages = 1 - show_messages;
-  SetMessage(show_messages ? "Messages ON" : "Messages OFF");
-  hu_messageforced = true;
-}
-
-void M_ToggleDetail() {
-  detaillevel = ((detaillevel + 1) % 2 + 2) % 2;
-  M_Calls.SetViewSize();
-  SetMessage(detaillevel == 0 ? "Medium detail" : "Normal detail");
 }
 
 void M_ResetMenus() {
