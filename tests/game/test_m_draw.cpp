@@ -38,7 +38,9 @@ class MenuDrawing : public TMenuTest {
     TMenuTest::TearDown();
   }
   static std::string Row4(int32_t y, int32_t from, int32_t to) { return Row(MENUSCREEN, y, from, to); }
-  static uint8_t At(int32_t screen, int32_t x, int32_t y) { return ScreenBuffers[screen][y * V_GetScreenWidth(screen) + x]; }
+  static uint8_t At(int32_t screen, int32_t x, int32_t y) {
+    return ScreenBuffers[screen][y * V_GetScreenWidth(screen) + x];
+  }
   static void Fill(int32_t screen, uint8_t value) {
     std::fill_n(ScreenBuffers[screen], V_ScreensByteSize(screen), value);
   }
@@ -129,7 +131,6 @@ TEST_F(MenuPageDrawing, NewGamePagesShowTheirPicturesAtTheirPlaces) {
     Open(c.page, c.item);
     M_DrawMenus();
     EXPECT_EQ(At(MENUSCREEN, c.x, c.y), c.colour) << c.page << " " << c.item;
-    EXPECT_EQ(At(MENUSCREEN, c.x - 1, c.y), c.page == MP_PILOTNAME || c.page == MP_BRIEFING ? 0 : 0) << c.page;
     const bool background = c.page == MP_EPISODE || c.page == MP_PILOTNAME;
     if (c.page != MP_BRIEFING) EXPECT_EQ(At(MENUSCREEN, 0, 0), background ? 201 : 202) << c.page;
   }

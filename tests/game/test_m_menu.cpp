@@ -337,6 +337,26 @@ TEST_F(MenuInput, ShortcutsFindTheNextItemAndFunctionKeysPassThrough) {
   EXPECT_FALSE(menuactive);
 }
 
+TEST_F(MenuInput, MainItemsLeadToTheirPagesAndRoutines) {
+  const struct {
+    int16_t item;
+    menupageid_t page;
+    const char* call;
+  } cases[] = {{1, MP_OPTIONS, nullptr}, {2, MP_MAIN, "loadmenu"}, {3, MP_MAIN, "savemenu"},
+               {4, MP_HELP1, nullptr},   {5, MP_TOPTEN, nullptr},   {6, MP_MAIN, nullptr}};
+  M_PlayClickSound();
+  Calls();
+  for (const auto& c : cases) {
+    OpenOn(MP_MAIN, c.item);
+    EXPECT_TRUE(Key(13));
+    EXPECT_EQ(currentMenu, M_Page(c.page)) << c.item;
+    EXPECT_EQ(Calls(), (c.call ? Strings{c.call, "click"} : Strings{"click"})) << c.item;
+    EXPECT_EQ(messageToPrint, c.item == 6) << c.item;
+    messageToPrint = 0;
+  }
+  EXPECT_EQ(M_Page(MP_MAIN)->lastOn, 6);
+}
+
 TEST_F(MenuInput, TheSkillPageOpensOnTheSecondSkillThenOnTheLastChosen) {
   OpenOn(MP_MAIN);
   M_SetCurrentMenu(M_Page(MP_EPISODE));
