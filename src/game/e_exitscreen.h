@@ -11,3 +11,7 @@ void E_Ticker();
 
 // Draws the exit screen; nothing until it exists.
 void E_DrawEndScreen();
+
+// The quit's last step: until the exit screen exists, the quit is posted at
+// once, as with the exit screen off.
+void G_StartEndScreen();

@@ -251,6 +251,8 @@ void HU_StartWidgets() {
   hud.headsupactive = true;
 }
 
+bool HU_ChatActive() { return hud.chat_on; }
+
 bool HU_Responder(const event_t& ev) {
   if (ev.data1 == KEY_RSHIFT || ev.data1 == KEY_RALT) {
     (ev.data1 == KEY_RSHIFT ? hud.shiftdown : hud.altdown) = ev.type == ev_keydown;

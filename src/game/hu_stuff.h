@@ -17,6 +17,8 @@ struct event_t;
 // Takes the chat keys. ENTER with chat off shows the message again and is
 // passed on.
 bool HU_Responder(const event_t& ev);
+// Chat entry is on (the menus leave + and - to it).
+bool HU_ChatActive();
 // The next outgoing chat character, 0 when none waits.
 char HU_DequeueChatChar();
 

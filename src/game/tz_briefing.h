@@ -14,3 +14,5 @@ int32_t TZ_LoadBriefing();
 // One briefing tic and its drawing; nothing until briefings exist.
 void TZ_BriefingTicker();
 void TZ_DrawBriefing();
+// Ends the briefing at once (ESCAPE); nothing until briefings exist.
+void TZ_EndBriefing();

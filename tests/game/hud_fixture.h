@@ -31,11 +31,20 @@ inline std::string PlainPatch(int32_t width, int32_t height, int32_t colour) {
 // "TNT1A0": one transparent pixel.
 inline std::string EmptyPicture() { return PatchBytes(1, {TTestColumn{}}); }
 
-// The lumps start-up needs for the fonts: "TNT1A0" and a first glyph of each.
+// The menus' arrow pictures under the game's long names.
+inline void AddMenuArrowLumps(TWadWriter& wad) {
+  AddLump(wad, "LARROW", PlainPatch(4, 5, 90));
+  AddLump(wad, "RARROW", PlainPatch(4, 5, 91));
+  AddLump(wad, "TARNOINF", "LARROW=LeftArrow\r\nRARROW=RightArrow\r\n");
+}
+
+// The lumps start-up needs for the fonts and the menus: "TNT1A0", a first
+// glyph of each font and the arrows.
 inline void AddHudFontLumps(TWadWriter& wad) {
   AddLump(wad, "TNT1A0", EmptyPicture());
   for (const char* prefix : {"FNTA", "BIGFA", "BIGFB", "BIGFC", "DOSSB"})
     AddLump(wad, FormatText("%s033", prefix), PlainPatch(5, 6, 33));
+  AddMenuArrowLumps(wad);
 }
 
 // The width of a fixture glyph: 5 for letters, 3 for digits, 2 for the rest.

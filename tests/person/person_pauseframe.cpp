@@ -6,16 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "Base/m_stringlist.h"
 #include "Base/v_palettes.h"
-#include "Base/z_zone.h"
 #include "game/hu_stuff.h"
 #include "game/mn_text.h"
-#include "resources/pak_manager.h"
-#include "resources/png_codec.h"
+#include "person_frame.h"
 #include "resources/v_palette.h"
 #include "resources/v_video.h"
-#include "resources/w_addfile.h"
 
 namespace {
 
@@ -28,13 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: person_pauseframe FOLDER OUT.png\n");
     return 2;
   }
-  const std::string folder = argv[1];
-  Z_Init();
-  PAK_InitFileSystem();
-  PAK_AddFile(folder + "/MOX.pk3");
-  TDStringList files;
-  files.Add(folder + "/MOXSAMPLE.DAT");
-  W_InitMultipleFiles(files);
+  PersonLoadSampleData(argv[1]);
   ScreenWidth = VIRTUALWIDTH;
   ScreenHeight = VIRTUALHEIGHT;
   V_Init();
@@ -45,25 +35,10 @@ int main(int argc, char** argv) {
   MN_DrawCenteredText(88, "PRESS PAUSE AGAIN TO CONTINUE", PAUSESCREEN);
 
   const uint8_t* palette = V_ReadPalette(ZONE_STATIC);
-  TPNGObject png;
-  png.CreateImage(PNG_RGB, 8, VIRTUALWIDTH * SCALE, VIRTUALHEIGHT * SCALE);
-  for (int32_t y = 0; y < VIRTUALHEIGHT * SCALE; y++) {
-    uint8_t* row = png.ScanLine(y);
-    for (int32_t x = 0; x < VIRTUALWIDTH * SCALE; x++) {
-      // Colour 0 of the work screen lets the view show through.
-      const uint8_t drawn = work[(y / SCALE) * VIRTUALWIDTH + x / SCALE];
-      const uint32_t colour = V_PaletteColour(palette, drawn ? drawn : FILLCOLOUR, V_GammaRow());
-      // Scan lines hold blue, green, red.
-      uint8_t* pixel = row + 3 * x;
-      pixel[0] = static_cast<uint8_t>(colour);
-      pixel[1] = static_cast<uint8_t>(colour >> 8);
-      pixel[2] = static_cast<uint8_t>(colour >> 16);
-    }
-  }
-  png.SaveToFile(argv[2]);
-  if (!png.FetchLastError().empty()) {
-    std::fprintf(stderr, "person_pauseframe: %s\n", png.FetchLastError().c_str());
-    return 2;
-  }
-  return 0;
+  return PersonSaveFrame("person_pauseframe", argv[2], VIRTUALWIDTH * SCALE, VIRTUALHEIGHT * SCALE,
+                         [&](int32_t x, int32_t y) {
+                           // Colour 0 of the work screen lets the view show through.
+                           const uint8_t drawn = work[(y / SCALE) * VIRTUALWIDTH + x / SCALE];
+                           return V_PaletteColour(palette, drawn ? drawn : FILLCOLOUR, V_GammaRow());
+                         });
 }

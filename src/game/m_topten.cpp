@@ -1,0 +1,3 @@
+#include "game/m_topten.h"
+
+void M_DrawTopTen() {}

@@ -1,0 +1,45 @@
+// person_menuframe FOLDER OUT.png: the frame the Main page shows at item 0
+// in a 640 x 400 window over a full-screen view under -norender: the view's
+// test fill (colour 63), darkened, with the menus drawn headless over it from
+// FOLDER's MOX.pk3 and MOXSAMPLE.DAT, as a true-colour frame.
+#include <cstdio>
+#include <vector>
+
+#include "Base/i_video.h"
+#include "game/hu_stuff.h"
+#include "game/m_menu.h"
+#include "person_frame.h"
+#include "render_soft/r_border.h"
+#include "resources/v_video.h"
+#include "resources/w_aliases.h"
+
+namespace {
+
+constexpr int32_t WIDTH = 640, HEIGHT = 400, FILLCOLOUR = 63;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: person_menuframe FOLDER OUT.png\n");
+    return 2;
+  }
+  PersonLoadSampleData(argv[1]);
+  TZ_InitTarnoAlias();
+  ScreenWidth = WIDTH;
+  ScreenHeight = HEIGHT;
+  std::vector<uint32_t> frame(static_cast<size_t>(I_Screen32BlockSize(WIDTH, HEIGHT) / 4));
+  ScreenBuffer32 = frame.data();
+  VideoMode = 1;
+  V_Init();
+  HU_Init();
+  M_InitMenus();
+  M_Init();
+  R_FillViewWindow(0, FILLCOLOUR);
+  M_OpenMenu();
+  M_DrawMenus();
+  M_ShutDownMenus();
+  TZ_ShutDownTarnoAlias();
+  return PersonSaveFrame("person_menuframe", argv[2], WIDTH, HEIGHT,
+                         [&](int32_t x, int32_t y) { return frame[static_cast<size_t>(y) * WIDTH + x]; });
+}
