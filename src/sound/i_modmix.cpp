@@ -13,10 +13,10 @@ int16_t Clip16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32
 
 }  // namespace
 
-void MOD_Resample(const TModModule& m, const TModChannel& c, int32_t* sums, int32_t count) {
-  if (c.amplitude == 0) return;
-  const TInstrument& ins = m.instruments[c.instrument];
-  const int8_t* data = ins.data.data();
+// Mixes count frames of the channel; Sample gives the value at a position
+// scaled to the factors' products, which Scale brings back.
+template <typename Sample>
+void ResampleWith(const TInstrument& ins, const TModChannel& c, int32_t* sums, int32_t count, Sample sample) {
   const int64_t loopend = ins.loopstart + ins.looplength;
   const int32_t left = (255 - c.panning) * c.amplitude;
   const int32_t right = c.panning * c.amplitude;
@@ -27,19 +27,31 @@ void MOD_Resample(const TModModule& m, const TModChannel& c, int32_t* sums, int3
       if (ins.looplength < 2) return;
       idx = (idx - ins.loopstart) % ins.looplength + ins.loopstart;
     }
-    const int32_t s = data[idx];
-    if (m.interpolation) {
-      const int32_t v = s * 256 + static_cast<int32_t>(fra * (data[idx + 1] - s) * 256 / 32768);
-      sums[2 * i] += static_cast<int32_t>(int64_t{left} * v / 65536);
-      sums[2 * i + 1] += static_cast<int32_t>(int64_t{right} * v / 65536);
-    } else {
-      sums[2 * i] += left * s / 256;
-      sums[2 * i + 1] += right * s / 256;
-    }
+    sample(idx, fra, left, right, sums + 2 * i);
     fra += c.step;
     idx += fra >> MOD_FRACBITS;
     fra &= MOD_FRACMASK;
   }
+}
+
+void MOD_Resample(const TModModule& m, const TModChannel& c, int32_t* sums, int32_t count) {
+  if (c.amplitude == 0) return;
+  const TInstrument& ins = m.instruments[c.instrument];
+  const int8_t* data = ins.data.data();
+  if (m.interpolation) {
+    ResampleWith(ins, c, sums, count, [data](int64_t idx, int64_t fra, int32_t left, int32_t right, int32_t* out) {
+      const int32_t s = data[idx];
+      const int32_t v = s * 256 + static_cast<int32_t>(fra * (data[idx + 1] - s) * 256 / 32768);
+      out[0] += static_cast<int32_t>(int64_t{left} * v / 65536);
+      out[1] += static_cast<int32_t>(int64_t{right} * v / 65536);
+    });
+    return;
+  }
+  ResampleWith(ins, c, sums, count, [data](int64_t idx, int64_t, int32_t left, int32_t right, int32_t* out) {
+    const int32_t s = data[idx];
+    out[0] += left * s / 256;
+    out[1] += right * s / 256;
+  });
 }
 
 void MOD_UpdateSampleIndex(const TModModule& m, TModChannel& c, int32_t count) {

@@ -107,7 +107,7 @@ void I_PlayMOD(const void* data, int32_t size) {
 
 void I_PauseMOD() {
   TAudioLock lock;
-  if (player.state != MODSTATE_IDLE) player.state = MODSTATE_PAUSE;
+  if (player.state == MODSTATE_PLAYING || player.state == MODSTATE_RESUMED) player.state = MODSTATE_PAUSE;
 }
 
 void I_ResumeMOD() {

@@ -335,4 +335,84 @@ TEST(ModSequencer, ASlowLongSongIsCountedIn64Bits) {
   EXPECT_EQ(MOD_SongDuration(looped), int64_t{4194304} * 3750);
 }
 
+// A module record whose instrument 1 holds these samples, for the mixer.
+TModModule MixerModule(const std::vector<int8_t>& samples, int32_t loopstart, int32_t looplength) {
+  TModModule m;
+  m.numchannels = 4;
+  TInstrument& ins = m.instruments[1];
+  ins.data = samples;
+  ins.data.push_back(0);
+  ins.data[static_cast<size_t>(loopstart + looplength)] = ins.data[static_cast<size_t>(loopstart)];
+  ins.loopstart = loopstart;
+  ins.looplength = looplength;
+  return m;
+}
+
+TModChannel MixerChannel(int32_t step, int32_t panning = 0) {
+  TModChannel c;
+  c.instrument = 1;
+  c.amplitude = 128;
+  c.panning = panning;
+  c.step = step;
+  return c;
+}
+
+std::vector<int32_t> LeftSums(const TModModule& m, const TModChannel& c, int32_t count) {
+  std::vector<int32_t> sums(static_cast<size_t>(count) * 2, 0);
+  MOD_Resample(m, c, sums.data(), count);
+  std::vector<int32_t> left;
+  for (int32_t i = 0; i < count; i++) left.push_back(sums[2 * static_cast<size_t>(i)]);
+  return left;
+}
+
+TEST(ModMixer, ResamplingStepsLoopsAndInterpolates) {
+  // Left factor 255 * 128; a sample of 64 adds 8160, half-way 4080.
+  struct Case {
+    const char* what;
+    bool interpolation;
+    int32_t loopstart;
+    int32_t looplength;
+    int32_t step;
+    std::vector<int32_t> left;
+  } const cases[] = {
+      {"half a sample a frame", false, 4, 0, 16384, {0, 0, 8160, 8160, -8160, -8160, 0, 0}},
+      {"interpolated", true, 4, 0, 16384, {0, 4080, 8160, 0, -8160, -4080, 0, 0}},
+      {"looping over the last two", false, 2, 2, 32768, {0, 8160, -8160, 0, -8160, 0, -8160, 0}},
+      {"a whole sample a frame, then silence", false, 4, 0, 32768, {0, 8160, -8160, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TModModule m = MixerModule({0, 64, -64, 0}, c.loopstart, c.looplength);
+    m.interpolation = c.interpolation;
+    EXPECT_EQ(LeftSums(m, MixerChannel(c.step), 8), c.left) << c.what;
+  }
+}
+
+TEST(ModMixer, ChannelsSumWideAndTheFramesClip) {
+  // Three loud channels: 3 * 16192 left, more than 16 bits hold.
+  const TModModule m = MixerModule({127, 127, 127, 127}, 0, 4);
+  std::vector<int32_t> sums(2 * 12, 0);
+  for (int channel = 0; channel < 3; channel++) MOD_Resample(m, MixerChannel(8192), sums.data(), 12);
+  EXPECT_EQ(sums[0], 3 * 16192);
+  std::vector<int16_t> frames(2 * 5);
+  MOD_Downsample(sums.data(), frames.data(), 5);
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(frames[2 * i], 32767) << i;
+    EXPECT_EQ(frames[2 * i + 1], 0) << i;
+  }
+  const int32_t low[6] = {-60000, 0, -60000, 0, -60000, 0};
+  MOD_Downsample(low, frames.data(), 1);
+  EXPECT_EQ(frames[0], -32768);
+}
+
+TEST(ModMixer, DownsampleWeighsNeighboursAndTruncates) {
+  const int32_t sums[] = {7, -7, 9, -9, 3, -3, 10, -10, 1, -1};
+  int16_t out[4];
+  MOD_Downsample(sums, out, 2);
+  // 7/4 + 9/2 + 3/4 and 3/4 + 10/2 + 1/4, each toward zero.
+  EXPECT_EQ(out[0], 5);
+  EXPECT_EQ(out[1], -5);
+  EXPECT_EQ(out[2], 5);
+  EXPECT_EQ(out[3], -5);
+}
+
 }  // namespace
