@@ -1,10 +1,10 @@
 #include "sound/i_music.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Base/i_error.h"
 #include "Base/m_defaults.h"
+#include "Base/m_wholefile.h"
 #include "resources/i_tmpfiles.h"
 #include "sound/i_midifile.h"
 #include "sound/i_midistream.h"
@@ -20,13 +20,6 @@ int32_t musicstate = MUSICSTATE_NONE;
 
 bool StartsWith(const void* data, int32_t size, const char* magic, int32_t length) {
   return data && size >= length && std::memcmp(data, magic, static_cast<size_t>(length)) == 0;
-}
-
-bool WriteFile(const std::string& path, const void* data, int32_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-  return std::fclose(file) == 0 && written;
 }
 
 // What each music state's player does with the requests of the game.
@@ -101,7 +94,7 @@ bool Recognise(registeredsong_t* song, const void* data, int32_t size) {
     if (musicstate != MUSICSTATE_MIDIFILE) I_ShutDownMidiStream();
     musicstate = MUSICSTATE_MIDIFILE;
     const std::string path = I_NewTempFile("Tarno.mid");
-    if (!WriteFile(path, data, size)) {
+    if (!M_WriteFile(path, data, size)) {
       I_Warning("I_RegisterSong(): Could not initialize MCI\r\n");
       musicstate = MUSICSTATE_NONE;
       return false;

@@ -52,6 +52,7 @@ TEST_F(ModMusic, TheIntroLasts45Blocks) {
   InstallIntro();
   S_PlayMusicOnce(INTRO);
   ASSERT_NE(I_MODPlayer().playback, nullptr);
+  EXPECT_EQ(MOD_FileLength(SampleModule("D_INTRO").data(), MOD_HEADERSIZE - 1), 4 * 256 * 2 + 1084 + 32);
   EXPECT_EQ(I_MODPlayer().playback->duration, 128 * 6 * 960);
   EXPECT_EQ(I_MODPlayer().playback->duration, 45 * MOD_BLOCKFRAMES);
 }
@@ -127,6 +128,16 @@ TEST_F(ModMusic, ANewSongReplacesThePlayingOneAtOnce) {
   PullFlat(700);
   S_ChangeMusic(2, true);
   EXPECT_EQ(PullFlat(1000), reference);
+}
+
+TEST_F(ModMusic, ThePlayerWorksOnItsOwnCopy) {
+  InstallMusic({{"D_E1M1", OneNoteModule()}});
+  const std::vector<int16_t> reference = Heard(1, 2000);
+  S_ChangeMusic(1, true);
+  // What happens to the lump's block later does not reach the player.
+  const musicinfo_t* music = S_GetMusicInfo(1);
+  std::memset(music->data, 0, static_cast<size_t>(W_LumpLength(music->lumpnum)));
+  EXPECT_EQ(PullFlat(2000), reference);
 }
 
 TEST_F(ModMusic, BadModulesWarnAndAreSilent) {
