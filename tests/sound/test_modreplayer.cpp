@@ -241,6 +241,29 @@ TEST(ModSequencer, VibratoAndTremoloSwing) {
   EXPECT_EQ(trem, (std::vector<int32_t>{12, 22, 29, 31, 29}));
 }
 
+TEST(ModSequencer, AnInstrumentWithoutANoteSwitchesOnlyALoopingSample) {
+  struct Case {
+    const char* what;
+    int looplengthword;  // of instrument 2
+    int32_t playing;
+  } const cases[] = {{"looping: at once", 16, 2}, {"one-shot: at the next note", 1, 1}};
+  for (const Case& c : cases) {
+    TModWriter w("M.K.", 4);
+    w.AddSample(modfix::SquareSample(40));
+    modfix::TSample second = modfix::SquareSample(20);
+    second.looplengthword = c.looplengthword;
+    w.AddSample(second);
+    w.AddPattern();
+    w.Set(0, 0, 0, {856, 1, 0, 0});
+    w.Set(0, 1, 0, {0, 2, 0, 0});
+    TModModule m = Load(w.Bytes());
+    for (int i = 0; i < 6; i++) MOD_SequenceTick(m);
+    EXPECT_EQ(m.channels[0].instrument, c.playing) << c.what;
+    EXPECT_EQ(m.channels[0].assigned, 2) << c.what;
+    EXPECT_EQ(m.channels[0].volume, 20) << c.what << ": the volume is the new instrument's";
+  }
+}
+
 TEST(ModSequencer, PanningCommandOnlyAboveFourChannels) {
   const TModModule four = RowModule({{0, {856, 1, 8, 0x40}}});
   EXPECT_EQ(four.channels[0].panning, 51);
