@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
-  libmikmod-dev  # only the test that plays the sample's music modules
+  libmikmod-dev  # the sample-music test and the MOD replayer benchmark's baseline
   libsndfile1-dev  # sound files and compressed sound lumps
   liblua5.4-dev  # only the script executor's benchmark baseline
   fp-compiler  # only the script oracle tests (standard Pascal beside ours)

@@ -175,8 +175,3 @@ void I_SetMusicSource(TMusicSource* source) {
   TAudioLock lock;
   mixer.SetMusicSource(source);
 }
-
-void I_InitMusic() {}
-void I_ShutDownMusic() {}
-void I_UpdateMusic() {}
-void I_SetMusicPlayerVolume(int32_t) {}

@@ -28,9 +28,10 @@ void I_ForgetSlotSounds();
 // The one music source mixed beside the effects (nil: none).
 void I_SetMusicSource(TMusicSource* source);
 
+// The music players (i_music.cpp), every one in a fixed order.
 void I_InitMusic();
 void I_ShutDownMusic();
 // Once per frame: advances the current music player.
 void I_UpdateMusic();
-// The music players' volume 0..15; no player exists yet.
+// The current music player's volume 0..15.
 void I_SetMusicPlayerVolume(int32_t volume);

@@ -7,7 +7,10 @@
 #include "Base/i_error.h"
 #include "Base/m_numtext.h"
 #include "Base/m_strings.h"
+#include "Base/z_zone.h"
 #include "resources/w_wad.h"
+#include "sound/i_music.h"
+#include "sound/s_extmusic.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ const char* const EXTRATRACKS[] = {
 static_assert(std::size(EXTRATRACKS) == BUILTIN_MUSIC_COUNT - INTRO_MUSIC);
 
 void FillBuiltins() {
+  // Entries are handed out by address: the table never moves.
+  musics.reserve(MAXMUSICENTRIES + 1);
   musics.assign(BUILTIN_MUSIC_COUNT, musicinfo_t{});
   for (int32_t episode = 1; episode <= 3; episode++)
     for (int32_t map = 1; map <= 9; map++)
@@ -61,9 +66,29 @@ void EnsureTable() {
   if (musics.empty()) FillBuiltins();
 }
 
+// Lump names are 8 characters; longer texts are cut.
+int32_t CheckLump(const std::string& name) { return W_CheckNumForName(name.substr(0, 8)); }
+
+// A built-in entry's lump, found once: "D_" + name, "D_" + other names, name,
+// other names. Lump 0 counts as not found, so the next name is tried.
+void LookUpLump(musicinfo_t& music) {
+  const std::string candidates[] = {"D_" + music.name, "D_" + music.othernames, music.name, music.othernames};
+  for (const std::string& candidate : candidates) {
+    music.lumpnum = CheckLump(candidate);
+    if (music.lumpnum > 0) return;
+  }
+}
+
+// The lump cache may have been released while the music played.
+bool DataStillHeld(const musicinfo_t& music) {
+  if (!music.data) return false;
+  return S_IsExternalMusicData(music.data) || W_CachedLump(music.lumpnum) == music.data;
+}
+
 }  // namespace
 
 void S_InitMusicTable() {
+  S_StopMusic();
   S_FreeMusicStreams();
   FillBuiltins();
   currentmusic = 0;
@@ -147,16 +172,53 @@ void S_ChangeMusic(int32_t n, bool looping) {
   EnsureTable();
   if (n < 1 || n >= S_MusicCount()) I_Error("S_ChangeMusic(): Bad music number %d", n);
   if (n == currentmusic || (currentmusic > 0 && musics[n].name == musics[currentmusic].name)) return;
-  currentmusic = n;
+  S_PlayMusicInfo(&musics[n], looping);
+}
+
+void S_PlayMusicInfo(musicinfo_t* music, bool looping) {
+  S_StopMusic();
+  if (music->lumpnum == 0) LookUpLump(*music);
+  if (!S_TryExternalMusic(music)) {
+    if (music->lumpnum < 0) {
+      // A map without its music plays on in silence.
+      I_Warning("W_GetNumForName(): %s not found!\r\n", "D_" + UpperCaseAscii(music->name));
+    } else {
+      music->data = W_CacheLumpNum(music->lumpnum, ZONE_MUSIC);
+      music->handle = I_RegisterSong(music->data, W_LumpLength(music->lumpnum));
+    }
+  }
+  I_PlaySong(static_cast<registeredsong_t*>(music->handle), looping);
+  currentmusic = static_cast<int32_t>(music - musics.data());
   currentlooping = looping;
 }
 
-void S_PlayMusicInfo(musicinfo_t*, bool) {}
+void S_StopMusic() {
+  if (currentmusic <= 0) return;
+  musicinfo_t& music = musics[currentmusic];
+  if (musicpaused) I_ResumeMusicPlayer();
+  I_UnRegisterSong(static_cast<registeredsong_t*>(music.handle));
+  // Kept until the zone needs the memory; the players work on copies.
+  if (DataStillHeld(music)) Z_ChangeTag(music.data, ZONE_CACHE);
+  music.data = nullptr;
+  music.handle = nullptr;
+  currentmusic = 0;
+}
 
 void S_PlayMusicOnce(int32_t n) { S_ChangeMusic(n, false); }
 
-void S_PauseMusic() { musicpaused = true; }
-void S_ResumeMusic() { musicpaused = false; }
+void S_PauseMusic() {
+  if (currentmusic <= 0 || musicpaused) return;
+  I_PauseMusicPlayer();
+  musicpaused = true;
+}
+
+void S_ResumeMusic() {
+  if (currentmusic <= 0 || !musicpaused) return;
+  I_ResumeMusicPlayer();
+  musicpaused = false;
+}
+
+void S_ClearMusicPaused() { musicpaused = false; }
 bool S_MusicPaused() { return musicpaused; }
 
 int32_t S_CurrentMusic() { return currentmusic; }

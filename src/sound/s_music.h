@@ -38,22 +38,29 @@ int32_t S_FindMusicByName(std::string_view name);
 // The default music of an episode and map.
 int32_t S_LevelMusicNumber(int32_t episode, int32_t map);
 
-// Starts entry n; a number outside 1 .. count - 1 is fatal. No music player
-// exists yet: the change is only recorded.
+// Starts entry n unless it, or an entry of the same name, is playing; a
+// number outside 1 .. count - 1 is fatal.
 void S_ChangeMusic(int32_t n, bool looping);
-// The entry last started and whether it loops; 0 when none was.
+// The entry playing and whether it loops; 0 when none is.
 int32_t S_CurrentMusic();
 bool S_CurrentMusicLooping();
 
 // Back to the built-in entries and no current music (start-up and tests).
 void S_InitMusicTable();
 
-// Starts the entry's music from its beginning. No player exists yet: nothing.
+// Starts the entry's music from its beginning: an external module named
+// after its lump, else the lump. An entry without a lump warns and plays
+// nothing.
 void S_PlayMusicInfo(musicinfo_t* music, bool looping);
+// Unregisters the current music (resuming a paused player first) and makes
+// its data purgeable; the paused flag stays.
+void S_StopMusic();
 
 // Starts entry n without looping.
 void S_PlayMusicOnce(int32_t n);
-// The music stops and goes on; nothing plays yet, so only the state is kept.
+// Pause and resume of the current music.
 void S_PauseMusic();
 void S_ResumeMusic();
+// Level set-up: the next music starts unpaused.
+void S_ClearMusicPaused();
 bool S_MusicPaused();

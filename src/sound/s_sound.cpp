@@ -78,7 +78,7 @@ void S_Init(int32_t sfxvolume, int32_t musicvolume) {
   S_SetSfxVolume(sfxvolume);
   S_SetMusicVolume(musicvolume);
   S_InitChannels();
-  S_ResumeMusic();
+  S_ClearMusicPaused();
   for (sfxinfo_t& sfx : S_SfxTable) {
     sfx.lumpnum = -1;
     sfx.usefulness = -1;
@@ -123,7 +123,7 @@ void S_PrecacheSounds() {
 
 void S_StartLevel() {
   S_StopAllChannels();
-  S_ResumeMusic();
+  S_ClearMusicPaused();
   const int32_t episode = S_WorldView ? S_WorldView->episode() : 1;
   const int32_t map = S_WorldView ? S_WorldView->map() : 1;
   S_ChangeMusic(S_LevelMusicNumber(episode, map), true);

@@ -6,6 +6,7 @@
 #include "Base/m_strings.h"
 #include "resources/w_wad.h"
 #include "sound/s_sfx.h"
+#include "sound/s_extmusic.h"
 #include "sound/s_sound.h"
 
 namespace {
@@ -95,4 +96,7 @@ void S_FreeRandomSoundLists() {
   for (TDNumberList* list : lists) delete list;
 }
 
-void S_FreeSoundData() { S_FreeRandomSoundLists(); }
+void S_FreeSoundData() {
+  S_FreeRandomSoundLists();
+  S_FreeExternalMusicCache();
+}

@@ -585,6 +585,11 @@ TEST_F(GameFlow, SpecialButtonsPauseAndSave) {
   };
   playeringame[0] = true;
   gamescreen = GS_EXITSCREEN;
+  {
+    // Pausing reaches the music only while some is current.
+    TCapturePrint quiet;
+    S_ChangeMusic(1, true);
+  }
   for (const auto& c : cases) {
     paused = false;
     S_ResumeMusic();

@@ -9,10 +9,12 @@ namespace {
 const std::string MISSINGDATA =
     "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
     "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
-// A data file without player-colour extensions or a disk picture, once the
-// renderer has started and a frame has shown the disk.
+// A data file without player-colour extensions, title music or a disk
+// picture, once the renderer has started, the title loop has asked for its
+// music and a frame has shown the disk.
 const std::string RENDERERWARNINGS =
     "I_Warning: Colormap extensions not found, using default translations\r\n"
+    "I_Warning: W_GetNumForName(): D_INTRO not found!\r\n"
     "I_Warning: Disk busy lump not found!\r\n";
 
 const std::string SHUTDOWN =
