@@ -23,6 +23,7 @@
 #include "game/g_input.h"
 #include "game/g_save.h"
 #include "game/i_net.h"
+#include "game/i_netudp.h"
 #include "support/test_support.h"
 
 // One datagram as the fake driver hands it over or took it.
@@ -49,6 +50,8 @@ class TNetTest : public ::testing::Test {
     for (bool& in : playeringame) in = false;
     I_ShutDownNetwork();
     netsend = netget = nullptr;
+    netdriverstart = I_StartUDPNetwork;
+    I_SetNetSocket(nullptr);
     D_ResetNetState();
     D_ResetTicRunners();
     D_ResetEvents();

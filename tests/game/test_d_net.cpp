@@ -489,7 +489,7 @@ TEST_F(NetPacketTest, AnUnsetCommBlockIsFatal) {
     EXPECT_STREQ(e.what(), "D_CheckNetGame(): Kurncom buffer invalid!");
   }
   netdriverstart = nullptr;
-  // Without a driver -net leaves the game on one node.
+  // With no driver -net leaves the game on one node.
   D_CheckNetGame();
   EXPECT_EQ(kurncom->numnodes, 1);
 }
