@@ -126,34 +126,6 @@ TEST_F(NetPacketTest, ABadCommandIsFatal) {
   }
 }
 
-// The debug log of one test: opened on a file of the temporary folder.
-class TDebugLog {
- public:
-  TDebugLog() : path_(dir_.File("debug.txt")) {
-    devparm = true;
-    debugfile = new TFile(path_, 0);
-  }
-  ~TDebugLog() {
-    Close();
-    devparm = false;
-  }
-  std::string Text() {
-    Close();
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  void Close() {
-    delete debugfile;
-    debugfile = nullptr;
-  }
-  TTempDir dir_;
-  std::string path_;
-};
-
 TEST_F(NetPacketTest, DamagedPacketsAreDroppedAndLogged) {
   NetGame(2);
   TDebugLog log;

@@ -137,6 +137,19 @@ TEST_F(NetStartTest, PlayerZeroSendsUntilEveryPlayerAnswered) {
   }
 }
 
+// A pass reads at most ten packets: the answer behind ten others waits for
+// the next pass.
+TEST_F(NetStartTest, PlayerZeroReadsTenPacketsAPass) {
+  StartClock();
+  NetGame(2);
+  StartValues();
+  for (int32_t i = 0; i < 10; i++) incoming.push_back({1, Packet(NCMD_SETUP, 0, 77, {})});
+  incoming.push_back({1, Packet(0, 0, 1, Cmds(1, 1))});
+  TCapturePrint quiet;
+  D_ArbitrateNetStart();
+  EXPECT_EQ(sent.size(), 2u);
+}
+
 TEST_F(NetStartTest, PlayerZeroAloneStartsAtOnce) {
   NetGame(1);
   TCapturePrint quiet;
@@ -332,7 +345,12 @@ TEST_F(QuitNetGameTest, ANodeCannotFillAnotherPlayersRing) {
   incoming.push_back({2, Packet(0, 0, 1, Cmds(30, 2))});  // node 2 names player 1
   incoming.push_back({2, Packet(0, 0, 2, Cmds(40, 2))});
   incoming.push_back({2, Packet(NCMD_EXIT, 0, 1, {})});   // nor leave for it
+  TDebugLog log;
   GetPackets();
+  EXPECT_EQ(log.Text().find("player 2 from node 1 dropped\r\n") != std::string::npos &&
+                log.Text().find("player 1 from node 2 dropped\r\n") != std::string::npos,
+            true)
+      << log.Text();
   EXPECT_EQ(receivedtics[1], 2);
   EXPECT_EQ(receivedtics[2], 2);
   EXPECT_EQ(netcmds[1][0].forwardmove, 10);
