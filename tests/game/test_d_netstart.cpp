@@ -2,6 +2,8 @@
 // take them), its abort, and the exit packets at the end.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "Base/c_print.h"
+#include "Base/i_error.h"
 #include "Base/i_startup.h"
 #include "Base/m_random.h"
 #include "Base/platform/i_startupwindow.h"
 #include "game/d_main.h"
+#include "game/i_main.h"
 #include "game/udp_fixture.h"
 #include "resources/m_lebytes.h"
 
@@ -299,6 +303,36 @@ TEST_F(NetStartTest, SigtermEndsTheWait) {
   EXPECT_FALSE(I_StartUpConsoleView().netvisible);
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
+}
+
+// The whole program ends through the fatal-error road, with code 1, when the
+// wait is aborted by Ctrl-C on the start-up console's terminal or by SIGTERM.
+TEST_F(NetStartTest, AnAbortedWaitEndsTheProgramWithCodeOne) {
+  TTempDir dir;
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  I_SetSystemHooks();
+  M_AddParam("-dontsavedefaults");
+  StartClock();
+  NetGame(2, 1);
+  for (int signal : {SIGINT, SIGTERM}) {
+    static int raised;
+    raised = signal;
+    EXPECT_EXIT(
+        {
+          I_FatalHandler = nullptr;
+          I_OpenStartUpConsole();
+          PrintHook = I_StartUpConsoleOutput;
+          if (raised == SIGTERM) I_InstallQuitSignals();
+          netget = [] { std::raise(raised); };
+          D_ArbitrateNetStart();
+          std::exit(5);  // not reached
+        },
+        ::testing::ExitedWithCode(1), "D_CheckAbort\\(\\): Network game synchronization aborted\\.")
+        << signal;
+  }
+  EXPECT_EQ(chdir(previous), 0);
+  free(previous);
 }
 
 TEST_F(QuitNetGameTest, ExitPacketsGoFourTimesToEveryNodeInTheGame) {
