@@ -7,7 +7,8 @@
 # tests/person (which drives the built program), bench, fuzz and programs
 # stand above everything. A library may sit in a
 # folder of another (render_soft/core): a file belongs to the deepest one.
-# Below src/, the system's headers belong to src/Base/platform alone.
+# Below src/, the system's headers belong to src/Base/platform and the
+# game's POSIX bodies (src/game/platform/posix: the network sockets) alone.
 # One grep reads the include lines and one awk judges them all, so that the
 # check takes no process per line.
 set -euo pipefail
@@ -77,10 +78,10 @@ fi
 # platform layer: the rest of the engine reaches them through its interfaces.
 system_headers='unistd\.h|fcntl\.h|dirent\.h|time\.h|ctime|pthread\.h|dlfcn\.h|poll\.h|termios\.h|pwd\.h|spawn\.h|sched\.h|cpuid\.h|libgen\.h|fnmatch\.h|glob\.h|strings\.h|(sys|netinet|arpa)/[^>]*'
 while IFS=: read -r file line text; do
-  echo "check-layering: $file:$line: only src/Base/platform may include the system header: ${text#"${text%%[![:space:]]*}"}"
+  echo "check-layering: $file:$line: only the platform layer may include the system header: ${text#"${text%%[![:space:]]*}"}"
   status=1
 done < <(grep -rn --include='*.h' --include='*.cpp' -E "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($system_headers)>" src |
-  grep -v '^src/Base/platform/' || true)
+  grep -Ev '^src/(Base/platform|game/platform/posix)/' || true)
 
 [ "$status" -eq 0 ] && echo "check-layering: every include points down"
 exit "$status"

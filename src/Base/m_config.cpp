@@ -1,6 +1,7 @@
 #include "Base/m_config.h"
 
 #include <array>
+#include <map>
 
 #include "Base/c_print.h"
 #include "Base/m_argv.h"
@@ -82,7 +83,11 @@ std::string SavedText(const std::string& text) {
   return out;
 }
 
+// Setting name to the value its record saves in place of the variable's.
+std::map<std::string, std::string, std::less<>> keptvalues;
+
 std::string SavedValue(const default_t& d) {
+  if (const auto kept = keptvalues.find(d.name); kept != keptvalues.end()) return kept->second;
   switch (d._type) {
     case tInteger: return IntToText(*static_cast<const int32_t*>(d.location));
     case tBoolean: return *static_cast<const bool*>(d.location) ? "1" : "0";
@@ -132,7 +137,15 @@ void M_SaveDefaults() {
   lines.SaveToFile(ConfigFilePath(defaultfile));
 }
 
+void M_KeepSavedValue(const char* name) {
+  const default_t* d = M_FindDefault(name);
+  if (!d || keptvalues.count(d->name) > 0) return;
+  const std::string value = SavedValue(*d);
+  keptvalues[d->name] = value;
+}
+
 void M_ResetConfigState() {
+  keptvalues.clear();
   basedefault = "MOX.ini";
   defaultfile.clear();
   noconfigfile = true;

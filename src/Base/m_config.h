@@ -23,6 +23,9 @@ constexpr size_t PILOTNAMESIZE = 16;
 void M_LoadDefaults();
 // Writes every record of the table to defaultfile.
 void M_SaveDefaults();
+// The setting's value now is what the file keeps, whatever the run sets it to
+// later (options a network game hands over hold for the run only).
+void M_KeepSavedValue(const char* name);
 
 // Console handlers.
 void M_CmdSet(const std::string& name, const std::string& value);

@@ -34,6 +34,13 @@ void D_DispatchEvents() {
   }
 }
 
+bool D_TakeEvent(event_t& ev) {
+  if (eventtail == eventhead) return false;
+  ev = events[eventtail];
+  eventtail = (eventtail + 1) % MAXEVENTS;
+  return true;
+}
+
 void D_ResetEvents() {
   eventhead = 0;
   eventtail = 0;

@@ -22,6 +22,8 @@ void D_QueueEvent(const event_t& ev);
 // it. Nothing while shutting down; a shut-down begun by an event drops the
 // rest.
 void D_DispatchEvents();
+// The oldest queued event, taken off the ring; false when it is empty.
+bool D_TakeEvent(event_t& ev);
 // The takers in the order they see an event: C_HandleEvent, M_Responder,
 // G_HandleEvent. Tests put their own in.
 using TEventResponder = bool (*)(const event_t& ev);

@@ -32,6 +32,7 @@ int32_t receivedtics[MAXNETNODES];
 int32_t sendfrom[MAXNETNODES];
 int32_t resendwait[MAXNETNODES];
 int32_t nodeforplayer[MAXPLAYERS];
+int32_t playerofnode[MAXNETNODES];
 
 int32_t lastclock = 0;
 int32_t slowdown = 0;
@@ -72,6 +73,17 @@ void PlayerLeft(int32_t netnode, int32_t netconsole) {
   playeringame[netconsole] = false;
   G_SetConsoleMessage(FormatText("Player %d left the game", netconsole + 1));
   if (demorecording) G_CheckDemoStatus();
+}
+
+// A node speaks for the player of its first tic packet only, and no player
+// has two nodes: nothing fills another player's ring.
+bool OwnsPlayer(int32_t netnode, int32_t netconsole) {
+  bool refused = playerofnode[netnode] >= 0 && playerofnode[netnode] != netconsole;
+  for (int32_t node = 0; node < MAXNETNODES; node++)
+    refused = refused || (node != netnode && playerofnode[node] == netconsole);
+  if (refused && DebugLog())
+    FilePrintf(debugfile, "player %d from node %d dropped\r\n", netconsole, netnode);
+  return !refused;
 }
 
 void TakeCommands(int32_t netnode, int32_t netconsole, int32_t realstart, int32_t realend) {
@@ -184,6 +196,7 @@ void GetPackets() {
     const int32_t netnode = receivednode;
     // The player byte can name 128 players; the rings hold four.
     if (netconsole >= MAXPLAYERS) continue;
+    if (!OwnsPlayer(netnode, netconsole)) continue;
     const int32_t realstart = ExpandTics(netbuffer.starttic);
     const int32_t realend = realstart + netbuffer.numtics;
 
@@ -193,6 +206,7 @@ void GetPackets() {
     }
     if (netbuffer.checksum & NCMD_KILL) I_Error("GetPackets(): Killed by network driver");
     nodeforplayer[netconsole] = netnode;
+    playerofnode[netnode] = netconsole;
 
     if (resendwait[netnode] <= 0 && (netbuffer.checksum & NCMD_RETRANSMIT)) {
       const int32_t from = ExpandTics(netbuffer.retransmitfrom);
@@ -271,11 +285,18 @@ void D_CheckNetGame() {
                 kurncom->numnodes);
 }
 
-// The exit packets come with the network driver.
-void D_QuitNetGame() {}
-
-// Agreeing on the options comes with the network driver.
-void D_ArbitrateNetStart() {}
+void D_QuitNetGame() {
+  if (!config_netgame || !usergame || demoplayback || !kurncom) return;
+  if (consoleplayer < 0 || consoleplayer >= MAXPLAYERS) return;
+  netbuffer.player = static_cast<uint8_t>(consoleplayer);
+  netbuffer.numtics = 0;
+  // Four rounds: an exit packet lost on the way leaves a node waiting.
+  for (int32_t round = 0; round < 4; round++) {
+    if (round > 0) I_WaitMs(1);
+    for (int32_t node = 1; node < kurncom->numnodes && node < MAXNETNODES; node++)
+      if (nodeingame[node]) HSendPacket(node, NCMD_EXIT);
+  }
+}
 
 void D_ResetNetState() {
   gametic = maketic = 0;
@@ -287,6 +308,7 @@ void D_ResetNetState() {
     receivedtics[i] = sendfrom[i] = resendwait[i] = 0;
   }
   for (int32_t& node : nodeforplayer) node = 0;
+  for (int32_t& player : playerofnode) player = -1;
   lastclock = slowdown = 0;
   netbuffer = {};
   reboundpacket = false;

@@ -53,12 +53,26 @@ void GetPackets();
 // the game and reads what came.
 void NetUpdate();
 
-// Sets up the nodes and players: one node until a network driver exists.
+// The player each node's tic packets carry, learnt from its first one; -1
+// until then.
+extern int32_t playerofnode[MAXNETNODES];
+
+// Sets up the nodes and players through the network driver (I_InitNetwork).
 void D_CheckNetGame();
-// Agrees on the game options with the other nodes; comes with the driver.
+// Player 0 hands the game's options to the other nodes, which wait for them.
 void D_ArbitrateNetStart();
+// Two tics of waiting on the start-up console, the window and input; Escape,
+// an abort in the start-up console or SIGTERM ends the program.
+void D_CheckAbort();
 // Sends the exit packets to the other nodes; nothing outside a network game.
 void D_QuitNetGame();
+
+// The version byte of the setup packet.
+constexpr uint8_t NETGAMEVERSION = 205;
+// Player 0's setup packet from the game's start values and options.
+netpacket_t D_SetupPacket();
+// A setup packet's start values and options become this node's.
+void D_TakeSetupPacket(const netpacket_t& packet);
 
 // Tests only: every counter, ring and node back to the start; no loop-back
 // packet waiting.

@@ -160,8 +160,9 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   R_ShutDownInterpolation();
   M_ResetRandom();
   // A demo brings its seed in its header; a loaded game goes on with the one
-  // in force, as its file holds none.
-  if (!demostarting && !loadinggame) P_NewGameSeed();
+  // in force, as its file holds none; a network game keeps the one player 0
+  // handed to every node.
+  if (!demostarting && !loadinggame && !config_netgame) P_NewGameSeed();
   PS_NewWorld();
 
   respawnmonsters = skill == sk_nightmare || respawnparm;

@@ -32,8 +32,12 @@ void G_RequestSaveGame(int32_t slot, std::string_view description) {
 
 bool G_TicCommandSave(const ticcmd_t& cmd) {
   if (cmd.savegame == 1) {
+    // Only the node whose console asked has a name to save under.
+    if (consolesavename.empty()) return false;
     savegameslot = CONSOLESAVESLOT;
   } else if ((cmd.buttons & BT_SPECIAL) && (cmd.buttons & 3) == 2) {
+    // The menus send slots 0..9; 10 and up would stand for the console name.
+    if (((cmd.buttons >> 2) & 15) >= CONSOLESAVESLOT) return false;
     savegameslot = (cmd.buttons >> 2) & 15;
     if (savedescription.empty()) savedescription = "NET GAME";
   } else {

@@ -103,8 +103,10 @@ saveparse_t G_ParseSaveGameHeader(const uint8_t* data, size_t size, savegamehead
 }
 
 void G_DoSaveSlot() {
-  if (savegameslot == CONSOLESAVESLOT) G_DoSaveGame(consolesavename);
-  else G_DoSaveGame(M_CDROMPath(FormatText("gamesav%d.sav", savegameslot)));
+  if (savegameslot == CONSOLESAVESLOT) {
+    G_DoSaveGame(consolesavename);
+    consolesavename.clear();
+  } else G_DoSaveGame(M_CDROMPath(FormatText("gamesav%d.sav", savegameslot)));
 }
 
 bool G_DoSaveGame(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
 #include "Base/m_numtext.h"
+#include "game/i_netudp.h"
 #include "render_soft/core/r_view.h"
 #include "resources/m_lebytes.h"
 
@@ -15,7 +16,8 @@ kurncom_t* kurncom = nullptr;
 TNetRoutine netsend = nullptr;
 TNetRoutine netget = nullptr;
 uint16_t netport = DEFAULTNETPORT;
-TNetDriverStart netdriverstart = nullptr;
+TNetDriverStart netdriverstart = I_StartUDPNetwork;
+TNetRoutine netdriverstop = nullptr;
 
 namespace {
 
@@ -82,6 +84,7 @@ void I_InitNetwork() {
   kurncom = new kurncom_t{};
   kurncom->ticrepeat = static_cast<uint16_t>(TicRepeatOf(FirstCharOf("-dup")));
   if (M_FindParam("-extratic") > 0) kurncom->extratic = 1;
+  netport = DEFAULTNETPORT;
   if (const int i = M_FindParam("-port"); M_HasParamValue(i)) {
     netport = static_cast<uint16_t>(TextToIntDef(ArgList[i + 1], DEFAULTNETPORT));
     ConsolePrintf("Using Port %d\r\n", netport);
@@ -97,6 +100,8 @@ void I_InitNetwork() {
 }
 
 void I_ShutDownNetwork() {
+  if (netdriverstop) netdriverstop();
+  netdriverstop = nullptr;
   delete kurncom;
   kurncom = nullptr;
 }

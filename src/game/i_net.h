@@ -73,7 +73,7 @@ extern TNetRoutine netget;
 // Allocates the comm block and reads -dup, -extratic and -port; without a
 // network game one node and one player.
 void I_InitNetwork();
-// Frees the comm block.
+// Stops the driver and frees the comm block.
 void I_ShutDownNetwork();
 // Command 1 sends, 2 gets; anything else is fatal.
 void I_NetCmd();
@@ -84,7 +84,8 @@ void I_SetViewAngleOffset(int32_t flags);
 extern uint16_t netport;
 
 // Starts the driver of a network game (-net): true when it set up the comm
-// block. None is installed until there is a UDP driver, which leaves the game
-// on one node.
+// block; the UDP driver unless a test puts another in (null: one node).
 using TNetDriverStart = bool (*)();
 extern TNetDriverStart netdriverstart;
+// Set by the driver's start: closes what it opened (I_ShutDownNetwork).
+extern TNetRoutine netdriverstop;

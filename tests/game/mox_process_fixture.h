@@ -59,10 +59,14 @@ class MoxProcessTest : public ::testing::Test {
   }
   // The shell command that sets up `environment` (shell commands), then runs
   // the copy through `run` with `args`, its output going to stdout.txt and
-  // stderr.txt.
+  // stderr.txt; CommandIn runs a copy in another folder the same way.
   std::string Command(const std::string& environment, const std::string& run, const std::string& args) const {
-    return "cd '" + dir_.Path() + "' && export XDG_DATA_HOME='" + dir_.Path() + "/xdg' && " + environment +
-           " && " + run + " ./mox " + args + " >stdout.txt 2>stderr.txt";
+    return CommandIn(dir_.Path(), environment, run, args);
+  }
+  static std::string CommandIn(const std::string& folder, const std::string& environment, const std::string& run,
+                               const std::string& args) {
+    return "cd '" + folder + "' && export XDG_DATA_HOME='" + folder + "/xdg' && " + environment + " && " + run +
+           " ./mox " + args + " >stdout.txt 2>stderr.txt";
   }
   TRun Run(const std::string& args, const std::string& environment = HEADLESS) {
     TRun run;
@@ -73,7 +77,9 @@ class MoxProcessTest : public ::testing::Test {
   // Starts the program in a process group of its own (its children with it).
   pid_t Start(const std::string& args, const std::string& environment = HEADLESS) {
     std::filesystem::remove(dir_.File("stdout.txt"));
-    const std::string command = Command(environment, "exec", args);
+    return StartShell(Command(environment, "exec", args));
+  }
+  static pid_t StartShell(const std::string& command) {
     const pid_t pid = fork();
     if (pid == 0) {
       setpgid(0, 0);

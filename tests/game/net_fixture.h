@@ -6,11 +6,15 @@
 
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Base/d_ticcmdbytes.h"
 #include "Base/i_clock.h"
+#include "Base/i_io.h"
+#include "Base/m_stream.h"
 #include "Base/i_system.h"
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
@@ -23,7 +27,36 @@
 #include "game/g_input.h"
 #include "game/g_save.h"
 #include "game/i_net.h"
+#include "game/i_netudp.h"
 #include "support/test_support.h"
+
+// The debug log of one test: opened on a file of the temporary folder.
+class TDebugLog {
+ public:
+  TDebugLog() : path_(dir_.File("debug.txt")) {
+    devparm = true;
+    debugfile = new TFile(path_, 0);
+  }
+  ~TDebugLog() {
+    Close();
+    devparm = false;
+  }
+  std::string Text() {
+    Close();
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  void Close() {
+    delete debugfile;
+    debugfile = nullptr;
+  }
+  TTempDir dir_;
+  std::string path_;
+};
 
 // One datagram as the fake driver hands it over or took it.
 struct TDatagram {
@@ -49,6 +82,8 @@ class TNetTest : public ::testing::Test {
     for (bool& in : playeringame) in = false;
     I_ShutDownNetwork();
     netsend = netget = nullptr;
+    netdriverstart = I_StartUDPNetwork;
+    I_SetNetSocket(nullptr);
     D_ResetNetState();
     D_ResetTicRunners();
     D_ResetEvents();

@@ -126,34 +126,6 @@ TEST_F(NetPacketTest, ABadCommandIsFatal) {
   }
 }
 
-// The debug log of one test: opened on a file of the temporary folder.
-class TDebugLog {
- public:
-  TDebugLog() : path_(dir_.File("debug.txt")) {
-    devparm = true;
-    debugfile = new TFile(path_, 0);
-  }
-  ~TDebugLog() {
-    Close();
-    devparm = false;
-  }
-  std::string Text() {
-    Close();
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
- private:
-  void Close() {
-    delete debugfile;
-    debugfile = nullptr;
-  }
-  TTempDir dir_;
-  std::string path_;
-};
-
 TEST_F(NetPacketTest, DamagedPacketsAreDroppedAndLogged) {
   NetGame(2);
   TDebugLog log;
@@ -489,7 +461,7 @@ TEST_F(NetPacketTest, AnUnsetCommBlockIsFatal) {
     EXPECT_STREQ(e.what(), "D_CheckNetGame(): Kurncom buffer invalid!");
   }
   netdriverstart = nullptr;
-  // Without a driver -net leaves the game on one node.
+  // With no driver -net leaves the game on one node.
   D_CheckNetGame();
   EXPECT_EQ(kurncom->numnodes, 1);
 }

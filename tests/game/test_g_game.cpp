@@ -87,7 +87,8 @@ TEST_F(GameFlow, ANewGameResetsTheRandomCursorsAndTheGameState) {
 }
 
 // The seed comes from the machine once a new game; its levels keep it, and
-// a starting demo or a loading savegame keeps the one in force.
+// a starting demo, a loading savegame or a network game (whose seed player 0
+// handed over) keeps the one in force.
 TEST_F(GameFlow, ANewGameDrawsTheSeedOnce) {
   playeringame[0] = true;
   M_SeedSystemRandom(99);
@@ -102,7 +103,7 @@ TEST_F(GameFlow, ANewGameDrawsTheSeedOnce) {
   EXPECT_EQ(Calls(), "setup E1M2, setup E1M2, setup E1M4");
   EXPECT_EQ(RandomSeed, first);
   EXPECT_EQ(M_SystemRandom(), second) << "one draw only";
-  for (bool* starting : {&demostarting, &loadinggame}) {
+  for (bool* starting : {&demostarting, &loadinggame, &config_netgame}) {
     *starting = true;
     RandomSeed = 9;
     G_StartNewGame(sk_medium, 1, 2);
@@ -528,6 +529,7 @@ TEST_F(GameFlow, TheTickerRunsRespawnsRequestsCommandsButtonsThenTheScreen) {
   players[0].playerstate = PST_REBORN;
   netcmds[0][0].forwardmove = 25;
   netcmds[0][0].savegame = 1;
+  consolesavename = "quick";
   G_Calls.WorldTicker = [] {
     calls.push_back("world " + std::to_string(players[0].cmd.forwardmove) + " " + std::to_string(gamerequest));
   };
@@ -574,14 +576,20 @@ TEST_F(GameFlow, SpecialButtonsPauseAndSave) {
   struct {
     uint8_t buttons, savebyte;
     const char* pending;
+    const char* consolename;
     const char* calls;
     bool paused;
   } cases[] = {
-      {0x81, 0, "", "", true},
-      {0x96, 0, "", "save 5 NET GAME", false},
-      {0x96, 0, "MINE", "save 5 MINE", false},
-      {0x02, 1, "", "save 10 ", false},
-      {0x01, 0, "", "", false},  // no special bit
+      {0x81, 0, "", "", "", true},
+      {0x96, 0, "", "", "save 5 NET GAME", false},
+      {0x96, 0, "MINE", "", "save 5 MINE", false},
+      {0x02, 1, "", "mine", "save 10 ", false},
+      // Another node's console save: this one has no name to save under.
+      {0x02, 1, "", "", "", false},
+      // Slots 10..15 come from no menu.
+      {0xAA, 0, "", "mine", "", false},
+      {0xBE, 0, "", "", "", false},
+      {0x01, 0, "", "", "", false},  // no special bit
   };
   playeringame[0] = true;
   gamescreen = GS_EXITSCREEN;
@@ -594,6 +602,7 @@ TEST_F(GameFlow, SpecialButtonsPauseAndSave) {
     paused = false;
     S_ResumeMusic();
     savedescription = c.pending;
+    consolesavename = c.consolename;
     netcmds[0][0] = {};
     netcmds[0][0].buttons = c.buttons;
     netcmds[0][0].savegame = c.savebyte;
