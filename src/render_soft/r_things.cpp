@@ -3,3 +3,4 @@
 void R_ShutDownSprites() {}
 void R_ClearVisSprites() {}
 void R_AddThingsNearView() {}
+void R_AddSprites(sector_t*) {}

@@ -148,10 +148,8 @@ inline void AddSpriteRange(TWadWriter& wad) {
   wad.AddSeparator("S_END");
 }
 
-// What R_InitData and a level of TMapBuilder need besides PALETTE: SHADES,
-// the flats FLOOR, CEIL and F_SKY1, one sprite and the textures WALL and
-// SKY1 of one patch.
-inline void AddRenderDataLumps(TWadWriter& wad) {
+// SHADES, the flats FLOOR, CEIL and F_SKY1 and one sprite.
+inline void AddShadesFlatsAndSprite(TWadWriter& wad) {
   AddLump(wad, "SHADES", TestShades());
   wad.AddSeparator("F_START");
   AddLump(wad, "FLOOR", std::string(4096, '\x01'));
@@ -159,6 +157,12 @@ inline void AddRenderDataLumps(TWadWriter& wad) {
   AddLump(wad, "F_SKY1", std::string(4096, '\x03'));
   wad.AddSeparator("F_END");
   AddSpriteRange(wad);
+}
+
+// What R_InitData and a level of TMapBuilder need besides PALETTE: the
+// above and the textures WALL and SKY1 of one patch.
+inline void AddRenderDataLumps(TWadWriter& wad) {
+  AddShadesFlatsAndSprite(wad);
   AddLump(wad, "P1", SolidPatch(4, 128, 10));
   AddLump(wad, "PNAMES", PNamesBytes({"P1"}));
   AddLump(wad, "TEXTURE0", TextureDirectoryBytes({{"WALL", 4, 128, {{0, 0, 0}}}, {"SKY1", 4, 128, {{0, 0, 0}}}}));
