@@ -195,9 +195,7 @@ TEST_F(Walk, WithoutNodesOnlySubsectorZeroIsWalked) {
   p.Line(-64, 200, 64, 200, b, -1, Wall("WALL"));
   p.Subsector();
   p.map.nodes.reset();
-  Load(p.map);
-  SetView(320, 200);
-  DrawWalls(0, 0, 41, ANG90);
+  DrawFromOrigin(p.map);
   ASSERT_EQ(ds_p, 1);
   EXPECT_EQ(R_DrawSeg(0)->curline, &Segs[0]);
 }

@@ -60,9 +60,7 @@ TEST_F(WallRanges, LongSegsAndClampedScalesTakeTheFloatPath) {
     bool floatscale;
   } cases[] = {{300, 400, true}, {255, 400, false}, {256, 400, true}};
   for (const auto& c : cases) {
-    Load(OneWall(c.length, c.distance));
-    SetView(320, 200);
-    DrawWalls(0, 0, 41, ANG90);
+    DrawFromOrigin(OneWall(c.length, c.distance));
     ASSERT_EQ(ds_p, 1) << c.length;
     EXPECT_EQ(R_DrawSeg(0)->floatscale, c.floatscale) << c.length;
     TearDown();
@@ -71,12 +69,9 @@ TEST_F(WallRanges, LongSegsAndClampedScalesTakeTheFloatPath) {
   // A near wall clamps at the limit the last range left: 0x400000 before
   // any range, so the first frame goes the float way; the range leaves its
   // sector's 0x8000000, so the second does not.
-  Load(OneWall(64, 2));
-  SetView(320, 200);
-  DrawWalls(0, 0, 41, ANG90);
+  DrawFromOrigin(OneWall(64, 2));
   EXPECT_EQ(R_DrawSeg(0)->floatscale, 1);
   EXPECT_EQ(seg_scalelimit, 0x8000000);
-  const std::vector<uint8_t> first = screen;
   DrawWalls(0, 0, 41, ANG90);
   EXPECT_EQ(R_DrawSeg(0)->floatscale, 0);
   EXPECT_GT(R_DrawSeg(0)->scale1, 0x400000);
@@ -112,9 +107,7 @@ TEST_F(WallRanges, AClosedDoorSetsBothSpriteClipsToTheFullArrays) {
   p.Line(-32, 100, 32, 100, room, door, face);
   p.Subsector();
   p.map.nodes.reset();
-  Load(p.map);
-  SetView(320, 200);
-  DrawWalls(0, 0, 41, ANG90);
+  DrawFromOrigin(p.map);
   ASSERT_EQ(ds_p, 1);
   const drawseg_t& ds = *R_DrawSeg(0);
   EXPECT_TRUE(doorclosed);

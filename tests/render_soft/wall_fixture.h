@@ -132,6 +132,13 @@ class TWallFrameTest : public TViewStateTest {
     R_WalkBSPNode(NumNodes - 1);
   }
 
+  // The map in a 320 x 200 view from the origin looking north, eye at 41.
+  void DrawFromOrigin(const TMapBuilder& map) {
+    Load(map);
+    SetView(320, 200);
+    DrawWalls(0, 0, 41, ANG90);
+  }
+
   TTempDir dir;
   std::vector<uint8_t> screen;
   uint8_t* savedscreen = nullptr;
