@@ -11,6 +11,7 @@
 #include "Base/c_print.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_textures.h"
+#include "render_soft/core/r_lighttables.h"
 #include "support/test_support.h"
 #include "world/r_texturenames.h"
 #include "wall_fixture.h"

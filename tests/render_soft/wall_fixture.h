@@ -1,6 +1,5 @@
-// A level of TMapBuilder drawn walls only: the render data and the map in one
-// WAD, the renderer's catalogues, a full-screen 8-bit view and the steps of
-// a frame that draw walls. Textures hold texel = base + column.
+// The wall scene of a test: the view settings and screens given back, a
+// grey ramp to save golden images with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,36 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "../world/map_builder.h"
-#include "Base/i_video.h"
-#include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
 #include "Base/z_zone.h"
 #include "core/render_data_fixture.h"
 #include "core/view_fixture.h"
-#include "render_soft/core/r_colormaps.h"
-#include "render_soft/core/r_pointangle.h"
-#include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
-#include "render_soft/core/r_viewsetup.h"
-#include "render_soft/r_bsp.h"
 #include "render_soft/r_frame.h"
-#include "render_soft/r_planes.h"
-#include "render_soft/r_seggeometry.h"
-#include "render_soft/r_segloops.h"
-#include "render_soft/r_segs.h"
-#include "render_soft/r_viewsize.h"
-#include "world/p_level.h"
-#include "world/p_setup.h"
-
-// A texture of one patch, texel = base + column.
-struct TWallTexture {
-  std::string name;
-  int32_t width, height, base;
-};
-
-inline const std::vector<TWallTexture> defaultwalltextures = {
-    {"WALL", 64, 128, 64}, {"STEP", 32, 72, 136}, {"DOOR", 64, 128, 176}, {"GRID", 64, 128, 0}};
+#include "wall_scene.h"
 
 class TWallFrameTest : public TViewStateTest {
  protected:
@@ -79,57 +55,13 @@ class TWallFrameTest : public TViewStateTest {
     TViewStateTest::TearDown();
   }
 
-  // The render data, the textures and the map as the lump directory, the
-  // catalogues built and the map loaded as the level set-up loads it.
   void Load(const TMapBuilder& map, const std::vector<TWallTexture>& textures = defaultwalltextures) {
-    TWadWriter wad;
-    AddLump(wad, "PALETTE", GreyPalette());
-    AddShadesFlatsAndSprite(wad);
-    // Texture 0 stands for none.
-    std::vector<std::string> patchnames = {"WP"};
-    AddLump(wad, "WP", SolidPatch(2, 2, 1));
-    std::vector<TTestTexture> directory = {{"NONE", 2, 2, {{0, 0, 0}}}};
-    for (size_t i = 0; i < textures.size(); i++) {
-      const TWallTexture& t = textures[i];
-      patchnames.push_back("WP" + std::to_string(i));
-      AddLump(wad, patchnames.back(), SolidPatch(t.width, t.height, t.base));
-      directory.push_back({t.name, t.width, t.height, {{0, 0, static_cast<int32_t>(i + 1)}}});
-    }
-    AddLump(wad, "PNAMES", PNamesBytes(patchnames));
-    AddLump(wad, "TEXTURE0", TextureDirectoryBytes(directory));
-    map.Write(wad);
-    ASSERT_TRUE(TMapBuilder::InstallWad(wad, dir.File("walls.wad")));
-    R_InitData();
-    const int32_t marker = W_CheckNumForName(map.name);
-    ASSERT_GE(marker, 0);
-    P_LoadMapGeometry(marker, nullptr);
-    R_DetectLargeMap();
-    R_PrecalcSegLengths();
+    ASSERT_TRUE(R_LoadWallScene(dir.File("walls.wad"), map, textures));
   }
-
-  // A full-screen 8-bit view of the frame size.
-  void SetView(int32_t width, int32_t height) {
-    SetFrame(width, height);
-    screen.assign(static_cast<size_t>(width) * height, 0);
-    ScreenBuffers[0] = screen.data();
-    Request(11, 0);
-    R_ExecuteViewSizeChange();
-  }
-
-  // The walls seen from (x, y) at height z (units) looking along angle.
+  void SetView(int32_t width, int32_t height) { R_SetWallSceneView(width, height, screen); }
   void DrawWalls(int32_t x, int32_t y, int32_t z, angle_t angle) {
     std::fill(screen.begin(), screen.end(), 0);
-    viewx = x << 16;
-    viewy = y << 16;
-    viewz = z << 16;
-    viewangle = angle;
-    R_ClearViewPointAngleCache();
-    R_SelectSegLoops();
-    R_ClearSolidColumnRanges();
-    R_ClearDrawSegs();
-    R_ClearWallScales();
-    R_ClearVisplanes();
-    R_WalkBSPNode(NumNodes - 1);
+    R_DrawWallScene(x, y, z, angle);
   }
 
   // The map in a 320 x 200 view from the origin looking north, eye at 41.

@@ -148,3 +148,33 @@ inline TMapBuilder ClosedDoor() {
   p.Node(-128, 128, 256, 0, roomsub, {128, -256, -128, 128}, north, {256, 128, -128, 128});
   return p.map;
 }
+
+// A corridor of count sectors 64 units deep (x -256..256) from y 0 north,
+// floors and ceilings stepping so that every joint shows upper and lower
+// tiers; one node between each two.
+inline TMapBuilder Corridor(int32_t count) {
+  TWallMapPlan p;
+  for (int32_t k = 0; k < count; k++) p.Sector(static_cast<int16_t>(k % 4 * 8), static_cast<int16_t>(128 + k % 3 * 16));
+  TMapSide joint;
+  joint.top = joint.bottom = "WALL";
+  std::vector<uint16_t> subsectors;
+  for (int32_t k = 0; k < count; k++) {
+    const auto south = static_cast<int16_t>(k * 64), north = static_cast<int16_t>(k * 64 + 64);
+    if (k + 1 < count) p.Line(-256, north, 256, north, k, k + 1, joint);
+    else p.Line(-256, north, 256, north, k, -1, Wall("GRID"));
+    p.Line(-256, south, -256, north, k, -1, Wall("WALL"));
+    p.Line(256, north, 256, south, k, -1, Wall("STEP"));
+    if (k == 0) p.Line(256, 0, -256, 0, k, -1, Wall("WALL"));
+    subsectors.push_back(p.Subsector());
+  }
+  // Built from the north end, so that the root (the last node) is the
+  // southmost partition.
+  uint16_t north = subsectors.back();
+  const auto top = static_cast<int16_t>(count * 64);
+  for (int32_t k = count - 2; k >= 0; k--) {
+    const auto y = static_cast<int16_t>(k * 64 + 64);
+    north = p.Node(-256, y, 512, 0, subsectors[static_cast<size_t>(k)],
+                   {y, static_cast<int16_t>(y - 64), -256, 256}, north, {top, y, -256, 256});
+  }
+  return p.map;
+}
