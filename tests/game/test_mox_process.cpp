@@ -310,17 +310,8 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
                                       dir_.File("blocks.ini"),
                                   SIGTERM, 500);
   EXPECT_EQ(run.code, 0) << run.out;
-  std::string shot;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.File("DATA/SCREENSHOTS/PNG")))
-    shot = entry.path().string();
-  ASSERT_FALSE(shot.empty()) << run.out;
-  std::ifstream in(shot, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  TDMemoryStream stream;
-  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.Seek(0, 0);
   TPNGObject png;
-  png.LoadFromStream(stream);
+  ASSERT_TRUE(LastScreenshot(png)) << run.out;
   ASSERT_EQ(png.Width(), 640);
   const auto red = [&](int32_t x, int32_t y) { return png.GetPixel(x, y) & 0xff; };
   // Top-left corner picture at virtual (45, 22); the flat at the top left.
@@ -353,17 +344,8 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsItsWallsWithTheDirectEightBitLoops) {
                                   SIGTERM, 500);
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
-  std::string shot;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.File("DATA/SCREENSHOTS/PNG")))
-    shot = entry.path().string();
-  ASSERT_FALSE(shot.empty()) << run.out;
-  std::ifstream in(shot, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  TDMemoryStream stream;
-  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.Seek(0, 0);
   TPNGObject png;
-  png.LoadFromStream(stream);
+  ASSERT_TRUE(LastScreenshot(png)) << run.out;
   ASSERT_EQ(png.Width(), 640);
   // Nothing is drawn below the walls yet: the bottom row keeps the fill.
   const uint32_t fill = png.GetPixel(0, png.Height() - 1);
