@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "Base/c_print.h"
+#include "Base/m_fixed.h"
+#include "Base/tables.h"
+#include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_projection.h"
+#include "render_soft/core/r_viewsetup.h"
 #include "support/test_support.h"
 #include "wall_fixture.h"
 #include "wall_maps.h"
@@ -227,6 +233,80 @@ TEST_F(WallRanges, TheSameSceneDrawsTheSameAfterAnotherInBetween) {
   EXPECT_NE(screen, first);
   DrawWalls(0, -200, 41, ANG90);
   EXPECT_EQ(screen, first);
+}
+
+TEST_F(WallRanges, EachColumnShowsTheTexelOfItsAngleAlongTheWall) {
+  // A wall 200 units wide 100 north of the view: the view's foot on it lies
+  // 100 units from its first vertex.
+  Load(OneWall(200, 100));
+  SetView(320, 200);
+  std::array<uint8_t, 256> identity{};
+  for (int32_t i = 0; i < 256; i++) identity[i] = static_cast<uint8_t>(i);
+  std::fill(std::begin(fixedwalllightrow), std::end(fixedwalllightrow), identity.data());
+  viewfixedcolormap = identity.data();
+  DrawWalls(0, 0, 41, ANG90);
+  const fixed_t distance = 100 << 16, offset = 100 << 16;
+  const angle_t centerangle = ANG90;  // a quarter turn + view angle - normal
+  const drawseg_t& ds = *R_DrawSeg(0);
+  for (int32_t x = ds.x1; x <= ds.x2; x++) {
+    const uint32_t index = (centerangle + columnangle[static_cast<size_t>(x)]) >> 19;
+    const fixed_t raw = offset - FixedMulFloor(FineTangentTable[index], distance);
+    const int32_t column = static_cast<int32_t>((static_cast<uint32_t>(raw) >> 16) % 64);
+    EXPECT_EQ(screen[static_cast<size_t>(centery * 320 + x)], 64 + column) << x;
+  }
+  std::fill(std::begin(fixedwalllightrow), std::end(fixedwalllightrow), nullptr);
+}
+
+TEST_F(WallRanges, TheWallLightRowFollowsLevelExtraLightAndContrast) {
+  // A horizontal wall north of the view and a vertical one east of it.
+  TWallMapPlan p;
+  const int32_t s = p.Sector(0, 128);
+  p.Line(-64, 100, 64, 100, s, -1, Wall("WALL"));
+  p.Line(100, 64, 100, -64, s, -1, Wall("WALL"));
+  p.Subsector();
+  p.map.nodes.reset();
+  Load(p.map);
+  SetView(320, 200);
+  const int32_t savedextra = viewextralight;
+  const struct {
+    int16_t light;
+    int32_t extra;
+    bool contrast;
+    int32_t horizontal, vertical;
+  } cases[] = {{160, 0, true, 9, 11}, {160, 0, false, 10, 10}, {255, 2, true, 15, 15}, {8, 0, true, 0, 1},
+               {100, -9, false, 0, 0}};
+  for (const auto& c : cases) {
+    Sectors[0].LightLevel = c.light;
+    viewextralight = c.extra;
+    r_fakecontrast = c.contrast;
+    DrawWalls(0, 0, 41, ANG90);
+    EXPECT_EQ(seg_walllights, currentwalllighttable[c.horizontal]) << c.light << " " << c.extra;
+    DrawWalls(0, 0, 41, 0);
+    EXPECT_EQ(seg_walllights, currentwalllighttable[c.vertical]) << c.light << " " << c.extra;
+  }
+  viewextralight = savedextra;
+}
+
+drawseg_t* loopdrawseg = nullptr;
+int32_t loopcalls = 0;
+
+TEST_F(WallRanges, TheFixedPathWithoutThreeDFloorsCallsSlotSevenWithoutADrawseg) {
+  Load(OneWall(128, 100));
+  SetView(320, 200);
+  R_SelectSegLoops();
+  std::array<TSegLoop, 8> slots = segloopfunc;
+  for (TSegLoop& slot : segloopfunc) slot = [](drawseg_t*) { ADD_FAILURE() << "another slot"; };
+  segloopfunc[7] = [](drawseg_t* ds) {
+    loopdrawseg = ds;
+    loopcalls++;
+  };
+  loopdrawseg = R_DrawSeg(0);
+  loopcalls = 0;
+  std::fill(screen.begin(), screen.end(), 0);
+  R_DrawWallScene(0, 0, 41, ANG90, false);
+  EXPECT_EQ(loopcalls, 1);
+  EXPECT_EQ(loopdrawseg, nullptr);
+  segloopfunc = slots;
 }
 
 }  // namespace

@@ -78,14 +78,15 @@ inline void R_SetWallSceneView(int32_t width, int32_t height, std::vector<uint8_
   R_ExecuteViewSizeChange();
 }
 
-// The walls seen from (x, y) at height z (units) looking along angle.
-inline void R_DrawWallScene(int32_t x, int32_t y, int32_t z, angle_t angle) {
+// The walls seen from (x, y) at height z (units) looking along angle; the
+// seg loops the frame selects, or the slots as they are.
+inline void R_DrawWallScene(int32_t x, int32_t y, int32_t z, angle_t angle, bool selectloops = true) {
   viewx = x << 16;
   viewy = y << 16;
   viewz = z << 16;
   viewangle = angle;
   R_ClearViewPointAngleCache();
-  R_SelectSegLoops();
+  if (selectloops) R_SelectSegLoops();
   R_ClearSolidColumnRanges();
   R_ClearDrawSegs();
   R_ClearWallScales();
