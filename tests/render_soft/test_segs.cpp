@@ -83,6 +83,34 @@ TEST_F(WallRanges, LongSegsAndClampedScalesTakeTheFloatPath) {
   EXPECT_GT(R_DrawSeg(0)->scale1, 0x400000);
 }
 
+TEST_F(WallRanges, ANearWallBeforeAThreeDFloorTakesTheFloatPathByItsOwnBackSector) {
+  TWallMapPlan p;
+  const int32_t room = p.Sector(0, 200);
+  const int32_t beyond = p.Sector(8, 200);
+  TMapSide step;
+  step.bottom = "STEP";
+  p.Line(-32, 2, 32, 2, room, beyond, step);
+  p.Subsector();
+  p.map.nodes.reset();
+  Load(p.map);
+  SetView(320, 200);
+  const struct {
+    int32_t midsector;
+    bool precise;
+    uint8_t floatscale;
+  } cases[] = {{-1, true, 0}, {1, true, 1}, {1, false, 0}, {-1, true, 0}};
+  DrawWalls(0, 0, 41, ANG90);  // leaves the sector's limit, 0x8000000
+  for (const auto& c : cases) {
+    Sectors[1].MidSector = c.midsector;
+    precisescalefromglobalangle = c.precise;
+    DrawWalls(0, 0, 41, ANG90);
+    ASSERT_EQ(ds_p, 1);
+    EXPECT_EQ(R_DrawSeg(0)->floatscale, c.floatscale) << c.midsector << " " << c.precise;
+    EXPECT_GT(R_DrawSeg(0)->scale1, 0x400000);
+  }
+  precisescalefromglobalangle = true;
+}
+
 TEST_F(WallRanges, OneSidedDrawsegsHideEverySpriteBehindThem) {
   Load(OneWall(128, 100));
   SetView(320, 200);
