@@ -237,34 +237,28 @@ double FracF(fixed_t height, const drawseg_t& ds) {
   return static_cast<double>(centeryfrac / (1 << (16 - seg_heightbits))) - height * ds.fscale1 / 65536.0;
 }
 
-void SetupSteps(TRange& r, bool twosided) {
+// The row of one edge at the range's first column and its step, in the
+// range's own form.
+void SetEdge(fixed_t height, const TRange& r, int64_t& frac, int32_t& step, double& fracf, double& stepf) {
   const drawseg_t& ds = *r.ds;
+  if (r.floatpath) {
+    fracf = FracF(height, ds);
+    stepf = -ds.fscalestep * height / 65536.0;
+  } else {
+    frac = Frac(height, ds);
+    step = -FixedMul(ds.scalestep, height);
+  }
+}
+
+void SetupSteps(const TRange& r, bool twosided) {
   const int32_t shift = 16 - seg_heightbits;
-  const bool topregion = r.worldhigh < r.worldtop;
-  const bool bottomregion = r.worldlow > r.worldbottom;
-  const fixed_t top = r.worldtop >> shift, bottom = r.worldbottom >> shift;
-  const fixed_t high = r.worldhigh >> shift, low = r.worldlow >> shift;
-  seg_topstep = -FixedMul(ds.scalestep, top);
-  seg_topfrac = Frac(top, ds);
-  seg_bottomstep = -FixedMul(ds.scalestep, bottom);
-  seg_bottomfrac = Frac(bottom, ds);
-  seg_topfracf = FracF(top, ds);
-  seg_topstepf = -ds.fscalestep * top / 65536.0;
-  seg_bottomfracf = FracF(bottom, ds);
-  seg_bottomstepf = -ds.fscalestep * bottom / 65536.0;
+  SetEdge(r.worldtop >> shift, r, seg_topfrac, seg_topstep, seg_topfracf, seg_topstepf);
+  SetEdge(r.worldbottom >> shift, r, seg_bottomfrac, seg_bottomstep, seg_bottomfracf, seg_bottomstepf);
   if (!twosided) return;
-  if (topregion) {
-    seg_pixhigh = Frac(high, ds);
-    seg_pixhighstep = -FixedMul(ds.scalestep, high);
-    seg_pixhighf = FracF(high, ds);
-    seg_pixhighstepf = -ds.fscalestep * high / 65536.0;
-  }
-  if (bottomregion) {
-    seg_pixlow = Frac(low, ds);
-    seg_pixlowstep = -FixedMul(ds.scalestep, low);
-    seg_pixlowf = FracF(low, ds);
-    seg_pixlowstepf = -ds.fscalestep * low / 65536.0;
-  }
+  if (r.worldhigh < r.worldtop)
+    SetEdge(r.worldhigh >> shift, r, seg_pixhigh, seg_pixhighstep, seg_pixhighf, seg_pixhighstepf);
+  if (r.worldlow > r.worldbottom)
+    SetEdge(r.worldlow >> shift, r, seg_pixlow, seg_pixlowstep, seg_pixlowf, seg_pixlowstepf);
 }
 
 void SetupPlanes(const TRange& r) {
@@ -443,8 +437,6 @@ void R_ClipAndRenderWallRange(int32_t start, int32_t stop) {
   ds->scale1 = scale1;
   ds->scale2 = scale2;
   ds->scalestep = start < stop ? (scale2 - scale1) / (stop - start) : 0;
-  ds->fscale1 = scale1;
-  ds->fscalestep = ds->scalestep;
   seg_scale = scale1;
   seg_scalestep = ds->scalestep;
   DrawRange({ds, start, stop, false, 0, 0, 0, 0});

@@ -11,8 +11,8 @@
 
 #include "Base/v_palettes.h"
 #include "Base/z_zone.h"
-#include "core/render_data_fixture.h"
-#include "core/view_fixture.h"
+#include "render_soft/core/render_data_fixture.h"
+#include "render_soft/core/view_fixture.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_frame.h"
 #include "wall_scene.h"

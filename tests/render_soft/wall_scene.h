@@ -11,7 +11,7 @@
 #include "../world/map_builder.h"
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
-#include "core/render_lumps.h"
+#include "../render_soft/core/render_lumps.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_view.h"
