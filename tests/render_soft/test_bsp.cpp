@@ -184,6 +184,34 @@ TEST_F(WalkedLines, EdgeOnSegsAndSegsBetweenColumnCentresDrawNothing) {
   EXPECT_EQ(Add(), "skipped");
 }
 
+TEST_F(WalkedLines, BoxesAreSeenUntilWallsCloseTheirColumns) {
+  const struct {
+    const char* what;
+    fixed_t box[4];  // top, bottom, left, right
+    bool open, closed;  // seen with no column closed, with all closed
+  } cases[] = {
+      {"ahead", {200 << 16, 100 << 16, -50 << 16, 50 << 16}, true, false},
+      {"behind", {-100 << 16, -200 << 16, -50 << 16, 50 << 16}, false, false},
+      {"around the view", {50 << 16, -50 << 16, -50 << 16, 50 << 16}, true, true},
+      {"beside the view", {200 << 16, -50 << 16, 100 << 16, 300 << 16}, true, false},
+      {"beside the view, out of sight", {50 << 16, -50 << 16, 100 << 16, 300 << 16}, false, false},
+      {"far right, outside the view", {10 << 16, -10 << 16, 400 << 16, 500 << 16}, false, false},
+  };
+  for (const auto& c : cases) {
+    R_ClearSolidColumnRanges();
+    EXPECT_EQ(R_CheckBBox(c.box), c.open) << c.what;
+    R_ClipSolidWallSegment(0, viewwidth - 1);
+    EXPECT_EQ(R_CheckBBox(c.box), c.closed) << c.what;
+  }
+  // A box that only the closed half of the view would show.
+  R_ClearSolidColumnRanges();
+  R_ClipSolidWallSegment(0, 159);
+  const fixed_t left[4] = {200 << 16, 100 << 16, -150 << 16, -100 << 16};
+  const fixed_t right[4] = {200 << 16, 100 << 16, 100 << 16, 150 << 16};
+  EXPECT_FALSE(R_CheckBBox(left));
+  EXPECT_TRUE(R_CheckBBox(right));
+}
+
 using Walk = TWallFrameTest;
 
 TEST_F(Walk, WithoutNodesOnlySubsectorZeroIsWalked) {
