@@ -1,6 +1,6 @@
-// The frame skeleton with nothing to draw but its view fill, at 1920 x 1080
-// in 32-bit, against one memset of the same frame: what the steps cost on
-// top of touching every pixel once.
+// The frame skeleton with no level to draw, at 1920 x 1080 in 32-bit,
+// against one memset of the same frame: what the steps cost on top of
+// touching every pixel once.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

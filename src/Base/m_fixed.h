@@ -76,6 +76,8 @@ long double FixedToExtended(fixed_t a);
 // Round half to even in 80-bit extended into 64 bits; NaN and out-of-range
 // values give the integer indefinite 0x8000000000000000.
 int64_t M_RoundExtended(long double x);
+// The same toward zero, as the x87's truncating store.
+int64_t M_TruncExtended(long double x);
 
 // a mod b, never negative for b > 0; powers of two (and 0) mask instead.
 int32_t PositiveMod(int32_t a, int32_t b);

@@ -1,4 +1,14 @@
-// The planes of 3D floors; none until they are drawn.
+// 3D floors: the subsector's slab plane, the slab sides of wall ranges and
+// the planes; none until they are drawn.
 #pragma once
 
+#include <cstdint>
+
+struct drawseg_t;
+struct sector_t;
+struct subsector_t;
+
+// May replace the floor light level with the slab's.
+void R_Add3DFloorPlane(subsector_t* sub, int16_t* floorlight);
+void R_Setup3DFloorSides(drawseg_t* ds, sector_t* front, sector_t* back);
 void R_Draw3DFloorPlanes();

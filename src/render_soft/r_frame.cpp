@@ -11,6 +11,7 @@
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_masked.h"
 #include "render_soft/r_planes.h"
+#include "render_soft/r_segloops.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_things.h"
 #include "render_soft/r_threadedframes.h"

@@ -1,4 +1,466 @@
 #include "render_soft/r_segs.h"
 
-void R_ClearDrawSegs() {}
-void R_ClearWallScales() {}
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "Base/i_error.h"
+#include "Base/m_defaults.h"
+#include "Base/m_fixed.h"
+#include "render_soft/core/r_data_textures.h"
+#include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_projection.h"
+#include "render_soft/core/r_view.h"
+#include "render_soft/core/r_viewsetup.h"
+#include "render_soft/r_3dfloorplanes.h"
+#include "render_soft/r_bsp.h"
+#include "render_soft/r_planes.h"
+#include "render_soft/r_seggeometry.h"
+#include "render_soft/r_segloops.h"
+#include "render_soft/r_slopedwalls.h"
+#include "render_soft/r_viewbuffer.h"
+#include "world/g_flowstate.h"
+#include "world/p_allowance.h"
+#include "world/p_maprecords.h"
+#include "world/r_geometry.h"
+#include "world/r_leveldata.h"
+#include "world/tz_walls.h"
+
+int32_t ds_p = 0;
+bool linesolidfromfrontseen = false;
+
+namespace {
+
+constexpr int16_t ML_UPPERUNPEGGED = 0x08;
+constexpr int16_t ML_LOWERUNPEGGED = 0x10;
+constexpr fixed_t SILALWAYSBOTTOM = INT32_MAX;
+constexpr fixed_t SILALWAYSTOP = INT32_MIN;
+
+// Records stay where they are from frame to frame.
+std::vector<std::unique_ptr<drawseg_t[]>> drawsegchunks;
+// The level of the last warning about running out.
+int32_t warnedepisode = -1;
+int32_t warnedmap = -1;
+
+struct TPrecision {
+  fixed_t scalelimit;
+  int32_t heightbits;
+};
+constexpr TPrecision precisions[9] = {{0x8000000, 12}, {0x4000000, 12}, {0x4000000, 11}, {0x2000000, 11},
+                                      {0x2000000, 10}, {0x1000000, 10}, {0x1000000, 9},  {0x800000, 9},
+                                      {0x400000, 9}};
+
+int32_t Translated(int32_t texture) { return TextureTranslation[static_cast<size_t>(texture)]; }
+
+// The rows a fetched column holds: heights 2 to 64 that divide 128 come
+// repeated over 128; any other height below 128 comes as it is, and the
+// 128-row drawer would read past it.
+int32_t DrawHeight(int32_t texture) {
+  const int32_t height = TextureTable[static_cast<size_t>(texture)].height;
+  const bool repeated = height > 1 && height < 128 && (height & (height - 1)) == 0;
+  return repeated ? 128 : std::max(height, 1);
+}
+
+// The anchor plus the side's row offset, kept within the texture's period.
+fixed_t Anchored(fixed_t anchor, int32_t texture) {
+  const side_t& side = *curline->sidedef;
+  const fixed_t rowoffset = PositiveMod(side.RowOffset, TextureHeightFixed[static_cast<size_t>(texture)]);
+  return PositiveMod(M_AddWrap(anchor, rowoffset), DrawHeight(texture) * FRACUNIT);
+}
+
+// The game's own anchor for lines with game wall data, else the default,
+// which the game's anchors read as "default".
+fixed_t TierAnchor(fixed_t (*game)(const seg_t*), fixed_t defaultmid, int32_t texture) {
+  RendererLevelData.ViewZ = viewz;
+  RendererLevelData.DefaultTextureMid = defaultmid;
+  const fixed_t mid = (curline->linedef->wallflags & WF_GAMEWALL) ? game(curline) : defaultmid;
+  return Anchored(mid, texture);
+}
+
+
+bool SkyFlat(int32_t picture) { return picture == skyflatnum; }
+
+// What one range of the current line needs besides its scales.
+struct TRange {
+  drawseg_t* ds;
+  int32_t start, stop;
+  bool floatpath;
+  fixed_t worldtop, worldbottom, worldhigh, worldlow;
+};
+
+void SetTier(int32_t texture, int32_t& number, fixed_t& mid, fixed_t anchor, int32_t& height, DrawerId& drawer) {
+  number = texture;
+  mid = anchor;
+  height = DrawHeight(texture);
+  drawer = height == 128 ? drawerslots.wallcolumnfunc128 : drawerslots.wallcolumnfunc;
+}
+
+void SetupOneSided(TRange& r) {
+  drawseg_t& ds = *r.ds;
+  const sector_t& f = *frontsector;
+  const int32_t texture = Translated(curline->sidedef->MiddleTexture);
+  seg_markfloor = seg_markceiling = true;
+  if (texture) {
+    const fixed_t defaultmid = (curline->linedef->flags & ML_LOWERUNPEGGED)
+                                   ? f.FloorHeight + TextureHeightFixed[static_cast<size_t>(texture)] - viewz
+                                   : r.worldtop;
+    SetTier(texture, seg_midtexture, seg_midtexturemid, TierAnchor(TZ_WallMidTextureMid, defaultmid, texture),
+            seg_midtextureheight, seg_midcolfunc);
+  }
+  ds.silhouette = SIL_BOTTOM | SIL_TOP;
+  ds.sprtopclip = viewheightarray.data();
+  ds.sprbottomclip = MinusOneColumns;
+  ds.bsilheight = SILALWAYSBOTTOM;
+  ds.tsilheight = SILALWAYSTOP;
+}
+
+bool DiffersInTagAndMidSector(const sector_t& f, const sector_t& b) {
+  return f.MidSector != b.MidSector && f.Tag != b.Tag;
+}
+
+bool MarkFloor(const TRange& r, const sector_t& f, const sector_t& b) {
+  return r.worldlow != r.worldbottom || f.FloorPicture != b.FloorPicture || f.LightLevel != b.LightLevel ||
+         f.FloorAngle != b.FloorAngle || f.FloorAngleX != b.FloorAngleX || f.FloorAngleY != b.FloorAngleY ||
+         f.FloorXOffset != b.FloorXOffset || f.FloorYOffset != b.FloorYOffset ||
+         f.floorlightsec != b.floorlightsec || f.flags != b.flags || f.heightsec >= 0 ||
+         DiffersInTagAndMidSector(f, b);
+}
+
+bool MarkCeiling(const TRange& r, const sector_t& f, const sector_t& b) {
+  return r.worldhigh != r.worldtop || f.CeilingPicture != b.CeilingPicture || f.LightLevel != b.LightLevel ||
+         f.CeilingAngle != b.CeilingAngle || f.CeilingAngleX != b.CeilingAngleX ||
+         f.CeilingAngleY != b.CeilingAngleY || f.CeilingXOffset != b.CeilingXOffset ||
+         f.CeilingYOffset != b.CeilingYOffset || f.ceilinglightsec != b.ceilinglightsec || f.flags != b.flags ||
+         (f.heightsec >= 0 && !SkyFlat(f.CeilingPicture)) || DiffersInTagAndMidSector(f, b);
+}
+
+void SetupTwoSided(TRange& r, bool solid) {
+  drawseg_t& ds = *r.ds;
+  const sector_t& f = *frontsector;
+  const sector_t& b = *backsector;
+  if (!solid) {
+    ds.sprtopclip = ds.sprbottomclip = nullptr;
+    ds.silhouette = 0;
+    if (b.FloorHeight < f.FloorHeight) {
+      ds.silhouette |= SIL_BOTTOM;
+      ds.bsilheight = f.FloorHeight;
+    } else if (b.FloorHeight > viewz) {
+      ds.silhouette |= SIL_BOTTOM;
+      ds.bsilheight = SILALWAYSBOTTOM;
+    }
+    if (b.CeilingHeight > f.CeilingHeight) {
+      ds.silhouette |= SIL_TOP;
+      ds.tsilheight = f.CeilingHeight;
+    } else if (b.CeilingHeight < viewz) {
+      ds.silhouette |= SIL_TOP;
+      ds.tsilheight = SILALWAYSTOP;
+    }
+    if (doorclosed || b.CeilingHeight <= f.FloorHeight) {
+      ds.sprbottomclip = MinusOneColumns;
+      ds.bsilheight = SILALWAYSBOTTOM;
+      ds.silhouette |= SIL_BOTTOM;
+    }
+    if (doorclosed || b.FloorHeight >= f.CeilingHeight) {
+      ds.sprtopclip = viewheightarray.data();
+      ds.tsilheight = SILALWAYSTOP;
+      ds.silhouette |= SIL_TOP;
+    }
+  }
+  r.worldhigh = b.CeilingHeight - viewz;
+  r.worldlow = b.FloorHeight - viewz;
+  if (SkyFlat(f.CeilingPicture) && SkyFlat(b.CeilingPicture)) r.worldtop = r.worldhigh;
+  if (!solid) {
+    if (curline->FrontSector == curline->BackSector) {
+      seg_markfloor = seg_markceiling = false;
+    } else if (b.CeilingHeight <= f.FloorHeight || b.FloorHeight >= f.CeilingHeight) {
+      seg_markfloor = seg_markceiling = true;
+    } else {
+      seg_markfloor = MarkFloor(r, f, b);
+      seg_markceiling = MarkCeiling(r, f, b);
+    }
+  }
+  const side_t& side = *curline->sidedef;
+  const int16_t lineflags = curline->linedef->flags;
+  const int32_t top = Translated(side.TopTexture);
+  if (r.worldhigh < r.worldtop && top) {
+    const fixed_t defaultmid = (lineflags & ML_UPPERUNPEGGED)
+                                   ? r.worldtop
+                                   : b.CeilingHeight + TextureHeightFixed[static_cast<size_t>(top)] - viewz;
+    SetTier(top, seg_toptexture, seg_toptexturemid, TierAnchor(TZ_WallTopTextureMid, defaultmid, top),
+            seg_toptextureheight, seg_topcolfunc);
+  }
+  const int32_t bottom = Translated(side.BottomTexture);
+  if (r.worldlow > r.worldbottom && bottom) {
+    const fixed_t defaultmid = (lineflags & ML_LOWERUNPEGGED) ? r.worldtop : r.worldlow;
+    SetTier(bottom, seg_bottomtexture, seg_bottomtexturemid, TierAnchor(TZ_WallBottomTextureMid, defaultmid, bottom),
+            seg_bottomtextureheight, seg_bottomcolfunc);
+  }
+  R_Setup3DFloorSides(r.ds, frontsector, backsector);
+  if (side.MiddleTexture && !solid) {
+    ds.maskedtexturecol = R_NewOpenings(r.stop - r.start + 1) - r.start;
+    seg_maskedtexturecol = ds.maskedtexturecol;
+    seg_maskedtexture = true;
+  }
+}
+
+void SetupTextureAndLight() {
+  seg_segtextured = seg_midtexture || seg_toptexture || seg_bottomtexture || seg_maskedtexture;
+  if (!seg_segtextured) return;
+  fixed_t offset = R_SegOffsetFromView(curline);
+  if (seg_normalangle - firstvertexangle < ANG180) offset = -offset;
+  seg_offset = M_AddWrap(M_AddWrap(offset, curline->sidedef->TextureOffset), curline->offset);
+  seg_centerangle = ANG90 + viewangle - seg_normalangle;
+  if (viewfixedcolormap) {
+    seg_walllights = fixedwalllightrow;
+    return;
+  }
+  int32_t light = (frontsector->LightLevel >> 4) + viewextralight;
+  if (r_fakecontrast) {
+    if (curline->Vertex1->y == curline->Vertex2->y) light--;
+    else if (curline->Vertex1->x == curline->Vertex2->x) light++;
+  }
+  seg_walllights = currentwalllighttable[std::clamp(light, 0, LIGHTLEVELS - 1)];
+}
+
+// The 64-bit row of a height at the range's first column, and its step.
+int64_t Frac(fixed_t height, const drawseg_t& ds) {
+  return int64_t{centeryfrac / (1 << (16 - seg_heightbits))} - ((int64_t{height} * ds.scale1) >> 16);
+}
+double FracF(fixed_t height, const drawseg_t& ds) {
+  return static_cast<double>(centeryfrac / (1 << (16 - seg_heightbits))) - height * ds.fscale1 / 65536.0;
+}
+
+// The row of one edge at the range's first column and its step, in the
+// range's own form.
+void SetEdge(fixed_t height, const TRange& r, int64_t& frac, int32_t& step, double& fracf, double& stepf) {
+  const drawseg_t& ds = *r.ds;
+  if (r.floatpath) {
+    fracf = FracF(height, ds);
+    stepf = -ds.fscalestep * height / 65536.0;
+  } else {
+    frac = Frac(height, ds);
+    step = -FixedMul(ds.scalestep, height);
+  }
+}
+
+void SetupSteps(const TRange& r, bool twosided) {
+  const int32_t shift = 16 - seg_heightbits;
+  SetEdge(r.worldtop >> shift, r, seg_topfrac, seg_topstep, seg_topfracf, seg_topstepf);
+  SetEdge(r.worldbottom >> shift, r, seg_bottomfrac, seg_bottomstep, seg_bottomfracf, seg_bottomstepf);
+  if (!twosided) return;
+  if (r.worldhigh < r.worldtop)
+    SetEdge(r.worldhigh >> shift, r, seg_pixhigh, seg_pixhighstep, seg_pixhighf, seg_pixhighstepf);
+  if (r.worldlow > r.worldbottom)
+    SetEdge(r.worldlow >> shift, r, seg_pixlow, seg_pixlowstep, seg_pixlowf, seg_pixlowstepf);
+}
+
+void SetupPlanes(const TRange& r) {
+  if (seg_markceiling) {
+    if (ceilingplane) ceilingplane = R_PlaneForRange(ceilingplane, r.start, r.stop);
+    else seg_markceiling = false;
+  }
+  if (seg_markfloor) {
+    if (!floorplane) seg_markfloor = false;
+    else if (floorplane == ceilingplane) floorplane = R_CheckPlane(floorplane, r.start, r.stop);
+    else floorplane = R_PlaneForRange(floorplane, r.start, r.stop);
+  }
+  seg_ceilingplane = ceilingplane;
+  seg_floorplane = floorplane;
+}
+
+void CallSegLoop(const TRange& r) {
+  const drawseg_t& ds = *r.ds;
+  int32_t slot = ds.slabclip ? (ds.slabsector ? 0 : 1) : (ds.slabsector ? 2 : 3);
+  if (!r.floatpath) slot += 4;
+  const TSegLoop loop = segloopfunc[static_cast<size_t>(slot)];
+  if (loop) loop((slot & 3) == 3 ? nullptr : r.ds);
+}
+
+const int16_t* SaveClips(const int16_t* clips, const TRange& r) {
+  int16_t* slice = R_NewOpenings(r.stop - r.start + 1);
+  std::copy(clips + r.start, clips + r.stop + 1, slice);
+  return slice - r.start;
+}
+
+void FinishRange(const TRange& r) {
+  drawseg_t& ds = *r.ds;
+  if (!seg_midtexture && (seg_markfloor || seg_markceiling) && R_MarkClosedColumns(r.start, r.stop) && backsector) {
+    if (!(ds.silhouette & SIL_BOTTOM)) {
+      ds.silhouette |= SIL_BOTTOM;
+      ds.bsilheight = backsector->FloorHeight;
+    }
+    if (!(ds.silhouette & SIL_TOP)) {
+      ds.silhouette |= SIL_TOP;
+      ds.tsilheight = backsector->CeilingHeight;
+    }
+  }
+  if ((seg_maskedtexture || (ds.silhouette & SIL_TOP)) && !ds.sprtopclip) ds.sprtopclip = SaveClips(ceilingclip, r);
+  if ((seg_maskedtexture || (ds.silhouette & SIL_BOTTOM)) && !ds.sprbottomclip)
+    ds.sprbottomclip = SaveClips(floorclip, r);
+  if (seg_maskedtexture) {
+    if (!(ds.silhouette & SIL_TOP)) {
+      ds.silhouette |= SIL_TOP;
+      ds.tsilheight = SILALWAYSTOP;
+    }
+    if (!(ds.silhouette & SIL_BOTTOM)) {
+      ds.silhouette |= SIL_BOTTOM;
+      ds.bsilheight = SILALWAYSBOTTOM;
+    }
+  }
+}
+
+// Steps 7 to 17 of a range whose scales are set.
+void DrawRange(TRange r) {
+  const sector_t& f = *frontsector;
+  r.worldtop = f.CeilingHeight - viewz;
+  r.worldbottom = f.FloorHeight - viewz;
+  r.worldhigh = r.worldtop;
+  r.worldlow = r.worldbottom;
+  R_SetWallHeightPrecision(frontsector);
+  seg_midtexture = seg_toptexture = seg_bottomtexture = 0;
+  seg_maskedtexture = false;
+  r.ds->maskedtexturecol = nullptr;
+  r.ds->slabmaskedcolumns = nullptr;
+  r.ds->slabsector = nullptr;
+  const bool solid = R_LineSolidFromFront(curline->linedef);
+  linesolidfromfrontseen |= solid;
+  if (!backsector || solid) SetupOneSided(r);
+  if (backsector) SetupTwoSided(r, solid);
+  SetupTextureAndLight();
+  if (f.heightsec < 0) {
+    if (f.FloorHeight >= viewz) seg_markfloor = false;
+    if (f.CeilingHeight <= viewz && !SkyFlat(f.CeilingPicture)) seg_markceiling = false;
+  }
+  SetupSteps(r, backsector && !solid);
+  SetupPlanes(r);
+  seg_x = r.start;
+  seg_stopx = r.stop + 1;
+  seg_curline = curline;
+  CallSegLoop(r);
+  if (!solid) FinishRange(r);
+  ds_p++;
+}
+
+}  // namespace
+
+drawseg_t* R_DrawSeg(int32_t index) {
+  return &drawsegchunks[static_cast<size_t>(index / DRAWSEGCHUNK)][index % DRAWSEGCHUNK];
+}
+
+void R_ClearDrawSegs() { ds_p = 0; }
+
+void R_ClearWallScales() {
+  std::fill(std::begin(seg_columnscales), std::end(seg_columnscales), 0);
+  linesolidfromfrontseen = false;
+}
+
+drawseg_t* R_NewDrawSeg() {
+  if (ds_p == MAXDRAWSEGS) {
+    if (warnedepisode != gameepisode || warnedmap != gamemap) {
+      warnedepisode = gameepisode;
+      warnedmap = gamemap;
+      I_Warning("R_NewDrawSeg(): ds_p = MAXDRAWSEGS\r\n");
+    }
+    return nullptr;
+  }
+  if (static_cast<size_t>(ds_p / DRAWSEGCHUNK) == drawsegchunks.size())
+    drawsegchunks.push_back(std::make_unique<drawseg_t[]>(DRAWSEGCHUNK));
+  drawseg_t* ds = R_DrawSeg(ds_p);
+  ds->floatscale = 0;
+  return ds;
+}
+
+bool R_LineSolidFromFront(const line_t* line) {
+  return (line->wallflags & WF_SOLIDFROMFRONT) && R_PointOnLineSide(viewx, viewy, *line) == 0;
+}
+
+void R_SetWallHeightPrecision(const sector_t* front) {
+  const int64_t height = std::max<int64_t>(1, (int64_t{front->CeilingHeight} - front->FloorHeight) >> 16);
+  int32_t index = 0;
+  for (int64_t n = height >> 7; n > 1 && index < 8; n >>= 1) index++;
+  seg_scalelimit = precisions[index].scalelimit;
+  seg_heightbits = precisions[index].heightbits;
+  seg_heightunit = 1 << seg_heightbits;
+}
+
+bool R_MarkClosedColumns(int32_t start, int32_t stop) {
+  bool closed = false;
+  for (int32_t x = start; x <= stop; x++) {
+    if (floorclip[x] > ceilingclip[x] + 1) continue;
+    solidcolumns[x] = 1;
+    closed = true;
+  }
+  return closed;
+}
+
+void R_ClipAndRenderWallRange(int32_t start, int32_t stop) {
+  while (start <= stop && solidcolumns[start]) start++;
+  while (stop >= start && solidcolumns[stop]) stop--;
+  if (start > stop) return;
+  line_t* line = curline->linedef;
+  if (line->renderflags & LRF_SLOPED) {
+    R_StoreSlopedWallRange(start, stop);
+    return;
+  }
+  drawseg_t* ds = R_NewDrawSeg();
+  if (!ds) return;
+  ds->curline = curline;
+  ds->slabclip = nullptr;
+  line->flags |= ML_SEEN;
+  seg_normalangle = curline->angle + ANG90;
+  seg_distance = R_SegDistanceFromView(curline);
+  ds->x1 = start;
+  ds->x2 = stop;
+  if (curline->length >= 256) {
+    R_RenderWallRange(ds, start, stop);
+    return;
+  }
+  bool overflow = false;
+  const fixed_t scale1 = R_ScaleFromGlobalAngleOverflow(viewangle + columnangle[static_cast<size_t>(start)], overflow);
+  fixed_t scale2 = scale1;
+  if (!overflow && start < stop)
+    scale2 = R_ScaleFromGlobalAngleOverflow(viewangle + columnangle[static_cast<size_t>(stop)], overflow);
+  // A near wall seen through a 3D floor's slab also needs the float path.
+  const bool slab = precisescalefromglobalangle && std::max(scale1, scale2) > DEFAULTSCALELIMIT && backsector &&
+                    backsector->MidSector != -1;
+  if (overflow || slab) {
+    R_RenderWallRange(ds, start, stop);
+    return;
+  }
+  ds->scale1 = scale1;
+  ds->scale2 = scale2;
+  ds->scalestep = start < stop ? (scale2 - scale1) / (stop - start) : 0;
+  seg_scale = scale1;
+  seg_scalestep = ds->scalestep;
+  DrawRange({ds, start, stop, false, 0, 0, 0, 0});
+}
+
+void R_RenderWallRange(drawseg_t* ds, int32_t start, int32_t stop) {
+  const double fscale1 = R_PreciseScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(start)]);
+  const double fscale2 =
+      start < stop ? R_PreciseScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(stop)]) : fscale1;
+  ds->fscale1 = fscale1;
+  ds->fscalestep = start < stop ? (fscale2 - fscale1) / (stop - start) : 0;
+  ds->floatscale = 1;
+  ds->scale1 = M_Low32(M_RoundExtended(fscale1));
+  ds->scale2 = M_Low32(M_RoundExtended(fscale2));
+  ds->scalestep = M_Low32(M_RoundExtended(ds->fscalestep));
+  seg_scalef = fscale1;
+  seg_scalestepf = ds->fscalestep;
+  seg_scale = ds->scale1;
+  seg_scalestep = ds->scalestep;
+  DrawRange({ds, start, stop, true, 0, 0, 0, 0});
+  if (!ds->maskedtexturecol) return;
+  // The masked pass clips sprites by the fixed scales at the range's ends.
+  ds->scale1 = R_ScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(start)]);
+  ds->scale2 = start < stop ? R_ScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(stop)]) : ds->scale1;
+  ds->scalestep = start < stop ? (ds->scale2 - ds->scale1) / (stop - start) : 0;
+}
+
+void R_ResetWallRanges() {
+  seg_scalelimit = DEFAULTSCALELIMIT;
+  seg_heightbits = 12;
+  seg_heightunit = 1 << 12;
+  warnedepisode = warnedmap = -1;
+}

@@ -18,6 +18,8 @@
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_interpolation.h"
 #include "render_soft/r_rendercmds.h"
+#include "render_soft/r_seggeometry.h"
+#include "render_soft/r_segloops.h"
 #include "render_soft/r_ripple.h"
 #include "render_soft/r_sky.h"
 #include "render_soft/r_storedspans.h"
@@ -90,6 +92,8 @@ void InstallHooks(bool on) {
   P_LevelSetupHooks.ResetLevelRenderData = on ? R_ResetLevelRenderData : nullptr;
   P_LevelSetupHooks.PrecacheLevel = on ? R_PrecacheLevel : nullptr;
   P_LevelSetupHooks.InitSpriteSystem = on ? R_InitSpriteSystem : nullptr;
+  P_LevelSetupHooks.DetectLargeMap = on ? R_DetectLargeMapStep : nullptr;
+  P_LevelSetupHooks.PrecalcSegLengths = on ? R_PrecalcSegLengths : nullptr;
   R_RenderHooks.ExecuteViewSizeChange = on ? R_ExecuteViewSizeChange : nullptr;
   R_RenderHooks.BuildRowSlopes = on ? R_BuildRowSlopes : nullptr;
   R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;

@@ -1,3 +1,4 @@
 #include "render_soft/r_things.h"
 
 void R_AddThingsNearView() {}
+void R_AddSprites(sector_t*) {}

@@ -6,3 +6,6 @@
 #include "render_soft/core/r_vissprites.h"
 
 void R_AddThingsNearView();
+// The sector's things as vissprites, once a frame.
+struct sector_t;
+void R_AddSprites(sector_t* sector);

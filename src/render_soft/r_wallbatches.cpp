@@ -7,5 +7,4 @@ void R_ShutDownWallsCache32() {}
 void R_InitZBuffer() {}
 void R_ShutDownZBuffer() {}
 void R_ClearZBuffer() {}
-void R_SelectSegLoops() {}
 void R_BuildDrawSegBuckets() {}

@@ -1,5 +1,5 @@
-// The seg loops of each frame, the wall batch queues and pools, the drawseg
-// x-range buckets and the range z-buffer; nothing until walls are drawn.
+// The wall batch queues and pools, the drawseg x-range buckets and the
+// range z-buffer; nothing until walls are drawn.
 #pragma once
 
 void R_InitWallsCache8();
@@ -9,5 +9,4 @@ void R_ShutDownWallsCache32();
 void R_InitZBuffer();
 void R_ShutDownZBuffer();
 void R_ClearZBuffer();
-void R_SelectSegLoops();
 void R_BuildDrawSegBuckets();

@@ -32,5 +32,9 @@ struct rendererleveldata_t {
   // outside the flat markers, so the pointer is read anew for each use.
   flat_t* const* FlatTable = nullptr;
   int32_t FlatCount = 0;
+  // The view height of the frame being drawn, and the anchor the wall being
+  // set up takes without game wall data; the game's wall anchors read both.
+  fixed_t ViewZ = 0;
+  fixed_t DefaultTextureMid = 0;
 };
 extern rendererleveldata_t RendererLevelData;

@@ -1,6 +1,7 @@
 #include "world/tz_walls.h"
 
 #include "Base/m_fixed.h"
+#include "world/r_leveldata.h"
 
 void TZ_DamageWall(line_t*, int32_t) {}
 
@@ -20,4 +21,41 @@ int64_t TZ_PointSegmentDistance(fixed_t x, fixed_t y, const line_t& line) {
   if (t > 65536) t = 65536;
   const int64_t fx = x1 + dx * t / 65536, fy = y1 + dy * t / 65536;
   return (px - fx) * (px - fx) + (py - fy) * (py - fy);
+}
+
+namespace {
+
+constexpr uint32_t WF_ANCHOR20 = 0x20;
+constexpr uint32_t WF_ANCHOR40 = 0x40;
+constexpr uint32_t WF_ANCHOR80 = 0x80;
+constexpr uint32_t WF_ANCHOR100 = 0x100;
+
+uint32_t Flags(const seg_t* seg) { return seg->linedef->wallflags; }
+
+}  // namespace
+
+fixed_t TZ_WallDefaultTextureMid() { return -RendererLevelData.ViewZ; }
+
+fixed_t TZ_WallMidTextureMid(const seg_t* seg) {
+  const rendererleveldata_t& r = RendererLevelData;
+  if (Flags(seg) & WF_ANCHOR20) return r.DefaultTextureMid;
+  if (Flags(seg) & WF_ANCHOR40) {
+    const int32_t texture = r.TextureTranslation[seg->sidedef->MiddleTexture];
+    return r.TextureHeightFixed[texture] + seg->FrontSector->FloorHeight - r.ViewZ;
+  }
+  return -r.ViewZ;
+}
+
+fixed_t TZ_WallTopTextureMid(const seg_t* seg) {
+  const rendererleveldata_t& r = RendererLevelData;
+  if (Flags(seg) & WF_ANCHOR80) return r.DefaultTextureMid;
+  if (Flags(seg) & WF_ANCHOR100) return seg->BackSector->CeilingHeight - r.ViewZ;
+  return -r.ViewZ;
+}
+
+fixed_t TZ_WallBottomTextureMid(const seg_t* seg) {
+  const rendererleveldata_t& r = RendererLevelData;
+  if (Flags(seg) & WF_ANCHOR20) return seg->BackSector->FloorHeight - r.ViewZ;
+  if (Flags(seg) & WF_ANCHOR40) return r.DefaultTextureMid;
+  return -r.ViewZ;
 }

@@ -20,3 +20,10 @@ bool TZ_BounceOffWall(mobj_t* mo, line_t* line);
 // The squared distance in whole units from (x, y) to the nearest point of the
 // line's segment.
 int64_t TZ_PointSegmentDistance(fixed_t x, fixed_t y, const line_t& line);
+
+// Texture rows at the view centre of the tiers of a game wall, chosen by its
+// game wall flags, relative to RendererLevelData's view z.
+fixed_t TZ_WallMidTextureMid(const seg_t* seg);
+fixed_t TZ_WallTopTextureMid(const seg_t* seg);
+fixed_t TZ_WallBottomTextureMid(const seg_t* seg);
+fixed_t TZ_WallDefaultTextureMid();

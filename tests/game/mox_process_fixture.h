@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../render_soft/golden.h"
 #include "../world/two_rooms.h"
 #include "hud_fixture.h"
 #include "render_soft/core/render_data_fixture.h"
@@ -151,6 +152,16 @@ class MoxProcessTest : public ::testing::Test {
     map.things = {{64, 64, 0, 1, 7}};
     map.Write(wad);
     PaletteWad(name, &wad);
+  }
+  // The last screenshot the run took (named by its tic), read; false when
+  // there is none.
+  bool LastScreenshot(TPNGObject& png) const {
+    std::string last;
+    const std::string folder = dir_.File("DATA/SCREENSHOTS/PNG");
+    if (!std::filesystem::is_directory(folder)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      last = std::max(last, entry.path().string());
+    return !last.empty() && golden::ReadPNG(last, png);
   }
   TTempDir dir_;
 };

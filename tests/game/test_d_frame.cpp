@@ -224,8 +224,8 @@ TEST_F(Frame, AViewSizeChangeRedrawsTheBorderThreeTimes) {
 }
 
 TEST_F(Frame, TheViewFillsWithTheTestColours) {
-  // Without a player only the test fill is drawn; the renderer's stand-in
-  // fills with 63 too.
+  // Without a player only the test fill is drawn; without a level the
+  // renderer draws nothing over it.
   struct {
     bool norender, hom, blanc, player;
     int64_t nanoseconds;  // into the second
@@ -233,7 +233,7 @@ TEST_F(Frame, TheViewFillsWithTheTestColours) {
   } cases[] = {
       {true, false, false, true, 0, 63},           {false, false, true, false, 0, 63},
       {false, true, false, false, 200'000'000, 63}, {false, true, false, false, 700'000'000, 234},
-      {false, false, false, true, 0, 63},          {false, false, false, false, 0, 1},
+      {false, false, false, true, 0, 1},           {false, false, false, false, 0, 1},
   };
   uint8_t frame[64];
   uint8_t* saved = ScreenBuffers[0];

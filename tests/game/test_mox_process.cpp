@@ -312,17 +312,8 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
                                       dir_.File("blocks.ini"),
                                   SIGTERM, 500);
   EXPECT_EQ(run.code, 0) << run.out;
-  std::string shot;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.File("DATA/SCREENSHOTS/PNG")))
-    shot = entry.path().string();
-  ASSERT_FALSE(shot.empty()) << run.out;
-  std::ifstream in(shot, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  TDMemoryStream stream;
-  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.Seek(0, 0);
   TPNGObject png;
-  png.LoadFromStream(stream);
+  ASSERT_TRUE(LastScreenshot(png)) << run.out;
   ASSERT_EQ(png.Width(), 640);
   const auto red = [&](int32_t x, int32_t y) { return png.GetPixel(x, y) & 0xff; };
   // Top-left corner picture at virtual (45, 22); the flat at the top left.
@@ -330,6 +321,39 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
   EXPECT_GT(red(320, 44), 200u);
   EXPECT_LT(red(0, 0), 40u);
   EXPECT_LT(red(639, 300), 40u);
+}
+
+}  // namespace
+
+namespace {
+
+// The four settings of the first wall loop: the warped level's screenshot
+// shows its walls across the middle of the view, and no loop says it is
+// missing.
+TEST_F(MoxProcessTest, AWarpedLevelShowsItsWallsWithTheDirectEightBitLoops) {
+  TWadWriter wad;
+  TMapBuilder map = TwoRoomsWithNode();
+  // Texture 0 (WALL) stands for none; SKY1 is the first one drawn.
+  for (const TMapLine& line : map.lines)
+    if (line.back == 0xFFFF) map.sides[line.front].middle = "SKY1";
+  map.things = {{64, 64, 0, 1, 7}};
+  map.Write(wad);
+  PaletteWad("walls.wad", &wad);
+  std::ofstream(dir_.File("walls.ini")) << "[MOX ver 2.05]\r\ndetaillevel=0\r\noptimizedcolumnrendering=0\r\n"
+                                           "r_uselightmaps=0\r\nusemultithread=0\r\n";
+  const TRun run = RunUntilLoaded("-file walls.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
+                                      dir_.File("walls.ini"),
+                                  SIGTERM, 500);
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
+  TPNGObject png;
+  ASSERT_TRUE(LastScreenshot(png)) << run.out;
+  ASSERT_EQ(png.Width(), 640);
+  // Nothing is drawn below the walls yet: the bottom row keeps the fill.
+  const uint32_t fill = png.GetPixel(0, png.Height() - 1);
+  int32_t walls = 0;
+  for (int32_t x = 0; x < 640; x++) walls += png.GetPixel(x, png.Height() / 2) != fill;
+  EXPECT_EQ(walls, 640) << run.out;
 }
 
 }  // namespace

@@ -63,17 +63,22 @@ inline void SavePNG(const std::string& path, const std::vector<uint8_t>& samples
   png.SaveToFile(path);
 }
 
-// The golden file's samples; empty when it is missing or of another size.
-inline std::vector<uint8_t> LoadPNG(const std::string& path, int32_t width, int32_t height, int32_t channels) {
+// Reads the PNG file at path; false when it is missing or unreadable.
+inline bool ReadPNG(const std::string& path, TPNGObject& png) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  if (!in) return false;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TDMemoryStream stream;
   stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   stream.Seek(0, 0);
-  TPNGObject png;
   png.LoadFromStream(stream);
-  if (png.HasError() || png.Width() != width || png.Height() != height) return {};
+  return !png.HasError();
+}
+
+// The golden file's samples; empty when it is missing or of another size.
+inline std::vector<uint8_t> LoadPNG(const std::string& path, int32_t width, int32_t height, int32_t channels) {
+  TPNGObject png;
+  if (!ReadPNG(path, png) || png.Width() != width || png.Height() != height) return {};
   std::vector<uint8_t> samples;
   for (int32_t y = 0; y < height; y++) samples.insert(samples.end(), png.ScanLine(y), png.ScanLine(y) + width * channels);
   return samples;

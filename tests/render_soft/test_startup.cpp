@@ -11,6 +11,8 @@
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "render_soft/r_border.h"
+#include "render_soft/r_seggeometry.h"
+#include "render_soft/r_segloops.h"
 #include "render_soft/r_startup.h"
 #include "render_soft/r_viewsize.h"
 #include "world/p_setup.h"
@@ -62,6 +64,8 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, &R_ResetLevelRenderData);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevel);
   EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, &R_InitSpriteSystem);
+  EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, &R_DetectLargeMapStep);
+  EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, &R_PrecalcSegLengths);
   viewrecentre = false;
   ASSERT_NE(R_RequestViewRecentre, nullptr);
   R_RequestViewRecentre();
@@ -79,6 +83,8 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, nullptr);
+  EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, nullptr);
+  EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, nullptr);
   EXPECT_EQ(R_RequestViewRecentre, nullptr);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "world/r_leveldata.h"
 #include "world/tz_walls.h"
 
 namespace {
@@ -32,6 +35,47 @@ TEST(Walls, PointSegmentDistanceInWholeUnitsSquared) {
   // A segment of no length measures from its point.
   b = a;
   EXPECT_EQ(TZ_PointSegmentDistance(13 * U, 24 * U, line), 25);
+}
+
+TEST(Walls, TextureAnchorsFollowTheGameWallFlags) {
+  // View z 41, front floor 8, back floor 16, back ceiling 112, a middle
+  // texture 64 high (texture 1), default anchor D.
+  constexpr fixed_t D = 1234567;
+  std::vector<int32_t> translation = {0, 1};
+  std::vector<fixed_t> heights = {0, 64 * U};
+  const rendererleveldata_t saved = RendererLevelData;
+  RendererLevelData.TextureTranslation = translation.data();
+  RendererLevelData.TextureHeightFixed = heights.data();
+  RendererLevelData.ViewZ = 41 * U;
+  RendererLevelData.DefaultTextureMid = D;
+  sector_t front{}, back{};
+  front.FloorHeight = 8 * U;
+  back.FloorHeight = 16 * U;
+  back.CeilingHeight = 112 * U;
+  side_t side{};
+  side.MiddleTexture = 1;
+  line_t line{};
+  seg_t seg{};
+  seg.linedef = &line;
+  seg.sidedef = &side;
+  seg.FrontSector = &front;
+  seg.BackSector = &back;
+  const struct {
+    uint32_t flags;
+    fixed_t middle, top, bottom;
+  } cases[] = {
+      {0, -41 * U, -41 * U, -41 * U},         {0x20, D, -41 * U, -25 * U}, {0x40, 31 * U, -41 * U, D},
+      {0x80, -41 * U, D, -41 * U},            {0x100, -41 * U, 71 * U, -41 * U},
+      {0x20 | 0x40, D, -41 * U, -25 * U},     {0x80 | 0x100, -41 * U, D, -41 * U},
+  };
+  for (const auto& c : cases) {
+    line.wallflags = c.flags;
+    EXPECT_EQ(TZ_WallMidTextureMid(&seg), c.middle) << c.flags;
+    EXPECT_EQ(TZ_WallTopTextureMid(&seg), c.top) << c.flags;
+    EXPECT_EQ(TZ_WallBottomTextureMid(&seg), c.bottom) << c.flags;
+  }
+  EXPECT_EQ(TZ_WallDefaultTextureMid(), -41 * U);
+  RendererLevelData = saved;
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+// The sector drawn in place of one with a height-transfer sector (deep water,
+// fake floors): an adjusted copy for the view height. Both renderers use it.
+#pragma once
+
+#include <cstdint>
+
+struct sector_t;
+
+// sec itself without a height-transfer sector, else copy filled for the view.
+// The light outs (when given) get the floor and ceiling light levels.
+sector_t* R_FakeFlat(sector_t* sec, sector_t* copy, int16_t* floorlight, bool back, int16_t* ceilinglight);

@@ -1,0 +1,199 @@
+// The body shared by the seg-loop members: one column step per view column
+// of the range, with the member's fixed choices as template arguments so
+// that no column tests them. Included by r_segloops.cpp only.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/m_fixed.h"
+#include "Base/tables.h"
+#include "render_soft/core/r_data_columns.h"
+#include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_projection.h"
+#include "render_soft/core/r_view.h"
+#include "render_soft/r_draw8.h"
+#include "render_soft/r_planes.h"
+#include "render_soft/r_segloops.h"
+
+namespace segloop {
+
+// The fixed and the floating-point edge arithmetic.
+template <bool FLOAT>
+struct TEdges;
+
+template <>
+struct TEdges<false> {
+  static int32_t Top() { return M_Low32((seg_topfrac + seg_heightunit - 1) >> seg_heightbits); }
+  static int32_t Bottom() { return M_Low32(seg_bottomfrac >> seg_heightbits); }
+  static int32_t High() {
+    const int32_t mid = M_Low32(seg_pixhigh >> seg_heightbits);
+    seg_pixhigh += seg_pixhighstep;
+    return mid;
+  }
+  static int32_t Low() {
+    const int32_t mid = M_Low32((seg_pixlow + seg_heightunit - 1) >> seg_heightbits);
+    seg_pixlow += seg_pixlowstep;
+    return mid;
+  }
+  // The 64-bit product: a 32-bit one wraps above scale 6710886.
+  static int64_t LightIndex() { return int64_t{seg_scale} * 320 / ScreenWidth >> 12; }
+  static fixed_t IScale() { return static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(seg_scale)); }
+  static int32_t ColumnScale() { return seg_scale; }
+  static constexpr bool MIDTEST = false;
+  static void Advance() {
+    seg_scale += seg_scalestep;
+    seg_topfrac += seg_topstep;
+    seg_bottomfrac += seg_bottomstep;
+  }
+};
+
+template <>
+struct TEdges<true> {
+  static int32_t Trunc(long double v) { return M_Low32(M_TruncExtended(v)); }
+  static int32_t Round(long double v) { return M_Low32(M_RoundExtended(v)); }
+  static int32_t Top() { return Trunc((seg_heightunit - 1 + static_cast<long double>(seg_topfracf)) / seg_heightunit); }
+  static int32_t Bottom() { return Trunc(static_cast<long double>(seg_bottomfracf) / seg_heightunit); }
+  static int32_t High() {
+    const int32_t mid = Trunc(static_cast<long double>(seg_pixhighf) / seg_heightunit);
+    seg_pixhighf += seg_pixhighstepf;
+    return mid;
+  }
+  static int32_t Low() {
+    const int32_t mid = Trunc((seg_heightunit + static_cast<long double>(seg_pixlowf) - 1.0L) / seg_heightunit);
+    seg_pixlowf += seg_pixlowstepf;
+    return mid;
+  }
+  static int64_t LightIndex() { return Round(static_cast<long double>(seg_scalef) * 320.0L / ScreenWidth) >> 12; }
+  static fixed_t IScale() { return Round(4294967296.0L / seg_scalef); }
+  static int32_t ColumnScale() { return Round(seg_scalef); }
+  static constexpr bool MIDTEST = true;
+  static void Advance() {
+    seg_scalef += seg_scalestepf;
+    seg_topfracf += seg_topstepf;
+    seg_bottomfracf += seg_bottomstepf;
+  }
+};
+
+// Values outside 16 bits would wrap and reopen a closed column: those
+// saturate as the precise loops store every value.
+inline int16_t StoreCeilingClip(int32_t v) {
+  if (v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+  return static_cast<int16_t>(v > viewheight ? viewheight : -1);
+}
+inline int16_t StoreFloorClip(int32_t v) {
+  if (v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+  return -1;
+}
+
+// Direct delivery through the tier's column drawer.
+inline void Draw(DrawerId drawer) {
+  if (drawer == DrawerId::R_DrawColumn8) R_DrawColumn8_H128();
+  else if (drawer == DrawerId::R_DrawColumnAnyHeight8) R_DrawColumn8_HAny();
+}
+
+inline void FetchTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight) {
+  ColumnDrawerState& c = columnstate;
+  c.col_texturemid = texturemid;
+  c.col_textureheight = textureheight;
+  c.col_source = R_GetWallColumn8(texture, texturecolumn);
+}
+
+// An upper or lower piece of rows yl..yh.
+inline void DrawTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight, int32_t yl,
+                     int32_t yh, DrawerId drawer) {
+  FetchTier(texture, texturecolumn, texturemid, textureheight);
+  columnstate.col_yl = yl;
+  columnstate.col_yh = yh;
+  Draw(drawer);
+}
+
+inline void Mark(visplane_t* plane, int32_t x, int32_t top, int32_t bottom) {
+  plane->top[x + 1] = static_cast<uint16_t>(top);
+  plane->bottom[x + 1] = static_cast<uint16_t>(bottom);
+}
+
+// The 8-bit direct member of kind 0 (FLOAT false) or 1.
+template <bool FLOAT>
+void SegLoop8Direct(drawseg_t*) {
+  using E = TEdges<FLOAT>;
+  ColumnDrawerState& c = columnstate;
+  int32_t texturecolumn = 0;
+  uint16_t maskedcolumn = 0;
+  for (int32_t x = seg_x; x < seg_stopx; x++) {
+    int32_t yl = E::Top();
+    if (yl > viewheight) yl = viewheight + 1;
+    if (yl <= ceilingclip[x]) yl = ceilingclip[x] + 1;
+    if (seg_markceiling) {
+      const int32_t top = ceilingclip[x] + 1;
+      int32_t bottom = yl - 1;
+      if (bottom >= floorclip[x]) bottom = floorclip[x] - 1;
+      if (top <= bottom) Mark(seg_ceilingplane, x, top, bottom);
+      ceilingclip[x] = StoreCeilingClip(bottom);
+    }
+    int32_t yh = E::Bottom();
+    if (yh >= floorclip[x]) yh = floorclip[x] - 1;
+    if (seg_markfloor) {
+      int32_t top = yh + 1;
+      const int32_t bottom = floorclip[x] - 1;
+      if (top <= ceilingclip[x]) top = ceilingclip[x] + 1;
+      if (top <= bottom) Mark(seg_floorplane, x, top, bottom);
+      floorclip[x] = StoreFloorClip(top);
+    }
+    if (seg_segtextured) {
+      const uint32_t angleindex = (seg_centerangle + columnangle[x]) >> ANGLETOFINESHIFT;
+      const uint32_t raw =
+          static_cast<uint32_t>(M_AddWrap(seg_offset, -FixedMulFloor(FineTangentTable[angleindex], seg_distance)));
+      texturecolumn = static_cast<int32_t>(raw >> 16);
+      maskedcolumn = static_cast<uint16_t>(raw >> 13);
+      int64_t light = E::LightIndex();
+      if (light >= MAXLIGHTSCALE) light = MAXLIGHTSCALE - 1;
+      if (light < 0) light = 0;
+      c.col_colormap = seg_walllights[light];
+      c.col_x = x;
+      c.col_iscale = E::IScale();
+      seg_columnscales[x] = E::ColumnScale();
+    }
+    if (seg_midtexture) {
+      FetchTier(seg_midtexture, texturecolumn, seg_midtexturemid, seg_midtextureheight);
+      c.col_yl = yl;
+      c.col_yh = yh;
+      if constexpr (E::MIDTEST) {
+        if (c.col_yh < 0) c.col_yh = 0;
+        if (c.col_yl <= c.col_yh) Draw(seg_midcolfunc);
+      } else {
+        Draw(seg_midcolfunc);
+      }
+      ceilingclip[x] = static_cast<int16_t>(viewheight);
+      floorclip[x] = -1;
+    }
+    if (seg_toptexture) {
+      int32_t mid = E::High();
+      if (mid >= floorclip[x]) mid = floorclip[x] - 1;
+      if (yl <= mid) {
+        DrawTier(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight, yl, mid, seg_topcolfunc);
+        ceilingclip[x] = StoreCeilingClip(mid);
+      } else {
+        ceilingclip[x] = StoreCeilingClip(yl - 1);
+      }
+    } else if (seg_markceiling) {
+      ceilingclip[x] = StoreCeilingClip(yl - 1);
+    }
+    if (seg_bottomtexture) {
+      int32_t mid = E::Low();
+      if (mid <= ceilingclip[x]) mid = ceilingclip[x] + 1;
+      if (mid <= yh) {
+        DrawTier(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight, mid, yh,
+                 seg_bottomcolfunc);
+        floorclip[x] = StoreFloorClip(mid);
+      } else {
+        floorclip[x] = StoreFloorClip(yh + 1);
+      }
+    } else if (seg_markfloor) {
+      floorclip[x] = StoreFloorClip(yh + 1);
+    }
+    if (seg_maskedtexture) seg_maskedtexturecol[x] = static_cast<int16_t>(maskedcolumn);
+    E::Advance();
+  }
+}
+
+}  // namespace segloop

@@ -1,0 +1,6 @@
+#include "render_soft/r_slopeplanes.h"
+
+slopeplane_t* currentfloorslope = nullptr;
+slopeplane_t* currentceilingslope = nullptr;
+
+void R_SetSubsectorSlopePlanes(subsector_t*) {}

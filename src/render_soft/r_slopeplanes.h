@@ -1,0 +1,11 @@
+// The slope plane records of the subsector being drawn; none until sloped
+// planes are drawn.
+#pragma once
+
+struct slopeplane_t;
+struct subsector_t;
+
+extern slopeplane_t* currentfloorslope;
+extern slopeplane_t* currentceilingslope;
+
+void R_SetSubsectorSlopePlanes(subsector_t* sub);

@@ -1,0 +1,95 @@
+// A level of TMapBuilder drawn walls only, for tests and benchmarks: the
+// render data and the map in one WAD, the renderer's catalogues, a
+// full-screen 8-bit view and the steps of a frame that draw walls.
+// Textures hold texel = base + column.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../world/map_builder.h"
+#include "Base/i_video.h"
+#include "Base/m_defaults.h"
+#include "../render_soft/core/render_lumps.h"
+#include "render_soft/core/r_data.h"
+#include "render_soft/core/r_pointangle.h"
+#include "render_soft/core/r_view.h"
+#include "render_soft/r_bsp.h"
+#include "render_soft/r_planes.h"
+#include "render_soft/r_seggeometry.h"
+#include "render_soft/r_segloops.h"
+#include "render_soft/r_segs.h"
+#include "render_soft/r_viewsize.h"
+#include "resources/v_video.h"
+#include "resources/w_wad.h"
+#include "world/p_level.h"
+#include "world/p_setup.h"
+
+// A texture of one patch, texel = base + column.
+struct TWallTexture {
+  std::string name;
+  int32_t width, height, base;
+};
+
+inline const std::vector<TWallTexture> defaultwalltextures = {
+    {"WALL", 64, 128, 64}, {"STEP", 32, 72, 136}, {"DOOR", 64, 128, 176}, {"GRID", 64, 128, 0}};
+
+// Writes the WAD as path, makes it the lump directory, builds the catalogues
+// and loads the map as the level set-up loads it; false when it cannot.
+inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
+                            const std::vector<TWallTexture>& textures = defaultwalltextures) {
+  TWadWriter wad;
+  AddLump(wad, "PALETTE", GreyPalette());
+  AddShadesFlatsAndSprite(wad);
+  // Texture 0 stands for none.
+  std::vector<std::string> patchnames = {"WP"};
+  AddLump(wad, "WP", SolidPatch(2, 2, 1));
+  std::vector<TTestTexture> directory = {{"NONE", 2, 2, {{0, 0, 0}}}};
+  for (size_t i = 0; i < textures.size(); i++) {
+    const TWallTexture& t = textures[i];
+    patchnames.push_back("WP" + std::to_string(i));
+    AddLump(wad, patchnames.back(), SolidPatch(t.width, t.height, t.base));
+    directory.push_back({t.name, t.width, t.height, {{0, 0, static_cast<int32_t>(i + 1)}}});
+  }
+  AddLump(wad, "PNAMES", PNamesBytes(patchnames));
+  AddLump(wad, "TEXTURE0", TextureDirectoryBytes(directory));
+  map.Write(wad);
+  if (!TMapBuilder::InstallWad(wad, path)) return false;
+  R_InitData();
+  const int32_t marker = W_CheckNumForName(map.name);
+  if (marker < 0) return false;
+  P_LoadMapGeometry(marker, nullptr);
+  R_DetectLargeMap();
+  R_PrecalcSegLengths();
+  return true;
+}
+
+// A full-screen 8-bit view of the frame size on screen.
+inline void R_SetWallSceneView(int32_t width, int32_t height, std::vector<uint8_t>& screen) {
+  ScreenWidth = width;
+  ScreenHeight = height;
+  V_InitScaleTables();
+  screen.assign(static_cast<size_t>(width) * height, 0);
+  ScreenBuffers[0] = screen.data();
+  screenblocks = 11;
+  detaillevel = 0;
+  R_SetViewSize();
+  R_ExecuteViewSizeChange();
+}
+
+// The walls seen from (x, y) at height z (units) looking along angle; the
+// seg loops the frame selects, or the slots as they are.
+inline void R_DrawWallScene(int32_t x, int32_t y, int32_t z, angle_t angle, bool selectloops = true) {
+  viewx = x << 16;
+  viewy = y << 16;
+  viewz = z << 16;
+  viewangle = angle;
+  R_ClearViewPointAngleCache();
+  if (selectloops) R_SelectSegLoops();
+  R_ClearSolidColumnRanges();
+  R_ClearDrawSegs();
+  R_ClearWallScales();
+  R_ClearVisplanes();
+  R_WalkBSPNode(NumNodes - 1);
+}
