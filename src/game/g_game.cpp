@@ -192,8 +192,9 @@ void G_InstallWorldHooks() {
     ST_StartLevel();
   };
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
+  // No console queue yet: actions' commands go nowhere.
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
-                 G_PlayingVanillaDemo};
+                 G_PlayingVanillaDemo, nullptr};
   P_AutomapClose = AM_Close;
   R_RenderHooks.NetUpdate = NetUpdate;
   R_RenderHooks.LevelShown = [] { return gamescreen == GS_LEVEL; };

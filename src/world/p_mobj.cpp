@@ -17,6 +17,7 @@
 #include "world/info_lookup.h"
 #include "world/p_commonsounds.h"
 #include "world/p_3dfloors.h"
+#include "world/info_params.h"
 #include "world/p_customparams.h"
 #include "world/p_maplink.h"
 #include "world/p_maputl.h"
@@ -45,7 +46,6 @@ const fixed_t FloatBobOffsets[64] = {
     -405280,  -370728,  -332605,  -291279,  -247148,  -200637,  -152193,  -102284,  -51389,
 };
 
-void (*P_SetStateParamsActor)(TCustomParamList* params, mobj_t* actor) = nullptr;
 
 namespace {
 
@@ -289,7 +289,7 @@ bool P_SetMobjState(mobj_t* mo, int32_t state) {
     mo->sprite = st.sprite;
     mo->frame = st.frame;
     if (st.action) {
-      if (st.params && P_SetStateParamsActor) P_SetStateParamsActor(st.params, mo);
+      if (st.params) st.params->SetActor(mo);
       st.action(mo, nullptr, nullptr);
       // An action that removed the object ends the chain: another step could
       // remove it twice or link the freed record back into the map.
