@@ -1,5 +1,7 @@
 // The attack actions (melee, bullets, combined and the annihilator's rockets),
 // deaths, countdowns and the explosions of barrels, drones and mines.
+#include "world/p_actattack.h"
+
 #include <cstdlib>
 
 #include "Base/m_defaults.h"
@@ -45,22 +47,23 @@ int32_t MeleeDamage(mobj_t* actor) {
   return low + P_ExtRandom() % (high - low + 1);
 }
 
-// A big explosion that starts somewhere in its first state, soundless.
 mobj_t* BigExplosion(mobj_t* actor) {
   mobj_t* mo = TZ_SpawnBigExplosion(actor->x, actor->y, actor->z);
-  if (mo == nullptr) return nullptr;
-  mo->flags3_ex |= MF3_EX_NOSOUND;
-  // A state without a positive duration keeps its tics: there is nothing to draw from.
-  if (mo->tics > 0) {
-    mo->tics = P_Random() % mo->tics;
-    if (mo->tics == 0) mo->tics = 1;
-  }
+  if (mo) P_StartBigExplosion(mo);
   return mo;
 }
 
 bool ExplosionsShown(bool key) { return key && !demoplayback && !demorecording; }
 
 }  // namespace
+
+void P_StartBigExplosion(mobj_t* mo) {
+  mo->flags3_ex |= MF3_EX_NOSOUND;
+  // A state without a positive duration keeps its tics: there is nothing to draw from.
+  if (mo->tics <= 0) return;
+  mo->tics = P_Random() % mo->tics;
+  if (mo->tics == 0) mo->tics = 1;
+}
 
 void A_MeleeAttack(mobj_t* actor, player_t*, pspdef_t*) {
   if (actor->target == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mobj_fixture.h"
 #include "support/test_support.h"
@@ -23,6 +24,27 @@ class TUncachedParamList : public TCustomParamList {
     TCustomParamList::SetIntVal(index, value);
   }
   int32_t resolved = 0;
+};
+
+// Every P_DamageMobj call while it lives, with its arguments.
+class TDamageLog {
+ public:
+  struct hit_t {
+    mobj_t* target;
+    mobj_t* inflictor;
+    mobj_t* source;
+    int32_t damage;
+  };
+  TDamageLog() {
+    hits.clear();
+    P_DamageMobjWatch = [](mobj_t* target, mobj_t* inflictor, mobj_t* source, int32_t damage) {
+      hits.push_back({target, inflictor, source, damage});
+    };
+  }
+  ~TDamageLog() { P_DamageMobjWatch = nullptr; }
+  TDamageLog(const TDamageLog&) = delete;
+  TDamageLog& operator=(const TDamageLog&) = delete;
+  static inline std::vector<hit_t> hits;
 };
 
 class TActionTest : public TMobjTest {

@@ -271,24 +271,8 @@ TEST_F(FlowWrites, VariablesTakeTheirEntries) {
 
 class FlowHealth : public TActionTest {
  protected:
-  void SetUp() override {
-    TActionTest::SetUp();
-    damages.clear();
-    P_DamageMobjWatch = [](mobj_t* target, mobj_t* inflictor, mobj_t* source, int32_t damage) {
-      damages.push_back({target, inflictor, source, damage});
-    };
-  }
-  void TearDown() override {
-    P_DamageMobjWatch = nullptr;
-    TActionTest::TearDown();
-  }
-  struct damage_t {
-    mobj_t* target;
-    mobj_t* inflictor;
-    mobj_t* source;
-    int32_t damage;
-  };
-  static inline std::vector<damage_t> damages;
+  TDamageLog log;
+  std::vector<TDamageLog::hit_t>& damages = TDamageLog::hits;
 };
 
 TEST_F(FlowHealth, ZeroKillsTheLivingAndLeavesTheDead) {
