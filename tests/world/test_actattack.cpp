@@ -199,6 +199,31 @@ TEST_F(AttackActions, PlayerNearbyDetonates) {
   }
 }
 
+TEST_F(AttackActions, PlayerHurtExplodeHurtsOnlyPlayersInRange) {
+  mobj_t* mine = Spawn(monster);
+  mobj_t* ship = Spawn(monster, ONFLOORZ, 100 * U, 64 * U);
+  ship->player = &players[0];
+  players[0].mo = ship;
+  mobj_t* bystander = Spawn(monster, ONFLOORZ, 64 * U, 100 * U);
+  P_SetMobjState(mine, ActionState(A_PlayerHurtExplode, "(50, 100)", -1));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].target, ship);
+  EXPECT_NE(hits[0].target, bystander);
+  ship->player = nullptr;
+  players[0].mo = nullptr;
+}
+
+TEST_F(AttackActions, IdleExplodeSetsTheFlagAndDistance) {
+  mobj_t* mo = Spawn(monster);
+  P_SetMobjState(mo, ActionState(A_IdleExplode, nullptr, -1));
+  EXPECT_TRUE(mo->flags3_ex & MF3_EX_IDLEEXPLODE);
+  EXPECT_EQ(mo->idledistance, U) << "1.0 by default";
+  P_SetMobjState(mo, ActionState(A_IdleExplode, "(0.5)", -1));
+  EXPECT_EQ(mo->idledistance, U / 2);
+  P_SetMobjState(mo, ActionState(A_NoIdleExplode, nullptr, -1));
+  EXPECT_FALSE(mo->flags3_ex & MF3_EX_IDLEEXPLODE);
+}
+
 TEST_F(AttackActions, BigExplosionWithoutDurationKeepsItsTics) {
   for (const auto& c : {std::pair<int32_t, bool>{0, false}, {-1, false}, {8, true}}) {
     mobj_t* mo = Spawn(monster);

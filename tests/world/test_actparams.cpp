@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "expected\r\n"},
         checkcase_t{"(a)", 2, 2, true, ""}));
 
+using StateEntry = TActionTest;
+
+TEST_F(StateEntry, PointsTheListAtTheObjectBeforeItsAction) {
+  static mobj_t* seen;
+  seen = nullptr;
+  const int32_t state = ActionState([](mobj_t* mo, player_t*, pspdef_t*) { seen = P_StateParams(mo)->Actor(); },
+                                    "(1)", -1);
+  mobj_t* first = Run(state);
+  EXPECT_EQ(seen, first);
+  mobj_t* second = Run(state);
+  EXPECT_EQ(seen, second);
+}
+
 using NameCache = TActionTest;
 
 TEST_F(NameCache, ConstantTypeResolvesOnceFailuresToo) {

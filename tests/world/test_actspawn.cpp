@@ -188,6 +188,17 @@ TEST_F(SpawnActions, SmokeRisesFromTheFloorOrHangsFromTheCeiling) {
   EXPECT_EQ(smoke[1]->momz, second * 128 - 2 * U);
 }
 
+TEST_F(SpawnActions, SideSmokeDriftsAlongTheActorsAngle) {
+  mobj_t* mo = Actor(ANG90);
+  AdvanceTo(P_ExtRandom, 2);
+  P_SetMobjState(mo, ActionState(A_SpawnSmokeHorz, "(10)", -1));
+  const auto smoke = OfType(MT_LAVASMOKE);
+  ASSERT_EQ(smoke.size(), 1u);
+  EXPECT_EQ(smoke[0]->z, mo->z + 10 * U);
+  EXPECT_EQ(smoke[0]->momy, 196605) << "5 - 2 mod 3 units a tic, north (sine 65535)";
+  EXPECT_LT(std::abs(smoke[0]->momx), 100);
+}
+
 TEST_F(SpawnActions, DropItemsAreSetAndReset) {
   mobj_t* mo = Actor();
   mobj_t* other = Spawn(monster);
