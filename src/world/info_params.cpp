@@ -1,12 +1,24 @@
 #include "world/info_params.h"
 
-#include <cmath>
+#include <limits>
 
 #include "Base/m_fixed.h"
 #include "Base/m_numtext.h"
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "Base/sc_tokens.h"
+
+namespace {
+
+// A number beyond the single range is an infinity, as the rounding gives it.
+float SingleOf(long double x) {
+  constexpr long double big = std::numeric_limits<float>::max();
+  if (x > big) return std::numeric_limits<float>::infinity();
+  if (x < -big) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(x);
+}
+
+}  // namespace
 
 TCustomParamList::TCustomParamList(std::string_view text) {
   const auto pieces = SC_SplitParams(text);
@@ -26,7 +38,7 @@ void TCustomParamList::AddConstant(std::string_view text) {
     e.floatvalue = static_cast<float>(e.intvalue);
     e.fixedvalue = static_cast<fixed_t>(static_cast<uint32_t>(e.intvalue) << 16);
   } else {
-    e.floatvalue = static_cast<float>(TextToFloat(text));
+    e.floatvalue = SingleOf(TextToFloat(text));
     e.fixedvalue = FloatToFixed(e.floatvalue);
   }
 }

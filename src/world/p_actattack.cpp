@@ -2,6 +2,8 @@
 // deaths, countdowns and the explosions of barrels, drones and mines.
 #include "world/p_actattack.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "Base/m_defaults.h"
@@ -35,6 +37,15 @@ constexpr fixed_t ATTACKRANGE = 2048 * FRACUNIT;
 constexpr int32_t KILLDAMAGE = 10000;
 constexpr int32_t DRONEEXPLOSIONS = 6;
 constexpr angle_t ONEDEGREE = 11930464;
+// A count from a definition is never trusted to be small.
+constexpr int32_t MAXBULLETS = 1024;
+
+// The turn of one step of a spread's draw: a 256th of the spread as a binary
+// angle. Beyond a full turn the angle wraps; what is no number turns nothing.
+int32_t SpreadStep(float degrees) {
+  if (!std::isfinite(degrees) || std::fabs(degrees) > 1e6f) return 0;
+  return M_Low32(static_cast<int64_t>(static_cast<double>(degrees) * ONEDEGREE)) >> 8;
+}
 
 // The damage of a melee blow: a bound pair drawn between, else the type's.
 int32_t MeleeDamage(mobj_t* actor) {
@@ -44,7 +55,7 @@ int32_t MeleeDamage(mobj_t* actor) {
   int32_t high = p->Count() > 1 ? p->IntVal(1) : low;
   if (low > high) std::swap(low, high);
   if (low == 0 && high == 0) return mobjinfo[actor->type].MeleeDamage;
-  return low + P_ExtRandom() % (high - low + 1);
+  return M_Low32(low + P_ExtRandom() % (int64_t{high} - low + 1));
 }
 
 mobj_t* BigExplosion(mobj_t* actor) {
@@ -92,7 +103,7 @@ void A_BulletAttack(mobj_t* actor, player_t*, pspdef_t*) {
   const fixed_t slope = P_AimAlongLine(actor, actor->angle, ATTACKRANGE);
   P_AttackSound(actor);
   TCustomParamList* p = P_StateParams(actor);
-  const int32_t count = p && p->Count() == 1 ? p->IntVal(0) : MObj_GetDamage(actor);
+  const int32_t count = std::min(p && p->Count() == 1 ? p->IntVal(0) : MObj_GetDamage(actor), MAXBULLETS);
   for (int32_t i = 0; i < count; i++) {
     const int32_t a = P_Random();
     const int32_t b = P_Random();
@@ -109,8 +120,8 @@ void A_CustomBulletAttack(mobj_t* actor, player_t*, pspdef_t*) {
   P_FaceTarget(actor);
   const fixed_t slope = P_AimAlongLine(actor, actor->angle, range);
   P_AttackSound(actor);
-  const int32_t spread = static_cast<int32_t>(static_cast<int64_t>(static_cast<double>(p->FloatVal(0)) * ONEDEGREE)) >> 8;
-  const int32_t count = p->IntVal(1);
+  const int32_t spread = SpreadStep(p->FloatVal(0));
+  const int32_t count = std::min(p->IntVal(1), MAXBULLETS);
   const int32_t damage = p->IntVal(2);
   for (int32_t i = 0; i < count; i++) {
     const angle_t angle = actor->angle - static_cast<angle_t>(spread * ((P_ExtRandom() & 255) - 128));

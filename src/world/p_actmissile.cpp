@@ -65,17 +65,18 @@ struct aim_t {
 
 mobj_t* SpawnCustomMissile(mobj_t* actor, int32_t type, const aim_t& aim) {
   const angle_t sideangle = actor->angle - ANG90;
-  const fixed_t sidex = aim.side * Cosine(sideangle);
-  const fixed_t sidey = aim.side * Sine(sideangle);
+  const fixed_t sidex = M_Low32(int64_t{aim.side} * Cosine(sideangle));
+  const fixed_t sidey = M_Low32(int64_t{aim.side} * Sine(sideangle));
   // The missile's top stays under the actor's ceiling, wherever the actor is.
   const fixed_t typeheight = mobjinfo[type].Height;
-  const fixed_t room = actor->ceilingz - CEILINGGAP - typeheight - actor->z;
-  const fixed_t rise = std::min(aim.height * FRACUNIT, room);
+  const int64_t room = int64_t{actor->ceilingz} - CEILINGGAP - typeheight - actor->z;
+  const fixed_t rise = M_Low32(std::min(int64_t{aim.height} * FRACUNIT, room));
   switch (aim.mode) {
     case 1:
-      return P_SpawnMissileXYZ(actor->x + sidex, actor->y + sidey, actor->z + rise, type, actor->target, actor);
+      return P_SpawnMissileXYZ(M_AddWrap(actor->x, sidex), M_AddWrap(actor->y, sidey), M_AddWrap(actor->z, rise), type,
+                               actor->target, actor);
     case 2: {
-      mobj_t* mo = P_SpawnMissileAngleZ(actor, actor->z + rise, type, actor->angle, 0);
+      mobj_t* mo = P_SpawnMissileAngleZ(actor, M_AddWrap(actor->z, rise), type, actor->angle, 0);
       if (mo) {
         const angle_t pitch = P_DegreesToAngle(aim.pitch);
         mo->momx = FixedMul(Cosine(pitch), mobjinfo[type].Speed);
@@ -85,14 +86,14 @@ mobj_t* SpawnCustomMissile(mobj_t* actor, int32_t type, const aim_t& aim) {
       return mo;
     }
     default: {
-      const fixed_t dz = rise - SPAWNHEIGHT;
-      actor->x += sidex;
-      actor->y += sidey;
-      actor->z += dz;
+      const fixed_t x = actor->x, y = actor->y, z = actor->z;
+      actor->x = M_AddWrap(x, sidex);
+      actor->y = M_AddWrap(y, sidey);
+      actor->z = M_Low32(int64_t{z} + rise - SPAWNHEIGHT);
       mobj_t* mo = P_SpawnMissile(actor, actor->target, type);
-      actor->x -= sidex;
-      actor->y -= sidey;
-      actor->z -= dz;
+      actor->x = x;
+      actor->y = y;
+      actor->z = z;
       return mo;
     }
   }
@@ -103,7 +104,8 @@ mobj_t* SpawnCustomMissile(mobj_t* actor, int32_t type, const aim_t& aim) {
 void P_TurnMissile(mobj_t* mo, angle_t turn) {
   mo->angle += turn;
   const double momx = mo->momx, momy = mo->momy;
-  const fixed_t speed = static_cast<fixed_t>(std::nearbyint(std::sqrt(momx * momx + momy * momy)));
+  const fixed_t speed =
+      static_cast<fixed_t>(std::min(std::nearbyint(std::sqrt(momx * momx + momy * momy)), double{INT32_MAX}));
   mo->momx = FixedMulFloor(speed, Cosine(mo->angle));
   mo->momy = FixedMulFloor(speed, Sine(mo->angle));
 }
@@ -148,9 +150,10 @@ void A_RandomMissile(mobj_t* actor, player_t*, pspdef_t*) {
   P_PromoteMissileSpeed(type, CUSTOMSPEEDLIMIT);
   if (actor->target == nullptr) return;
   // Lowered so that the missile leaves at the actor's own height.
-  actor->z -= SPAWNHEIGHT;
+  const fixed_t z = actor->z;
+  actor->z = M_Low32(int64_t{z} - SPAWNHEIGHT);
   mobj_t* mo = P_SpawnMissile(actor, actor->target, type);
-  actor->z += SPAWNHEIGHT;
+  actor->z = z;
   if (mo == nullptr) return;
   P_TurnMissile(mo, 0);
   PassOwnership(actor, mo, false);

@@ -22,14 +22,16 @@ constexpr int32_t SPAWN_ABSOLUTEPOSITION = 2;
 constexpr int32_t SPAWN_ABSOLUTEANGLE = 4;
 constexpr int32_t SPAWN_ABSOLUTEMOMENTUM = 8;
 constexpr int32_t SPAWN_TRANSFERAMBUSH = 0x100;
+// A count from a definition is never trusted to be small.
+constexpr int32_t MAXPIECES = 1024;
 
 fixed_t Cosine(angle_t a) { return FineCosineTable[a >> ANGLETOFINESHIFT]; }
 fixed_t Sine(angle_t a) { return FineSineTable[a >> ANGLETOFINESHIFT]; }
 
 // (x, y) turned by a, as the item spawner has always turned it.
 void Rotate(fixed_t x, fixed_t y, angle_t a, fixed_t& outx, fixed_t& outy) {
-  outx = FixedMul(x, Cosine(a)) + FixedMul(y, Sine(a));
-  outy = FixedMul(x, Sine(a)) - FixedMul(y, Cosine(a));
+  outx = M_AddWrap(FixedMul(x, Cosine(a)), FixedMul(y, Sine(a)));
+  outy = M_Low32(int64_t{FixedMul(x, Sine(a))} - FixedMul(y, Cosine(a)));
 }
 
 // A type entry resolved, warned about with the action's message when unknown.
@@ -68,7 +70,8 @@ mobj_t* P_SpawnItemEx(mobj_t* actor) {
   fixed_t momx = p->FixedVal(4), momy = p->FixedVal(5);
   if (!(flags & SPAWN_ABSOLUTEMOMENTUM)) Rotate(p->FixedVal(4), p->FixedVal(5), a, momx, momy);
 
-  mobj_t* mo = P_SpawnMobj(actor->x + x, actor->y + y, actor->z + p->FixedVal(3), nullptr, type);
+  mobj_t* mo =
+      P_SpawnMobj(M_AddWrap(actor->x, x), M_AddWrap(actor->y, y), M_AddWrap(actor->z, p->FixedVal(3)), nullptr, type);
   mo->momx = momx;
   mo->momy = momy;
   mo->momz = p->FixedVal(6);
@@ -89,10 +92,11 @@ void A_SpawnItem(mobj_t* actor, player_t*, pspdef_t*) {
   TCustomParamList* p = P_StateParams(actor);
   const int32_t type = ItemType(p, 0, "A_SpawnItem(): Unknown item %s\r\n");
   if (type < 0) return;
-  const fixed_t distance = p->FixedVal(1) + actor->radius + mobjinfo[type].Radius;
+  const fixed_t distance = M_Low32(int64_t{p->FixedVal(1)} + actor->radius + mobjinfo[type].Radius);
   const angle_t a = actor->angle + P_DegreesToAngle(p->IntVal(3));
-  mobj_t* mo = P_SpawnMobj(actor->x + FixedMulFloor(distance, Cosine(a)), actor->y + FixedMulFloor(distance, Sine(a)),
-                           actor->z + p->FixedVal(2), nullptr, type);
+  mobj_t* mo = P_SpawnMobj(M_AddWrap(actor->x, FixedMulFloor(distance, Cosine(a))),
+                           M_AddWrap(actor->y, FixedMulFloor(distance, Sine(a))), M_AddWrap(actor->z, p->FixedVal(2)),
+                           nullptr, type);
   mo->angle = actor->angle;
 }
 
@@ -101,7 +105,7 @@ void A_SpawnDebris(mobj_t* actor, player_t*, pspdef_t*) {
   TCustomParamList* p = P_StateParams(actor);
   const int32_t type = P_ResolveMobjType(p, 0);
   if (type < 0) return;
-  const int32_t count = std::max(p->IntVal(1), 1);
+  const int32_t count = std::clamp(p->IntVal(1), 1, MAXPIECES);
   const fixed_t hfactor = p->FixedVal(2) > 0 ? p->FixedVal(2) : FRACUNIT;
   const fixed_t vfactor = p->FixedVal(3) > 0 ? p->FixedVal(3) : FRACUNIT;
   for (int32_t i = 0; i < count; i++) {
@@ -129,8 +133,8 @@ void A_SpawnSmokeDown(mobj_t* actor, player_t*, pspdef_t*) { SpawnSmoke(actor, O
 
 void A_SpawnSmokeHorz(mobj_t* actor, player_t*, pspdef_t*) {
   if (!P_CheckStateParams(actor, 1)) return;
-  mobj_t* mo = P_SpawnMobj(actor->x, actor->y, actor->z + P_StateParams(actor)->IntVal(0) * FRACUNIT, nullptr,
-                           MT_LAVASMOKE);
+  const fixed_t rise = M_Low32(int64_t{P_StateParams(actor)->IntVal(0)} * FRACUNIT);
+  mobj_t* mo = P_SpawnMobj(actor->x, actor->y, M_AddWrap(actor->z, rise), nullptr, MT_LAVASMOKE);
   const fixed_t speed = (5 - P_ExtRandom() % 3) * FRACUNIT;
   mo->momx = FixedMulFloor(speed, Cosine(actor->angle));
   mo->momy = FixedMulFloor(speed, Sine(actor->angle));

@@ -64,6 +64,19 @@ TEST_F(AttackActions, MeleeNeedsATargetInReachThatIsNoAlly) {
   EXPECT_EQ(hits.size(), 1u) << "reach is the target's radius plus 44 units";
 }
 
+TEST_F(AttackActions, ExtremeEntriesStayInRange) {
+  const char* lists[][2] = {{"A_MeleeAttack", "(0, 2147483647)"},
+                            {"A_CustomBulletAttack", "(1e30, 2000000000, 1, 1)"},
+                            {"A_CustomBulletAttack", "(nan, 3, 1)"},
+                            {"A_BulletAttack", "(2000000000)"}};
+  const actionf_t actions[] = {A_MeleeAttack, A_CustomBulletAttack, A_CustomBulletAttack, A_BulletAttack};
+  for (size_t i = 0; i < std::size(actions); i++) {
+    hits.clear();
+    P_SetMobjState(Attacker(40 * U), ActionState(actions[i], lists[i][1], -1));
+    EXPECT_LE(hits.size(), 1024u) << lists[i][0] << " " << lists[i][1];
+  }
+}
+
 TEST_F(AttackActions, AlliesAreFriendsAndPlayersOutsideDeathmatch) {
   mobj_t* a = Spawn(monster);
   mobj_t* b = Spawn(monster, ONFLOORZ, 128 * U);

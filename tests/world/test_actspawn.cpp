@@ -169,6 +169,18 @@ TEST_F(SpawnActions, DebrisLandsOnTheActorOrSixteenUnitsOnThePositiveSide) {
   }
 }
 
+TEST_F(SpawnActions, HugeCountsAndOffsetsStayBounded) {
+  mobj_t* mo = Actor();
+  P_SetMobjState(mo, ActionState(A_SpawnDebris, "(Item, 2000000000)", -1));
+  EXPECT_EQ(Items().size(), 1024u);
+  for (const char* params : {"(Item, 2000000000, 2000000000, 2000000000, 2000000000, 2000000000)",
+                             "(Item, 32767.99, -32768, 32767.99, 0, 0, 0, 0, 2)"}) {
+    P_SetMobjState(mo, ActionState(A_SpawnItemEx, params, -1));
+    P_SetMobjState(mo, ActionState(A_SpawnItem, params, -1));
+  }
+  EXPECT_EQ(Items().size(), 1024u + 4u);
+}
+
 TEST_F(SpawnActions, SmokeRisesFromTheFloorOrHangsFromTheCeiling) {
   mobj_t* mo = Actor();
   // Each spawn draws once (its look index) before the smoke's own draw.
