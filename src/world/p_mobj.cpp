@@ -50,6 +50,17 @@ const fixed_t FloatBobOffsets[64] = {
 namespace {
 
 constexpr int32_t MAXSTATESTEPS = 1000000;
+// Actions that change state from inside an action nest; a state whose action
+// goes to itself for ever would overflow the stack.
+constexpr int32_t MAXSTATENESTING = 256;
+int32_t statenesting = 0;
+
+struct TStateNesting {
+  TStateNesting() { statenesting++; }
+  ~TStateNesting() { statenesting--; }
+  TStateNesting(const TStateNesting&) = delete;
+  TStateNesting& operator=(const TStateNesting&) = delete;
+};
 constexpr fixed_t MAXSTEPONMOBJ = 24 * FRACUNIT;
 
 // The heights a new object meets: the sloped floor and ceiling of its sector,
@@ -271,6 +282,9 @@ int32_t P_StateTics(const state_t& state) {
 bool P_MobjRemoved(const mobj_t* mo) { return mo->thinker.function == P_ThinkerRemovedMark; }
 
 bool P_SetMobjState(mobj_t* mo, int32_t state) {
+  const TStateNesting nesting;
+  if (statenesting > MAXSTATENESTING)
+    I_Error("P_SetMobjState(): Infinite state cycle detected in object \"%s\"!", Info_GetMobjName(mo->type));
   int32_t steps = 0;
   do {
     if (state == 0) {

@@ -68,6 +68,19 @@ TEST_F(FlowChance, JumpToOffsetZeroStaysGoToOwnLabelReenters) {
   EXPECT_EQ(list->reads, 2);
 }
 
+TEST_F(FlowChance, GoToItselfForEverIsFatalNotAStackOverflow) {
+  const int32_t n = numstates;
+  ActionState(A_GoTo, ("(256, " + Label(n) + ")").c_str(), 5);
+  mobj_t* mo = Spawn(monster);
+  EXPECT_EQ(FatalText([&] { P_SetMobjState(mo, n); }),
+            "P_SetMobjState(): Infinite state cycle detected in object \"Monster\"!");
+  const int32_t m = numstates;
+  ActionState(A_GoTo, ("(256, " + Label(m) + ")").c_str(), 5);
+  EXPECT_EQ(FatalText([&] { P_SetMobjState(mo, m); }),
+            "P_SetMobjState(): Infinite state cycle detected in object \"Monster\"!")
+      << "the nesting count came back down";
+}
+
 TEST_F(FlowChance, ConstantLabelResolvesOnceUncachedEveryCall) {
   static int32_t resolutions;
   resolutions = 0;
