@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../tests/world/map_builder.h"
+#include "../tests/world/room_grid.h"
 #include "Base/c_print.h"
 #include "Base/z_zone.h"
 #include "resources/w_wad.h"
@@ -45,4 +46,13 @@ inline void BenchLoadTables() {
   MObj_Init();
   P_InitThinkers();
   PrintHook = previous;
+}
+
+// One 1024-unit room with the tables, loaded once for the whole program.
+inline void BenchLoadRoomOnce() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  BenchLoadMap(RoomGrid(1, 1, 1024));
+  BenchLoadTables();
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../tests/world/room_grid.h"
 #include "bench_maploader.h"
 #include "Base/c_print.h"
 #include "Base/z_zone.h"
@@ -20,17 +19,8 @@ namespace {
 constexpr int32_t kObjects = 10000;
 constexpr int32_t kRecordSize = 412;
 
-// One 1024-unit room, its blockmap and line groups, and the tables.
-void LoadRoom() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  BenchLoadMap(RoomGrid(1, 1, 1024));
-  BenchLoadTables();
-}
-
 void BM_SpawnAndRemoveMobjs(benchmark::State& state) {
-  LoadRoom();
+  BenchLoadRoomOnce();
   std::vector<mobj_t*> spawned(kObjects);
   for (auto _ : state) {
     for (int32_t i = 0; i < kObjects; i++)
@@ -43,7 +33,7 @@ void BM_SpawnAndRemoveMobjs(benchmark::State& state) {
 BENCHMARK(BM_SpawnAndRemoveMobjs);
 
 void BM_ZoneRecordsOnly(benchmark::State& state) {
-  LoadRoom();
+  BenchLoadRoomOnce();
   std::vector<void*> blocks(kObjects);
   for (auto _ : state) {
     for (int32_t i = 0; i < kObjects; i++) blocks[i] = Z_Malloc(kRecordSize, ZONE_LEVEL, nullptr);

@@ -49,6 +49,7 @@
 #include "world/info.h"
 #include "world/info_owners.h"
 #include "world/info_random.h"
+#include "world/p_actparams.h"
 #include "world/p_init.h"
 #include "world/p_mobj.h"
 #include "world/p_player.h"
@@ -188,6 +189,8 @@ void StartDefinitions() {
   D_AddPatchFilesFromParm("-bex");
   Step("Info_CheckStates: Check states tables\r\n", Info_CheckStates);
   Step("Info_SaveActions: Saving state actions\r\n", Info_SaveActions);
+  // Once here, not at first fire: a run must not depend on what fired before it.
+  P_PromoteStateMissiles();
   D_SetProgress(50);
   for (const std::string& text : DEH_StartUpTexts)
     if (!text.empty()) ConsolePrintf("%s\r\n", text);

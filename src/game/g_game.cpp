@@ -1,3 +1,4 @@
+#include "game/c_console.h"
 #include "game/g_game.h"
 
 #include <cstring>
@@ -194,7 +195,7 @@ void G_InstallWorldHooks() {
   };
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
-                 G_PlayingVanillaDemo};
+                 G_PlayingVanillaDemo, C_QueueCommand};
   P_AutomapClose = AM_Close;
   R_RenderHooks.NetUpdate = NetUpdate;
   R_RenderHooks.LevelShown = [] { return gamescreen == GS_LEVEL; };

@@ -1,9 +1,14 @@
 #include "scripting/ps_main.h"
 
+#include "world/p_scriptvars.h"
+
 // No script compiler yet: nothing to compile.
 void PS_Init() {}
 void PS_CompileAllScripts() {}
 void PS_ShutDown() {}
-void PS_NewWorld() {}
-void PS_NewMap() {}
+void PS_NewWorld() {
+  WorldVariables.Clear();
+  MapVariables.Clear();
+}
+void PS_NewMap() { MapVariables.Clear(); }
 void PS_DrawOverlay() {}

@@ -5,11 +5,9 @@ void PS_Init();
 void PS_CompileAllScripts();
 void PS_ShutDown();
 
-// A new game: world and map variables and the overlay cleared. Nothing until
-// scripts exist.
+// A new game: world and map variables cleared (the overlay once scripts exist).
 void PS_NewWorld();
-// A level load: map variables and the overlay cleared. Nothing until scripts
-// exist.
+// A level load: map variables cleared (the overlay once scripts exist).
 void PS_NewMap();
 // Draws the script overlay onto the frame; nothing until scripts exist.
 void PS_DrawOverlay();

@@ -52,3 +52,7 @@ bool P_InCompatibilityMode() {
 }
 
 bool P_PlayingVanillaDemo() { return G_FlowHooks.PlayingVanillaDemo && G_FlowHooks.PlayingVanillaDemo(); }
+
+void P_QueueConsoleCommand(const std::string& line) {
+  if (G_FlowHooks.QueueConsoleCommand) G_FlowHooks.QueueConsoleCommand(line);
+}

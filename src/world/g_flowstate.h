@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int32_t MAXPLAYERS = 4;
 
@@ -72,13 +73,15 @@ extern levelstatistics_t levelstatistics;
 
 // The game flow's calls from the world, installed by the game library at
 // start-up. Nil: completing a level does nothing, compatibility mode is the
-// compatibilitymode setting, and no vanilla demo plays.
+// compatibilitymode setting, no vanilla demo plays and no console command is
+// queued.
 struct gameflowhooks_t {
   void (*CompleteLevel)();
   void (*CompleteLevelSecret)();
   void (*CompleteLevelTo)(int32_t map);
   bool (*InCompatibilityMode)();
   bool (*PlayingVanillaDemo)();
+  void (*QueueConsoleCommand)(const std::string& line);
 };
 extern gameflowhooks_t G_FlowHooks;
 
@@ -87,3 +90,5 @@ void P_CompleteLevelSecret();
 void P_CompleteLevelTo(int32_t map);
 bool P_InCompatibilityMode();
 bool P_PlayingVanillaDemo();
+// Runs the line at the console's next event pass.
+void P_QueueConsoleCommand(const std::string& line);

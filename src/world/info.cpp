@@ -5,6 +5,7 @@
 #include "Base/m_lists.h"
 #include "Base/m_mem.h"
 #include "world/info_builtin.h"
+#include "world/info_params.h"
 #include "world/info_lookup.h"
 
 state_t* states = nullptr;
@@ -13,7 +14,6 @@ uint32_t* sprnames = nullptr;
 int32_t numsprites = 0;
 mobjinfo_t* mobjinfo = nullptr;
 int32_t nummobjtypes = 0;
-void (*Info_FreeStateParams)(TCustomParamList* params) = nullptr;
 
 namespace {
 
@@ -195,10 +195,7 @@ void Info_ShutDown() {
   Info_ShutDownEditorNumberCache();
   for (int32_t i = 0; i < numstates; ++i) {
     state_t& st = states[i];
-    if (st.params != nullptr && Info_FreeStateParams != nullptr) {
-      Info_FreeStateParams(st.params);
-      st.params = nullptr;
-    }
+    FreeAndClear(st.params);
     FreeAndClear(st.owners);
     FreeAndClear(st.dlights);
     FreeAndClear(st.voxels);

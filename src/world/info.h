@@ -53,7 +53,3 @@ int32_t Info_AppendSpriteWord(uint32_t word);
 // Frees the tables, every list of every state, the editor-number cache and
 // the alias list.
 void Info_ShutDown();
-
-// Frees a state's parameter list; set by the layer that builds the lists.
-// Nil leaves them (nothing builds one before it is set).
-extern void (*Info_FreeStateParams)(TCustomParamList* params);

@@ -12,3 +12,6 @@ void P_DeathSound(mobj_t* mo);
 void P_SoundNum(mobj_t* mo, int32_t sound);
 // The type's see sound from the object. Nothing yet.
 void P_SeeSound(mobj_t* mo);
+// The type's attack and melee sounds from the object. Nothing yet.
+void P_AttackSound(mobj_t* mo);
+void P_MeleeSound(mobj_t* mo);

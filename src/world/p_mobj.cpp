@@ -17,6 +17,7 @@
 #include "world/info_lookup.h"
 #include "world/p_commonsounds.h"
 #include "world/p_3dfloors.h"
+#include "world/info_params.h"
 #include "world/p_customparams.h"
 #include "world/p_maplink.h"
 #include "world/p_maputl.h"
@@ -45,11 +46,21 @@ const fixed_t FloatBobOffsets[64] = {
     -405280,  -370728,  -332605,  -291279,  -247148,  -200637,  -152193,  -102284,  -51389,
 };
 
-void (*P_SetStateParamsActor)(TCustomParamList* params, mobj_t* actor) = nullptr;
 
 namespace {
 
 constexpr int32_t MAXSTATESTEPS = 1000000;
+// Actions that change state from inside an action nest; a state whose action
+// goes to itself for ever would overflow the stack.
+constexpr int32_t MAXSTATENESTING = 256;
+int32_t statenesting = 0;
+
+struct TStateNesting {
+  TStateNesting() { statenesting++; }
+  ~TStateNesting() { statenesting--; }
+  TStateNesting(const TStateNesting&) = delete;
+  TStateNesting& operator=(const TStateNesting&) = delete;
+};
 constexpr fixed_t MAXSTEPONMOBJ = 24 * FRACUNIT;
 
 // The heights a new object meets: the sloped floor and ceiling of its sector,
@@ -271,6 +282,9 @@ int32_t P_StateTics(const state_t& state) {
 bool P_MobjRemoved(const mobj_t* mo) { return mo->thinker.function == P_ThinkerRemovedMark; }
 
 bool P_SetMobjState(mobj_t* mo, int32_t state) {
+  const TStateNesting nesting;
+  if (statenesting > MAXSTATENESTING)
+    I_Error("P_SetMobjState(): Infinite state cycle detected in object \"%s\"!", Info_GetMobjName(mo->type));
   int32_t steps = 0;
   do {
     if (state == 0) {
@@ -289,7 +303,7 @@ bool P_SetMobjState(mobj_t* mo, int32_t state) {
     mo->sprite = st.sprite;
     mo->frame = st.frame;
     if (st.action) {
-      if (st.params && P_SetStateParamsActor) P_SetStateParamsActor(st.params, mo);
+      if (st.params) st.params->SetActor(mo);
       st.action(mo, nullptr, nullptr);
       // An action that removed the object ends the chain: another step could
       // remove it twice or link the freed record back into the map.

@@ -80,9 +80,6 @@ void P_ClearItemRespawnQueue();
 // The tics after a pickup's removal before it returns.
 constexpr int32_t ITEMRESPAWNTICS = 1050;
 
-// The hook that points a state's parameter list at the actor before its action
-// runs; the layer that builds parameter lists sets it. Nil skips it.
-extern void (*P_SetStateParamsActor)(TCustomParamList* params, mobj_t* actor);
 
 // Creates the key index (TMobjList) and registers "spawnmobj, p_spawnmobj" and
 // "summon" (once per process).

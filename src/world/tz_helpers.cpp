@@ -23,3 +23,5 @@ std::string TZ_HelpPrompt(int32_t episode, int32_t map) {
 mobj_t* TZ_SpawnSoundSource(fixed_t, fixed_t, const char*) { return nullptr; }
 
 void TZ_SpawnBloodSplat(fixed_t, fixed_t, fixed_t) {}
+
+mobj_t* TZ_SpawnBigExplosion(fixed_t, fixed_t, fixed_t) { return nullptr; }

@@ -18,3 +18,6 @@ void TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z);
 // An invisible object at (x, y) that plays the sound; nil when none can be
 // spawned. Spawns nothing yet.
 mobj_t* TZ_SpawnSoundSource(fixed_t x, fixed_t y, const char* sound);
+// The game's big explosion at (x, y, z); nil when none spawned. Spawns
+// nothing yet.
+mobj_t* TZ_SpawnBigExplosion(fixed_t x, fixed_t y, fixed_t z);

@@ -377,6 +377,8 @@ TEST_F(GameFlow, TheWorldReachesTheFlowThroughTheInstalledHooks) {
     ExternalFilesAdded = added;
     EXPECT_EQ(R_RenderHooks.ExternalFilesAdded(), added);
   }
+  // An action's console command goes to the console's queue.
+  EXPECT_EQ(G_FlowHooks.QueueConsoleCommand, &C_QueueCommand);
   G_FlowHooks = {};
 }
 

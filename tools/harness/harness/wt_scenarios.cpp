@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "Base/d_types.h"
 #include "two_rooms.h"
 #include "world/info.h"
+#include "world/info_actions.h"
 #include "world/info_lookup.h"
+#include "world/info_params.h"
 #include "world/p_ceilings.h"
 #include "world/p_doors.h"
 #include "world/p_floor.h"
@@ -230,6 +233,57 @@ void DoorsAndLiftsObjects() {
   P_StartPlatforms(&liftline, PLAT_PERPETUALRAISE, 0);
 }
 
+// A state of the tics and action with its parameter text.
+int32_t ActionState(int32_t tics, actionf_t action, const char* params, int32_t next) {
+  const int32_t n = Info_GetNewState();
+  states[n].tics = tics;
+  states[n].action = action;
+  states[n].params = params ? new TCustomParamList(params) : nullptr;
+  states[n].nextstate = static_cast<uint16_t>(next);
+  return n;
+}
+
+// A monster in the right room that counts its rounds in a custom parameter,
+// then by chance either fires at player 0's ship or sheds debris; after 20
+// rounds it only sheds.
+void ActionsObjects() {
+  const int32_t chipgone = ActionState(20, nullptr, nullptr, 0);
+  const int32_t chip = Info_GetNewMobjInfo();
+  Info_SetMobjName(chip, "Debris Chip");
+  mobjinfo[chip].SpawnState = chipgone;
+  mobjinfo[chip].Radius = 2 * U;
+  mobjinfo[chip].Height = 2 * U;
+  mobjinfo[chip].Flags = MF_NOBLOCKMAP | MF_DROPOFF;
+  mobjinfo[chip].Alpha = mobjinfo[chip].Scale = U;
+  const int32_t burn = ActionState(6, nullptr, nullptr, 0);
+  const int32_t shot = MissileType("Action Shot", burn);
+  mobjinfo[shot].Speed = 12;  // whole units: the missile action promotes it
+  // The first move cuts a lasting state to a tic: the flight goes on in a ring.
+  states[mobjinfo[shot].SpawnState].nextstate = static_cast<uint16_t>(mobjinfo[shot].SpawnState);
+
+  const int32_t count = numstates;
+  const int32_t choose = count + 1, fire = count + 2, shed = count + 3, chance = count + 4;
+  ActionState(4, A_AddCustomParam, "(ROUNDS, 1)", choose);
+  const std::string toshed = "(ROUNDS, 20, S_NULL+" + std::to_string(shed) + ")";
+  ActionState(0, A_GoToIfCustomParamGreater, toshed.c_str(), chance);
+  ActionState(6, A_CustomMissile, "(\"Action Shot\", 24, 8, 5, 0)", count);
+  ActionState(5, A_SpawnDebris, "(\"Debris Chip\", 2, 0.5)", count);
+  ActionState(3, A_Jump, "(96, -1)", fire);  // back to shed, else on to fire
+
+  const int32_t monster = Info_GetNewMobjInfo();
+  Info_SetMobjName(monster, "Counter");
+  mobjinfo_t& info = mobjinfo[monster];
+  info.SpawnState = count;
+  info.SpawnHealth = 1000;
+  info.Radius = 20 * U;
+  info.Height = 56 * U;
+  info.Flags = MF_SOLID | MF_SHOOTABLE;
+  info.Alpha = info.Scale = U;
+  mobj_t* mo = P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, monster);
+  mo->angle = ANG180;
+  mo->target = players[0].mo;
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -237,6 +291,7 @@ const tracescenario_t SCENARIOS[] = {
     {"pickups", TwoRoomsMap, PickupsObjects, "80 0 forwardmove=50\n40 0 forwardmove=-10 angleturn=300\n", 120},
     {"movers", TwoRoomsMap, MoversObjects, "300 0 forwardmove=20 angleturn=150\n", 300},
     {"doorsandlifts", TwoRoomsMap, DoorsAndLiftsObjects, "300 0 forwardmove=10 angleturn=100\n", 300},
+    {"actions", TwoRoomsMap, ActionsObjects, "200 0 forwardmove=15 angleturn=100\n150 0 sidemove=20\n", 350},
 };
 
 }  // namespace
