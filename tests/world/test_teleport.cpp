@@ -4,6 +4,7 @@
 
 #include "Base/tables.h"
 #include "line_fixture.h"
+#include "slab_map.h"
 #include "world/info_enums.h"
 #include "world/p_maputl.h"
 #include "world/p_teleport.h"
@@ -179,6 +180,32 @@ TEST_F(Teleports, LinesSendMonstersOnlyWhereTheTableSays) {
   Line(210);
   EXPECT_TRUE(P_UseSpecialLine(ship, &Lines[5], 0));
   EXPECT_EQ(ship->x, 384 * U);
+}
+
+}  // namespace
+
+namespace {
+
+// The marker stands on a slab: the thing takes the marker's floor and
+// ceiling and keeps its height above the floor it left.
+class SlabTeleport : public TMobjTest {
+ protected:
+  TMapBuilder Map() override { return SlabMap(); }
+};
+
+TEST_F(SlabTeleport, AMarkerOnASlabLiftsTheThingOntoIt) {
+  P_Setup3dFloors();
+  mobj_t* marker = Spawn(MT_TELEPORTMAN, 100 * U, 200 * U, 200 * U);
+  marker->floorz = 96 * U;
+  marker->ceilingz = 256 * U;
+  mobj_t* thing = Spawn(NewType(), 0, 50 * U, 50 * U);
+  thing->z = 10 * U;
+  line_t line{};
+  line.Tag = 5;
+  ASSERT_TRUE(P_TeleportToMarker(&line, 0, thing));
+  EXPECT_EQ(thing->floorz, 96 * U);
+  EXPECT_EQ(thing->ceilingz, 256 * U);
+  EXPECT_EQ(thing->z, 106 * U);
 }
 
 }  // namespace
