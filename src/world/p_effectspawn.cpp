@@ -8,12 +8,13 @@
 #include "world/p_ceilings.h"
 #include "world/p_doors.h"
 #include "world/p_level.h"
+#include "world/p_linespecials.h"
 #include "world/p_lights.h"
 #include "world/p_mapeffects.h"
 #include "world/p_maputl.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_plats.h"
-#include "world/p_scrollers.h"
+#include "world/p_scroll.h"
 #include "world/p_sectors.h"
 #include "world/p_switch.h"
 #include "world/r_geometry.h"
@@ -181,7 +182,12 @@ void SpawnLineSpecial(line_t& line) {
       return;
     }
     default:
-      if (!SetsSectorProperty(line.Special)) return;
+      if (!SetsSectorProperty(line.Special)) {
+        if (devparm && !P_IsKnownLineSpecial(line.Special))
+          I_Warning("P_SpawnSpecials(): Line %d has unknown special %d\r\n", static_cast<int32_t>(&line - Lines),
+                    line.Special);
+        return;
+      }
       for (int32_t s = P_FindSectorFromLineTag(&line, -1); s >= 0; s = P_FindSectorFromLineTag(&line, s))
         SetSectorProperty(line, Sectors[s]);
       return;

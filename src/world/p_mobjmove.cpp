@@ -47,10 +47,6 @@ int32_t CheckSpecialLineCount = 0;
 
 void (*PS_EventCrossLine)(mobj_t* mo, int32_t linenum, int32_t oldside) = nullptr;
 
-void P_CrossSpecialLine(int32_t, int32_t, mobj_t*) {}
-void P_ShootSpecialLine(mobj_t*, line_t*) {}
-bool P_UseSpecialLine(mobj_t*, line_t*, int32_t) { return false; }
-
 namespace {
 
 constexpr int16_t ML_BLOCKING = 0x0001;

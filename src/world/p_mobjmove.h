@@ -55,13 +55,13 @@ bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y);
 // when it no longer fits.
 bool P_FitMobjHeight(mobj_t* mo);
 
-// Line specials: the object crossed the line from old side (0 front, 1 back).
-// Nothing yet.
+// Line specials (p_linespecials.cpp): the object crossed the line from old
+// side (0 front, 1 back).
 void P_CrossSpecialLine(int32_t linenum, int32_t oldside, mobj_t* mo);
-// The object shot the line. Nothing yet.
+// The object shot the line.
 void P_ShootSpecialLine(mobj_t* mo, line_t* line);
 // The object uses the line from the side (0 front, 1 back); true when the
-// line took the use. Nothing takes it yet: false.
+// line took the use.
 bool P_UseSpecialLine(mobj_t* mo, line_t* line, int32_t side);
 // The script event of a crossed line (flag 0x400); the scripting layer sets
 // it. Nil does nothing.

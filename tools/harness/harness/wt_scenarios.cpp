@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Base/d_types.h"
+#include "strip_map.h"
 #include "two_rooms.h"
 #include "world/info.h"
 #include "world/info_actions.h"
@@ -284,6 +285,26 @@ void ActionsObjects() {
   mo->target = players[0].mo;
 }
 
+// Three rooms in a row. The player starts in the east room heading west:
+// crossing into the middle room it sets off a repeatable lift there, and
+// crossing on into the west room a silent teleport sends it back east to the
+// marker. The west floor carries westward and a point source in the east room
+// pushes ships away.
+TMapBuilder LineSpecialsMap() {
+  TMapBuilder map = StripMap({{256, 0, 128}, {512, 24, 128}, {768, 0, 128}});
+  map.sectors[0].tag = 4;
+  map.sectors[1].tag = 2;
+  map.sectors[2].tag = 3;
+  map.sectors[2].special = 0x200;
+  const int16_t lines[][3] = {{0, 252, 4}, {1, 226, 3}, {5, 88, 2}, {2, 208, 3}};
+  for (const auto& l : lines) {
+    map.lines[static_cast<size_t>(l[0])].special = l[1];
+    map.lines[static_cast<size_t>(l[0])].tag = l[2];
+  }
+  map.things = {{720, 128, 180, 1, 7}, {700, 100, 180, 14, 7}, {600, 200, 0, 5001, 7}};
+  return map;
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -292,6 +313,7 @@ const tracescenario_t SCENARIOS[] = {
     {"movers", TwoRoomsMap, MoversObjects, "300 0 forwardmove=20 angleturn=150\n", 300},
     {"doorsandlifts", TwoRoomsMap, DoorsAndLiftsObjects, "300 0 forwardmove=10 angleturn=100\n", 300},
     {"actions", TwoRoomsMap, ActionsObjects, "200 0 forwardmove=15 angleturn=100\n150 0 sidemove=20\n", 350},
+    {"linespecials", LineSpecialsMap, nullptr, "250 0 forwardmove=25\n", 250},
 };
 
 }  // namespace
