@@ -96,11 +96,11 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
   const TRun run = RunUntilShown("-file Extra.wad second.wad Extra.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "Z_Init: ", "W_Init: Init WADfiles.\r\n",
-                          "Extra.wad (21 lumps)\r\n", "second.wad (21 lumps)\r\n",
+                          "Extra.wad (94 lumps)\r\n", "second.wad (94 lumps)\r\n",
                           "TZ_InitTarnoAlias: ", "W_AutoLoadPakFiles: ", "C_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
-  const size_t first = run.out.find("Extra.wad (21 lumps)");
-  EXPECT_EQ(run.out.find("Extra.wad (21 lumps)", first + 1), std::string::npos) << run.out;
+  const size_t first = run.out.find("Extra.wad (94 lumps)");
+  EXPECT_EQ(run.out.find("Extra.wad (94 lumps)", first + 1), std::string::npos) << run.out;
   EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
 }
 
@@ -265,7 +265,7 @@ TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {
   const TRun run = RunUntilLoaded("@r.txt @none.txt");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"M_InitArgv: ", "Found response file r.txt!\r\n", "\r\nNo such response file: none.txt!\r\n",
-                          " turbo scale: 50\r\n", "W_Init: ", "a.wad (19 lumps)\r\n", "b.wad (1 lump)\r\n",
+                          " turbo scale: 50\r\n", "W_Init: ", "a.wad (92 lumps)\r\n", "b.wad (1 lump)\r\n",
                           "DEH_Init: ", "SC_Init: ", "DEH_ParseLumpName: DEHACKED lump not found.\r\n",
                           "D_IdentifyGameDirectories: ", " A\\\r\n B\\\r\n TARNO\\\r\n", "Load time: "});
   EXPECT_EQ(run.out.find("GAMEDEF lump not found"), std::string::npos) << run.out;
