@@ -48,7 +48,7 @@ void M_CheatSequenceFromBytes(std::span<const uint8_t> bytes, std::string& resul
 }
 
 void get_cheatseq_string(int32_t index, std::string& result) {
-  if (index != 0) I_Error("get_cheatseq_string(): invalid parameter: %d", index);
+  if (index != 0) I_Error("get_cheatseq_string(): invalid parameter: %d\r\n", index);
   result.clear();
 }
 
