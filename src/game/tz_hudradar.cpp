@@ -74,7 +74,9 @@ void TZ_DrawRadar(int32_t cx, int32_t cy, int32_t r) {
       const int32_t dx = RadarPixels(self->x, mo->x);
       const int32_t dy = RadarPixels(self->y, mo->y);
       if (dx * dx + dy * dy > r * r) continue;
-      TZ_PutHudPixel(cx + FixedMul(dy, sine) - FixedMul(dx, cosine), cy + FixedMul(dx, sine) + FixedMul(dy, cosine), colour);
+      // Rounded down: a quarter turn's cosine of -3 moves a pixel behind one column.
+      TZ_PutHudPixel(cx + FixedMulFloor(dy, sine) - FixedMulFloor(dx, cosine),
+                     cy + FixedMulFloor(dx, sine) + FixedMulFloor(dy, cosine), colour);
     }
   };
   plot(tzhud.friends, BlueColorIndex);
