@@ -405,6 +405,78 @@ TEST_F(CockpitHud, LayoutFollowsScreenBlocksTheAutomapAndDeath) {
   EXPECT_EQ(ScreenBuffers[0][0], 9);
 }
 
+TEST_F(CockpitHud, StatusBarPlacesEachPiece) {
+  struct Case {
+    const char* what;
+    std::function<void(player_t&)> set;
+    int32_t x, y;
+    uint8_t colour;
+  } cases[] = {
+      {"weapon 2 picture", [](player_t& p) { p.readyweapon = wp_standardepc; }, 5, 163, 42},
+      {"a weapon past 8 shows picture 0", [](player_t& p) { p.readyweapon = weapontype_t(12); }, 5, 163, 41},
+      {"upgraded picture", [](player_t& p) { p.readyweapon = wp_enchancedepc; }, 5, 163, 48},
+      {"upgraded number on slot 1", [](player_t& p) { p.readyweapon = wp_superepc; }, 14, 190, 82},
+      {"cannon level 1", [](player_t& p) { p.readyweapon = wp_neutroncannons; }, 60, 163, 81},
+      {"cannon level 4",
+       [](player_t& p) { p.readyweapon = wp_neutroncannons, p.neutronpowerups = 6; }, 60, 163, 84},
+      {"spreader level 2",
+       [](player_t& p) { p.readyweapon = wp_plasmaspreader, p.spreaderpowerups = 1; }, 60, 163, 82},
+      {"owned number", [](player_t& p) { p.weaponowned[4] = 1; }, 38, 190, 65},
+      {"missing number", [](player_t&) {}, 46, 190, 76},
+      {"ammo type 0 icon", [](player_t& p) { p.readyweapon = wp_standardepc; }, 75, 167, 111},
+      {"ammo type 1 icon", [](player_t& p) { p.readyweapon = wp_seekingmissiles; }, 124, 167, 114},
+      {"ammo type 2 icon", [](player_t& p) { p.readyweapon = wp_phasetorpedoes; }, 75, 178, 112},
+      {"ammo type 3 icon", [](player_t& p) { p.readyweapon = wp_nuke; }, 124, 178, 113},
+      {"key bar", [](player_t&) {}, 11, 151, 161},
+      {"key 3", [](player_t& p) { p.cards[2] = 1; }, 29, 153, 172},
+      {"no key 3", [](player_t&) {}, 29, 153, 161},
+      {"threat off", [](player_t& p) { p.lowshield = 1; }, 290, 175, 90},
+      {"threat on", [](player_t& p) { p.lowshield = 1, leveltime = 16; }, 290, 175, 91},
+      {"plasma icon", [](player_t&) {}, 282, 0, 140},
+      {"shield bar", [](player_t& p) { p.health = 100; }, 189, 173, 101},
+  };
+  screenblocks = 10;
+  for (const Case& c : cases) {
+    players[0] = {};
+    players[0].mo = &ship;
+    players[0].readyweapon = wp_gravitywave;
+    leveltime = 0;
+    c.set(players[0]);
+    interpolateonce = true;
+    TZ_DrawTarnoHud();
+    EXPECT_EQ(At(c.x, c.y), c.colour) << c.what;
+  }
+}
+
+TEST_F(CockpitHud, DeadPlayerSeesTheMessageEvenWithoutAHud) {
+  screenblocks = 14;
+  players[0].playerstate = PST_DEAD;
+  interpolateonce = true;
+  TZ_DrawTarnoHud();
+  std::fill_n(ScreenBuffers[4], 64000, 0);
+  MN_DrawCenteredText(76, "PRESS SPACE\r\nTO RESTART LEVEL", 4);
+  EXPECT_TRUE(std::equal(ScreenBuffers[3], ScreenBuffers[3] + 64000, ScreenBuffers[4]));
+  EXPECT_NE(std::count(ScreenBuffers[3] + 76 * 320, ScreenBuffers[3] + 77 * 320, 0), 320);
+  EXPECT_NE(std::count(ScreenBuffers[3] + 90 * 320, ScreenBuffers[3] + 91 * 320, 0), 320) << "second line";
+}
+
+TEST_F(CockpitHud, PlasmaBombsAndChargesAreTwoDigits) {
+  players[0].plasmabombs = 3;
+  players[0].readyweapon = wp_gravitywave;
+  players[0].gravitywavecharge = 7;
+  screenblocks = 10;
+  interpolateonce = true;
+  TZ_DrawTarnoHud();
+  std::copy_n(ScreenBuffers[3], 64000, ScreenBuffers[4]);
+  // The same places drawn again from the texts they should show.
+  MN_DrawText(305, 4, "03", 4);
+  MN_DrawText(55, 175, "07", 4);
+  EXPECT_TRUE(std::equal(ScreenBuffers[3], ScreenBuffers[3] + 64000, ScreenBuffers[4]));
+  Clear();
+  MN_DrawText(305, 4, "03", 3);
+  EXPECT_NE(std::count(ScreenBuffers[3], ScreenBuffers[3] + 64000, 0), 64000);
+}
+
 // One player's state for the pictures of every layout.
 void Equip(player_t& p) {
   p.health = 50, p.armorpoints = 75, p.energy = 100;
