@@ -1,7 +1,16 @@
 #include "game/am_map.h"
 
-// No automap yet.
-void AM_Init() {}
+namespace {
+
+constexpr auto MapCheatBytes = M_StoredCheat<0>("iddt");
+
+}  // namespace
+
+int32_t automapcheatlevel = 0;
+cheatseq_t automapcheat;
+
+// No automap yet beyond its cheat.
+void AM_Init() { M_CheatSequenceFromBytes(MapCheatBytes, automapcheat.sequence); }
 void AM_ShutDown() {}
 bool AM_Responder(const event_t&) { return false; }
 

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "game/m_cheat.h"
+
+// Builds the map cheat sequence.
 void AM_Init();
 void AM_ShutDown();
 
@@ -18,3 +21,8 @@ void AM_Tick();
 void AM_DrawMap();
 // Turns the automap off.
 void AM_Close();
+
+// The map cheat: 1 shows every line, 2 also every map object. Its sequence is
+// matched by the status bar.
+extern int32_t automapcheatlevel;
+extern cheatseq_t automapcheat;

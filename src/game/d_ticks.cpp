@@ -18,6 +18,7 @@
 
 bool singletics = false;
 int32_t lastticclock = 0;
+bool interpolateonce = true;
 
 namespace {
 
@@ -33,7 +34,6 @@ int32_t oldnettics = 0;
 
 // Interpolated frames of the current wait.
 bool frameinterpolated = false;
-bool interpolateonce = false;
 bool interpolationstored = false;
 
 int32_t LowTic() {

@@ -21,6 +21,10 @@ int32_t D_CountTics(int32_t real, int32_t avail);
 // The clock as 16.16 tics when the last tic ran, for the interpolation.
 extern int32_t lastticclock;
 
+// Set on the frame drawn after tics ran and on the first interpolated frame
+// of each wait: the HUD composes its picture only then.
+extern bool interpolateonce;
+
 // What the runners call for each tic and frame, in this order. Tests put
 // their own in.
 struct TTicCalls {

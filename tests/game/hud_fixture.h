@@ -38,13 +38,54 @@ inline void AddMenuArrowLumps(TWadWriter& wad) {
   AddLump(wad, "TARNOINF", "LARROW=LeftArrow\r\nRARROW=RightArrow\r\n");
 }
 
-// The lumps start-up needs for the fonts and the menus: "TNT1A0", a first
-// glyph of each font and the arrows.
+// Pictures by the names the HUD asks for: longer names than a lump's 8
+// characters become lumps "HUDnnn" with a line of the alias lump "TARNOINF",
+// as the converted game data has them.
+template <typename TPicture>
+inline void AddHudPictures(TWadWriter& wad, const std::vector<std::string>& names, TPicture picture) {
+  std::string aliases;
+  for (size_t i = 0; i < names.size(); i++) {
+    if (names[i].size() <= 8) {
+      AddLump(wad, names[i], picture(names[i]));
+      continue;
+    }
+    const std::string lump = FormatText("HUD%.3d", static_cast<int32_t>(i));
+    AddLump(wad, lump, picture(names[i]));
+    aliases += lump + "=" + names[i] + "\r\n";
+  }
+  if (!aliases.empty()) AddLump(wad, "TARNOINF", aliases);
+}
+
+// Every picture the cockpit HUD and the status bar load.
+inline std::vector<std::string> TarnoHudPictureNames() {
+  std::vector<std::string> names = {"COCKPIT", "StatusBarImage", "EnhancedEPCWeaponPicture",
+                                    "SuperEPCWeaponPicture", "ThreatOffMap", "ThreatOnMap", "ArmourBar",
+                                    "ShieldBar", "EnergyBar", "PlasmaIcon", "CrossHair", "CKEYBAR", "SKEYBAR"};
+  for (int32_t i = 1; i <= 7; i++)
+    for (const char* format : {"Weapon%dImage", "WeaponNumOn%d", "WeaponNumOff%d", "WeaponNumUse%d"})
+      names.push_back(FormatText(format, i));
+  for (int32_t i = 1; i <= 4; i++) names.push_back(FormatText("StatAmmo%d", i));
+  for (int32_t i = 1; i <= 5; i++) names.push_back(FormatText("PowerUpIcon[%d]", i));
+  for (int32_t i = 1; i <= 6; i++) names.push_back(FormatText("CrossLock%d", i));
+  for (int32_t i = 0; i <= 5; i++) names.push_back(FormatText("STKEYS%d", i));
+  for (int32_t c = '0'; c <= '9'; c++) names.push_back(FormatText("FNTA%.3d", c));
+  return names;
+}
+
+// Each one transparent pixel, so that start-up finishes and the view stays
+// as drawn.
+inline void AddTarnoHudLumps(TWadWriter& wad) {
+  AddHudPictures(wad, TarnoHudPictureNames(), [](const std::string&) { return EmptyPicture(); });
+}
+
+// The lumps start-up needs for the fonts, the menus and the HUD: "TNT1A0",
+// a first glyph of each font, the arrows and the HUD's pictures.
 inline void AddHudFontLumps(TWadWriter& wad) {
   AddLump(wad, "TNT1A0", EmptyPicture());
   for (const char* prefix : {"FNTA", "BIGFA", "BIGFB", "BIGFC", "DOSSB"})
     AddLump(wad, FormatText("%s033", prefix), PlainPatch(5, 6, 33));
   AddMenuArrowLumps(wad);
+  AddTarnoHudLumps(wad);
 }
 
 // The width of a fixture glyph: 5 for letters, 3 for digits, 2 for the rest.

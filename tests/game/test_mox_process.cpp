@@ -98,11 +98,11 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
   const TRun run = RunUntilShown("-file Extra.wad second.wad Extra.wad");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"PAK_InitFileSystem: ", "Z_Init: ", "W_Init: Init WADfiles.\r\n",
-                          "Extra.wad (24 lumps)\r\n", "second.wad (24 lumps)\r\n",
+                          "Extra.wad (97 lumps)\r\n", "second.wad (97 lumps)\r\n",
                           "TZ_InitTarnoAlias: ", "W_AutoLoadPakFiles: ", "C_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
-  const size_t first = run.out.find("Extra.wad (24 lumps)");
-  EXPECT_EQ(run.out.find("Extra.wad (24 lumps)", first + 1), std::string::npos) << run.out;
+  const size_t first = run.out.find("Extra.wad (97 lumps)");
+  EXPECT_EQ(run.out.find("Extra.wad (97 lumps)", first + 1), std::string::npos) << run.out;
   EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
 }
 
@@ -267,7 +267,7 @@ TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {
   const TRun run = RunUntilLoaded("@r.txt @none.txt");
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"M_InitArgv: ", "Found response file r.txt!\r\n", "\r\nNo such response file: none.txt!\r\n",
-                          " turbo scale: 50\r\n", "W_Init: ", "a.wad (22 lumps)\r\n", "b.wad (1 lump)\r\n",
+                          " turbo scale: 50\r\n", "W_Init: ", "a.wad (95 lumps)\r\n", "b.wad (1 lump)\r\n",
                           "DEH_Init: ", "SC_Init: ", "DEH_ParseLumpName: DEHACKED lump not found.\r\n",
                           "D_IdentifyGameDirectories: ", " A\\\r\n B\\\r\n TARNO\\\r\n", "Load time: "});
   EXPECT_EQ(run.out.find("GAMEDEF lump not found"), std::string::npos) << run.out;
