@@ -1,7 +1,5 @@
 #include "game/m_loadsave.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -9,7 +7,7 @@
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
-#include "Base/m_files.h"
+#include "Base/m_stream.h"
 #include "Base/m_format.h"
 #include "Base/m_strings.h"
 #include "game/d_net.h"
@@ -46,14 +44,13 @@ bool ReadSlot(int32_t slot) {
   thumbnail_t& thumbnail = savegamethumbnails[slot];
   description.clear();
   thumbnail.fill(0);
-  int fd = -1;
-  if (!OpenFileRec(fd, SlotFile(slot), 1)) return false;
+  TFile file(SlotFile(slot), 1);
+  if (file.IOResult() != 0) return false;
   char text[SAVESTRINGSIZE];
-  const ssize_t got = pread(fd, text, sizeof text, 0);
+  const int32_t got = file.Read(text, SAVESTRINGSIZE);
   if (got > 0) description.assign(text, strnlen(text, static_cast<size_t>(got)));
-  if (pread(fd, thumbnail.data(), thumbnail.size(), THUMBNAILOFFSET) != static_cast<ssize_t>(thumbnail.size()))
+  if (file.Seek(THUMBNAILOFFSET, 0) != THUMBNAILOFFSET || file.Read(thumbnail.data(), THUMBNAILSIZE) != THUMBNAILSIZE)
     thumbnail.fill(0);
-  close(fd);
   return true;
 }
 
