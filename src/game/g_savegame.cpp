@@ -13,6 +13,7 @@
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/g_save.h"
+#include "game/mn_thumbnail.h"
 #include "world/p_levelinfo.h"
 #include "world/p_saveblocks.h"
 #include "world/p_setup.h"
@@ -70,7 +71,7 @@ std::string G_SaveGameHeaderBytes(const savegameheader_t& h) {
   std::string version = VersionText(h.version);
   version.resize(VERSIONSIZE, ' ');
   std::memcpy(out.data() + SAVESTRINGSIZE, version.data(), VERSIONSIZE);
-  // The thumbnail stays zero until the menus make one.
+  std::memcpy(out.data() + SAVESTRINGSIZE + VERSIONSIZE, menuthumbnail.data(), SAVETHUMBNAILSIZE);
   size_t pos = SAVESTRINGSIZE + VERSIONSIZE + SAVETHUMBNAILSIZE;
   out[pos++] = static_cast<char>(h.skill);
   out[pos++] = static_cast<char>(h.episode);

@@ -21,7 +21,9 @@
 #include "game/m_menukeys.h"
 #include "game/m_menucmds.h"
 #include "game/m_pages.h"
+#include "game/mn_thumbnail.h"
 #include "game/tz_briefing.h"
+#include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_view.h"
 #include "resources/w_wad.h"
 #include "sound/s_sound.h"
@@ -257,6 +259,8 @@ void M_InitMenus() {
   W_CacheLumpName("LeftArrow", ZONE_STATIC);
   W_CacheLumpName("RightArrow", ZONE_STATIC);
   M_BuildPages();
+  // The renderer sits below the game: it reaches the thumbnail through a hook.
+  R_RenderHooks.TakeScreenThumbnail = MN_TakeRequestedThumbnail;
   menujoywait = menumousewait = menumousex = menumousey = menulastx = menulasty = 0;
 }
 
@@ -362,4 +366,5 @@ void M_ResetMenus() {
   helppictureindex = 0;
   menuclicksound = -1;
   menuepisode = menuquote = 0;
+  M_ResetLoadSave();
 }

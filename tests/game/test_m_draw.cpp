@@ -54,7 +54,7 @@ class MenuDrawing : public TMenuTest {
 
 // The pictures of the pages, one colour each, under their long names.
 const char* const PAGEALIASES =
-    "SELEP=SelectEpisode\r\nSELSK=SelectSkill\r\nPNBOX=PlayerNameBox\r\nBRIEF=BriefScreen\r\n"
+    "SAVLS=SaveLoadScreen\r\nSELEP=SelectEpisode\r\nSELSK=SelectSkill\r\nPNBOX=PlayerNameBox\r\nBRIEF=BriefScreen\r\n"
     "EPB1=EpisodeButton1\r\nEPB2=EpisodeButton2\r\nEPB3=EpisodeButton3\r\n"
     "SKB1=SkillButton1\r\nSKB2=SkillButton2\r\nSKB3=SkillButton3\r\nSKB4=SkillButton4\r\n"
     "MPRIM=MissionPrimary[2][3]\r\nMSECD=MissionSecondary[2][3]\r\nMTEXT=MissionText[2][3]\r\n";
@@ -63,7 +63,8 @@ void AddPagePictures(TWadWriter& w) {
   const struct {
     const char* name;
     int32_t width, height, colour;
-  } pictures[] = {{"SELEP", 2, 2, 201}, {"SELSK", 2, 2, 202}, {"PNBOX", 3, 3, 203}, {"BRIEF", 2, 2, 204},
+  } pictures[] = {{"SAVLS", 2, 2, 205}, {"SELEP", 2, 2, 201}, {"SELSK", 2, 2, 202},
+                  {"PNBOX", 3, 3, 203}, {"BRIEF", 2, 2, 204},
                   {"EPB1", 2, 2, 211},  {"EPB2", 2, 2, 212},  {"EPB3", 2, 2, 213},  {"SKB1", 2, 2, 221},
                   {"SKB2", 2, 2, 222},  {"SKB3", 2, 2, 223},  {"SKB4", 2, 2, 224},  {"MPRIM", 2, 2, 231},
                   {"MSECD", 2, 2, 232}, {"M_TARNO", 100, 40, 240}};

@@ -1,12 +1,16 @@
-// person_menuframe FOLDER OUT.png: the frame the Main page shows at item 0
-// in a 640 x 400 window over a full-screen view under -norender: the view's
-// test fill (colour 63), darkened, with the menus drawn headless over it from
+// person_menuframe FOLDER OUT.png [load]: the frame the Main page shows at
+// item 0 (with "load", the Load page F3 opens, from FOLDER's slot files) in a
+// 640 x 400 window over a full-screen view under -norender: the view's test
+// fill (colour 63), darkened, with the menus drawn headless over it from
 // FOLDER's MOX.pk3 and MOXSAMPLE.DAT, as a true-colour frame.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "Base/i_video.h"
 #include "game/hu_stuff.h"
+#include "game/m_loadsave.h"
 #include "game/m_menu.h"
 #include "person_frame.h"
 #include "render_soft/r_border.h"
@@ -20,8 +24,9 @@ constexpr int32_t WIDTH = 640, HEIGHT = 400, FILLCOLOUR = 63;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: person_menuframe FOLDER OUT.png\n");
+  const bool load = argc == 4 && std::strcmp(argv[3], "load") == 0;
+  if (argc != 3 && !load) {
+    std::fprintf(stderr, "usage: person_menuframe FOLDER OUT.png [load]\n");
     return 2;
   }
   PersonLoadSampleData(argv[1]);
@@ -37,6 +42,10 @@ int main(int argc, char** argv) {
   M_Init();
   R_FillViewWindow(0, FILLCOLOUR);
   M_OpenMenu();
+  if (load) {
+    std::filesystem::current_path(argv[1]);
+    M_OpenLoadMenu();
+  }
   M_DrawMenus();
   M_ShutDownMenus();
   TZ_ShutDownTarnoAlias();
