@@ -1,6 +1,7 @@
 #include "game/m_pages.h"
 
 #include "game/m_mainpages.h"
+#include "game/m_options.h"
 #include "game/m_topten.h"
 
 menupage_t MenuPages[NUMMENUPAGES];
@@ -77,4 +78,5 @@ void M_BuildPages() {
   MenuPages[MP_SKILL].lastOn = 1;
   MenuPages[MP_TOPTEN].drawroutine = M_DrawTopTen;
   M_FillMainPages();
+  M_FillOptionPages();
 }
