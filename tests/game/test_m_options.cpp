@@ -6,6 +6,7 @@
 #include "Base/i_displaymodes.h"
 #include "Base/m_keypresets.h"
 #include "Base/platform/i_videoout.h"
+#include "game/mn_text.h"
 #include "options_fixture.h"
 #include "render_soft/core/r_view.h"
 #include "support/test_support.h"
@@ -57,6 +58,20 @@ TEST_F(MenuOptions, PagesWriteTheirValuesAtTheDefaults) {
   VideoMode = 0;
   Draw(MP_DETAIL);
   EXPECT_EQ(RowText(1), "DETAIL LEVEL: |MEDIUM 640X400X8BIT");
+}
+
+TEST_F(MenuOptions, GeneralSaysMessagesOnOnlyForOne) {
+  const auto messagesrow = [](int32_t value) {
+    show_messages = value;
+    Draw(MP_GENERAL);
+    return Row(MENUSCREEN, 65 + 14 + 6);
+  };
+  const std::string on = messagesrow(1);
+  EXPECT_NE(on, messagesrow(0));
+  EXPECT_EQ(messagesrow(0), messagesrow(2));
+  std::fill_n(ScreenBuffers[MENUSCREEN], 320 * 200, 0);
+  MN_DrawItemBigText(65 + 14, "Messages: ON", MENUSCREEN);
+  EXPECT_EQ(Row(MENUSCREEN, 65 + 14 + 6), on);
 }
 
 TEST_F(MenuOptions, SlidersShowTheirValues) {
