@@ -28,7 +28,7 @@ namespace {
 
 constexpr TOptionCalls DefaultOptionCalls = {D_NotifyDisplayModeChange, S_SetSfxVolume, S_SetMusicVolume};
 
-constexpr const char* AspectTexts[5] = {"AUTO", "4:3", "16:10", "16:9", "1.85:1"};
+constexpr const char* RatioTexts[5] = {"AUTO", "4:3", "16:10", "16:9", "1.85:1"};
 
 // One item of a page table: the kind sets status and routine.
 enum itemkind_t { IK_ROUTINE, IK_ONOFF, IK_SLIDER, IK_BLANK };
@@ -198,9 +198,9 @@ void DrawAutomap() { Titles("Display Options", "Automap"); }
 void DrawAdvanced() { Titles("Display Options", "Advanced"); }
 void DrawTrueColour() { Titles("Display Options", "True Color Options"); }
 
-void DrawAspect() {
+void DrawRatio() {
   Titles("Display Options", "Aspect Ratio");
-  ValueRow(2, "Force Aspect Ratio: ", AspectTexts[M_ForcedAspectIndex()]);
+  ValueRow(2, "Force Aspect Ratio: ", RatioTexts[M_ForcedAspectIndex()]);
 }
 
 void WidescreenSupport(int32_t choice) {
@@ -208,11 +208,11 @@ void WidescreenSupport(int32_t choice) {
   viewsizepending = true;
 }
 
-void ForceAspect(int32_t) {
+void ForceRatio(int32_t) {
   const int32_t index = (M_ForcedAspectIndex() + 1) % 5;
   if (index > 0) {
     widescreensupport = true;
-    forcedaspect = AspectTexts[index];
+    forcedaspect = RatioTexts[index];
   } else {
     forcedaspect = "0";
   }
@@ -379,7 +379,7 @@ void ScreenShotFormat(int32_t) {
 }
 
 // The ratio of "4:3", "16/10" or a plain number.
-float AspectValue(std::string_view text) {
+float RatioValue(std::string_view text) {
   const size_t split = text.find_first_of("/:");
   const float first = TextToFloatDef(text.substr(0, split), 0.0f);
   if (split == std::string_view::npos) return first;
@@ -397,7 +397,7 @@ int32_t M_ForcedAspectIndex() {
   int32_t best = 1;
   float bestdistance = 0;
   for (int32_t i = 1; i <= 4; i++) {
-    const float distance = std::fabs(AspectValue(AspectTexts[i]) - ratio);
+    const float distance = std::fabs(RatioValue(RatioTexts[i]) - ratio);
     if (distance == 0) return i;
     if (i == 1 || distance < bestdistance) {
       best = i;
@@ -462,9 +462,9 @@ void M_FillOptionPages() {
   Fill(MP_RATIO,
        {{IK_ROUTINE, "!Widescreen support", 'w', WidescreenSupport, &widescreensupport, "widescreensupport"},
         OnOff("!Player Sprites Stretch", 'p', "excludewidescreenplayersprites", excludewidescreenplayersprites),
-        Go("!Force Aspect Ratio", 'f', ForceAspect),
+        Go("!Force Aspect Ratio", 'f', ForceRatio),
         OnOff("!Intermission screens resize", 'i', "intermissionstretch", intermissionstretch)},
-       DrawAspect);
+       DrawRatio);
   Fill(MP_CAMERA,
        {OnOff("!Look Up/Down", 'z', "zaxisshift", zaxisshift), OnOff("!Chase camera", 'c', "chasecamera", chasecamera),
         Slider("!Chase Camera XY position", 'x', CameraXY), Blank, Blank,

@@ -44,6 +44,10 @@ TEST_F(MenuOptions, PagesWriteTheirValuesAtTheDefaults) {
     Draw(c.page);
     EXPECT_EQ(RowText(c.item), c.text) << c.page << " " << c.item;
   }
+  chasecamera_viewxy = 200;
+  Draw(MP_CAMERA);
+  EXPECT_EQ(RowText(2), "CHASE CAMERA XY POSITION: |128");
+  EXPECT_EQ(chasecamera_viewxy, 128);
   shademenubackground = 4;
   Draw(MP_APPEARANCE);
   EXPECT_EQ(RowText(1), "MENU BACKGROUND: |SHADOW");
@@ -206,7 +210,7 @@ TEST_F(MenuOptions, OnOffItemsRunTheirCommandsUnlessTheConsoleRefuses) {
   EXPECT_TRUE(allowplayerbreath);
 }
 
-TEST_F(MenuOptions, ForcedAspectIndexIsTheNearestRatio) {
+TEST_F(MenuOptions, TheForcedRatioIndexIsTheNearestRatio) {
   const struct {
     const char* forced;
     int32_t index;
@@ -218,7 +222,7 @@ TEST_F(MenuOptions, ForcedAspectIndexIsTheNearestRatio) {
   }
 }
 
-TEST_F(MenuOptions, ForceAspectRatioCyclesBackToAuto) {
+TEST_F(MenuOptions, ForcingTheRatioCyclesBackToAuto) {
   widescreensupport = false;
   const char* const stored[] = {"4:3", "16:10", "16:9", "1.85:1", "0"};
   const char* const shown[] = {"4:3", "16:10", "16:9", "1.85:1", "AUTO"};
