@@ -64,6 +64,38 @@ TEST_F(MenuOptions, PagesWriteTheirValuesAtTheDefaults) {
   EXPECT_EQ(RowText(1), "DETAIL LEVEL: |MEDIUM 640X400X8BIT");
 }
 
+TEST_F(MenuOptions, ItemsOpenTheirPages) {
+  const struct {
+    menupageid_t page;
+    int32_t shortcut;
+    menupageid_t opens;
+  } cases[] = {
+      {MP_OPTIONS, 'g', MP_GAMEPLAY},       {MP_OPTIONS, 'd', MP_DISPLAY},
+      {MP_OPTIONS, 's', MP_SOUND},          {MP_OPTIONS, 'c', MP_COMPATIBILITY},
+      {MP_OPTIONS, 'r', MP_CONTROLS},       {MP_OPTIONS, 'y', MP_SYSTEM},
+      {MP_DISPLAY, 'd', MP_DETAIL},         {MP_DISPLAY, 'a', MP_AUTOMAP},
+      {MP_DISPLAY, 'v', MP_ADVANCED},       {MP_DISPLAY, '3', MP_TRUECOLOUR},
+      {MP_ADVANCED, 'c', MP_CAMERA},        {MP_ADVANCED, 'l', MP_LIGHTMAP},
+      {MP_SOUND, 'v', MP_VOLUME},           {MP_CONTROLS, 's', MP_MOUSESENSITIVITY},
+      {MP_CONTROLS, 'b', MP_KEYBINDINGS1},
+  };
+  for (const auto& c : cases) {
+    Open(c.page, 0);
+    EXPECT_TRUE(Keys({c.shortcut, 13})) << c.page << " " << static_cast<char>(c.shortcut);
+    EXPECT_EQ(currentMenu, M_Page(c.opens)) << c.page << " " << static_cast<char>(c.shortcut);
+  }
+  // From item 0 a shortcut finds the next item first: "g" twice is General,
+  // "a" twice Appearance.
+  for (const auto& [page, opens] : {std::pair{MP_OPTIONS, MP_GENERAL}, std::pair{MP_DISPLAY, MP_APPEARANCE}}) {
+    Open(page, 0);
+    Keys({page == MP_OPTIONS ? 'g' : 'a', page == MP_OPTIONS ? 'g' : 'a', 13});
+    EXPECT_EQ(currentMenu, M_Page(opens)) << page;
+  }
+  Open(MP_ADVANCED, 0);
+  Key(13);
+  EXPECT_EQ(currentMenu, M_Page(MP_RATIO));
+}
+
 TEST_F(MenuOptions, GeneralSaysMessagesOnOnlyForOne) {
   const auto messagesrow = [](int32_t value) {
     show_messages = value;
