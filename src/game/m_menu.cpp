@@ -20,6 +20,7 @@
 #include "game/m_mainpages.h"
 #include "game/m_menukeys.h"
 #include "game/m_menucmds.h"
+#include "game/m_options.h"
 #include "game/m_pages.h"
 #include "game/mn_thumbnail.h"
 #include "game/tz_briefing.h"
@@ -280,6 +281,7 @@ void M_Init() {
     if (lump >= 0) helppictures->Add(lump);
   }
   helppictureindex = 0;
+  M_CheckKeyBindings();
   M_AddMenuCmds();
 }
 
@@ -302,7 +304,9 @@ bool M_Responder(const event_t& ev) {
     PilotNameKey(key);
     return true;
   }
-  if (M_SaveStringResponder(key) || M_KeyCaptureResponder(key)) return true;
+  if (M_SaveStringResponder(key)) return true;
+  // Mouse motion and joystick tilts would bind arrow keys.
+  if (M_KeyCapturing()) return type == ev_keydown && M_KeyCaptureResponder(key);
   if (messageToPrint) return MessageKey(key);
   if (!menuactive) return M_FunctionKey(key);
   return NavigateKey(key, type);
@@ -349,6 +353,7 @@ void M_BoolCmd(int32_t choice) {
 void M_ResetMenus() {
   M_ShutDownMenus();
   M_Calls = DefaultCalls;
+  M_ResetOptionPages();
   for (menupage_t& page : MenuPages) page = {};
   currentMenu = nullptr;
   itemOn = 0;

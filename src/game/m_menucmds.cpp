@@ -5,6 +5,7 @@
 #include "Base/c_cmds.h"
 #include "Base/i_system.h"
 #include "Base/m_config.h"
+#include "game/m_keybindings.h"
 #include "game/m_loadsave.h"
 #include "game/m_mainpages.h"
 #include "game/m_pages.h"
@@ -54,6 +55,7 @@ constexpr TPageCmd PageCmds[] = {
 }  // namespace
 
 void M_AddMenuCmds() {
+  C_AddCmd("keyboardmode", Cmd_KeyboardMode);
   C_AddCmd("exit, quit", M_CmdQuit);
   C_AddCmd("halt", M_CmdHalt);
   M_AddSettingsCmds();

@@ -2,6 +2,7 @@
 
 #include "game/m_loadsave.h"
 #include "game/m_mainpages.h"
+#include "game/m_options.h"
 #include "game/m_topten.h"
 
 menupage_t MenuPages[NUMMENUPAGES];
@@ -79,4 +80,5 @@ void M_BuildPages() {
   MenuPages[MP_TOPTEN].drawroutine = M_DrawTopTen;
   M_FillMainPages();
   M_FillLoadSavePages();
+  M_FillOptionPages();
 }

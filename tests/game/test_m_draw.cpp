@@ -196,9 +196,9 @@ TEST_F(MenuPageDrawing, HelpTwoHasItsMovementAndWeaponBars) {
     char colour;
   } bar[] = {{15, 64}, {30, 80}, {34, 64}, {43, 80}, {142, 64}, {143, 63}, {150, 63}, {151, 80}};
   for (const auto& b : bar) EXPECT_EQ(Row4(b.y, 0, 2), std::string(2, b.colour)) << b.y;
-  // No binding rows exist yet, so the rows show the flat alone.
-  EXPECT_EQ(At(MENUSCREEN, 10, 48), 1 + (48 + 10) % 8);
-  EXPECT_EQ(At(MENUSCREEN, 160, 156), 1 + (156 % 64 + 160 % 64) % 8);
+  // The binding rows' labels in plain text: Move forward, Move backward.
+  EXPECT_EQ(At(MENUSCREEN, 10, 48), 'M');
+  EXPECT_EQ(At(MENUSCREEN, 160, 48), 'M');
 }
 
 TEST_F(MenuPageDrawing, TheItemListWritesBangNamesOptionsArrowsAndNeighbours) {

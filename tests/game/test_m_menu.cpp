@@ -292,6 +292,7 @@ TEST_F(MenuInput, EnterRunsTheRoutineByStatusAndKeepsTheItem) {
   menupage_t& page = *M_Page(MP_SYSTEM);
   page.items[0] = {0, "", "", record, nullptr, 0};
   page.items[1] = {1, "", "", record, nullptr, 0};
+  page.items[2] = {1, "", "", nullptr, nullptr, 0};
   page.items[3] = {2, "", "", record, nullptr, 0};
   for (const int16_t item : {0, 1, 2, 3}) {
     OpenOn(MP_SYSTEM, item);
