@@ -32,7 +32,7 @@ const TDBuild* installed = &D_SoftwareBuild;
 
 const TDBuild D_SoftwareBuild = {
     SoftwareMain, I_InitGraphics,          I_ShutDownGraphics, I_WindowProc, &soft_screenwidth,
-    &soft_screenheight, ReadSoftwareFullScreen, nullptr, 0, 95, 96, false, true};
+    &soft_screenheight, ReadSoftwareFullScreen, false, nullptr, 0, 95, 96, false, true};
 
 const TDBuild& D_Build() { return *installed; }
 

@@ -37,6 +37,6 @@ void GL_WindowProc(const TWindowEvent& event) {
 
 const TDBuild D_OpenGLBuild = {GL_Main,          GL_InitGraphics, GLVideo::I_ShutDownGraphics,
                                GL_WindowProc,    &gl_screenwidth, &gl_screenheight,
-                               ReadGLFullScreen, V_ApplyPendingDisplayMode,
+                               ReadGLFullScreen, true, V_ApplyPendingDisplayMode,
                                95,               96,              0,
                                true,             false};

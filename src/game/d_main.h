@@ -50,6 +50,9 @@ struct TDBuild {
   int32_t* screenwidth;
   int32_t* screenheight;
   void (*readfullscreen)();
+  // Of the fixed-size switches, the last on the command line wins; else the
+  // last of their list.
+  bool lastsizeswitchwins;
   // Deferred display changes, once per main-loop pass after the sounds.
   void (*applydisplaychanges)();
   // Progress after -record, after the video start-up and after I_Init; 0 sets none.

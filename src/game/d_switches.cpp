@@ -54,11 +54,14 @@ void ReadScreenSize(int32_t& width, int32_t& height) {
     width = std::clamp(TextToInt(left), MINWIDTH, MAXWIDTH);
     height = std::clamp(TextToInt(right), MINHEIGHT, MAXHEIGHT);
   }
-  for (const TNamedSize& size : NAMEDSIZES)
-    if (Has(size.name)) {
-      width = size.width;
-      height = size.height;
-    }
+  int latest = 0;
+  for (const TNamedSize& size : NAMEDSIZES) {
+    const int at = M_FindParam(size.name);
+    if (at == 0 || (D_Build().lastsizeswitchwins && at < latest)) continue;
+    latest = at;
+    width = size.width;
+    height = size.height;
+  }
   if (height == -1) height = I_DesktopHeight();
   height = std::clamp(height, MINHEIGHT, MAXHEIGHT);
   if (width == -1) width = I_DesktopWidth();
