@@ -15,10 +15,18 @@
 #include "OPENGL/i_glvideo.h"
 #include "support/test_support.h"
 
+// Mesa keeps a few blocks until the process ends; a driver unloaded at the
+// context's end leaves them unnamed and the leak checker blind to whose.
+inline void GL_KeepDriversLoaded() {
+  for (const char* library : {"libEGL_mesa.so.0", "libglapi.so.0", "swrast_dri.so"})
+    if (!dlopen(library, RTLD_NOW | RTLD_NODELETE))
+      dlopen((std::string("/usr/lib/x86_64-linux-gnu/dri/") + library).c_str(), RTLD_NOW | RTLD_NODELETE);
+}
+
 class GLContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KeepDriversLoaded();
+    GL_KeepDriversLoaded();
     UseDriver("offscreen");
     gl_screenwidth = 320;
     gl_screenheight = 200;
@@ -32,13 +40,6 @@ class GLContextTest : public ::testing::Test {
   void Open() {
     open_ = true;
     GL_InitGraphics();
-  }
-  // Mesa keeps a few blocks until the process ends; a driver unloaded at the
-  // context's end leaves them unnamed and the leak checker blind to whose.
-  static void KeepDriversLoaded() {
-    for (const char* library : {"libEGL_mesa.so.0", "libglapi.so.0", "swrast_dri.so"})
-      if (!dlopen(library, RTLD_NOW | RTLD_NODELETE))
-        dlopen((std::string("/usr/lib/x86_64-linux-gnu/dri/") + library).c_str(), RTLD_NOW | RTLD_NODELETE);
   }
   static void UseDriver(const char* driver) {
     setenv("SDL_VIDEODRIVER", driver, 1);
