@@ -41,6 +41,8 @@ class GLContextTest : public ::testing::Test {
     open_ = true;
     GL_InitGraphics();
   }
+  // After a test's own shut-down.
+  void Close() { open_ = false; }
   static void UseDriver(const char* driver) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     I_ResetWindowLayer();
