@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -40,6 +41,15 @@ class GLContextTest : public ::testing::Test {
   void Open() {
     open_ = true;
     GL_InitGraphics();
+  }
+  // The visual the context got: the stencil sky needs one bit, the scene 16
+  // bits of depth.
+  static void ExpectStencilAndDepth() {
+    int stencil = 0, depth = 0;
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    EXPECT_GE(stencil, 1);
+    EXPECT_GE(depth, 16);
   }
   // After a test's own shut-down.
   void Close() { open_ = false; }

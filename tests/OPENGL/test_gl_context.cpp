@@ -21,11 +21,7 @@ using GLContext = GLContextTest;
 
 TEST_F(GLContext, TheContextHasAStencilAndDepthBufferAndAFullViewport) {
   Open();
-  int stencil = 0, depth = 0;
-  SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
-  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-  EXPECT_GE(stencil, 1);
-  EXPECT_GE(depth, 16);
+  ExpectStencilAndDepth();
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 320, 200}));

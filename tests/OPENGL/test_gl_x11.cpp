@@ -23,11 +23,7 @@ class GLOnX11 : public GLContextTest {
 
 TEST_F(GLOnX11, AGLXVisualWithStencilAndDepthIsFound) {
   Open();
-  int stencil = 0, depth = 0;
-  SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
-  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-  EXPECT_GE(stencil, 1);
-  EXPECT_GE(depth, 16);
+  ExpectStencilAndDepth();
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
   EXPECT_EQ(width, 320);
