@@ -2,13 +2,17 @@
 // main-loop pass, against a display that records what it is asked; the
 // palette and the upside-down turn. None of it needs a context.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
+#include "OPENGL/c_glwebpage.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
 #include "support/test_support.h"
@@ -142,6 +146,24 @@ TEST_F(GLDisplayTest, ARefusedFullScreenModeWarnsAndKeepsTheSetting) {
     EXPECT_EQ(print.Text(), "I_Warning: GL_ChangeFullScreen(): Can not change to fullscreen mode\r\n");
     EXPECT_TRUE(gl_fullscreen);
   }
+}
+
+// A browser cannot show over fullscreen: the page opener leaves it first and
+// leaves a window alone.
+TEST_F(GLDisplayTest, AWebPageLeavesFullScreenFirst) {
+  TTempDir bin;
+  std::ofstream(bin.File("xdg-open")) << "#!/bin/sh\nexit 0\n";
+  chmod(bin.File("xdg-open").c_str(), 0755);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.Path() + ":" + path).c_str(), 1);
+  gl_fullscreen = true;
+  EXPECT_TRUE(C_GoToWebPage("https://example.org/"));
+  EXPECT_FALSE(gl_fullscreen);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"bare 0,0 640x480", "windowed", "framed 7,9 640x480"}));
+  Log().clear();
+  EXPECT_TRUE(C_GoToWebPage("https://example.org/"));
+  EXPECT_TRUE(Log().empty());
+  setenv("PATH", path.c_str(), 1);
 }
 
 TEST(GLPalette, EntriesGoThroughTheGammaRowWithTheTopByteClear) {

@@ -83,6 +83,23 @@ TEST_F(GLBuildTest, SoftwareOnlySwitchesAndCommandsAreAbsent) {
   EXPECT_EQ(G_GetDemoVersion(), 205);
 }
 
+// The close button does nothing (quitting goes through the menus and the
+// console); focus and minimising still switch the input.
+TEST_F(GLBuildTest, TheWindowsCloseButtonDoesNothing) {
+  TKeep<bool> keep(windowinactive);
+  const struct {
+    TWindowEventKind kind;
+    bool inactive;
+  } events[] = {{TWindowEventKind::Activate, false},   {TWindowEventKind::Close, false},
+                {TWindowEventKind::Minimise, true},    {TWindowEventKind::Close, true},
+                {TWindowEventKind::Restore, false},    {TWindowEventKind::Deactivate, true}};
+  for (const auto& event : events) {
+    GL_WindowProc({event.kind});
+    EXPECT_EQ(windowinactive, event.inactive) << int(event.kind);
+  }
+  I_PollWindowEvents([](const TWindowEvent&) { FAIL() << "a close posted a quit"; });
+}
+
 class GWAFilesTest : public GLBuildTest {
  protected:
   // A WAD with one lump of the given name.
