@@ -30,9 +30,20 @@ const TDBuild* installed = &D_SoftwareBuild;
 
 }  // namespace
 
-const TDBuild D_SoftwareBuild = {
-    SoftwareMain, I_InitGraphics,          I_ShutDownGraphics, I_WindowProc, &soft_screenwidth,
-    &soft_screenheight, ReadSoftwareFullScreen, false, nullptr, 0, 95, 96, false, true};
+const TDBuild D_SoftwareBuild = {.mainroutine = SoftwareMain,
+                                 .videostartup = I_InitGraphics,
+                                 .videoshutdown = I_ShutDownGraphics,
+                                 .windowproc = I_WindowProc,
+                                 .screenwidth = &soft_screenwidth,
+                                 .screenheight = &soft_screenheight,
+                                 .readfullscreen = ReadSoftwareFullScreen,
+                                 .lastsizeswitchwins = false,
+                                 .applydisplaychanges = nullptr,
+                                 .recordprogress = 0,
+                                 .videoprogress = 95,
+                                 .machineprogress = 96,
+                                 .gwafiles = false,
+                                 .softwareswitches = true};
 
 const TDBuild& D_Build() { return *installed; }
 

@@ -35,8 +35,17 @@ void GL_WindowProc(const TWindowEvent& event) {
   D_KurnMain();
 }
 
-const TDBuild D_OpenGLBuild = {GL_Main,          GL_InitGraphics, GLVideo::I_ShutDownGraphics,
-                               GL_WindowProc,    &gl_screenwidth, &gl_screenheight,
-                               ReadGLFullScreen, true, V_ApplyPendingDisplayMode,
-                               95,               96,              0,
-                               true,             false};
+const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
+                               .videostartup = GL_InitGraphics,
+                               .videoshutdown = GLVideo::I_ShutDownGraphics,
+                               .windowproc = GL_WindowProc,
+                               .screenwidth = &gl_screenwidth,
+                               .screenheight = &gl_screenheight,
+                               .readfullscreen = ReadGLFullScreen,
+                               .lastsizeswitchwins = true,
+                               .applydisplaychanges = V_ApplyPendingDisplayMode,
+                               .recordprogress = 95,
+                               .videoprogress = 96,
+                               .machineprogress = 0,
+                               .gwafiles = true,
+                               .softwareswitches = false};
