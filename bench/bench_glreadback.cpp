@@ -33,6 +33,7 @@ void BM_ReadAndFlip(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   GLVideo::I_ShutDownGraphics();
+  GL_ResetVideoState();
   state.SetBytesProcessed(Bytes(state));
 }
 

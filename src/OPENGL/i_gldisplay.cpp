@@ -133,6 +133,8 @@ void GL_CheckFullScreenSetting() {
 }
 
 void GL_ResetVideoState() {
+  GL_CloseWindow();
+  gl_started = false;
   sizepending = togglepending = false;
   pendingwidth = pendingheight = 0;
   lastfullscreen = -1;

@@ -82,8 +82,6 @@ void GLVideo::I_ShutDownGraphics() {
   DeleteTexture(gl_endscreentexture);
   DeleteTexture(gl_wipetexture);
   glKillWnd();
-  GL_CloseWindow();
-  gl_started = false;
   I_ClearDisplayModes();
   MemRelease(canvasraw, canvasallocated);
   gl_canvas = nullptr;

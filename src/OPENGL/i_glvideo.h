@@ -60,5 +60,6 @@ void I_ReadScreen32(uint32_t* buffer);
 void I_ShutDownGraphics();
 }  // namespace GLVideo
 
-// Tests only: every state of the layer as before start-up.
+// Tests only: every state of the layer as before start-up, the window closed
+// (the program leaves it to the process end).
 void GL_ResetVideoState();

@@ -6,6 +6,7 @@
 
 namespace {
 
+bool videostarted = false;
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 
@@ -63,7 +64,8 @@ const TGLDisplayBackend* GL_SDLDisplayBackend() { return &sdlbackend; }
 bool GL_StartVideo() {
   // The environment's SDL_VIDEODRIVER still wins: "dummy" gives no context.
   if (I_IsHeadless()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  videostarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return videostarted;
 }
 
 TGLOpenResult GL_OpenWindow(const std::string& title, int32_t width, int32_t height) {
@@ -109,5 +111,6 @@ bool GL_ReleaseContext() {
 void GL_CloseWindow() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videostarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videostarted = false;
 }

@@ -18,7 +18,7 @@ void GL_ShowWindow();
 void GL_SwapWindow();
 // False when SDL refuses; the context is forgotten either way.
 bool GL_ReleaseContext();
-// Closes the window and SDL's video.
+// Closes the window and SDL's video (unloading the GL driver).
 void GL_CloseWindow();
 
 struct TGLDisplayBackend {

@@ -55,14 +55,14 @@ inline void TakeExitCode(int status, TRun& run) {
 class MoxProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/mox", dir_.File("mox"));
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/" + program_, dir_.File(program_));
   }
   // The shell command that sets up `environment` (shell commands), then runs
   // the copy through `run` with `args`, its output going to stdout.txt and
   // stderr.txt.
   std::string Command(const std::string& environment, const std::string& run, const std::string& args) const {
     return "cd '" + dir_.Path() + "' && export XDG_DATA_HOME='" + dir_.Path() + "/xdg' && " + environment +
-           " && " + run + " ./mox " + args + " >stdout.txt 2>stderr.txt";
+           " && " + run + " ./" + program_ + " " + args + " >stdout.txt 2>stderr.txt";
   }
   TRun Run(const std::string& args, const std::string& environment = HEADLESS) {
     TRun run;
@@ -102,8 +102,9 @@ class MoxProcessTest : public ::testing::Test {
   }
   // Starts the program, waits for the load time's closing line, then sends
   // the signal: the program only ends by a quit.
-  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0) {
-    const pid_t pid = Start(args);
+  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0,
+                      const std::string& environment = HEADLESS) {
+    const pid_t pid = Start(args, environment);
     TRun run;
     int status = 0;
     bool ended = false;
@@ -137,4 +138,6 @@ class MoxProcessTest : public ::testing::Test {
     PaletteWad(name, &wad);
   }
   TTempDir dir_;
+  // The built program run: "mox", or "moxgl" for the OpenGL build's tests.
+  std::string program_ = "mox";
 };
