@@ -7,7 +7,8 @@
 # a program that cannot list them becomes one failing test.
 #
 # Included by ctest (through the include file written below) with EXE, TARGET,
-# LABELS, WORKDIR and MOX_SUITE_LISTING set, it lists the suites and adds the tests.
+# LABELS, WORKDIR, ENVIRONMENT (the target's MOX_TEST_ENVIRONMENT property,
+# a list of NAME=VALUE) and MOX_SUITE_LISTING set, it lists the suites and adds the tests.
 
 if(MOX_SUITE_LISTING)
   execute_process(COMMAND "${EXE}" --gtest_list_tests OUTPUT_VARIABLE listing
@@ -24,6 +25,9 @@ if(MOX_SUITE_LISTING)
       add_test("${TARGET}/${suite}" "${EXE}" "--gtest_filter=${suite}.*")
       set_tests_properties("${TARGET}/${suite}" PROPERTIES LABELS "${LABELS}"
                            WORKING_DIRECTORY "${WORKDIR}")
+      if(ENVIRONMENT)
+        set_tests_properties("${TARGET}/${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+      endif()
     endif()
   endforeach()
   return()
@@ -38,6 +42,7 @@ function(mox_suite_tests target labels)
 set(TARGET \"${target}\")
 set(LABELS \"${labels}\")
 set(WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(ENVIRONMENT \"$<TARGET_PROPERTY:${target},MOX_TEST_ENVIRONMENT>\")
 set(MOX_SUITE_LISTING ON)
 include(\"${MOX_SUITE_SCRIPT}\")
 ")

@@ -18,6 +18,8 @@ packages=(
   liblua5.4-dev  # only the script executor's benchmark baseline
   fp-compiler  # only the script oracle tests (standard Pascal beside ours)
   xvfb x11-apps xdotool imagemagick  # only the tests on an X server of their own (Xvfb, xwd, typed keys)
+  libgl-dev libglu1-mesa-dev libegl-dev  # moxgl: OpenGL through glvnd, GLU, EGL for headless contexts
+  libgl1-mesa-dri xauth  # the OpenGL tests: Mesa's software rasteriser, and xvfb-run's authority file
 )
 
 missing=()

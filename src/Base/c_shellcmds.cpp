@@ -72,15 +72,25 @@ bool C_IsWebAddress(const std::string& text) {
   return false;
 }
 
+namespace {
+
+bool OpenFromSoftwareScreen(const std::string& address) {
+  // A browser cannot show over an exclusive full screen.
+  if (I_WindowMode() == 1) I_ChangeFullScreen(0);
+  return I_ShellOpen(address);
+}
+
+}  // namespace
+
+bool (*C_WebPageOpener)(const std::string& address) = OpenFromSoftwareScreen;
+
 void C_CmdGotoWebPage(const std::string& parm1, const std::string&) {
   // The opener also starts programs and desktop files: only web addresses go to it.
   if (!C_IsWebAddress(parm1)) {
     I_Warning("C_CmdGotoWebPage(): Only http:// and https:// addresses can be opened: %s\r\n", parm1);
     return;
   }
-  // A browser cannot show over an exclusive full screen.
-  if (I_WindowMode() == 1) I_ChangeFullScreen(0);
-  if (!I_ShellOpen(parm1)) I_Warning("C_CmdGotoWebPage(): Can not open %s\r\n", parm1);
+  if (!C_WebPageOpener(parm1)) I_Warning("C_CmdGotoWebPage(): Can not open %s\r\n", parm1);
 }
 
 void C_RegisterShellCommands() {

@@ -64,7 +64,7 @@ void D_CmdStopThinkers(const std::string&, const std::string&) {
 }  // namespace
 
 void D_AddCommands() {
-  C_AddCmd("tnthom, hom", D_CmdHOM);
+  if (D_Build().softwareswitches) C_AddCmd("tnthom, hom", D_CmdHOM);
   C_AddCmd("ver, version", D_CmdVersion);
   C_AddCmd("addpakfile, loadpakfile, addpak, loadpak", D_CmdAddPakFile);
   C_AddCmd("startthinkers", D_CmdStartThinkers);

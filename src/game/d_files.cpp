@@ -16,12 +16,14 @@
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "Base/platform/i_window.h"
+#include "game/d_main.h"
 #include "resources/pak_manager.h"
 #include "resources/pak_stream.h"
 #include "resources/t_manager.h"
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "scripting/deh_main.h"
+#include "world/nd_glnodes.h"
 
 bool ExternalFilesAdded = false;
 bool ExternalArchivesAdded = false;
@@ -121,11 +123,28 @@ std::string D_FindFallbackFile() {
   return "";
 }
 
+bool (*D_GWABuilder)(const std::string& wad, const std::string& gwa) = glx_BuildNodes;
+
+namespace {
+
+// The WAD's GL-nodes file beside it, under the CD-ROM path, or built; listed
+// only, never an archive of its own.
+void AddGWAFile(const std::string& wad) {
+  const std::string gwa = wad.substr(0, wad.size() - 3) + "GWA";
+  if (IsFile(gwa)) loadedfiles.Add(gwa);
+  else if (const std::string cdrom = M_CDROMPath(gwa); IsFile(cdrom)) loadedfiles.Add(cdrom);
+  else if (D_GWABuilder(wad, gwa)) loadedfiles.Add(gwa);
+}
+
+}  // namespace
+
 void D_AddFile(const std::string& name) {
   if (name.empty() || loadedfiles.IndexOf(name) >= 0) return;
   loadedfiles.Add(name);
   try {
     PAK_AddFile(name);
+    if (D_Build().gwafiles && autoloadgwafiles && UpperCaseAscii(ExtractExt(name)) == ".WAD")
+      AddGWAFile(name);
   } catch (const std::exception&) {
     ConsolePrintf("D_AddFile(): Can not add %s\r\n", name);
   }

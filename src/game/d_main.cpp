@@ -257,10 +257,12 @@ void StartMachine(uint32_t starttime) {
     G_StartDemoRecording(ArgOriginal[record + 1]);
     autostart = true;
   }
-  I_InitGraphics();
-  D_SetProgress(95);
+  const TDBuild& build = D_Build();
+  if (build.recordprogress) D_SetProgress(build.recordprogress);
+  build.videostartup();
+  D_SetProgress(build.videoprogress);
   Step("I_Init: Setting up machine state.\r\n", I_Init);
-  D_SetProgress(96);
+  if (build.machineprogress) D_SetProgress(build.machineprogress);
   Step("C_Init: Initializing console.\r\n", C_Init);
   D_ReadKeyboardModeSwitch();
   D_SetProgress(97);
@@ -330,6 +332,7 @@ void D_MainLoopPass() {
   if (critical) I_RestoreThreadPriority();
   S_UpdateSounds(players[consoleplayer].mo);
   D_ProcessNotifications();
+  if (D_Build().applydisplaychanges) D_Build().applydisplaychanges();
 }
 
 void D_MainLoop() {

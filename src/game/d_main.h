@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Base/platform/i_window.h"
 #include "game/d_net.h"
 #include "game/i_input.h"
 #include "world/g_flowstate.h"
@@ -32,6 +33,40 @@ extern int32_t spawnmask;
 extern bool homdetection;
 // The command file the console runs at its start-up.
 extern std::string autoexecfile;
+
+// What differs between the two programs built from these sources, installed
+// by each program's main before I_Main; the software build's until then.
+struct TDBuild {
+  // Run by I_Main once the system hooks are set; ends in D_KurnMain and
+  // never returns.
+  void (*mainroutine)();
+  // The video start-up of the machine step (it prints its own line, if any)
+  // and the video shut-down step.
+  void (*videostartup)();
+  void (*videoshutdown)();
+  // Every window event of a frame goes here.
+  TWindowEventHandler windowproc;
+  // The settings the screen-size switches write, and the fullscreen switches.
+  int32_t* screenwidth;
+  int32_t* screenheight;
+  void (*readfullscreen)();
+  // Of the fixed-size switches, the last on the command line wins; else the
+  // last of their list.
+  bool lastsizeswitchwins;
+  // Deferred display changes, once per main-loop pass after the sounds.
+  void (*applydisplaychanges)();
+  // Progress after -record, after the video start-up and after I_Init; 0 sets none.
+  int32_t recordprogress;
+  int32_t videoprogress;
+  int32_t machineprogress;
+  // A WAD added brings its GL-nodes file (found or built) into the loaded files.
+  bool gwafiles;
+  // "tnthom, hom", -fake3d, -nofake3d and -blancbeforerender.
+  bool softwareswitches;
+};
+extern const TDBuild D_SoftwareBuild;
+const TDBuild& D_Build();
+void D_InstallBuild(const TDBuild& build);
 
 // The program entry hands over its arguments; D_KurnMain builds the command
 // line from them as its first step.

@@ -44,24 +44,28 @@ constexpr TNamedSize NAMEDSIZES[] = {{"-fullhd", 1920, 1080}, {"-vga", 640, 480}
                                      {"-svga", 800, 600},     {"-cga", 320, 200},
                                      {"-cgaX2", 640, 400},    {"-cgaX3", 960, 600}};
 
-void ReadScreenSize() {
-  if (int v = ValueOf("-screenwidth")) soft_screenwidth = std::min(TextToInt(ArgList[v]), MAXWIDTH);
-  if (int v = ValueOf("-screenheight")) soft_screenheight = std::min(TextToInt(ArgList[v]), MAXHEIGHT);
+// Into the build's size settings; not made even here.
+void ReadScreenSize(int32_t& width, int32_t& height) {
+  if (int v = ValueOf("-screenwidth")) width = std::min(TextToInt(ArgList[v]), MAXWIDTH);
+  if (int v = ValueOf("-screenheight")) height = std::min(TextToInt(ArgList[v]), MAXHEIGHT);
   if (int v = ValueOf("-geom")) {
-    std::string width, height;
-    SplitAtCharSet(ArgList[v], width, height, TCharSet("xX"));
-    soft_screenwidth = std::clamp(TextToInt(width), MINWIDTH, MAXWIDTH);
-    soft_screenheight = std::clamp(TextToInt(height), MINHEIGHT, MAXHEIGHT);
+    std::string left, right;
+    SplitAtCharSet(ArgList[v], left, right, TCharSet("xX"));
+    width = std::clamp(TextToInt(left), MINWIDTH, MAXWIDTH);
+    height = std::clamp(TextToInt(right), MINHEIGHT, MAXHEIGHT);
   }
-  for (const TNamedSize& size : NAMEDSIZES)
-    if (Has(size.name)) {
-      soft_screenwidth = size.width;
-      soft_screenheight = size.height;
-    }
-  if (soft_screenwidth == -1) soft_screenwidth = I_DesktopWidth();
-  if (soft_screenheight == -1) soft_screenheight = I_DesktopHeight();
-  soft_screenwidth = std::clamp(soft_screenwidth, MINWIDTH, MAXWIDTH);
-  soft_screenheight = std::clamp(soft_screenheight, MINHEIGHT, MAXHEIGHT);
+  int latest = 0;
+  for (const TNamedSize& size : NAMEDSIZES) {
+    const int at = M_FindParam(size.name);
+    if (at == 0 || (D_Build().lastsizeswitchwins && at < latest)) continue;
+    latest = at;
+    width = size.width;
+    height = size.height;
+  }
+  if (height == -1) height = I_DesktopHeight();
+  height = std::clamp(height, MINHEIGHT, MAXHEIGHT);
+  if (width == -1) width = I_DesktopWidth();
+  width = std::clamp(width, MINWIDTH, MAXWIDTH);
 }
 
 }  // namespace
@@ -136,10 +140,10 @@ void D_ReadStartSwitches() {
 }
 
 void D_ReadDisplaySwitches() {
-  if (Has("-fullscreen")) soft_fullscreen = 0;
-  else if (Has("-nofullscreen") || Has("-windowed")) soft_fullscreen = 2;
+  const TDBuild& build = D_Build();
+  build.readfullscreen();
   OnOff("-zaxisshift", "-nozaxisshift", zaxisshift);
-  OnOff("-fake3d", "-nofake3d", usefake3d);
+  if (build.softwareswitches) OnOff("-fake3d", "-nofake3d", usefake3d);
   if (Has("-normalres")) detaillevel = 1;
   else if (Has("-mediumres")) detaillevel = 0;
   OnOff("-interpolate", "-nointerpolate", interpolate);
@@ -153,7 +157,7 @@ void D_ReadDisplaySwitches() {
   OnOff("-invertmouseturn", "-noinvertmouseturn", invertmouseturn);
   if (Has("-nojoystick")) use_joystick = false;
   else if (Has("-joystick")) use_joystick = true;
-  ReadScreenSize();
+  ReadScreenSize(*build.screenwidth, *build.screenheight);
 
   singletics = Has("-singletics");
   autoscreenshot = Has("-autoscreenshot");
@@ -161,7 +165,7 @@ void D_ReadDisplaySwitches() {
   nodrawers = Has("-nodraw");
   noblit = Has("-noblit");
   norender = Has("-norender");
-  blancbeforerender = Has("-blancbeforerender");
+  blancbeforerender = build.softwareswitches && Has("-blancbeforerender");
   OnOff("-usetransparentsprites", "-dontusetransparentsprites", usetransparentsprites);
   OnOff("-uselightboost", "-dontuselightboost", uselightboost);
   if (int v = ValueOf("-lightboostfactor")) {

@@ -39,6 +39,9 @@ bool olddemomode = false;
 
 namespace {
 
+// The version byte of the demo played back.
+int32_t playedversion = DEMOVERSION;
+
 constexpr int32_t DEFAULTDEMOSIZE = 512 * 1024;
 constexpr int32_t DEMOGROWTH = 512 * 1024;
 // Room the recorder keeps before the buffer's end.
@@ -339,6 +342,7 @@ void StartCommands(std::vector<uint8_t>&& bytes, const demoheader_t& header) {
   ClearPlayback();
   demobuffer = std::move(bytes);
   olddemomode = header.vanilla;
+  playedversion = header.version;
   democmdstart = demopos = static_cast<size_t>(header.length);
   democmdend = CommandEnd(democmdstart, olddemomode ? VANILLACMDSIZE : DEMOCMDSIZE);
 }
@@ -356,6 +360,8 @@ void RefuseDemo() {
 }
 
 }  // namespace
+
+int32_t G_GetDemoVersion() { return demoplayback ? playedversion : DEMOVERSION; }
 
 void G_DoPlayDemo() {
   gamerequest = ga_nothing;

@@ -47,6 +47,8 @@ void G_ReadDemoTicCommand(ticcmd_t& cmd);
 bool G_DeferedPlayDemo(std::string_view name);
 // The play-demo request's action.
 void G_DoPlayDemo();
+// The version of the demo played back; the engine's own (205) while none plays.
+int32_t G_GetDemoVersion();
 // Requests a timed playback, one tic per pass, of the lump named by the first
 // 8 characters of G_DemoFileBase, else of the file of the whole name.
 void G_StartTimeDemo(std::string_view name);

@@ -49,18 +49,14 @@ void I_SetSystemHooks() {
 [[noreturn]] void I_Main() {
   I_SetSystemHooks();
   I_InstallQuitSignals();
-  I_PlatformDesktopSize(desktopwidth, desktopheight);
-  std::string title = D_VersionString() + " - " + D_BuildString();
-  if (!I_CreateMainWindow(title, true, soft_fullscreen == 1, soft_windowxpos, soft_windowypos))
-    std::exit(1);
-  I_ShowWindowCursor(false);
-  D_KurnMain();
+  D_Build().mainroutine();
+  std::abort();
 }
 
 void I_StartFrame() {
   // SIGINT and SIGTERM quit the same ordered way as closing the window.
   if (I_TakeQuitSignal()) I_PostQuit();
-  I_ProcessWindowsMessages();
+  I_PollWindowEvents(D_Build().windowproc);
   I_UpdateMusic();
   I_PollInput();
 }
@@ -109,10 +105,9 @@ void I_ShutDownSteps(int32_t code) {
     ConsolePrint("M_SaveDefaults: Saving defaults.\r\n");
     M_SaveDefaults();
   });
-  // The video output does not exist yet: the step has only its line.
   Step(6, [] {
     ConsolePrint("I_ShutDownGraphics: Shut down graphics.\r\n");
-    I_ShutDownGraphics();
+    D_Build().videoshutdown();
   });
   Step(7, [] {
     ConsolePrint("D_ShutDown: Shut down kurn engine.\r\n");

@@ -56,7 +56,7 @@ inline void TakeExitCode(int status, TRun& run) {
 class MoxProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/mox", dir_.File("mox"));
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/" + program_, dir_.File(program_));
   }
   // The shell command that sets up `environment` (shell commands), then runs
   // the copy through `run` with `args`, its output going to stdout.txt and
@@ -64,10 +64,10 @@ class MoxProcessTest : public ::testing::Test {
   std::string Command(const std::string& environment, const std::string& run, const std::string& args) const {
     return CommandIn(dir_.Path(), environment, run, args);
   }
-  static std::string CommandIn(const std::string& folder, const std::string& environment, const std::string& run,
-                               const std::string& args) {
+  std::string CommandIn(const std::string& folder, const std::string& environment, const std::string& run,
+                        const std::string& args) const {
     return "cd '" + folder + "' && export XDG_DATA_HOME='" + folder + "/xdg' && " + environment + " && " + run +
-           " ./mox " + args + " >stdout.txt 2>stderr.txt";
+           " ./" + program_ + " " + args + " >stdout.txt 2>stderr.txt";
   }
   TRun Run(const std::string& args, const std::string& environment = HEADLESS) {
     TRun run;
@@ -109,8 +109,9 @@ class MoxProcessTest : public ::testing::Test {
   }
   // Starts the program, waits for the load time's closing line, then sends
   // the signal: the program only ends by a quit.
-  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0) {
-    return RunUntil(args, [this] { return Loaded(); }, signal, afterms);
+  TRun RunUntilLoaded(const std::string& args, int signal = SIGTERM, int afterms = 0,
+                      const std::string& environment = HEADLESS) {
+    return RunUntil(args, [this] { return Loaded(); }, signal, afterms, environment);
   }
   // As RunUntilLoaded, and a frame has shown: a data file without the disk
   // picture warns then.
@@ -119,8 +120,9 @@ class MoxProcessTest : public ::testing::Test {
       return Loaded() && ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")).find("Disk busy lump not found!") != std::string::npos;
     });
   }
-  TRun RunUntil(const std::string& args, const std::function<bool()>& ready, int signal = SIGTERM, int afterms = 0) {
-    const pid_t pid = Start(args);
+  TRun RunUntil(const std::string& args, const std::function<bool()>& ready, int signal = SIGTERM, int afterms = 0,
+                const std::string& environment = HEADLESS) {
+    const pid_t pid = Start(args, environment);
     TRun run;
     int status = 0;
     bool ended = false;
@@ -164,4 +166,6 @@ class MoxProcessTest : public ::testing::Test {
     return !last.empty() && golden::ReadPNG(last, png);
   }
   TTempDir dir_;
+  // The built program run: "mox", or "moxgl" for the OpenGL build's tests.
+  std::string program_ = "mox";
 };

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 // Every I_Error in a test throws this instead of ending the process.
 struct TFatalError : std::runtime_error {
@@ -31,4 +32,18 @@ class TTempDir {
 
  private:
   std::string path_;
+};
+
+// Gives the variables back the values they had when it was made.
+template <class... T>
+class TKeep {
+ public:
+  explicit TKeep(T&... variables) : variables_(variables...), values_(variables...) {}
+  ~TKeep() { variables_ = values_; }
+  TKeep(const TKeep&) = delete;
+  TKeep& operator=(const TKeep&) = delete;
+
+ private:
+  std::tuple<T&...> variables_;
+  std::tuple<T...> values_;
 };

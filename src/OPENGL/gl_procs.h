@@ -1,0 +1,18 @@
+// The entry points later than OpenGL 1.1, bound through SDL once a context is
+// current; the 1.1 calls come straight from libGL.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+struct TGLProcs {
+  PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
+  PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;
+  PFNGLTEXIMAGE3DPROC glTexImage3D;
+  PFNGLTEXSUBIMAGE3DPROC glTexSubImage3D;
+  PFNGLBLENDEQUATIONPROC glBlendEquation;
+};
+extern TGLProcs GLProcs;
+
+// Fills GLProcs from the current context; a missing entry point is fatal.
+void GL_BindEntryPoints();

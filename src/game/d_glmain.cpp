@@ -1,0 +1,51 @@
+// The OpenGL build's table and its main routine.
+#include "game/d_glmain.h"
+
+#include "Base/c_shellcmds.h"
+#include "Base/i_system.h"
+#include "Base/m_argv.h"
+#include "Base/m_defaults.h"
+#include "Base/platform/i_window.h"
+#include "OPENGL/c_glwebpage.h"
+#include "OPENGL/i_glvideo.h"
+#include "game/am_map.h"
+#include "game/d_main.h"
+
+namespace {
+
+// The later test wins: -nofullscreen or -windowed over -fullscreen.
+void ReadGLFullScreen() {
+  if (M_FindParam("-fullscreen")) gl_fullscreen = true;
+  if (M_FindParam("-nofullscreen") || M_FindParam("-windowed")) gl_fullscreen = false;
+}
+
+}  // namespace
+
+void GL_WindowProc(const TWindowEvent& event) {
+  // Quitting goes through the menus and the console, never the close button.
+  if (event.kind == TWindowEventKind::Close) return;
+  I_WindowProc(event);
+}
+
+[[noreturn]] void GL_Main() {
+  I_PlatformDesktopSize(desktopwidth, desktopheight);
+  gl_windowtitle = D_VersionString() + " - " + D_BuildString();
+  GL_ScreenUsers.close = AM_Close;
+  C_WebPageOpener = C_GoToWebPage;
+  D_KurnMain();
+}
+
+const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
+                               .videostartup = GL_InitGraphics,
+                               .videoshutdown = GLVideo::I_ShutDownGraphics,
+                               .windowproc = GL_WindowProc,
+                               .screenwidth = &gl_screenwidth,
+                               .screenheight = &gl_screenheight,
+                               .readfullscreen = ReadGLFullScreen,
+                               .lastsizeswitchwins = true,
+                               .applydisplaychanges = V_ApplyPendingDisplayMode,
+                               .recordprogress = 95,
+                               .videoprogress = 96,
+                               .machineprogress = 0,
+                               .gwafiles = true,
+                               .softwareswitches = false};

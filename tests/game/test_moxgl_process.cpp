@@ -1,0 +1,40 @@
+// The OpenGL build as a process: the shared start-up with its window opened
+// at the video step (headless on SDL's offscreen driver), and the fatal road
+// when SDL's dummy driver gives no window.
+#include "mox_process_fixture.h"
+
+namespace {
+
+class MoxGLProcessTest : public MoxProcessTest {
+ protected:
+  void SetUp() override {
+    program_ = "moxgl";
+    MoxProcessTest::SetUp();
+  }
+};
+
+const std::string OFFSCREEN =
+    "export MOX_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "
+    "GALLIUM_DRIVER=llvmpipe";
+
+TEST_F(MoxGLProcessTest, OpensItsWindowAtTheVideoStepAndQuitsInOrder) {
+  PaletteWad("colours.wad");
+  const TRun run = RunUntilLoaded("-file colours.wad -geom 320x200 -windowed", SIGTERM, 0, OFFSCREEN);
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"Starting MOX version 2.05,  built ", "TZ_InitTarnoHud: Init TARNO HUD.\r\n",
+                          "GL_InitGraphics: Initializing OpenGL.\r\nI_Init: Setting up machine state.\r\n",
+                          "C_Init: ", "---------------------\r\nLoad time: ", " secs\r\n---------------------\r\n",
+                          "I_ShutDownGraphics: Shut down graphics.\r\n", "Halt(0)\r\n"});
+  // The size switches wrote the OpenGL build's settings, saved at the quit.
+  const std::string ini = ReadAll(dir_.File("MOX.ini"));
+  EXPECT_NE(ini.find("gl_screenwidth=320"), std::string::npos) << ini;
+}
+
+TEST_F(MoxGLProcessTest, NoWindowWithoutAContextIsFatal) {
+  PaletteWad("colours.wad");
+  const TRun run = Run("-file colours.wad -geom 320x200 -windowed -dontsavedefaults");
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_NE(run.out.find("GL_InitGraphics(): Unable to create window!"), std::string::npos) << run.out;
+}
+
+}  // namespace
