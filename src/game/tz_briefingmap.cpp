@@ -124,7 +124,7 @@ void TZ_BriefingMapPoint(int32_t x, int32_t y, int32_t red, int32_t green, int32
   if (!TZ_BriefingMapHasLines()) return;
   const auto channel = [](int32_t c) { return static_cast<uint32_t>((c * 4 + 2) & 255); };
   const uint32_t rgb = channel(red) << 16 | channel(green) << 8 | channel(blue);
-  const auto colour = static_cast<uint8_t>(V_NearestColorIndex(ScreenPalette32, rgb, 1, 255));
+  const auto colour = static_cast<uint8_t>(V_NearestColorIndex(Palette32, rgb, 1, 255));
   const int32_t row = TZ_BriefingMapRow(x), column = TZ_BriefingMapColumn(y);
   for (int32_t i = -2; i <= 2; i++) {
     Plot(row + i, column + i, colour);

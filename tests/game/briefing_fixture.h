@@ -80,6 +80,31 @@ inline TBriefingLevel TwoRooms() {
                          L{-4000, 0, -4000, 512, 1, -1, 0x800}});  // would widen the bounds
 }
 
+// The room of the transform checks: (0, 0) to (256, 128), one sector.
+inline TBriefingLevel Room() {
+  using L = TBriefingLevel::TLine;
+  return TBriefingLevel({0}, {L{0, 0, 256, 0, 0, -1}, L{256, 0, 256, 128, 0, -1}, L{256, 128, 0, 128, 0, -1},
+                              L{0, 128, 0, 0, 0, -1}});
+}
+
+// The screen's pictures: the background in 40, the edges in colours that
+// change along them (so a moved last tile shows), the corners plain, and
+// "PIC" of 40 x 20 with a top offset of 3; `left` names one to leave out.
+inline void AddBriefingScreenLumps(TWadWriter& wad, const std::string& left = "") {
+  const auto down = [](int32_t width, int32_t first) {
+    return PatchBytes(8, std::vector<TTestColumn>(static_cast<size_t>(width), TTestColumn{PostOf(0, 8, first)}));
+  };
+  const std::vector<std::pair<std::string, std::string>> lumps = {
+      {"BACKIMG", PlainPatch(64, 64, 40)}, {"brdr_t", SolidPatch(8, 3, 100)}, {"brdr_b", SolidPatch(8, 3, 110)},
+      {"brdr_l", down(3, 120)},            {"brdr_r", down(3, 140)},          {"brdr_tl", PlainPatch(4, 4, 160)},
+      {"brdr_tr", PlainPatch(4, 4, 161)},  {"brdr_bl", PlainPatch(4, 4, 162)}, {"brdr_br", PlainPatch(4, 4, 163)}};
+  for (const auto& [name, bytes] : lumps)
+    if (name != left) AddLump(wad, name, bytes);
+  std::vector<TTestColumn> columns;
+  for (int32_t x = 0; x < 40; x++) columns.push_back({PostOf(0, 20, 60 + x)});
+  AddLump(wad, "PIC", PatchBytes(20, columns, 0, 3));
+}
+
 class TBriefingTest : public THudTest {
  protected:
   void SetUp() override {
