@@ -12,10 +12,16 @@ namespace {
 class BriefingMap : public TBriefingTest {
  protected:
   static uint8_t At(int32_t row, int32_t column) { return briefingmap[row * BRIEFINGMAPCOLUMNS + column]; }
+  // The script's first tic over the room.
+  void FirstTicInTheRoom(const char* script) {
+    room.Install();
+    Load(script);
+    Tic();
+  }
+  TBriefingLevel room = Room();
 };
 
 TEST_F(BriefingMap, TheRoomFillsTheStripAcross) {
-  TBriefingLevel room = Room();
   room.Install();
   Start(nullptr);
   TZ_BuildBriefingMap();
@@ -35,7 +41,6 @@ TEST_F(BriefingMap, TheRoomFillsTheStripAcross) {
 }
 
 TEST_F(BriefingMap, SectorTransformsAndTruncationMoveTheBounds) {
-  TBriefingLevel room = Room();
   for (sector_t& s : room.sectors) {
     s.xadd = 100;  // (x - 100) x 2, (y + 10) x -1
     s.xmul = 2;
@@ -82,10 +87,7 @@ TEST_F(BriefingMap, TwoRoomsShowWallsDoorsAndHiddenParts) {
 }
 
 TEST_F(BriefingMap, MarksAreCrossesClampedToTheImage) {
-  TBriefingLevel room = Room();
-  room.Install();
-  Load("POINTMAP 100 50 63 0 0\nPOINTMAP 0 0 0 0 63\nWAITACTION\n");
-  Tic();
+  FirstTicInTheRoom("POINTMAP 100 50 63 0 0\nPOINTMAP 0 0 0 0 63\nWAITACTION\n");
   const int32_t row = TZ_BriefingMapRow(100), column = TZ_BriefingMapColumn(50);
   ASSERT_EQ(row, 3922);
   ASSERT_EQ(column, 38);
@@ -105,10 +107,7 @@ TEST_F(BriefingMap, MarksAreCrossesClampedToTheImage) {
 }
 
 TEST_F(BriefingMap, TextBoxesBlankTheStripAndStopAtItsEdge) {
-  TBriefingLevel room = Room();
-  room.Install();
-  Load("MAPPRINT 100 120 AB\nMAPPRINT 200 0 A\nWAITACTION\n");
-  Tic();
+  FirstTicInTheRoom("MAPPRINT 100 120 AB\nMAPPRINT 200 0 A\nWAITACTION\n");
   const int32_t top = TZ_BriefingMapRow(100), column = TZ_BriefingMapColumn(120);
   ASSERT_EQ(top, 3922);
   ASSERT_EQ(column, 93);
