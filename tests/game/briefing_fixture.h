@@ -94,15 +94,15 @@ inline void AddBriefingScreenLumps(TWadWriter& wad, const std::string& left = ""
   const auto down = [](int32_t width, int32_t first) {
     return PatchBytes(8, std::vector<TTestColumn>(static_cast<size_t>(width), TTestColumn{PostOf(0, 8, first)}));
   };
+  std::vector<TTestColumn> picture;
+  for (int32_t x = 0; x < 40; x++) picture.push_back({PostOf(0, 20, 60 + x)});
   const std::vector<std::pair<std::string, std::string>> lumps = {
-      {"BACKIMG", PlainPatch(64, 64, 40)}, {"brdr_t", SolidPatch(8, 3, 100)}, {"brdr_b", SolidPatch(8, 3, 110)},
-      {"brdr_l", down(3, 120)},            {"brdr_r", down(3, 140)},          {"brdr_tl", PlainPatch(4, 4, 160)},
-      {"brdr_tr", PlainPatch(4, 4, 161)},  {"brdr_bl", PlainPatch(4, 4, 162)}, {"brdr_br", PlainPatch(4, 4, 163)}};
+      {"BACKIMG", PlainPatch(64, 64, 40)}, {"brdr_t", SolidPatch(8, 3, 100)},  {"brdr_b", SolidPatch(8, 3, 110)},
+      {"brdr_l", down(3, 120)},            {"brdr_r", down(3, 140)},           {"brdr_tl", PlainPatch(4, 4, 160)},
+      {"brdr_tr", PlainPatch(4, 4, 161)},  {"brdr_bl", PlainPatch(4, 4, 162)}, {"brdr_br", PlainPatch(4, 4, 163)},
+      {"PIC", PatchBytes(20, picture, 0, 3)}};
   for (const auto& [name, bytes] : lumps)
     if (name != left) AddLump(wad, name, bytes);
-  std::vector<TTestColumn> columns;
-  for (int32_t x = 0; x < 40; x++) columns.push_back({PostOf(0, 20, 60 + x)});
-  AddLump(wad, "PIC", PatchBytes(20, columns, 0, 3));
 }
 
 class TBriefingTest : public THudTest {
