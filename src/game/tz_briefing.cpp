@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include "Base/i_error.h"
 #include "Base/m_defaults.h"
 #include "Base/m_format.h"
+#include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "Base/sc_engine.h"
 #include "game/d_event.h"
@@ -27,13 +27,11 @@ namespace {
 // Comments and blank lines out, the first ':' a blank, a bare print made a
 // print of an empty line; nothing left is no briefing.
 std::string PrepareScript(const std::string& lump) {
+  TDStringList lines;
+  lines.SetTextStr(lump);
   std::string joined;
-  size_t start = 0;
-  while (start <= lump.size()) {
-    size_t stop = lump.find('\n', start);
-    if (stop == std::string::npos) stop = lump.size();
-    std::string line = TrimText(std::string_view(lump).substr(start, stop - start));
-    start = stop + 1;
+  for (int32_t i = 0; i < lines.Count(); i++) {
+    std::string line = TrimText(lines[i]);
     if (line.empty() || line[0] == ';' || line.starts_with("//")) continue;
     if (const size_t colon = line.find(':'); colon != std::string::npos) line[colon] = ' ';
     const size_t blank = line.find(' ');

@@ -29,6 +29,7 @@ TEST_F(Briefing, ScriptsParseToCommands) {
       {"PRINTLN\n", {RB_TYPETEXT}, "\r\n", {}},
       {"PRINT Hello, pilot\nPRINTLN\nPRINTNAME\n", {RB_TYPETEXT}, "Hello, pilot\r\nACE", {}},
       {"print It's $$ ok\r\nprintln \"$\"\r\n", {RB_TYPETEXT}, "It`s    ok\r\n", {}},
+      {"PRINT a\rPRINTLN b\r", {RB_TYPETEXT}, "ab\r\n", {}},
       {"DELAY: 35\n", {RB_DELAY}, "", {35}},
       {"PRINT a\nDELAY 2\nPRINT b\n", {RB_TYPETEXT, RB_DELAY, RB_TYPETEXT}, "a", {}},
       {"DISPLAYANIMATION ANIM1 3 6 -1\n", {RB_ANIMATE}, "ANIM1", {3, 6, -1}},
