@@ -33,10 +33,17 @@ mappoint_t Transform(const vertex_t& v, const sector_t& s) {
   return {(int64_t{v.x / 65536} - s.xadd) * s.xmul, (int64_t{v.y / 65536} - s.yadd) * s.ymul};
 }
 
-// Extended precision, truncated; kept far inside 32 bits before the cast.
+// Extended precision, truncated. Points inside the bounds land inside the
+// image; the clamp keeps a line through absurd values short.
 int32_t Scaled(int64_t offset) {
   const long double v = static_cast<long double>(offset) / briefingmapbounds.scale * 65536.0L;
-  return static_cast<int32_t>(std::clamp(v, -1.0e9L, 1.0e9L));
+  return static_cast<int32_t>(std::clamp(v, -100000.0L, 100000.0L));
+}
+
+// extent x 65536 / parts without overflow, however far apart the points lie.
+int64_t ScaleFor(int64_t extent, int64_t parts) {
+  const __int128 scale = static_cast<__int128>(extent) * 65536 / parts;
+  return static_cast<int64_t>(std::min<__int128>(scale, std::numeric_limits<int64_t>::max()));
 }
 
 void Plot(int32_t row, int32_t column, uint8_t colour) {
@@ -81,8 +88,8 @@ void ComputeBounds() {
   }
   briefingmapbounds = {minx, miny, maxx - minx + 1, maxy - miny + 1, 0};
   if (briefingmapbounds.width > 0 && briefingmapbounds.height > 0)
-    briefingmapbounds.scale = std::max(briefingmapbounds.width * 65536 / BRIEFINGMAPROWS,
-                                       briefingmapbounds.height * 65536 / BRIEFINGMAPCOLUMNS);
+    briefingmapbounds.scale = std::max(ScaleFor(briefingmapbounds.width, BRIEFINGMAPROWS),
+                                       ScaleFor(briefingmapbounds.height, BRIEFINGMAPCOLUMNS));
 }
 
 void DrawLines(bool twosided) {

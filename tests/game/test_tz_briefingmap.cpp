@@ -2,6 +2,8 @@
 // colours and filters of the lines, map marks and map texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "briefing_fixture.h"
@@ -58,6 +60,15 @@ TEST_F(BriefingMap, SectorTransformsAndTruncationMoveTheBounds) {
   room.vertices[0].x = -65537;
   TZ_BuildBriefingMap();
   EXPECT_EQ(briefingmapbounds.minx, -202);
+  // Extreme values overflow nothing and still give an outline.
+  for (sector_t& s : room.sectors) {
+    s.xadd = s.yadd = std::numeric_limits<int32_t>::min();
+    s.xmul = s.ymul = std::numeric_limits<int32_t>::max();
+  }
+  TZ_BuildBriefingMap();
+  EXPECT_GT(briefingmapbounds.scale, 0);
+  EXPECT_EQ(TZ_BriefingMapRow(briefingmapbounds.minx), 3999);
+  EXPECT_EQ(std::count(briefingmap, briefingmap + sizeof briefingmap, FIXTURERED) > 0, true);
 }
 
 TEST_F(BriefingMap, TwoRoomsShowWallsDoorsAndHiddenParts) {
