@@ -8,6 +8,9 @@
 
 #include "briefing_fixture.h"
 #include "game/d_event.h"
+#include "game/d_net.h"
+#include "game/g_game.h"
+#include "game/i_net.h"
 
 namespace {
 
@@ -156,6 +159,27 @@ TEST_F(Briefing, APressCompletesTextAndDelayButAHoldCountsOnce) {
     EXPECT_EQ(briefingframe.text, "Hello, pilot\r\nACE") << "a finished script no longer runs";
     Restart();
   }
+}
+
+TEST_F(Briefing, TheGameTickerFeedsItTheCommandRing) {
+  Load("PRINT Hello, pilot\nDELAY 35\nWAITACTION\n");
+  gamescreen = GS_BRIEFING;
+  const int32_t keptrepeat = ticrepeat;
+  ticrepeat = 1;
+  for (gametic = 0; gametic < 60; gametic++) {
+    // Fire held on tics 5..45, pressed again on tic 50.
+    const int32_t tic = gametic + 1;
+    netcmds[0][gametic % BACKUPTICS] = {};
+    netcmds[0][gametic % BACKUPTICS].buttons = (tic >= 5 && tic <= 45) || tic == 50 ? BT_ATTACK : 0;
+    G_Ticker();
+    if (tic == 5) EXPECT_EQ(briefingframe.text, "Hello, pilot");
+    EXPECT_EQ(briefingcommands[1].active, tic < 39) << tic;
+    EXPECT_EQ(briefingframe.finished, tic >= 50) << tic;
+  }
+  ticrepeat = keptrepeat;
+  gametic = 0;
+  for (auto& ring : netcmds)
+    for (ticcmd_t& cmd : ring) cmd = {};
 }
 
 TEST_F(Briefing, ScrollsSlowDownNearTheTargetButNeverBelowSixteen) {
