@@ -135,8 +135,8 @@ class THudTest : public TRenderDataTest {
 
   // The lumps so far as the directory, the screens at the frame size, then
   // HU_Init.
-  void Start(int32_t width = 320, int32_t height = 200) {
-    Add("PALETTE", GreyPalette());
+  void Start(int32_t width = 320, int32_t height = 200, const std::string& palette = GreyPalette()) {
+    Add("PALETTE", palette);
     Install();
     ScreenWidth = width;
     ScreenHeight = height;

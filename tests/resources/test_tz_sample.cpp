@@ -414,5 +414,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "31235e5a61943b17bf61a9c0631e0f4bae22db50");
+            "1b174cf9f726965c106159c741a5e1979285768f");
 }

@@ -311,9 +311,16 @@ void AddSamplePictures(TarnoDatWriter& dat) {
   dat.Add("MissionPrimary[1][1]", Raw(Screen(96, 64, "MAIN", kSteel)));
   dat.Add("MissionSecondary[1][1]", Raw(Screen(96, 64, "SIDE", kSteel)));
   dat.Add("MissionText[1][1]", "Reach the far hall of the depot and leave through the lit gate.\r\n");
-  dat.Add("MissionBrief[1][1]", "Pilot, the depot has gone quiet. Fly in, look around, and get out alive.\r\n");
+  // Briefings are command scripts: typed text, pauses, scrolls of the level's
+  // outline and marks on it.
+  dat.Add("MissionBrief[1][1]",
+          "PRINT Welcome, pilot$\r\nPRINTNAME\r\nPRINTLN\r\nPRINTLN The depot has gone quiet.\r\n"
+          "PRINTLN Fly in, look around\r\nPRINTLN and get out alive.\r\nDELAY 35\r\nSCROLLMAPX 4000\r\n"
+          "POINTMAP 5600 2048 63 0 0\r\nMAPPRINT 5600 2048 EXIT\r\nWAITACTION\r\n");
   dat.Add("MissionText[1][2]", "Cross the yard under the open sky to the control room.\r\n");
-  dat.Add("MissionBrief[1][2]", "The yard lies open to the sky. Keep moving.\r\n");
+  dat.Add("MissionBrief[1][2]",
+          "PRINTLN The yard lies open\r\nPRINTLN to the sky.\r\nDELAY 35\r\nPRINTLN Keep moving.\r\n"
+          "SCROLLMAPX 8000\r\nPOINTMAP 8700 2560 0 63 0\r\nWAITACTION\r\n");
 
   // Sprites.
   std::vector<TarnoDatWriter::TTableBitmap> sprites;
