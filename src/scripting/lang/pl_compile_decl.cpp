@@ -101,7 +101,13 @@ void TImpl::ParseTypeSection() {
   while (Tok().kind == PT_Ident) {
     size_t at = Tok().offset;
     std::string name = ExpectIdent();
+    std::string spelling = toks[pos - 1].spelling;
     ExpectSym("=");
+    if (hostMode && IsKw("CLASS")) {
+      ParseClassType(name, spelling, at);
+      ExpectSym(";");
+      continue;
+    }
     size_t before = prog.types.size();
     uint32_t t = ParseType();
     if (namedTypes.count(name) || globals.count(name)) FailAt(at, PLW_Duplicate(name));
@@ -142,6 +148,10 @@ void TImpl::ParseVarSection(bool local) {
 void TImpl::ParseParams(std::vector<TPLParam>& params) {
   if (!AcceptSym("(")) return;
   if (AcceptSym(")")) return;
+  ParseParamList(params, ")");
+}
+
+void TImpl::ParseParamList(std::vector<TPLParam>& params, const char* close) {
   do {
     uint8_t mode = AcceptKw("VAR") ? PLM_Var : AcceptKw("OUT") ? PLM_Out : AcceptKw("CONST") ? PLM_Const : PLM_Value;
     std::vector<std::string> names;
@@ -151,7 +161,16 @@ void TImpl::ParseParams(std::vector<TPLParam>& params) {
     uint32_t type = ParseType();
     for (const std::string& n : names) params.push_back({n, type, mode});
   } while (AcceptSym(";"));
-  ExpectSym(")");
+  ExpectSym(close);
+}
+
+uint32_t TImpl::AddNative(const TPLCallee& sig) {
+  uint32_t index = static_cast<uint32_t>(natives.size());
+  natives.push_back(sig);
+  natives.back().op = OP_NATIVE;
+  natives.back().index = index;
+  nativeImport.push_back(-1);
+  return index;
 }
 
 void TImpl::ParseRoutine(bool isFunction) {
@@ -160,7 +179,8 @@ void TImpl::ParseRoutine(bool isFunction) {
   TPLCallee sig;
   sig.name = name;
   ParseParams(sig.params);
-  if (isFunction) {
+  // A host procedure may name a result: it is called as a function.
+  if (isFunction || (hostMode && IsSym(":"))) {
     ExpectSym(":");
     sig.result = ParseType();
   }
@@ -182,15 +202,10 @@ void TImpl::ParseRoutine(bool isFunction) {
     ExpectSym(";");
   }
   if (hostMode || external) {
-    sig.op = OP_NATIVE;
-    sig.index = static_cast<uint32_t>(natives.size());
-    natives.push_back(sig);
-    nativeImport.push_back(-1);
     TPLSymbol s;
     s.kind = PS_Native;
-    s.index = sig.index;
-    std::map<std::string, TPLSymbol>& scope = globals;
-    scope[name] = s;  // a later host declaration replaces an earlier one
+    s.index = AddNative(sig);
+    globals[name] = s;  // a later host declaration replaces an earlier one
     return;
   }
   const TPLSymbol* old = Find(name);

@@ -108,7 +108,12 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
   const TPLType& to = T(type);
   const TPLType& from = T(v.type);
   if (v.isNil) {
+    if (to.kind == PLK_Class) return ConstInt(0, type);
     if (to.kind != PLK_DynArray && to.kind != PLK_String) FailAt(at, PLW_TypeMismatch);
+    v.type = type;
+    return v;
+  }
+  if (to.kind == PLK_Class && from.kind == PLK_Class && IsDescendant(v.type, type)) {
     v.type = type;
     return v;
   }
@@ -285,6 +290,17 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   TPLVal r;
   r.type = tBoolean;
   r.isCmp = true;
+  if (ta.kind == PLK_Class || tb.kind == PLK_Class) {
+    // Objects are equal when their values are.
+    if (k > 1) FailAt(at, PLW_TypeMismatch);
+    a = ObjectValue(a, at);
+    b = ObjectValue(b, at);
+    if (a.isConst && b.isConst) return ConstInt((a.k == b.k) == (k == 0), tBoolean);
+    r.cmpOp = OP_JEQ_I + k;
+    r.a = Materialize(a);
+    r.b = Materialize(b);
+    return r;
+  }
   if ((ta.kind == PLK_String || ta.kind == PLK_Char) && (tb.kind == PLK_String || tb.kind == PLK_Char) &&
       (ta.kind == PLK_String || tb.kind == PLK_String) && !(a.isConst && a.ks.size() == 1 && tb.kind == PLK_Char) &&
       !(b.isConst && b.ks.size() == 1 && ta.kind == PLK_Char)) {
@@ -589,6 +605,12 @@ TPLVal TImpl::Read(const TPLPlace& p) {
       Emit(OP_GETCHR, {t, b, i});
       return InSlot(tChar, t);
     }
+    case TPLPlace::Prop: {
+      if (p.member->getter < 0) FailAt(p.at, PLW_WriteOnly);
+      std::vector<TPLVal> args = p.args;
+      std::vector<TPLPlace> places(args.size());
+      return EmitCall(natives[p.member->getter], args, places, p.at);
+    }
   }
   return {};
 }
@@ -599,6 +621,14 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
     case TPLPlace::Local:
     case TPLPlace::Temp: MaterializeInto(v, p.slot); return;
     case TPLPlace::Global: Emit(IsRef(p.type) ? OP_STGR : OP_STG, {p.slot, Materialize(v)}); return;
+    case TPLPlace::Prop: {
+      if (p.member->setter < 0) FailAt(at, PLW_ReadOnly);
+      std::vector<TPLVal> args = p.args;
+      args.push_back(v);
+      std::vector<TPLPlace> places(args.size());
+      EmitCall(natives[p.member->setter], args, places, at);
+      return;
+    }
     default: break;
   }
   const TPLPlace& base = p.base[0];

@@ -29,7 +29,7 @@ bool WithTokens(TPLCompiler::TImpl& c, const std::string& text, F parse, std::st
   size_t savedPos = c.pos;
   bool savedHost = c.hostMode;
   TPLRoutineState* savedCur = c.cur;
-  c.toks = PL_Tokenize(text);
+  c.toks = PL_Tokenize(text, true);
   c.pos = 0;
   c.hostMode = true;
   c.cur = nullptr;
@@ -112,6 +112,7 @@ void TPLCompiler::TImpl::Reset() {
   pos = 0;
   globals.clear();
   namedTypes.clear();
+  classes.clear();
   natives.clear();
   nativeImport.clear();
   defined.clear();

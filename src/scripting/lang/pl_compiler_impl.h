@@ -40,13 +40,31 @@ struct TPLVal {
   bool isNil = false;
 };
 
+// A member of an imported class: a method, a constructor or a property, each
+// reached through natives named after the declaring class.
+struct TPLMember {
+  enum { Method, Constructor, Property } kind = Method;
+  uint32_t native = 0;              // method, constructor: declared native
+  int64_t getter = -1, setter = -1;  // property: declared natives
+  uint32_t type = PL_NoType;        // property value
+  std::vector<TPLParam> index;      // property index parameters
+};
+
+struct TPLClassInfo {
+  std::map<std::string, TPLMember> members;
+  std::string defaultProperty;
+};
+
 // A place a value can be written to.
 struct TPLPlace {
-  enum { Local, Global, Field, Elem, Char, Temp } kind = Local;
+  enum { Local, Global, Field, Elem, Char, Temp, Prop } kind = Local;
   uint32_t type = 0;
   uint32_t slot = 0;  // Local/Temp slot, Global index, Field index
   std::vector<TPLPlace> base;  // one entry for Field, Elem, Char
   TPLVal index;                // Elem, Char
+  const TPLMember* member = nullptr;  // Prop: its accessors take args
+  std::vector<TPLVal> args;           // Prop: the object, then the indexes
+  size_t at = 0;
 };
 
 // One signature to call through a window: a script routine, a native or a
@@ -80,6 +98,7 @@ struct TPLCompiler::TImpl {
   size_t pos = 0;
   std::map<std::string, TPLSymbol> globals;
   std::map<std::string, uint32_t> namedTypes;
+  std::map<uint32_t, TPLClassInfo> classes;  // imported classes by type
   std::vector<TPLCallee> natives;     // declared natives
   std::vector<int64_t> nativeImport;  // their import index once called, else -1
   std::vector<TPLCallee> routines;    // signatures by routine index
@@ -130,10 +149,23 @@ struct TPLCompiler::TImpl {
   void ParseVarSection(bool local);
   void ParseRoutine(bool isFunction);
   void ParseParams(std::vector<TPLParam>& params);
+  void ParseParamList(std::vector<TPLParam>& params, const char* close);
+  uint32_t AddNative(const TPLCallee& sig);
   uint32_t ParseType();
   const TPLSymbol* Find(const std::string& name) const;
   void DeclareSymbol(const std::string& name, const TPLSymbol& sym, size_t offset);
   uint32_t ArrayOf(uint32_t elem);
+
+  // Imported classes.
+  uint32_t ParseClassType(const std::string& name, const std::string& spelling, size_t at);
+  void ParseMethod(uint32_t cls);
+  void ParseProperty(uint32_t cls);
+  const TPLMember* FindMember(uint32_t cls, const std::string& name) const;
+  const TPLMember* DefaultProperty(uint32_t cls) const;
+  bool IsDescendant(uint32_t cls, uint32_t ancestor) const;
+  TPLVal MemberAccess(TPLPlace& p, bool& havePlace, bool statement);
+  TPLVal ObjectCast(const TPLVal& v, uint32_t cls, size_t at);
+  TPLVal ObjectValue(const TPLVal& v, size_t at);
 
   // Frames.
   uint32_t TempCell();
@@ -169,7 +201,7 @@ struct TPLCompiler::TImpl {
   TPLVal Term();
   TPLVal Factor();
   TPLVal Designator(bool wantPlace, TPLPlace* place, bool statement);
-  TPLVal CallRoutine(const TPLCallee& callee, bool statement);
+  TPLVal CallRoutine(const TPLCallee& callee, bool statement, const TPLVal* self = nullptr);
   TPLVal EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::vector<TPLPlace>& places, size_t at);
   TPLVal Builtin(const std::string& name, size_t at, bool& handled);
   TPLVal Binary(const std::string& op, TPLVal a, TPLVal b, size_t at);

@@ -116,6 +116,15 @@ bool TPLExec::Call(const std::string& name, const std::vector<int64_t>& args) {
   return false;
 }
 
+bool TPLExec::SetGlobalObject(const std::string& name, uint32_t value) {
+  for (const TPLGlobal& g : program_.globals) {
+    if (g.name != name || program_.types[g.type].kind != PLK_Class) continue;
+    gcells_[g.index] = value ? (static_cast<uint64_t>(g.type + 1) << 32) | value : 0;
+    return true;
+  }
+  return false;
+}
+
 bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
   if (!loaded_) {
     SetError(PLE_NotLoaded, "No program loaded");
@@ -186,6 +195,11 @@ double TPLNativeCall::Real(size_t i) const {
 std::string TPLNativeCall::Str(size_t i) const {
   if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return {};
   return refs_[slots_[i].index]->str;
+}
+std::string TPLNativeCall::ObjectClass(size_t i) const {
+  uint64_t cls = static_cast<uint64_t>(Int(i)) >> 32;
+  const std::vector<TPLType>& types = exec.program_.types;
+  return cls && cls <= types.size() ? types[cls - 1].name : std::string();
 }
 void TPLNativeCall::SetInt(size_t i, int64_t v) {
   if (i < slots_.size() && !slots_[i].ref) cells_[slots_[i].index] = static_cast<uint64_t>(v);

@@ -13,7 +13,27 @@ inline int64_t I(uint64_t v) { return static_cast<int64_t>(v); }
 inline uint64_t I32(uint64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))); }
 inline uint64_t U32(uint64_t v) { return v & 0xFFFFFFFFu; }
 
+// The member bits of a set; nil and anything not a set read as empty.
+const uint8_t* SetBits(const TPLObj* o) {
+  static const uint8_t kEmpty[PL_SetBytes] = {};
+  return o && o->str.size() == PL_SetBytes ? reinterpret_cast<const uint8_t*>(o->str.data()) : kEmpty;
+}
+
 }  // namespace
+
+// The set in `slot` made private and writable, created empty when nil.
+uint8_t* TPLExec::WritableSet(TPLObj*& slot) {
+  if (!slot) {
+    TPLObj* o = heap_.NewString(std::string(PL_SetBytes, '\0'));
+    if (!o) return nullptr;
+    o->kind = PLK_Set;
+    heap_.Put(slot, o);
+  }
+  TPLObj* o = heap_.Unique(slot);
+  if (!o) return nullptr;
+  o->str.resize(PL_SetBytes, '\0');
+  return reinterpret_cast<uint8_t*>(o->str.data());
+}
 
 // In the dispatch loop's own file, so that calls and returns inline.
 bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
@@ -399,6 +419,50 @@ bool TPLExec::Run(size_t entryDepth) {
         heap_.Put(r[A], exception_);
         pc += 2;
         break;
+      case OP_MKOBJ: c[A] = U32(c[B]) ? (static_cast<uint64_t>(C + 1) << 32) | U32(c[B]) : 0; pc += 4; break;
+      case OP_SETINCL:
+      case OP_SETEXCL:
+      case OP_SETRNG: {
+        uint32_t op = code[pc];
+        int64_t lo = I(c[B]), hi = op == OP_SETRNG ? I(c[C]) : lo;
+        uint8_t* bits = WritableSet(r[A]);
+        if (!bits) FAIL(PLE_OutOfMemory, "Out of memory");
+        for (int64_t v = lo < 0 ? 0 : lo; v <= hi && v < static_cast<int64_t>(PL_SetBytes * 8); ++v) {
+          uint8_t bit = static_cast<uint8_t>(1u << (v & 7));
+          bits[v >> 3] = op == OP_SETEXCL ? bits[v >> 3] & ~bit : bits[v >> 3] | bit;
+        }
+        pc += op == OP_SETRNG ? 4 : 3;
+        break;
+      }
+      case OP_SETIN: {
+        int64_t v = I(c[B]);
+        c[A] = v >= 0 && v < static_cast<int64_t>(PL_SetBytes * 8) && (SetBits(r[C])[v >> 3] >> (v & 7) & 1);
+        pc += 4;
+        break;
+      }
+      case OP_SETOP: {
+        uint8_t out[PL_SetBytes];
+        const uint8_t *x = SetBits(r[B]), *y = SetBits(r[C]);
+        for (uint32_t i = 0; i < PL_SetBytes; ++i) out[i] = E == 0 ? x[i] | y[i] : E == 1 ? x[i] & ~y[i] : x[i] & y[i];
+        TPLObj* o = heap_.NewString(std::string(reinterpret_cast<const char*>(out), PL_SetBytes));
+        if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+        o->kind = PLK_Set;
+        heap_.Put(r[A], o);
+        pc += 5;
+        break;
+      }
+      case OP_SETCMP: {
+        const uint8_t *x = SetBits(r[B]), *y = SetBits(r[C]);
+        bool equal = true, sub = true, super = true;
+        for (uint32_t i = 0; i < PL_SetBytes; ++i) {
+          equal = equal && x[i] == y[i];
+          sub = sub && (x[i] & ~y[i]) == 0;
+          super = super && (y[i] & ~x[i]) == 0;
+        }
+        c[A] = E == 0 ? equal : E == 1 ? !equal : E == 2 ? sub : super;
+        pc += 5;
+        break;
+      }
       default:
         FAIL(PLE_Invalid, "Invalid bytecode");
     }

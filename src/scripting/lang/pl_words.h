@@ -22,6 +22,9 @@ inline constexpr const char* PLW_Unsatisfied = "Unsatisfied forward declaration"
 inline constexpr const char* PLW_ReservedWord = "Reserved word";
 inline constexpr const char* PLW_DivByZero = "Division by zero";
 inline constexpr const char* PLW_Range = "Constant out of range";
+inline constexpr const char* PLW_ReadOnly = "Property is read only";
+inline constexpr const char* PLW_WriteOnly = "Property is write only";
+inline constexpr const char* PLW_ClassExpected = "Class type expected";
 
 inline std::string PLW_UnknownIdent(const std::string& name) { return "Unknown identifier '" + name + "'"; }
 inline std::string PLW_Duplicate(const std::string& name) { return "Duplicate identifier '" + name + "'"; }
