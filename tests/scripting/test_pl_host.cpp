@@ -66,6 +66,23 @@ TEST(PLHost, RecordGlobalsShowTheirFields) {
   EXPECT_EQ(g.bytes, (std::vector<uint8_t>{7, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(PLHost, SetGlobalsShowTheBitsTheirElementsReach) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("type TC = (A, B, C); var S: set of 0..15; E: set of TC; R: record k: set of TC; n: Byte; end;"
+                       " begin S := [0, 9]; E := [C]; R.k := [A, C]; R.n := 5; end."), "");
+  ASSERT_TRUE(host.exec.RunMain());
+  TPLGlobalInfo s = host.exec.Global(0);
+  EXPECT_EQ(s.base, PLB_Set);
+  EXPECT_EQ(s.setSize, 2u);
+  EXPECT_EQ(s.bytes, (std::vector<uint8_t>{0x01, 0x02}));
+  EXPECT_EQ(host.exec.Global(1).setSize, 1u);
+  EXPECT_EQ(host.exec.Global(1).bytes, (std::vector<uint8_t>{0x04}));
+  TPLGlobalInfo r = host.exec.Global(2);
+  ASSERT_EQ(r.fields.size(), 2u);
+  EXPECT_EQ(r.fields[1].offset, 1u);
+  EXPECT_EQ(r.bytes, (std::vector<uint8_t>{0x05, 5}));
+}
+
 TEST(PLHost, ProceduresAreCalledByName) {
   TTestHost host;
   ASSERT_EQ(host.Build("var Last: Integer; procedure OnTick(t: Integer); begin Last := t; Writeln('tick ' + IntToStr(t)); end; begin end."), "");

@@ -76,6 +76,19 @@ TEST(PLLanguage, StringsArraysAndRecords) {
   RunTable(cases, std::size(cases));
 }
 
+TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
+  static const TCase cases[] = {
+      {"element range too wide", "var s: set of Integer; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
+      {"bounds past 255", "var s: set of 0..256; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
+      {"mixed elements", "type TC = (Red, Green); begin if Red in [Red, 'a'] then ; end.", "COMPILE: [Error] (1:38): Type mismatch\r\n"},
+      {"sets of other elements", "type TC = (Red, Green); TD = (Up, Down); var a: set of TC; b: set of TD; begin a := b; end.",
+       "COMPILE: [Error] (1:85): Type mismatch\r\n"},
+      {"no order between sets", "var a, b: set of Byte; begin if a < b then ; end.", "COMPILE: [Error] (1:35): Type mismatch\r\n"},
+      {"values outside are never members", "var s: set of Byte; i: Integer; begin s := [1..300]; i := -1; if not (i in s) and (255 in s) then Writeln('ok'); end.", "ok\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
 TEST(PLLanguage, ExceptionsReachTheirHandlers) {
   static const TCase cases[] = {
       {"division by zero", "var i, j: Integer; begin j := 0; try i := 10 div j except Writeln(ExceptionMessage) end; end.", "Division by zero\n"},

@@ -135,7 +135,7 @@ bool VerifyType(const TPLProgram& p, const TPLType& t, size_t self) {
   size_t n = p.types.size();
   if (t.kind >= PLK_Count) return false;
   if (t.kind == PLK_Class && t.elem != PL_NoType && t.elem >= self) return false;
-  if (t.kind == PLK_Set && (t.elem >= self || t.length < 0 || t.length > static_cast<int32_t>(PL_SetBytes * 8))) return false;
+  if (t.kind == PLK_Set && ((t.elem != PL_NoType && t.elem >= self) || t.length < 0 || t.length > static_cast<int32_t>(PL_SetBytes * 8))) return false;
   if (t.kind == PLK_DynArray || t.kind == PLK_StaticArray) {
     // Element types come first, so layouts never loop.
     if (t.elem >= self) return false;

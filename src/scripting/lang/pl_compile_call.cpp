@@ -223,6 +223,10 @@ TPLVal TImpl::Builtin(const std::string& name, size_t at, bool& handled) {
     TPLVal r = CallRoutine(BuiltinCallee(real ? PLF_AbsF : PLF_AbsI), false);
     return real ? r : Cast(r, T(type).base == PLB_Int64 || T(type).base == PLB_LongWord ? tInt64 : tInteger, at);
   }
+  if (name == "INCLUDE" || name == "EXCLUDE") {
+    SetInclude(name == "INCLUDE", at);
+    return InSlot(tVoid, 0);
+  }
   if (name == "ASSIGNED") {
     TPLVal v = one();
     TPLVal none;

@@ -353,7 +353,7 @@ uint32_t TImpl::ParseType() {
     if (n > 256) FailAt(at, PLW_Range);
     prog.types[result].length = static_cast<int32_t>(n);
   } else if (IsKw("SET")) {
-    Fail(PLW_NoSets);
+    result = ParseSetType();
   } else if (IsKw("CLASS")) {
     Fail(PLW_NoClasses);
   } else if (IsKw("PROCEDURE") || IsKw("FUNCTION")) {

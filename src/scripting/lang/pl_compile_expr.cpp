@@ -167,6 +167,10 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
     v.type = type;
     return v;
   }
+  if (to.kind == PLK_Set && from.kind == PLK_Set && SetsAgree(v.type, type)) {
+    v.type = type;
+    return v;
+  }
   if (to.kind == PLK_DynArray && from.kind == PLK_DynArray && from.elem == to.elem) {
     v.type = type;
     return v;
@@ -186,6 +190,7 @@ uint32_t TImpl::ArithClass(uint32_t a, uint32_t b, const TPLVal& va, const TPLVa
 }
 
 TPLVal TImpl::Binary(const std::string& op, TPLVal a, TPLVal b, size_t at) {
+  if (T(a.type).kind == PLK_Set || T(b.type).kind == PLK_Set) return SetBinary(op, a, b, at);
   const TPLType& ta = T(a.type);
   const TPLType& tb = T(b.type);
   bool stringy = (ta.kind == PLK_String || ta.kind == PLK_Char) && (tb.kind == PLK_String || tb.kind == PLK_Char);
@@ -287,6 +292,7 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   while (op != kNames[k]) ++k;
   const TPLType& ta = T(a.type);
   const TPLType& tb = T(b.type);
+  if (ta.kind == PLK_Set || tb.kind == PLK_Set) return SetRelation(k, a, b, at);
   TPLVal r;
   r.type = tBoolean;
   r.isCmp = true;
@@ -405,7 +411,7 @@ TPLVal TImpl::Expr() {
   while (Tok().kind == PT_Symbol || IsKw("IN")) {
     size_t at = Tok().offset;
     if (AcceptKw("IN")) {
-      a = SetMembership(a, at);
+      a = LoneSetLiteral() ? SetMembership(a, at) : SetIn(a, at);
       continue;
     }
     const std::string& s = Tok().text;
@@ -564,7 +570,7 @@ TPLVal TImpl::Factor() {
     v.isNil = true;
     v.type = tString;
   } else if (IsSym("[")) {
-    Fail(PLW_NoSets);
+    v = SetLiteral();
   } else if (k.kind == PT_Ident || IsKw("CHR") || IsKw("ORD")) {
     v = Designator(false, nullptr, false);
   } else if (k.kind == PT_Keyword) {

@@ -156,6 +156,17 @@ struct TPLCompiler::TImpl {
   void DeclareSymbol(const std::string& name, const TPLSymbol& sym, size_t offset);
   uint32_t ArrayOf(uint32_t elem);
 
+  // Sets.
+  uint32_t ParseSetType();
+  uint32_t SetOf(uint32_t elem);
+  bool SetsAgree(uint32_t a, uint32_t b) const;
+  TPLVal SetLiteral();
+  TPLVal SetBinary(const std::string& op, TPLVal a, TPLVal b, size_t at);
+  TPLVal SetRelation(uint32_t k, TPLVal a, TPLVal b, size_t at);
+  bool LoneSetLiteral() const;
+  TPLVal SetIn(TPLVal x, size_t at);
+  void SetInclude(bool include, size_t at);
+
   // Imported classes.
   uint32_t ParseClassType(const std::string& name, const std::string& spelling, size_t at);
   void ParseMethod(uint32_t cls);

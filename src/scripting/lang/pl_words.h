@@ -11,7 +11,6 @@ inline constexpr const char* PLW_FrameTooLarge = "Too many variables";
 inline constexpr const char* PLW_TypeMismatch = "Type mismatch";
 inline constexpr const char* PLW_NoClasses = "Script classes are not supported";
 inline constexpr const char* PLW_NoUnits = "Units are not supported";
-inline constexpr const char* PLW_NoSets = "Set types are not supported";
 inline constexpr const char* PLW_NotSupported = "Not supported";
 inline constexpr const char* PLW_ConstExpected = "Constant expression expected";
 inline constexpr const char* PLW_VariableExpected = "Variable expected";
