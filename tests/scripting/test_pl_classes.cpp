@@ -144,6 +144,7 @@ TEST(PLClasses, MembersReachTheHostWithTheObjectsValue) {
       {"procedure with a result class", "begin Writeln(IntToStr(FindActor(5).Health)); end.", "40\n"},
       {"constructor and a script variable", "var c: TCounter; begin c := TCounter.Create(41); Writeln(IntToStr(c.Next)); end.", "42\n"},
       {"equality by value", "begin if TActor(5) = Actors[5] then Writeln('same'); if TActor(5) <> TActor(7) then Writeln('differ'); end.", "same\ndiffer\n"},
+      {"with an object", "begin with TActor(5) do begin Health := Health + 1; Damage(2); Writeln(Name + ' ' + IntToStr(Health)); end; end.", "actor5 39\n"},
       {"nil and Assigned", "var c: TCounter; begin if c = nil then Writeln('nil'); if not Assigned(TActor(9)) then Writeln('none'); c := TCounter(3); if Assigned(c) then Writeln(IntToStr(Integer(c))); end.",
        "nil\nnone\n3\n"},
   };

@@ -89,6 +89,26 @@ TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
   RunTable(cases, std::size(cases));
 }
 
+TEST(PLLanguage, WithAndGotoKeepToTheirRules) {
+  static const TCase cases[] = {
+      {"with shadows variables", "type TP = record x: Integer; end; var x: Integer; p: TP; begin x := 1; with p do x := 5; Writeln(IntToStr(x) + IntToStr(p.x)); end.", "15\n"},
+      {"innermost with wins", "type TA = record n: Integer; end; TB = record n: Integer; end; var a: TA; b: TB; begin with a, b do n := 3; Writeln(IntToStr(a.n) + IntToStr(b.n)); end.", "03\n"},
+      {"with needs a record or an object", "var i: Integer; begin with i do ; end.", "COMPILE: [Error] (1:28): Record or class expected\r\n"},
+      {"numeric labels", "label 10; begin goto 10; Writeln('no'); 10: Writeln('yes'); end.", "yes\n"},
+      {"goto into a loop", "label inner; var i: Integer; begin goto inner; for i := 1 to 2 do begin inner: Writeln('x'); end; end.",
+       "COMPILE: [Error] (1:41): Cannot jump into a loop or try block\r\n"},
+      {"goto into a try block", "label l; begin try l: Writeln('a'); except end; goto l; end.", "COMPILE: [Error] (1:54): Cannot jump into a loop or try block\r\n"},
+      {"goto out of a try block", "label l; begin try goto l; except end; Writeln('skipped'); l: Writeln('out'); end.", "out\n"},
+      {"undeclared label", "begin goto nowhere; end.", "COMPILE: [Error] (1:12): Unknown identifier 'NOWHERE'\r\n"},
+      {"label never placed", "label l; begin goto l; end.", "COMPILE: [Error] (1:21): Label 'L' is declared but not placed\r\n"},
+      {"label placed twice", "label l; begin l: ; l: ; end.", "COMPILE: [Error] (1:21): Duplicate identifier 'L'\r\n"},
+  };
+  RunTable(cases, std::size(cases));
+  TTestHost host;
+  host.exec.stepLimit = 1000;
+  EXPECT_EQ(host.Run("label l; begin l: goto l; end."), "RUN: Step limit exceeded");
+}
+
 TEST(PLLanguage, ExceptionsReachTheirHandlers) {
   static const TCase cases[] = {
       {"division by zero", "var i, j: Integer; begin j := 0; try i := 10 div j except Writeln(ExceptionMessage) end; end.", "Division by zero\n"},

@@ -267,7 +267,8 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
   bool havePlace = false;
   TPLVal v;
   const TPLSymbol* sym = keyword ? nullptr : Find(name);
-  if (!sym) {
+  if (!keyword && WithMember(name, p, v, havePlace, statement, at)) {
+  } else if (!sym) {
     auto type = namedTypes.find(name);
     if (!keyword && type != namedTypes.end() && T(type->second).kind == PLK_Class && AcceptSym(".")) {
       size_t mat = Tok().offset;
@@ -332,7 +333,8 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
     }
     size_t sat = Tok().offset;
     if (T(p.type).kind == PLK_Class) {
-      v = MemberAccess(p, havePlace, statement);
+      const TPLMember* m = NextMember(p.type);
+      v = UseMember(p, m, havePlace, statement, sat);
       continue;
     }
     if (AcceptSym(".")) {

@@ -141,19 +141,22 @@ bool TImpl::IsDescendant(uint32_t cls, uint32_t ancestor) const {
   return false;
 }
 
-// ".Member" or "[index]" (the default property) after an object: a method
-// call's value, or a property place.
-TPLVal TImpl::MemberAccess(TPLPlace& p, bool& havePlace, bool statement) {
+// The member after an object: ".Name", or "[" for the default property.
+const TPLMember* TImpl::NextMember(uint32_t cls) {
   size_t at = Tok().offset;
-  const TPLMember* m;
   if (AcceptSym(".")) {
     std::string name = ExpectIdent();
-    m = FindMember(p.type, name);
+    const TPLMember* m = FindMember(cls, name);
     if (!m) FailAt(at + 1, PLW_UnknownIdent(name));
-  } else {
-    m = DefaultProperty(p.type);
-    if (!m) FailAt(at, PLW_TypeMismatch);
+    return m;
   }
+  const TPLMember* m = DefaultProperty(cls);
+  if (!m) FailAt(at, PLW_TypeMismatch);
+  return m;
+}
+
+// A member of the object in `p`: a method call's value, or a property place.
+TPLVal TImpl::UseMember(TPLPlace& p, const TPLMember* m, bool& havePlace, bool statement, size_t at) {
   TPLVal self = InSlot(p.type, Materialize(Read(p)));
   if (m->kind != TPLMember::Property) {
     havePlace = false;

@@ -44,6 +44,7 @@ void TImpl::ParseProgram() {
   } else if (Tok().kind != PT_End) {
     Fail("'BEGIN' expected");
   }
+  CheckLabels();
   Emit(OP_RET, {});
   for (size_t i = 0; i < defined.size(); ++i)
     if (!defined[i]) FailAt(Tok().offset, PLW_Unsatisfied + std::string(" '") + prog.routines[i].name + "'");
@@ -66,8 +67,8 @@ void TImpl::ParseDeclarations(bool inRoutine) {
       Fail(PLW_NotSupported);
     } else if (IsKw("CLASS") || IsKw("CONSTRUCTOR") || IsKw("DESTRUCTOR")) {
       Fail(PLW_NoClasses);
-    } else if (IsKw("LABEL")) {
-      Fail(PLW_NotSupported);
+    } else if (cur && AcceptKw("LABEL")) {
+      ParseLabelSection();
     } else {
       Leave();
       return;
@@ -276,6 +277,7 @@ void TImpl::ParseRoutine(bool isFunction) {
   StatementList("END");
   ExpectKw("END");
   ExpectSym(";");
+  CheckLabels();
   PatchAll(state.exits, Here());
   Emit(OP_RET, {});
   cur = outer;

@@ -81,6 +81,19 @@ struct TPLLoop {
   std::vector<size_t> breaks, continues;
 };
 
+// A goto target: where it stands once placed, and the loop and try blocks
+// around it, which a goto may leave but never enter.
+struct TPLLabel {
+  size_t target = SIZE_MAX;
+  std::vector<uint32_t> blocks;
+  struct TJump {
+    size_t word;
+    size_t at;
+    std::vector<uint32_t> blocks;
+  };
+  std::vector<TJump> pending;
+};
+
 struct TPLRoutineState {
   uint32_t index = 0;
   std::map<std::string, TPLSymbol> locals;
@@ -89,6 +102,10 @@ struct TPLRoutineState {
   uint32_t resultType = PL_NoType;
   std::vector<TPLLoop> loops;
   std::vector<size_t> exits;
+  std::map<std::string, TPLLabel> labels;
+  std::vector<uint32_t> blocks;  // open loop and try blocks, innermost last
+  uint32_t nextBlock = 0;
+  std::vector<TPLPlace> withs;  // open with statements, innermost last
 };
 
 struct TPLCompiler::TImpl {
@@ -174,7 +191,9 @@ struct TPLCompiler::TImpl {
   const TPLMember* FindMember(uint32_t cls, const std::string& name) const;
   const TPLMember* DefaultProperty(uint32_t cls) const;
   bool IsDescendant(uint32_t cls, uint32_t ancestor) const;
-  TPLVal MemberAccess(TPLPlace& p, bool& havePlace, bool statement);
+  const TPLMember* NextMember(uint32_t cls);
+  TPLVal UseMember(TPLPlace& p, const TPLMember* m, bool& havePlace, bool statement, size_t at);
+  bool WithMember(const std::string& name, TPLPlace& p, TPLVal& v, bool& havePlace, bool statement, size_t at);
   TPLVal ObjectCast(const TPLVal& v, uint32_t cls, size_t at);
   TPLVal ObjectValue(const TPLVal& v, size_t at);
 
@@ -245,5 +264,15 @@ struct TPLCompiler::TImpl {
   void ForStatement();
   void CaseStatement();
   void TryStatement();
+  void WithStatement();
+  void ParseLabelSection();
+  std::string LabelName() const;
+  bool IsLabelHere() const;
+  void PlaceLabel();
+  void GotoStatement();
+  void CheckJump(const TPLLabel& label, const TPLLabel::TJump& jump) const;
+  void CheckLabels();
+  void OpenBlock() { cur->blocks.push_back(cur->nextBlock++); }
+  void CloseBlock() { cur->blocks.pop_back(); }
   void PatchAll(std::vector<size_t>& words, size_t target);
 };
