@@ -84,6 +84,8 @@ TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
       {"sets of other elements", "type TC = (Red, Green); TD = (Up, Down); var a: set of TC; b: set of TD; begin a := b; end.",
        "COMPILE: [Error] (1:85): Type mismatch\r\n"},
       {"no order between sets", "var a, b: set of Byte; begin if a < b then ; end.", "COMPILE: [Error] (1:35): Type mismatch\r\n"},
+      {"literals built into locals", "function Count(x: Byte): Integer; var s: set of Byte; i: Integer; begin s := [x, 1]; Result := 0; for i := 0 to 255 do if i in s then Inc(Result); end;"
+                                     " begin Writeln(IntToStr(Count(7)) + IntToStr(Count(1))); end.", "21\n"},
       {"values outside are never members", "var s: set of Byte; i: Integer; begin s := [1..300]; i := -1; if not (i in s) and (255 in s) then Writeln('ok'); end.", "ok\n"},
   };
   RunTable(cases, std::size(cases));

@@ -85,7 +85,7 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal*
         if (!same) FailAt(aat, PLW_TypeMismatch);
         args.push_back(Coerce(Read(places[i]), p.type, aat));
       } else {
-        TPLVal a = Expr();
+        TPLVal a = T(p.type).kind == PLK_DynArray && IsSym("[") ? ArrayLiteral(p.type) : Expr();
         if (builtin && p.type == tInt64 && IsOrdinal(a.type)) a.type = T(a.type).kind == PLK_Int ? a.type : tInteger;
         args.push_back(Coerce(a, p.type, aat));
       }

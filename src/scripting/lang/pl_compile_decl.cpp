@@ -313,8 +313,7 @@ uint32_t TImpl::ParseType() {
       }
     } else {
       ExpectKw("OF");
-      if (IsKw("CONST")) Fail(PLW_NotSupported);
-      result = ArrayOf(ParseType());
+      result = AcceptKw("CONST") ? tConstArray : ArrayOf(ParseType());
     }
   } else if (AcceptKw("RECORD")) {
     TPLType t;

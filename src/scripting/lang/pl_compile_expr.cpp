@@ -133,19 +133,23 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
     if (v.isConst) {
       double d = AsReal(v, from.kind == PLK_Real);
       if (to.base == PLB_Single) d = static_cast<float>(d);
+      if (to.base == PLB_Currency) d = PL_ToCurrency(d);
       v.k = std::bit_cast<uint64_t>(d);
       v.type = type;
       return v;
     }
-    uint32_t t = TempCell();
+    // Single and Currency values are held rounded to what they can store.
+    uint32_t narrow = to.base == PLB_Single ? OP_F2S : to.base == PLB_Currency ? OP_F2C : OP_NOP;
     if (from.kind == PLK_Int) {
+      uint32_t t = TempCell();
       Emit(OP_I2F, {t, Materialize(v)});
-      if (to.base == PLB_Single) Emit(OP_F2S, {t, t});
-    } else if (to.base == PLB_Single) {
-      Emit(OP_F2S, {t, Materialize(v)});
-    } else {
-      return InSlot(type, Materialize(v));
+      if (narrow != OP_NOP) Emit(narrow, {t, t});
+      return InSlot(type, t);
     }
+    if (narrow == OP_NOP || narrow == (from.base == PLB_Single ? OP_F2S : from.base == PLB_Currency ? OP_F2C : OP_NOP))
+      return InSlot(type, Materialize(v));
+    uint32_t t = TempCell();
+    Emit(narrow, {t, Materialize(v)});
     return InSlot(type, t);
   }
   if (to.kind == PLK_Char && from.kind == PLK_String && v.isConst && v.ks.size() == 1) {
@@ -649,4 +653,47 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
     Emit(OP_SETCHR, {b, Materialize(p.index), s});
   }
   if (base.kind != TPLPlace::Local) Write(base, InSlot(base.type, b), at);
+}
+
+// "[a, b, c]" passed for an open array: a new array of the parameter's type.
+TPLVal TImpl::ArrayLiteral(uint32_t arrayType) {
+  ExpectSym("[");
+  uint32_t elem = T(arrayType).elem;
+  std::vector<uint32_t> items;
+  if (!IsSym("]")) {
+    do {
+      size_t at = Tok().offset;
+      TPLVal v = Expr();
+      items.push_back(elem == tVarRec ? VarRecOf(v, at).slot : Materialize(Coerce(v, elem, at)));
+    } while (AcceptSym(","));
+  }
+  ExpectSym("]");
+  // Temporaries keep what earlier statements left in them: start from nil.
+  uint32_t t = TempRef();
+  Emit(OP_LDNIL, {t});
+  Emit(OP_SETLEN, {t, Materialize(ConstInt(static_cast<int64_t>(items.size()), tInt64)), arrayType});
+  for (size_t i = 0; i < items.size(); ++i)
+    Emit(IsRef(elem) ? OP_SETE_R : OP_SETE_S, {t, Materialize(ConstInt(static_cast<int64_t>(i), tInt64)), items[i], arrayType});
+  return InSlot(arrayType, t);
+}
+
+// One element of an array of const: the value's base code and the value in
+// the field its kind reads.
+TPLVal TImpl::VarRecOf(const TPLVal& v, size_t at) {
+  uint8_t kind = T(v.type).kind;
+  uint32_t rec = TempRef();
+  Emit(OP_LDNIL, {rec});
+  Emit(OP_SETF_S, {rec, 0, Materialize(ConstInt(T(v.type).base, tInteger)), tVarRec});
+  if (kind == PLK_Real) {
+    Emit(OP_SETF_S, {rec, 2, Materialize(Coerce(v, tDouble, at)), tVarRec});
+  } else if (kind == PLK_String) {
+    Emit(OP_SETF_R, {rec, 0, Materialize(v), tVarRec});
+  } else if (kind == PLK_Class) {
+    Emit(OP_SETF_S, {rec, 1, Materialize(ObjectValue(v, at)), tVarRec});
+  } else if (IsOrdinal(v.type)) {
+    Emit(OP_SETF_S, {rec, 1, Materialize(v), tVarRec});
+  } else {
+    FailAt(at, PLW_TypeMismatch);
+  }
+  return InSlot(tVarRec, rec);
 }

@@ -133,6 +133,7 @@ struct TPLCompiler::TImpl {
   // Basic types, by index into prog.types.
   uint32_t tInteger = 0, tLongWord = 0, tInt64 = 0, tByte = 0, tShortInt = 0, tWord = 0, tSmallInt = 0;
   uint32_t tBoolean = 0, tChar = 0, tSingle = 0, tDouble = 0, tExtended = 0, tString = 0, tVoid = 0;
+  uint32_t tCurrency = 0, tVarRec = 0, tConstArray = 0;
   bool gotPlace = false;  // the last designator was a place, not a call
   // The last instruction that wrote a cell, so that a move of its fresh
   // temporary can become that instruction writing the target itself.
@@ -253,6 +254,8 @@ struct TPLCompiler::TImpl {
   void Write(const TPLPlace& p, const TPLVal& v, size_t at);
   void CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patches, size_t at);
   TPLVal ConstExpr(uint32_t* type = nullptr);
+  TPLVal ArrayLiteral(uint32_t arrayType);
+  TPLVal VarRecOf(const TPLVal& v, size_t at);
 
   // Statements.
   void Block();

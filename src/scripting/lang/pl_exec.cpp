@@ -1,6 +1,7 @@
 #include "scripting/lang/pl_exec.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "scripting/lang/pl_builtins.h"
@@ -29,6 +30,8 @@ uint64_t PL_Truncate(uint64_t v, uint32_t base) {
     default: return v;
   }
 }
+
+double PL_ToCurrency(double v) { return std::nearbyint(v * 10000.0) / 10000.0; }
 
 TPLExec::TPLExec() = default;
 
@@ -200,6 +203,21 @@ std::string TPLNativeCall::ObjectClass(size_t i) const {
   uint64_t cls = static_cast<uint64_t>(Int(i)) >> 32;
   const std::vector<TPLType>& types = exec.program_.types;
   return cls && cls <= types.size() ? types[cls - 1].name : std::string();
+}
+std::vector<TPLConstItem> TPLNativeCall::ConstItems(size_t i) const {
+  std::vector<TPLConstItem> items;
+  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return items;
+  for (const TPLObj* e : refs_[slots_[i].index]->refs) {
+    TPLConstItem item;
+    if (e && e->cells.size() == 3 && e->refs.size() == 1) {
+      item.base = static_cast<uint8_t>(e->cells[0]);
+      item.integer = static_cast<int64_t>(e->cells[1]);
+      item.real = D(e->cells[2]);
+      item.text = e->refs[0] ? e->refs[0]->str : std::string();
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 void TPLNativeCall::SetInt(size_t i, int64_t v) {
   if (i < slots_.size() && !slots_[i].ref) cells_[slots_[i].index] = static_cast<uint64_t>(v);

@@ -45,6 +45,16 @@ class TPLExec;
 
 // A value cut to the width of an integer type (by base code).
 uint64_t PL_Truncate(uint64_t v, uint32_t base);
+// A real rounded to the ten-thousandths a Currency holds.
+double PL_ToCurrency(double v);
+
+// One element of an "array of const" argument.
+struct TPLConstItem {
+  uint8_t base = 0;  // the value's base code
+  int64_t integer = 0;
+  double real = 0;
+  std::string text;
+};
 
 // What a native sees: its argument cells and its result cell.
 class TPLNativeCall {
@@ -59,6 +69,7 @@ class TPLNativeCall {
   // An object argument: its 32-bit value (0 for nil) and its class's name.
   uint32_t Object(size_t i) const { return static_cast<uint32_t>(Int(i)); }
   std::string ObjectClass(size_t i) const;
+  std::vector<TPLConstItem> ConstItems(size_t i) const;
   void ReturnInt(int64_t v);
   // The object's class is the one the native declares.
   void ReturnObject(uint32_t value) { ReturnInt(value); }

@@ -1,5 +1,6 @@
 // The globals as the host reads them: type facts and the value's bytes.
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "scripting/lang/pl_exec.h"
@@ -14,6 +15,7 @@ void TPLExec::AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* 
       float f = static_cast<float>(std::bit_cast<double>(cell));
       cell = std::bit_cast<uint32_t>(f);
     }
+    if (t.base == PLB_Currency) cell = static_cast<uint64_t>(std::llrint(std::bit_cast<double>(cell) * 10000.0));
     if (t.base == PLB_Extended) {
       long double x = std::bit_cast<double>(cell);
       uint8_t raw[sizeof(long double)] = {};
@@ -25,7 +27,11 @@ void TPLExec::AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* 
     return;
   }
   if (t.kind == PLK_String) {
-    if (obj) out.insert(out.end(), obj->str.begin(), obj->str.end());
+    bool wide = t.base == PLB_WideString || t.base == PLB_UnicodeString;
+    for (size_t i = 0; obj && i < obj->str.size(); ++i) {
+      out.push_back(static_cast<uint8_t>(obj->str[i]));
+      if (wide) out.push_back(0);
+    }
     return;
   }
   if (t.kind == PLK_Set) {

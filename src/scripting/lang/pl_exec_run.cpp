@@ -180,6 +180,7 @@ bool TPLExec::Run(size_t entryDepth) {
       case OP_TRUNC: c[A] = PL_Truncate(c[B], C); pc += 4; break;
       UN(I2F, U(static_cast<double>(I(x))))
       UN(F2S, U(static_cast<double>(static_cast<float>(D(x)))))
+      UN(F2C, U(PL_ToCurrency(D(x))))
       BIN(ADD_F, U(D(x) + D(y)))
       BIN(SUB_F, U(D(x) - D(y)))
       BIN(MUL_F, U(D(x) * D(y)))

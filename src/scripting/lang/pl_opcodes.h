@@ -116,7 +116,8 @@
   X(SETRNG, "rss")                 \
   X(SETIN, "ssr")                  \
   X(SETOP, "rrri")                 \
-  X(SETCMP, "srri")
+  X(SETCMP, "srri")                \
+  X(F2C, "ss")
 
 enum TPLOp : uint32_t {
 #define PL_ENUM(name, kinds) OP_##name,

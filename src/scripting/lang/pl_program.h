@@ -23,9 +23,13 @@ enum TPLBase : uint8_t {
   PLB_DynArray = 12,
   PLB_Int64 = 17,
   PLB_Char = 18,
+  PLB_WideString = 19,
+  PLB_WideChar = 20,
   PLB_StaticArray = 22,
   PLB_Set = 23,
+  PLB_Currency = 24,
   PLB_Class = 25,
+  PLB_UnicodeString = 28,
 };
 
 // The bytes a scalar of the base type takes when the host reads it.
@@ -35,7 +39,8 @@ constexpr uint32_t PL_ScalarBytes(uint8_t base) {
     case PLB_ShortInt:
     case PLB_Char: return 1;
     case PLB_Word:
-    case PLB_SmallInt: return 2;
+    case PLB_SmallInt:
+    case PLB_WideChar: return 2;
     case PLB_LongWord:
     case PLB_Integer:
     case PLB_Single:
