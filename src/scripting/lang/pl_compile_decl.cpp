@@ -46,6 +46,7 @@ void TImpl::ParseProgram() {
   }
   CheckLabels();
   Emit(OP_RET, {});
+  ThreadJumpsToReturns();
   for (size_t i = 0; i < defined.size(); ++i)
     if (!defined[i]) FailAt(Tok().offset, PLW_Unsatisfied + std::string(" '") + prog.routines[i].name + "'");
 }
@@ -280,6 +281,7 @@ void TImpl::ParseRoutine(bool isFunction) {
   CheckLabels();
   PatchAll(state.exits, Here());
   Emit(OP_RET, {});
+  ThreadJumpsToReturns();
   cur = outer;
 }
 

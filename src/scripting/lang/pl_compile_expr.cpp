@@ -85,7 +85,9 @@ void TImpl::MaterializeInto(const TPLVal& v, uint32_t slot) {
   if (v.isNil) {
     Emit(OP_LDNIL, {slot});
   } else if (v.isCmp) {
-    Emit(ValueOp(v.cmpOp), {slot, v.a, v.b});
+    uint32_t b = v.b;
+    if (v.bImm) Emit(OP_LDI, {b = TempCell(), static_cast<uint32_t>(v.imm)});
+    Emit(ValueOp(v.cmpOp), {slot, v.a, b});
   } else if (v.isConst) {
     if (IsRef(v.type)) Emit(OP_LDS, {slot, StringConst(v.ks)});
     else if (static_cast<int64_t>(v.k) >= INT32_MIN && static_cast<int64_t>(v.k) <= INT32_MAX)
@@ -349,7 +351,12 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   }
   r.cmpOp = (real ? OP_JEQ_F : OP_JEQ_I) + k;
   r.a = Materialize(a);
-  r.b = Materialize(b);
+  if (!real && b.isConst && FitsType(static_cast<int64_t>(b.k), tInteger)) {
+    r.bImm = true;
+    r.imm = static_cast<int32_t>(b.k);
+  } else {
+    r.b = Materialize(b);
+  }
   return r;
 }
 
@@ -360,12 +367,19 @@ void TImpl::LabelTest(uint32_t x, uint32_t type, bool constant, std::vector<size
   TPLVal lo = Coerce(constant ? ConstExpr() : Expr(), as, at);
   if (AcceptSym("..")) {
     TPLVal hi = Coerce(constant ? ConstExpr() : Expr(), as, at);
-    size_t below = EmitJump(OP_JLT_I, {x, Materialize(lo)});
-    hits.push_back(EmitJump(OP_JLE_I, {x, Materialize(hi)}));
+    size_t below = CmpJump(OP_JLT_I, x, lo);
+    hits.push_back(CmpJump(OP_JLE_I, x, hi));
     Patch(below, Here());
   } else {
-    hits.push_back(EmitJump(OP_JEQ_I, {x, Materialize(lo)}));
+    hits.push_back(CmpJump(OP_JEQ_I, x, lo));
   }
+}
+
+// An integer compare-and-branch of cell a with b, by immediate when b is a
+// small constant; returns the target word.
+size_t TImpl::CmpJump(uint32_t jop, uint32_t a, const TPLVal& b) {
+  if (b.isConst && FitsType(static_cast<int64_t>(b.k), tInteger)) return EmitJump(jop - OP_JEQ_I + OP_JEQI, {a, static_cast<uint32_t>(b.k)});
+  return EmitJump(jop, {a, Materialize(b)});
 }
 
 // x in [a, b..c]: the list becomes comparisons.
@@ -394,7 +408,8 @@ void TImpl::CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patche
     return;
   }
   if (v.isCmp && (jumpWhen || v.cmpOp < OP_JEQ_F)) {
-    patches.push_back(EmitJump(jumpWhen ? v.cmpOp : NegateIntJump(v.cmpOp), {v.a, v.b}));
+    uint32_t op = jumpWhen ? v.cmpOp : NegateIntJump(v.cmpOp);
+    patches.push_back(v.bImm ? EmitJump(op - OP_JEQ_I + OP_JEQI, {v.a, static_cast<uint32_t>(v.imm)}) : EmitJump(op, {v.a, v.b}));
     return;
   }
   patches.push_back(EmitJump(jumpWhen ? OP_JNZ : OP_JZ, {Materialize(v)}));

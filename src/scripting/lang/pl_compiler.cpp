@@ -261,7 +261,7 @@ bool IsProducer(uint32_t op) {
     case OP_NATIVE: case OP_BUILTIN: case OP_RET: case OP_SETCHR: case OP_SETF_S: case OP_SETF_R: case OP_SETE_S:
     case OP_SETE_R: case OP_SETLEN: case OP_RAISE: case OP_RERAISE: case OP_NOP: case OP_SETINCL: case OP_SETEXCL:
     case OP_SETRNG: return false;
-    default: return op < OP_JEQ_I || op > OP_JGE_F;
+    default: return (op < OP_JEQ_I || op > OP_JGE_F) && (op < OP_JEQI || op > OP_JGEI);
   }
 }
 
@@ -286,6 +286,16 @@ size_t TPLCompiler::TImpl::EmitJump(uint32_t op, std::initializer_list<uint32_t>
   Emit(op, operands);
   Code().push_back(0);
   return Code().size() - 1;
+}
+
+// A jump onto a return returns at once.
+void TPLCompiler::TImpl::ThreadJumpsToReturns() {
+  std::vector<uint32_t>& code = Code();
+  for (size_t pc = 0; pc < code.size(); pc += 1 + std::strlen(PL_OpOperands(code[pc]))) {
+    if (code[pc] != OP_JMP || code[pc + 1] >= code.size() || code[code[pc + 1]] != OP_RET) continue;
+    code[pc] = OP_RET;
+    code[pc + 1] = OP_NOP;
+  }
 }
 
 void TPLCompiler::TImpl::PatchAll(std::vector<size_t>& words, size_t target) {

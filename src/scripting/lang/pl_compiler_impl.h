@@ -37,6 +37,8 @@ struct TPLVal {
   // A comparison not yet made: op is a J* opcode taking a, b.
   bool isCmp = false;
   uint32_t cmpOp = 0, a = 0, b = 0;
+  bool bImm = false;  // b is the immediate `imm`, not a cell
+  int32_t imm = 0;
   bool isNil = false;
 };
 
@@ -253,6 +255,8 @@ struct TPLCompiler::TImpl {
   TPLVal Read(const TPLPlace& p);
   void Write(const TPLPlace& p, const TPLVal& v, size_t at);
   void CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patches, size_t at);
+  size_t CmpJump(uint32_t jop, uint32_t a, const TPLVal& b);
+  void ThreadJumpsToReturns();
   TPLVal ConstExpr(uint32_t* type = nullptr);
   TPLVal ArrayLiteral(uint32_t arrayType);
   TPLVal VarRecOf(const TPLVal& v, size_t at);

@@ -117,7 +117,13 @@
   X(SETIN, "ssr")                  \
   X(SETOP, "rrri")                 \
   X(SETCMP, "srri")                \
-  X(F2C, "ss")
+  X(F2C, "ss")                     \
+  X(JEQI, "sij")                   \
+  X(JNEI, "sij")                   \
+  X(JLTI, "sij")                   \
+  X(JLEI, "sij")                   \
+  X(JGTI, "sij")                   \
+  X(JGEI, "sij")
 
 enum TPLOp : uint32_t {
 #define PL_ENUM(name, kinds) OP_##name,
