@@ -273,6 +273,7 @@ void TImpl::ParseRoutine(bool isFunction) {
   ParseDeclarations(true);
   ExpectKw("BEGIN");
   uint32_t baseCells = state.cells, baseRefs = state.refs;
+  prog.routines[index].zeroCells = baseCells;
   state.cells = baseCells;
   state.refs = baseRefs;
   StatementList("END");

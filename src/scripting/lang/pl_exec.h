@@ -148,6 +148,7 @@ class TPLExec {
     uint32_t cbase, rbase;
     uint32_t rfloor;  // reference slots below this belong to the caller
     uint32_t ctop, rtop;
+    const uint32_t* code;  // the routine's, fixed while a program is loaded
   };
   struct TBinding {
     std::string signature;

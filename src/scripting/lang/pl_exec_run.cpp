@@ -43,10 +43,11 @@ bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
     SetError(PLE_StackOverflow, "Stack overflow");
     return false;
   }
-  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.cells - R.paramCells) * sizeof(uint64_t));
+  // Locals start zeroed; temporaries are always written before they are read.
+  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.zeroCells - R.paramCells) * sizeof(uint64_t));
   for (uint32_t i = rbase + R.paramRefs; i < rtop; ++i) heap_.Put(refs_[i], nullptr);
   uint32_t floor = frames_.empty() ? rbase : frames_.back().rtop;
-  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop});
+  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop, R.code.data()});
   return true;
 }
 
@@ -63,12 +64,15 @@ bool TPLExec::Run(size_t entryDepth) {
   uint32_t pc;
   uint32_t routine;
   bool catchable;
+  // Held here, not in the member, so that stores into cells never make the
+  // compiler reload it; natives that run scripts again see the member.
+  uint64_t steps = steps_;
 
 #define LOAD_FRAME()                                       \
   do {                                                     \
     const TFrame& f_ = frames_.back();                     \
     routine = f_.routine;                                  \
-    code = program_.routines[routine].code.data();         \
+    code = f_.code;                                        \
     c = &cells_[f_.cbase];                                 \
     r = &refs_[f_.rbase];                                  \
     pc = f_.pc;                                            \
@@ -84,7 +88,7 @@ bool TPLExec::Run(size_t entryDepth) {
 #define E code[pc + 4]
 #define STEP()                                                      \
   do {                                                              \
-    if (--steps_ == 0) FAIL(PLE_StepLimit, "Step limit exceeded"); \
+    if (--steps == 0) FAIL(PLE_StepLimit, "Step limit exceeded"); \
   } while (0)
 #define JUMP(target)        \
   do {                      \
@@ -278,7 +282,12 @@ bool TPLExec::Run(size_t entryDepth) {
       }
       CASE(NATIVE)
         frames_.back().pc = pc;
-        if (!CallNative(A, c + B, r + C)) goto fault;
+        steps_ = steps;
+        if (!CallNative(A, c + B, r + C)) {
+          steps = steps_;
+          goto fault;
+        }
+        steps = steps_;
         LOAD_FRAME();
         pc += 4;
         NEXT();
@@ -288,7 +297,10 @@ bool TPLExec::Run(size_t entryDepth) {
         NEXT();
       CASE(RET)
         PopFrame();
-        if (frames_.size() == entryDepth) return true;
+        if (frames_.size() == entryDepth) {
+          steps_ = steps;
+          return true;
+        }
         LOAD_FRAME();
         pc += 4;
         NEXT();
@@ -524,7 +536,10 @@ bool TPLExec::Run(size_t entryDepth) {
         break;
       }
       PopFrame();
-      if (frames_.size() == entryDepth) return false;
+      if (frames_.size() == entryDepth) {
+        steps_ = steps;
+        return false;
+      }
     }
     LOAD_FRAME();
   }

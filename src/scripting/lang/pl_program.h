@@ -119,6 +119,7 @@ struct TPLRoutine {
   uint32_t result = PL_NoType;
   uint32_t cells = 0, refs = 0;            // frame size
   uint32_t paramCells = 0, paramRefs = 0;  // leading slots the caller fills
+  uint32_t zeroCells = 0;                  // parameters, result and locals
   std::vector<uint32_t> code;
   std::vector<TPLHandler> handlers;  // innermost first
   std::vector<TPLLine> lines;
