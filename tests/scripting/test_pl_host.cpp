@@ -66,6 +66,57 @@ TEST(PLHost, RecordGlobalsShowTheirFields) {
   EXPECT_EQ(g.bytes, (std::vector<uint8_t>{7, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(PLHost, SetGlobalsShowTheBitsTheirElementsReach) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("type TC = (A, B, C); var S: set of 0..15; E: set of TC; R: record k: set of TC; n: Byte; end;"
+                       " begin S := [0, 9]; E := [C]; R.k := [A, C]; R.n := 5; end."), "");
+  ASSERT_TRUE(host.exec.RunMain());
+  TPLGlobalInfo s = host.exec.Global(0);
+  EXPECT_EQ(s.base, PLB_Set);
+  EXPECT_EQ(s.setSize, 2u);
+  EXPECT_EQ(s.bytes, (std::vector<uint8_t>{0x01, 0x02}));
+  EXPECT_EQ(host.exec.Global(1).setSize, 1u);
+  EXPECT_EQ(host.exec.Global(1).bytes, (std::vector<uint8_t>{0x04}));
+  TPLGlobalInfo r = host.exec.Global(2);
+  ASSERT_EQ(r.fields.size(), 2u);
+  EXPECT_EQ(r.fields[1].offset, 1u);
+  EXPECT_EQ(r.bytes, (std::vector<uint8_t>{0x05, 5}));
+}
+
+TEST(PLHost, NativesReadArraysOfConst) {
+  TTestHost host;
+  host.compiler.Declare("function Show(const fmt: string; const args: array of const): string;");
+  host.exec.RegisterNative("SHOW", "sa:s", [](TPLNativeCall& call) {
+    std::string s = call.Str(0);
+    for (const TPLConstItem& item : call.ConstItems(1)) {
+      s += " " + std::to_string(item.base) + ":";
+      s += item.base == PLB_String ? item.text : item.base == PLB_Double ? std::to_string(item.real) : std::to_string(item.integer);
+    }
+    call.ReturnStr(s);
+    return true;
+  });
+  EXPECT_EQ(host.Run("var i: Integer; begin i := 5; Writeln(Show('f', [i, 'abc', 1.5, 'x', i * 2 = 10, Int64(1) shl 40])); Writeln(Show('none', [])); end."),
+            "f 6:5 10:abc 8:1.500000 18:120 1:1 17:1099511627776\nnone\n");
+  EXPECT_EQ(host.Run("function Sum(const a: array of Integer): Integer; var i: Integer; begin Result := 0; for i := 0 to High(a) do Result := Result + a[i]; end;"
+                     " procedure Dump(const a: array of const); begin Writeln(IntToStr(Length(a)) + a[1].VString + IntToStr(a[0].VInteger)); end;"
+                     " begin Writeln(IntToStr(Sum([1, 2, 3]) + Sum([]))); Dump([4, 'two']); end."),
+            "6\n2two4\n");
+}
+
+TEST(PLHost, WideAndCurrencyGlobalsShowTheirStoredForm) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("var W: WideString; C: WideChar; M: Currency; U: UnicodeString;"
+                       " begin W := 'ab'; C := 'z'; M := 1.23456; M := M * 2; U := W + 'c'; Writeln(FloatToStr(M)); end."), "");
+  ASSERT_TRUE(host.exec.RunMain());
+  EXPECT_EQ(host.out, "2.4692\n");
+  std::vector<std::pair<uint8_t, std::vector<uint8_t>>> expected = {
+      {PLB_WideString, {'a', 0, 'b', 0}}, {PLB_WideChar, {'z', 0}}, {PLB_Currency, {0x74, 0x60, 0, 0, 0, 0, 0, 0}}, {PLB_UnicodeString, {'a', 0, 'b', 0, 'c', 0}}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(host.exec.Global(i).base, expected[i].first) << i;
+    EXPECT_EQ(host.exec.Global(i).bytes, expected[i].second) << i;
+  }
+}
+
 TEST(PLHost, ProceduresAreCalledByName) {
   TTestHost host;
   ASSERT_EQ(host.Build("var Last: Integer; procedure OnTick(t: Integer); begin Last := t; Writeln('tick ' + IntToStr(t)); end; begin end."), "");

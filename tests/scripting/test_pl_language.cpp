@@ -76,6 +76,41 @@ TEST(PLLanguage, StringsArraysAndRecords) {
   RunTable(cases, std::size(cases));
 }
 
+TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
+  static const TCase cases[] = {
+      {"element range too wide", "var s: set of Integer; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
+      {"bounds past 255", "var s: set of 0..256; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
+      {"mixed elements", "type TC = (Red, Green); begin if Red in [Red, 'a'] then ; end.", "COMPILE: [Error] (1:38): Type mismatch\r\n"},
+      {"sets of other elements", "type TC = (Red, Green); TD = (Up, Down); var a: set of TC; b: set of TD; begin a := b; end.",
+       "COMPILE: [Error] (1:85): Type mismatch\r\n"},
+      {"no order between sets", "var a, b: set of Byte; begin if a < b then ; end.", "COMPILE: [Error] (1:35): Type mismatch\r\n"},
+      {"literals built into locals", "function Count(x: Byte): Integer; var s: set of Byte; i: Integer; begin s := [x, 1]; Result := 0; for i := 0 to 255 do if i in s then Inc(Result); end;"
+                                     " begin Writeln(IntToStr(Count(7)) + IntToStr(Count(1))); end.", "21\n"},
+      {"values outside are never members", "var s: set of Byte; i: Integer; begin s := [1..300]; i := -1; if not (i in s) and (255 in s) then Writeln('ok'); end.", "ok\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
+TEST(PLLanguage, WithAndGotoKeepToTheirRules) {
+  static const TCase cases[] = {
+      {"with shadows variables", "type TP = record x: Integer; end; var x: Integer; p: TP; begin x := 1; with p do x := 5; Writeln(IntToStr(x) + IntToStr(p.x)); end.", "15\n"},
+      {"innermost with wins", "type TA = record n: Integer; end; TB = record n: Integer; end; var a: TA; b: TB; begin with a, b do n := 3; Writeln(IntToStr(a.n) + IntToStr(b.n)); end.", "03\n"},
+      {"with needs a record or an object", "var i: Integer; begin with i do ; end.", "COMPILE: [Error] (1:28): Record or class expected\r\n"},
+      {"numeric labels", "label 10; begin goto 10; Writeln('no'); 10: Writeln('yes'); end.", "yes\n"},
+      {"goto into a loop", "label inner; var i: Integer; begin goto inner; for i := 1 to 2 do begin inner: Writeln('x'); end; end.",
+       "COMPILE: [Error] (1:41): Cannot jump into a loop or try block\r\n"},
+      {"goto into a try block", "label l; begin try l: Writeln('a'); except end; goto l; end.", "COMPILE: [Error] (1:54): Cannot jump into a loop or try block\r\n"},
+      {"goto out of a try block", "label l; begin try goto l; except end; Writeln('skipped'); l: Writeln('out'); end.", "out\n"},
+      {"undeclared label", "begin goto nowhere; end.", "COMPILE: [Error] (1:12): Unknown identifier 'NOWHERE'\r\n"},
+      {"label never placed", "label l; begin goto l; end.", "COMPILE: [Error] (1:21): Label 'L' is declared but not placed\r\n"},
+      {"label placed twice", "label l; begin l: ; l: ; end.", "COMPILE: [Error] (1:21): Duplicate identifier 'L'\r\n"},
+  };
+  RunTable(cases, std::size(cases));
+  TTestHost host;
+  host.exec.stepLimit = 1000;
+  EXPECT_EQ(host.Run("label l; begin l: goto l; end."), "RUN: Step limit exceeded");
+}
+
 TEST(PLLanguage, ExceptionsReachTheirHandlers) {
   static const TCase cases[] = {
       {"division by zero", "var i, j: Integer; begin j := 0; try i := 10 div j except Writeln(ExceptionMessage) end; end.", "Division by zero\n"},

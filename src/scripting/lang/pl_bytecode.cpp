@@ -82,6 +82,7 @@ void WriteRoutine(TWriter& w, const TPLRoutine& r) {
   w.U32(r.refs);
   w.U32(r.paramCells);
   w.U32(r.paramRefs);
+  w.U32(r.zeroCells);
   w.U32(static_cast<uint32_t>(r.code.size()));
   for (uint32_t word : r.code) w.U32(word);
   w.U32(static_cast<uint32_t>(r.handlers.size()));
@@ -113,6 +114,7 @@ bool ReadRoutine(TReader& rd, TPLRoutine& r) {
   r.refs = rd.U32();
   r.paramCells = rd.U32();
   r.paramRefs = rd.U32();
+  r.zeroCells = rd.U32();
   r.code.resize(rd.Count(4));
   for (uint32_t& word : r.code) word = rd.U32();
   r.handlers.resize(rd.Count(12));
@@ -133,7 +135,9 @@ bool ReadRoutine(TReader& rd, TPLRoutine& r) {
 
 bool VerifyType(const TPLProgram& p, const TPLType& t, size_t self) {
   size_t n = p.types.size();
-  if (t.kind > PLK_Void) return false;
+  if (t.kind >= PLK_Count) return false;
+  if (t.kind == PLK_Class && t.elem != PL_NoType && t.elem >= self) return false;
+  if (t.kind == PLK_Set && ((t.elem != PL_NoType && t.elem >= self) || t.length < 0 || t.length > static_cast<int32_t>(PL_SetBytes * 8))) return false;
   if (t.kind == PLK_DynArray || t.kind == PLK_StaticArray) {
     // Element types come first, so layouts never loop.
     if (t.elem >= self) return false;
@@ -153,7 +157,7 @@ bool VerifyType(const TPLProgram& p, const TPLType& t, size_t self) {
 
 bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
   if (static_cast<uint64_t>(r.cells) + r.refs > PL_MaxFrameCells) return false;
-  if (r.paramCells > r.cells || r.paramRefs > r.refs) return false;
+  if (r.paramCells > r.cells || r.paramRefs > r.refs || r.zeroCells < r.paramCells || r.zeroCells > r.cells) return false;
   for (const TPLParam& q : r.params)
     if (q.type >= p.types.size() || q.mode > PLM_Out) return false;
   if (r.result != PL_NoType && r.result >= p.types.size()) return false;
@@ -203,6 +207,7 @@ bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
 char PL_SignatureLetter(const TPLType& type) {
   if (type.kind == PLK_Real) return 'f';
   if (type.kind == PLK_String) return 's';
+  if (type.kind == PLK_Class) return 'o';
   if (type.IsRef()) return 'a';
   return 'i';
 }
@@ -287,7 +292,7 @@ bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
     g.type = rd.U32();
     g.index = rd.U32();
   }
-  p.routines.resize(rd.Count(40));
+  p.routines.resize(rd.Count(44));
   for (TPLRoutine& r : p.routines)
     if (!ReadRoutine(rd, r)) return false;
   p.natives.resize(rd.Count(8));

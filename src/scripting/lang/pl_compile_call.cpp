@@ -12,6 +12,8 @@ using TImpl = TPLCompiler::TImpl;
 
 TPLVal TImpl::Cast(TPLVal v, uint32_t type, size_t at) {
   const TPLType& to = T(type);
+  if (to.kind == PLK_Class) return ObjectCast(v, type, at);
+  if (T(v.type).kind == PLK_Class && IsOrdinal(type)) v = ObjectValue(v, at);
   if (IsOrdinal(type) && IsOrdinal(v.type)) {
     uint8_t base = to.kind == PLK_Int ? to.base : PLB_Byte;
     if (v.isConst) return ConstInt(static_cast<int64_t>(PL_Truncate(v.k, base)), type);
@@ -59,10 +61,12 @@ TPLCallee TImpl::BuiltinCallee(uint32_t id) {
   return c;
 }
 
-TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement) {
+// A method's object comes as `self`, its first argument.
+TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal* self) {
   size_t at = toks[pos - 1].offset;
   std::vector<TPLVal> args;
   std::vector<TPLPlace> places(callee.params.size());
+  if (self) args.push_back(*self);
   bool builtin = callee.op == OP_BUILTIN;
   if (AcceptSym("(") && !AcceptSym(")")) {
     do {
@@ -73,13 +77,15 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement) {
       if (p.mode >= PLM_Var) {
         if (Tok().kind != PT_Ident) FailAt(aat, PLW_VariableExpected);
         Designator(true, &places[i], false);
+        for (const TPLPlace* q = &places[i]; q; q = q->base.empty() ? nullptr : &q->base[0])
+          if (q->kind == TPLPlace::Prop) FailAt(aat, PLW_VariableExpected);
         bool same = places[i].type == p.type ||
                     (builtin && T(places[i].type).kind == T(p.type).kind) ||
                     (T(places[i].type).kind == PLK_DynArray && T(p.type).kind == PLK_DynArray && T(places[i].type).elem == T(p.type).elem);
         if (!same) FailAt(aat, PLW_TypeMismatch);
         args.push_back(Coerce(Read(places[i]), p.type, aat));
       } else {
-        TPLVal a = Expr();
+        TPLVal a = T(p.type).kind == PLK_DynArray && IsSym("[") ? ArrayLiteral(p.type) : Expr();
         if (builtin && p.type == tInt64 && IsOrdinal(a.type)) a.type = T(a.type).kind == PLK_Int ? a.type : tInteger;
         args.push_back(Coerce(a, p.type, aat));
       }
@@ -102,6 +108,8 @@ TPLVal TImpl::EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::
   for (size_t i = 0; i < args.size(); ++i)
     if (callee.params[i].mode >= PLM_Var) Write(places[i], InSlot(callee.params[i].type, slots[i]), at);
   if (callee.result == PL_NoType) return InSlot(tVoid, 0);
+  // A native gives an object's value; the object's class is the declared one.
+  if (callee.op == OP_NATIVE && T(callee.result).kind == PLK_Class) Emit(OP_MKOBJ, {res, res, callee.result});
   return InSlot(callee.result, res);
 }
 
@@ -215,6 +223,21 @@ TPLVal TImpl::Builtin(const std::string& name, size_t at, bool& handled) {
     TPLVal r = CallRoutine(BuiltinCallee(real ? PLF_AbsF : PLF_AbsI), false);
     return real ? r : Cast(r, T(type).base == PLB_Int64 || T(type).base == PLB_LongWord ? tInt64 : tInteger, at);
   }
+  if (name == "INCLUDE" || name == "EXCLUDE") {
+    SetInclude(name == "INCLUDE", at);
+    return InSlot(tVoid, 0);
+  }
+  if (name == "ASSIGNED") {
+    TPLVal v = one();
+    TPLVal none;
+    none.isNil = true;
+    none.type = tString;
+    if (T(v.type).kind == PLK_Class) return Relation("<>", v, none, at);
+    if (T(v.type).kind != PLK_DynArray && T(v.type).kind != PLK_String) FailAt(at, PLW_TypeMismatch);
+    uint32_t n = TempCell();
+    Emit(OP_LEN, {n, Materialize(v)});
+    return Relation("<>", InSlot(tInteger, n), ConstInt(0, tInteger), at);
+  }
   if (name == "RAISEEXCEPTION") {
     // The two-argument form carries an error kind first; the text is what counts.
     ExpectSym("(");
@@ -244,9 +267,16 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
   bool havePlace = false;
   TPLVal v;
   const TPLSymbol* sym = keyword ? nullptr : Find(name);
-  if (!sym) {
+  if (!keyword && WithMember(name, p, v, havePlace, statement, at)) {
+  } else if (!sym) {
     auto type = namedTypes.find(name);
-    if (!keyword && type != namedTypes.end()) {
+    if (!keyword && type != namedTypes.end() && T(type->second).kind == PLK_Class && AcceptSym(".")) {
+      size_t mat = Tok().offset;
+      std::string member = ExpectIdent();
+      const TPLMember* m = FindMember(type->second, member);
+      if (!m || m->kind != TPLMember::Constructor) FailAt(mat, PLW_UnknownIdent(member));
+      v = CallRoutine(natives[m->native], statement);
+    } else if (!keyword && type != namedTypes.end()) {
       ExpectSym("(");
       size_t vat = Tok().offset;
       TPLVal a = Expr();
@@ -302,6 +332,11 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
       havePlace = true;
     }
     size_t sat = Tok().offset;
+    if (T(p.type).kind == PLK_Class) {
+      const TPLMember* m = NextMember(p.type);
+      v = UseMember(p, m, havePlace, statement, sat);
+      continue;
+    }
     if (AcceptSym(".")) {
       const TPLType& t = T(p.type);
       if (t.kind != PLK_Record) FailAt(sat, PLW_TypeMismatch);

@@ -44,7 +44,9 @@ void TImpl::ParseProgram() {
   } else if (Tok().kind != PT_End) {
     Fail("'BEGIN' expected");
   }
+  CheckLabels();
   Emit(OP_RET, {});
+  ThreadJumpsToReturns();
   for (size_t i = 0; i < defined.size(); ++i)
     if (!defined[i]) FailAt(Tok().offset, PLW_Unsatisfied + std::string(" '") + prog.routines[i].name + "'");
 }
@@ -66,8 +68,8 @@ void TImpl::ParseDeclarations(bool inRoutine) {
       Fail(PLW_NotSupported);
     } else if (IsKw("CLASS") || IsKw("CONSTRUCTOR") || IsKw("DESTRUCTOR")) {
       Fail(PLW_NoClasses);
-    } else if (IsKw("LABEL")) {
-      Fail(PLW_NotSupported);
+    } else if (cur && AcceptKw("LABEL")) {
+      ParseLabelSection();
     } else {
       Leave();
       return;
@@ -101,7 +103,13 @@ void TImpl::ParseTypeSection() {
   while (Tok().kind == PT_Ident) {
     size_t at = Tok().offset;
     std::string name = ExpectIdent();
+    std::string spelling = toks[pos - 1].spelling;
     ExpectSym("=");
+    if (hostMode && IsKw("CLASS")) {
+      ParseClassType(name, spelling, at);
+      ExpectSym(";");
+      continue;
+    }
     size_t before = prog.types.size();
     uint32_t t = ParseType();
     if (namedTypes.count(name) || globals.count(name)) FailAt(at, PLW_Duplicate(name));
@@ -142,6 +150,10 @@ void TImpl::ParseVarSection(bool local) {
 void TImpl::ParseParams(std::vector<TPLParam>& params) {
   if (!AcceptSym("(")) return;
   if (AcceptSym(")")) return;
+  ParseParamList(params, ")");
+}
+
+void TImpl::ParseParamList(std::vector<TPLParam>& params, const char* close) {
   do {
     uint8_t mode = AcceptKw("VAR") ? PLM_Var : AcceptKw("OUT") ? PLM_Out : AcceptKw("CONST") ? PLM_Const : PLM_Value;
     std::vector<std::string> names;
@@ -151,7 +163,16 @@ void TImpl::ParseParams(std::vector<TPLParam>& params) {
     uint32_t type = ParseType();
     for (const std::string& n : names) params.push_back({n, type, mode});
   } while (AcceptSym(";"));
-  ExpectSym(")");
+  ExpectSym(close);
+}
+
+uint32_t TImpl::AddNative(const TPLCallee& sig) {
+  uint32_t index = static_cast<uint32_t>(natives.size());
+  natives.push_back(sig);
+  natives.back().op = OP_NATIVE;
+  natives.back().index = index;
+  nativeImport.push_back(-1);
+  return index;
 }
 
 void TImpl::ParseRoutine(bool isFunction) {
@@ -160,7 +181,8 @@ void TImpl::ParseRoutine(bool isFunction) {
   TPLCallee sig;
   sig.name = name;
   ParseParams(sig.params);
-  if (isFunction) {
+  // A host procedure may name a result: it is called as a function.
+  if (isFunction || (hostMode && IsSym(":"))) {
     ExpectSym(":");
     sig.result = ParseType();
   }
@@ -182,15 +204,10 @@ void TImpl::ParseRoutine(bool isFunction) {
     ExpectSym(";");
   }
   if (hostMode || external) {
-    sig.op = OP_NATIVE;
-    sig.index = static_cast<uint32_t>(natives.size());
-    natives.push_back(sig);
-    nativeImport.push_back(-1);
     TPLSymbol s;
     s.kind = PS_Native;
-    s.index = sig.index;
-    std::map<std::string, TPLSymbol>& scope = globals;
-    scope[name] = s;  // a later host declaration replaces an earlier one
+    s.index = AddNative(sig);
+    globals[name] = s;  // a later host declaration replaces an earlier one
     return;
   }
   const TPLSymbol* old = Find(name);
@@ -256,13 +273,16 @@ void TImpl::ParseRoutine(bool isFunction) {
   ParseDeclarations(true);
   ExpectKw("BEGIN");
   uint32_t baseCells = state.cells, baseRefs = state.refs;
+  prog.routines[index].zeroCells = baseCells;
   state.cells = baseCells;
   state.refs = baseRefs;
   StatementList("END");
   ExpectKw("END");
   ExpectSym(";");
+  CheckLabels();
   PatchAll(state.exits, Here());
   Emit(OP_RET, {});
+  ThreadJumpsToReturns();
   cur = outer;
 }
 
@@ -296,8 +316,7 @@ uint32_t TImpl::ParseType() {
       }
     } else {
       ExpectKw("OF");
-      if (IsKw("CONST")) Fail(PLW_NotSupported);
-      result = ArrayOf(ParseType());
+      result = AcceptKw("CONST") ? tConstArray : ArrayOf(ParseType());
     }
   } else if (AcceptKw("RECORD")) {
     TPLType t;
@@ -338,7 +357,7 @@ uint32_t TImpl::ParseType() {
     if (n > 256) FailAt(at, PLW_Range);
     prog.types[result].length = static_cast<int32_t>(n);
   } else if (IsKw("SET")) {
-    Fail(PLW_NoSets);
+    result = ParseSetType();
   } else if (IsKw("CLASS")) {
     Fail(PLW_NoClasses);
   } else if (IsKw("PROCEDURE") || IsKw("FUNCTION")) {

@@ -85,7 +85,9 @@ void TImpl::MaterializeInto(const TPLVal& v, uint32_t slot) {
   if (v.isNil) {
     Emit(OP_LDNIL, {slot});
   } else if (v.isCmp) {
-    Emit(ValueOp(v.cmpOp), {slot, v.a, v.b});
+    uint32_t b = v.b;
+    if (v.bImm) Emit(OP_LDI, {b = TempCell(), static_cast<uint32_t>(v.imm)});
+    Emit(ValueOp(v.cmpOp), {slot, v.a, b});
   } else if (v.isConst) {
     if (IsRef(v.type)) Emit(OP_LDS, {slot, StringConst(v.ks)});
     else if (static_cast<int64_t>(v.k) >= INT32_MIN && static_cast<int64_t>(v.k) <= INT32_MAX)
@@ -108,7 +110,12 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
   const TPLType& to = T(type);
   const TPLType& from = T(v.type);
   if (v.isNil) {
+    if (to.kind == PLK_Class) return ConstInt(0, type);
     if (to.kind != PLK_DynArray && to.kind != PLK_String) FailAt(at, PLW_TypeMismatch);
+    v.type = type;
+    return v;
+  }
+  if (to.kind == PLK_Class && from.kind == PLK_Class && IsDescendant(v.type, type)) {
     v.type = type;
     return v;
   }
@@ -128,19 +135,23 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
     if (v.isConst) {
       double d = AsReal(v, from.kind == PLK_Real);
       if (to.base == PLB_Single) d = static_cast<float>(d);
+      if (to.base == PLB_Currency) d = PL_ToCurrency(d);
       v.k = std::bit_cast<uint64_t>(d);
       v.type = type;
       return v;
     }
-    uint32_t t = TempCell();
+    // Single and Currency values are held rounded to what they can store.
+    uint32_t narrow = to.base == PLB_Single ? OP_F2S : to.base == PLB_Currency ? OP_F2C : OP_NOP;
     if (from.kind == PLK_Int) {
+      uint32_t t = TempCell();
       Emit(OP_I2F, {t, Materialize(v)});
-      if (to.base == PLB_Single) Emit(OP_F2S, {t, t});
-    } else if (to.base == PLB_Single) {
-      Emit(OP_F2S, {t, Materialize(v)});
-    } else {
-      return InSlot(type, Materialize(v));
+      if (narrow != OP_NOP) Emit(narrow, {t, t});
+      return InSlot(type, t);
     }
+    if (narrow == OP_NOP || narrow == (from.base == PLB_Single ? OP_F2S : from.base == PLB_Currency ? OP_F2C : OP_NOP))
+      return InSlot(type, Materialize(v));
+    uint32_t t = TempCell();
+    Emit(narrow, {t, Materialize(v)});
     return InSlot(type, t);
   }
   if (to.kind == PLK_Char && from.kind == PLK_String && v.isConst && v.ks.size() == 1) {
@@ -159,6 +170,10 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
     return InSlot(type, t);
   }
   if (from.kind == to.kind && (to.kind == PLK_String || to.kind == PLK_Bool || to.kind == PLK_Char || to.kind == PLK_Real)) {
+    v.type = type;
+    return v;
+  }
+  if (to.kind == PLK_Set && from.kind == PLK_Set && SetsAgree(v.type, type)) {
     v.type = type;
     return v;
   }
@@ -181,6 +196,7 @@ uint32_t TImpl::ArithClass(uint32_t a, uint32_t b, const TPLVal& va, const TPLVa
 }
 
 TPLVal TImpl::Binary(const std::string& op, TPLVal a, TPLVal b, size_t at) {
+  if (T(a.type).kind == PLK_Set || T(b.type).kind == PLK_Set) return SetBinary(op, a, b, at);
   const TPLType& ta = T(a.type);
   const TPLType& tb = T(b.type);
   bool stringy = (ta.kind == PLK_String || ta.kind == PLK_Char) && (tb.kind == PLK_String || tb.kind == PLK_Char);
@@ -282,9 +298,21 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   while (op != kNames[k]) ++k;
   const TPLType& ta = T(a.type);
   const TPLType& tb = T(b.type);
+  if (ta.kind == PLK_Set || tb.kind == PLK_Set) return SetRelation(k, a, b, at);
   TPLVal r;
   r.type = tBoolean;
   r.isCmp = true;
+  if (ta.kind == PLK_Class || tb.kind == PLK_Class) {
+    // Objects are equal when their values are.
+    if (k > 1) FailAt(at, PLW_TypeMismatch);
+    a = ObjectValue(a, at);
+    b = ObjectValue(b, at);
+    if (a.isConst && b.isConst) return ConstInt((a.k == b.k) == (k == 0), tBoolean);
+    r.cmpOp = OP_JEQ_I + k;
+    r.a = Materialize(a);
+    r.b = Materialize(b);
+    return r;
+  }
   if ((ta.kind == PLK_String || ta.kind == PLK_Char) && (tb.kind == PLK_String || tb.kind == PLK_Char) &&
       (ta.kind == PLK_String || tb.kind == PLK_String) && !(a.isConst && a.ks.size() == 1 && tb.kind == PLK_Char) &&
       !(b.isConst && b.ks.size() == 1 && ta.kind == PLK_Char)) {
@@ -323,7 +351,12 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   }
   r.cmpOp = (real ? OP_JEQ_F : OP_JEQ_I) + k;
   r.a = Materialize(a);
-  r.b = Materialize(b);
+  if (!real && b.isConst && FitsType(static_cast<int64_t>(b.k), tInteger)) {
+    r.bImm = true;
+    r.imm = static_cast<int32_t>(b.k);
+  } else {
+    r.b = Materialize(b);
+  }
   return r;
 }
 
@@ -334,12 +367,19 @@ void TImpl::LabelTest(uint32_t x, uint32_t type, bool constant, std::vector<size
   TPLVal lo = Coerce(constant ? ConstExpr() : Expr(), as, at);
   if (AcceptSym("..")) {
     TPLVal hi = Coerce(constant ? ConstExpr() : Expr(), as, at);
-    size_t below = EmitJump(OP_JLT_I, {x, Materialize(lo)});
-    hits.push_back(EmitJump(OP_JLE_I, {x, Materialize(hi)}));
+    size_t below = CmpJump(OP_JLT_I, x, lo);
+    hits.push_back(CmpJump(OP_JLE_I, x, hi));
     Patch(below, Here());
   } else {
-    hits.push_back(EmitJump(OP_JEQ_I, {x, Materialize(lo)}));
+    hits.push_back(CmpJump(OP_JEQ_I, x, lo));
   }
+}
+
+// An integer compare-and-branch of cell a with b, by immediate when b is a
+// small constant; returns the target word.
+size_t TImpl::CmpJump(uint32_t jop, uint32_t a, const TPLVal& b) {
+  if (b.isConst && FitsType(static_cast<int64_t>(b.k), tInteger)) return EmitJump(jop - OP_JEQ_I + OP_JEQI, {a, static_cast<uint32_t>(b.k)});
+  return EmitJump(jop, {a, Materialize(b)});
 }
 
 // x in [a, b..c]: the list becomes comparisons.
@@ -368,7 +408,8 @@ void TImpl::CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patche
     return;
   }
   if (v.isCmp && (jumpWhen || v.cmpOp < OP_JEQ_F)) {
-    patches.push_back(EmitJump(jumpWhen ? v.cmpOp : NegateIntJump(v.cmpOp), {v.a, v.b}));
+    uint32_t op = jumpWhen ? v.cmpOp : NegateIntJump(v.cmpOp);
+    patches.push_back(v.bImm ? EmitJump(op - OP_JEQ_I + OP_JEQI, {v.a, static_cast<uint32_t>(v.imm)}) : EmitJump(op, {v.a, v.b}));
     return;
   }
   patches.push_back(EmitJump(jumpWhen ? OP_JNZ : OP_JZ, {Materialize(v)}));
@@ -389,7 +430,7 @@ TPLVal TImpl::Expr() {
   while (Tok().kind == PT_Symbol || IsKw("IN")) {
     size_t at = Tok().offset;
     if (AcceptKw("IN")) {
-      a = SetMembership(a, at);
+      a = LoneSetLiteral() ? SetMembership(a, at) : SetIn(a, at);
       continue;
     }
     const std::string& s = Tok().text;
@@ -548,7 +589,7 @@ TPLVal TImpl::Factor() {
     v.isNil = true;
     v.type = tString;
   } else if (IsSym("[")) {
-    Fail(PLW_NoSets);
+    v = SetLiteral();
   } else if (k.kind == PT_Ident || IsKw("CHR") || IsKw("ORD")) {
     v = Designator(false, nullptr, false);
   } else if (k.kind == PT_Keyword) {
@@ -589,6 +630,12 @@ TPLVal TImpl::Read(const TPLPlace& p) {
       Emit(OP_GETCHR, {t, b, i});
       return InSlot(tChar, t);
     }
+    case TPLPlace::Prop: {
+      if (p.member->getter < 0) FailAt(p.at, PLW_WriteOnly);
+      std::vector<TPLVal> args = p.args;
+      std::vector<TPLPlace> places(args.size());
+      return EmitCall(natives[p.member->getter], args, places, p.at);
+    }
   }
   return {};
 }
@@ -599,6 +646,14 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
     case TPLPlace::Local:
     case TPLPlace::Temp: MaterializeInto(v, p.slot); return;
     case TPLPlace::Global: Emit(IsRef(p.type) ? OP_STGR : OP_STG, {p.slot, Materialize(v)}); return;
+    case TPLPlace::Prop: {
+      if (p.member->setter < 0) FailAt(at, PLW_ReadOnly);
+      std::vector<TPLVal> args = p.args;
+      args.push_back(v);
+      std::vector<TPLPlace> places(args.size());
+      EmitCall(natives[p.member->setter], args, places, at);
+      return;
+    }
     default: break;
   }
   const TPLPlace& base = p.base[0];
@@ -613,4 +668,47 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
     Emit(OP_SETCHR, {b, Materialize(p.index), s});
   }
   if (base.kind != TPLPlace::Local) Write(base, InSlot(base.type, b), at);
+}
+
+// "[a, b, c]" passed for an open array: a new array of the parameter's type.
+TPLVal TImpl::ArrayLiteral(uint32_t arrayType) {
+  ExpectSym("[");
+  uint32_t elem = T(arrayType).elem;
+  std::vector<uint32_t> items;
+  if (!IsSym("]")) {
+    do {
+      size_t at = Tok().offset;
+      TPLVal v = Expr();
+      items.push_back(elem == tVarRec ? VarRecOf(v, at).slot : Materialize(Coerce(v, elem, at)));
+    } while (AcceptSym(","));
+  }
+  ExpectSym("]");
+  // Temporaries keep what earlier statements left in them: start from nil.
+  uint32_t t = TempRef();
+  Emit(OP_LDNIL, {t});
+  Emit(OP_SETLEN, {t, Materialize(ConstInt(static_cast<int64_t>(items.size()), tInt64)), arrayType});
+  for (size_t i = 0; i < items.size(); ++i)
+    Emit(IsRef(elem) ? OP_SETE_R : OP_SETE_S, {t, Materialize(ConstInt(static_cast<int64_t>(i), tInt64)), items[i], arrayType});
+  return InSlot(arrayType, t);
+}
+
+// One element of an array of const: the value's base code and the value in
+// the field its kind reads.
+TPLVal TImpl::VarRecOf(const TPLVal& v, size_t at) {
+  uint8_t kind = T(v.type).kind;
+  uint32_t rec = TempRef();
+  Emit(OP_LDNIL, {rec});
+  Emit(OP_SETF_S, {rec, 0, Materialize(ConstInt(T(v.type).base, tInteger)), tVarRec});
+  if (kind == PLK_Real) {
+    Emit(OP_SETF_S, {rec, 2, Materialize(Coerce(v, tDouble, at)), tVarRec});
+  } else if (kind == PLK_String) {
+    Emit(OP_SETF_R, {rec, 0, Materialize(v), tVarRec});
+  } else if (kind == PLK_Class) {
+    Emit(OP_SETF_S, {rec, 1, Materialize(ObjectValue(v, at)), tVarRec});
+  } else if (IsOrdinal(v.type)) {
+    Emit(OP_SETF_S, {rec, 1, Materialize(v), tVarRec});
+  } else {
+    FailAt(at, PLW_TypeMismatch);
+  }
+  return InSlot(tVarRec, rec);
 }

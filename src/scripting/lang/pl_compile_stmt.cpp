@@ -17,6 +17,7 @@ void TImpl::StatementList(const char* end1, const char* end2) {
 
 void TImpl::Statement() {
   Enter();
+  while (IsLabelHere()) PlaceLabel();
   size_t at = Tok().offset;
   uint32_t cells = cur->cells, refs = cur->refs;
   uint32_t outerCells = stmtCells, outerRefs = stmtRefs;
@@ -56,8 +57,10 @@ void TImpl::Statement() {
     bool brk = Tok().text == "BREAK";
     ++pos;
     (brk ? cur->loops.back().breaks : cur->loops.back().continues).push_back(EmitJump(OP_JMP, {}));
-  } else if (IsKw("WITH") || IsKw("GOTO")) {
-    Fail(PLW_NotSupported);
+  } else if (AcceptKw("WITH")) {
+    WithStatement();
+  } else if (AcceptKw("GOTO")) {
+    GotoStatement();
   } else if (Tok().kind == PT_Ident || IsKw("CHR") || IsKw("ORD")) {
     TPLPlace place;
     Designator(false, &place, true);
@@ -103,7 +106,9 @@ void TImpl::WhileStatement() {
   CondJump(Expr(), false, exit, at);
   ExpectKw("DO");
   cur->loops.push_back({});
+  OpenBlock();
   Statement();
+  CloseBlock();
   PatchAll(cur->loops.back().continues, top);
   Emit(OP_JMP, {static_cast<uint32_t>(top)});
   PatchAll(exit, Here());
@@ -114,7 +119,9 @@ void TImpl::WhileStatement() {
 void TImpl::RepeatStatement() {
   size_t top = Here();
   cur->loops.push_back({});
+  OpenBlock();
   StatementList("UNTIL");
+  CloseBlock();
   ExpectKw("UNTIL");
   PatchAll(cur->loops.back().continues, Here());
   size_t at = Tok().offset;
@@ -148,7 +155,9 @@ void TImpl::ForStatement() {
   size_t top = Here();
   if (var.kind == TPLPlace::Global) Emit(OP_STG, {var.slot, counter});
   cur->loops.push_back({});
+  OpenBlock();
   Statement();
+  CloseBlock();
   PatchAll(cur->loops.back().continues, Here());
   if (var.kind == TPLPlace::Global) Emit(OP_LDG, {counter, var.slot});
   Emit(down ? OP_FORDN : OP_FORUP, {counter, limit, static_cast<uint32_t>(top)});
@@ -184,20 +193,22 @@ void TImpl::CaseStatement() {
 
 void TImpl::TryStatement() {
   size_t start = Here();
-  size_t bodyPos = pos;
+  OpenBlock();
   StatementList("EXCEPT", "FINALLY");
+  CloseBlock();
   size_t end = Here();
+  OpenBlock();
   if (AcceptKw("EXCEPT")) {
     size_t over = EmitJump(OP_JMP, {});
     size_t handler = Here();
     StatementList("END");
+    CloseBlock();
     ExpectKw("END");
     Patch(over, Here());
     prog.routines[cur->index].handlers.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end), static_cast<uint32_t>(handler)});
     return;
   }
   ExpectKw("FINALLY");
-  (void)bodyPos;
   // The finally part is compiled twice: once on the normal road, once on the
   // road of an exception, which ends by raising it again.
   size_t finallyPos = pos;
@@ -211,6 +222,7 @@ void TImpl::TryStatement() {
   cur->loops.clear();
   StatementList("END");
   cur->loops = std::move(loops);
+  CloseBlock();
   Emit(OP_RERAISE, {});
   pos = after;
   Patch(over, Here());

@@ -29,7 +29,7 @@ bool WithTokens(TPLCompiler::TImpl& c, const std::string& text, F parse, std::st
   size_t savedPos = c.pos;
   bool savedHost = c.hostMode;
   TPLRoutineState* savedCur = c.cur;
-  c.toks = PL_Tokenize(text);
+  c.toks = PL_Tokenize(text, true);
   c.pos = 0;
   c.hostMode = true;
   c.cur = nullptr;
@@ -112,6 +112,7 @@ void TPLCompiler::TImpl::Reset() {
   pos = 0;
   globals.clear();
   namedTypes.clear();
+  classes.clear();
   natives.clear();
   nativeImport.clear();
   defined.clear();
@@ -159,6 +160,22 @@ void TPLCompiler::TImpl::AddBasicTypes() {
   tString = basic("string", PLK_String, PLB_String);
   tVoid = basic("", PLK_Void, 0);
   namedTypes.erase("");
+  // Wide characters and strings hold 8-bit code units; the host sees them 16 bits wide.
+  basic("WideChar", PLK_Char, PLB_WideChar);
+  basic("WideString", PLK_String, PLB_WideString);
+  basic("UnicodeString", PLK_String, PLB_UnicodeString);
+  tCurrency = basic("Currency", PLK_Real, PLB_Currency);
+  // What an "array of const" holds: each value with its base code.
+  TPLType rec;
+  rec.name = "TVarRec";
+  rec.kind = PLK_Record;
+  rec.base = PLB_Record;
+  rec.fields = {{"VTYPE", tByte, 0}, {"VINTEGER", tInt64, 1}, {"VEXTENDED", tDouble, 2}, {"VSTRING", tString, 0}};
+  rec.cells = 3;
+  rec.refs = 1;
+  tVarRec = AddType(rec);
+  namedTypes["TVARREC"] = tVarRec;
+  tConstArray = ArrayOf(tVarRec);
   namedTypes["CARDINAL"] = tLongWord;
   namedTypes["LONGINT"] = tInteger;
   namedTypes["REAL"] = tDouble;
@@ -236,13 +253,15 @@ void TPLCompiler::TImpl::NoteFrame() {
 
 namespace {
 
-// Opcodes whose first operand is the cell they write and nothing more.
+// Opcodes whose first operand is the cell they write and nothing more (not
+// one they change in place).
 bool IsProducer(uint32_t op) {
   switch (op) {
     case OP_STG: case OP_STGR: case OP_JMP: case OP_JZ: case OP_JNZ: case OP_FORUP: case OP_FORDN: case OP_CALL:
     case OP_NATIVE: case OP_BUILTIN: case OP_RET: case OP_SETCHR: case OP_SETF_S: case OP_SETF_R: case OP_SETE_S:
-    case OP_SETE_R: case OP_SETLEN: case OP_RAISE: case OP_RERAISE: case OP_NOP: return false;
-    default: return op < OP_JEQ_I || op > OP_JGE_F;
+    case OP_SETE_R: case OP_SETLEN: case OP_RAISE: case OP_RERAISE: case OP_NOP: case OP_SETINCL: case OP_SETEXCL:
+    case OP_SETRNG: return false;
+    default: return (op < OP_JEQ_I || op > OP_JGE_F) && (op < OP_JEQI || op > OP_JGEI);
   }
 }
 
@@ -267,6 +286,16 @@ size_t TPLCompiler::TImpl::EmitJump(uint32_t op, std::initializer_list<uint32_t>
   Emit(op, operands);
   Code().push_back(0);
   return Code().size() - 1;
+}
+
+// A jump onto a return returns at once.
+void TPLCompiler::TImpl::ThreadJumpsToReturns() {
+  std::vector<uint32_t>& code = Code();
+  for (size_t pc = 0; pc < code.size(); pc += 1 + std::strlen(PL_OpOperands(code[pc]))) {
+    if (code[pc] != OP_JMP || code[pc + 1] >= code.size() || code[code[pc + 1]] != OP_RET) continue;
+    code[pc] = OP_RET;
+    code[pc + 1] = OP_NOP;
+  }
 }
 
 void TPLCompiler::TImpl::PatchAll(std::vector<size_t>& words, size_t target) {

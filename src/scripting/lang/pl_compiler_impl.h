@@ -37,16 +37,36 @@ struct TPLVal {
   // A comparison not yet made: op is a J* opcode taking a, b.
   bool isCmp = false;
   uint32_t cmpOp = 0, a = 0, b = 0;
+  bool bImm = false;  // b is the immediate `imm`, not a cell
+  int32_t imm = 0;
   bool isNil = false;
+};
+
+// A member of an imported class: a method, a constructor or a property, each
+// reached through natives named after the declaring class.
+struct TPLMember {
+  enum { Method, Constructor, Property } kind = Method;
+  uint32_t native = 0;              // method, constructor: declared native
+  int64_t getter = -1, setter = -1;  // property: declared natives
+  uint32_t type = PL_NoType;        // property value
+  std::vector<TPLParam> index;      // property index parameters
+};
+
+struct TPLClassInfo {
+  std::map<std::string, TPLMember> members;
+  std::string defaultProperty;
 };
 
 // A place a value can be written to.
 struct TPLPlace {
-  enum { Local, Global, Field, Elem, Char, Temp } kind = Local;
+  enum { Local, Global, Field, Elem, Char, Temp, Prop } kind = Local;
   uint32_t type = 0;
   uint32_t slot = 0;  // Local/Temp slot, Global index, Field index
   std::vector<TPLPlace> base;  // one entry for Field, Elem, Char
   TPLVal index;                // Elem, Char
+  const TPLMember* member = nullptr;  // Prop: its accessors take args
+  std::vector<TPLVal> args;           // Prop: the object, then the indexes
+  size_t at = 0;
 };
 
 // One signature to call through a window: a script routine, a native or a
@@ -63,6 +83,19 @@ struct TPLLoop {
   std::vector<size_t> breaks, continues;
 };
 
+// A goto target: where it stands once placed, and the loop and try blocks
+// around it, which a goto may leave but never enter.
+struct TPLLabel {
+  size_t target = SIZE_MAX;
+  std::vector<uint32_t> blocks;
+  struct TJump {
+    size_t word;
+    size_t at;
+    std::vector<uint32_t> blocks;
+  };
+  std::vector<TJump> pending;
+};
+
 struct TPLRoutineState {
   uint32_t index = 0;
   std::map<std::string, TPLSymbol> locals;
@@ -71,6 +104,10 @@ struct TPLRoutineState {
   uint32_t resultType = PL_NoType;
   std::vector<TPLLoop> loops;
   std::vector<size_t> exits;
+  std::map<std::string, TPLLabel> labels;
+  std::vector<uint32_t> blocks;  // open loop and try blocks, innermost last
+  uint32_t nextBlock = 0;
+  std::vector<TPLPlace> withs;  // open with statements, innermost last
 };
 
 struct TPLCompiler::TImpl {
@@ -80,6 +117,7 @@ struct TPLCompiler::TImpl {
   size_t pos = 0;
   std::map<std::string, TPLSymbol> globals;
   std::map<std::string, uint32_t> namedTypes;
+  std::map<uint32_t, TPLClassInfo> classes;  // imported classes by type
   std::vector<TPLCallee> natives;     // declared natives
   std::vector<int64_t> nativeImport;  // their import index once called, else -1
   std::vector<TPLCallee> routines;    // signatures by routine index
@@ -97,6 +135,7 @@ struct TPLCompiler::TImpl {
   // Basic types, by index into prog.types.
   uint32_t tInteger = 0, tLongWord = 0, tInt64 = 0, tByte = 0, tShortInt = 0, tWord = 0, tSmallInt = 0;
   uint32_t tBoolean = 0, tChar = 0, tSingle = 0, tDouble = 0, tExtended = 0, tString = 0, tVoid = 0;
+  uint32_t tCurrency = 0, tVarRec = 0, tConstArray = 0;
   bool gotPlace = false;  // the last designator was a place, not a call
   // The last instruction that wrote a cell, so that a move of its fresh
   // temporary can become that instruction writing the target itself.
@@ -130,10 +169,36 @@ struct TPLCompiler::TImpl {
   void ParseVarSection(bool local);
   void ParseRoutine(bool isFunction);
   void ParseParams(std::vector<TPLParam>& params);
+  void ParseParamList(std::vector<TPLParam>& params, const char* close);
+  uint32_t AddNative(const TPLCallee& sig);
   uint32_t ParseType();
   const TPLSymbol* Find(const std::string& name) const;
   void DeclareSymbol(const std::string& name, const TPLSymbol& sym, size_t offset);
   uint32_t ArrayOf(uint32_t elem);
+
+  // Sets.
+  uint32_t ParseSetType();
+  uint32_t SetOf(uint32_t elem);
+  bool SetsAgree(uint32_t a, uint32_t b) const;
+  TPLVal SetLiteral();
+  TPLVal SetBinary(const std::string& op, TPLVal a, TPLVal b, size_t at);
+  TPLVal SetRelation(uint32_t k, TPLVal a, TPLVal b, size_t at);
+  bool LoneSetLiteral() const;
+  TPLVal SetIn(TPLVal x, size_t at);
+  void SetInclude(bool include, size_t at);
+
+  // Imported classes.
+  uint32_t ParseClassType(const std::string& name, const std::string& spelling, size_t at);
+  void ParseMethod(uint32_t cls);
+  void ParseProperty(uint32_t cls);
+  const TPLMember* FindMember(uint32_t cls, const std::string& name) const;
+  const TPLMember* DefaultProperty(uint32_t cls) const;
+  bool IsDescendant(uint32_t cls, uint32_t ancestor) const;
+  const TPLMember* NextMember(uint32_t cls);
+  TPLVal UseMember(TPLPlace& p, const TPLMember* m, bool& havePlace, bool statement, size_t at);
+  bool WithMember(const std::string& name, TPLPlace& p, TPLVal& v, bool& havePlace, bool statement, size_t at);
+  TPLVal ObjectCast(const TPLVal& v, uint32_t cls, size_t at);
+  TPLVal ObjectValue(const TPLVal& v, size_t at);
 
   // Frames.
   uint32_t TempCell();
@@ -169,7 +234,7 @@ struct TPLCompiler::TImpl {
   TPLVal Term();
   TPLVal Factor();
   TPLVal Designator(bool wantPlace, TPLPlace* place, bool statement);
-  TPLVal CallRoutine(const TPLCallee& callee, bool statement);
+  TPLVal CallRoutine(const TPLCallee& callee, bool statement, const TPLVal* self = nullptr);
   TPLVal EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::vector<TPLPlace>& places, size_t at);
   TPLVal Builtin(const std::string& name, size_t at, bool& handled);
   TPLVal Binary(const std::string& op, TPLVal a, TPLVal b, size_t at);
@@ -190,7 +255,11 @@ struct TPLCompiler::TImpl {
   TPLVal Read(const TPLPlace& p);
   void Write(const TPLPlace& p, const TPLVal& v, size_t at);
   void CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patches, size_t at);
+  size_t CmpJump(uint32_t jop, uint32_t a, const TPLVal& b);
+  void ThreadJumpsToReturns();
   TPLVal ConstExpr(uint32_t* type = nullptr);
+  TPLVal ArrayLiteral(uint32_t arrayType);
+  TPLVal VarRecOf(const TPLVal& v, size_t at);
 
   // Statements.
   void Block();
@@ -202,5 +271,15 @@ struct TPLCompiler::TImpl {
   void ForStatement();
   void CaseStatement();
   void TryStatement();
+  void WithStatement();
+  void ParseLabelSection();
+  std::string LabelName() const;
+  bool IsLabelHere() const;
+  void PlaceLabel();
+  void GotoStatement();
+  void CheckJump(const TPLLabel& label, const TPLLabel::TJump& jump) const;
+  void CheckLabels();
+  void OpenBlock() { cur->blocks.push_back(cur->nextBlock++); }
+  void CloseBlock() { cur->blocks.pop_back(); }
   void PatchAll(std::vector<size_t>& words, size_t target);
 };

@@ -1,6 +1,7 @@
 #include "scripting/lang/pl_exec.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "scripting/lang/pl_builtins.h"
@@ -29,6 +30,8 @@ uint64_t PL_Truncate(uint64_t v, uint32_t base) {
     default: return v;
   }
 }
+
+double PL_ToCurrency(double v) { return std::nearbyint(v * 10000.0) / 10000.0; }
 
 TPLExec::TPLExec() = default;
 
@@ -116,6 +119,15 @@ bool TPLExec::Call(const std::string& name, const std::vector<int64_t>& args) {
   return false;
 }
 
+bool TPLExec::SetGlobalObject(const std::string& name, uint32_t value) {
+  for (const TPLGlobal& g : program_.globals) {
+    if (g.name != name || program_.types[g.type].kind != PLK_Class) continue;
+    gcells_[g.index] = value ? (static_cast<uint64_t>(g.type + 1) << 32) | value : 0;
+    return true;
+  }
+  return false;
+}
+
 bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
   if (!loaded_) {
     SetError(PLE_NotLoaded, "No program loaded");
@@ -186,6 +198,26 @@ double TPLNativeCall::Real(size_t i) const {
 std::string TPLNativeCall::Str(size_t i) const {
   if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return {};
   return refs_[slots_[i].index]->str;
+}
+std::string TPLNativeCall::ObjectClass(size_t i) const {
+  uint64_t cls = static_cast<uint64_t>(Int(i)) >> 32;
+  const std::vector<TPLType>& types = exec.program_.types;
+  return cls && cls <= types.size() ? types[cls - 1].name : std::string();
+}
+std::vector<TPLConstItem> TPLNativeCall::ConstItems(size_t i) const {
+  std::vector<TPLConstItem> items;
+  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return items;
+  for (const TPLObj* e : refs_[slots_[i].index]->refs) {
+    TPLConstItem item;
+    if (e && e->cells.size() == 3 && e->refs.size() == 1) {
+      item.base = static_cast<uint8_t>(e->cells[0]);
+      item.integer = static_cast<int64_t>(e->cells[1]);
+      item.real = D(e->cells[2]);
+      item.text = e->refs[0] ? e->refs[0]->str : std::string();
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 void TPLNativeCall::SetInt(size_t i, int64_t v) {
   if (i < slots_.size() && !slots_[i].ref) cells_[slots_[i].index] = static_cast<uint64_t>(v);

@@ -45,6 +45,16 @@ class TPLExec;
 
 // A value cut to the width of an integer type (by base code).
 uint64_t PL_Truncate(uint64_t v, uint32_t base);
+// A real rounded to the ten-thousandths a Currency holds.
+double PL_ToCurrency(double v);
+
+// One element of an "array of const" argument.
+struct TPLConstItem {
+  uint8_t base = 0;  // the value's base code
+  int64_t integer = 0;
+  double real = 0;
+  std::string text;
+};
 
 // What a native sees: its argument cells and its result cell.
 class TPLNativeCall {
@@ -56,7 +66,13 @@ class TPLNativeCall {
   std::string Str(size_t i) const;
   void SetInt(size_t i, int64_t v);  // var parameters
   void SetStr(size_t i, const std::string& s);
+  // An object argument: its 32-bit value (0 for nil) and its class's name.
+  uint32_t Object(size_t i) const { return static_cast<uint32_t>(Int(i)); }
+  std::string ObjectClass(size_t i) const;
+  std::vector<TPLConstItem> ConstItems(size_t i) const;
   void ReturnInt(int64_t v);
+  // The object's class is the one the native declares.
+  void ReturnObject(uint32_t value) { ReturnInt(value); }
   void ReturnReal(double v);
   void ReturnStr(const std::string& s);
   // Ends the call with a script error (a handler may catch it).
@@ -111,6 +127,9 @@ class TPLExec {
   bool RunMain();
   // Calls a script procedure by upper-case name with up to four integers.
   bool Call(const std::string& name, const std::vector<int64_t>& args);
+  // Sets a global object by upper-case name; false when no global of a class
+  // has the name.
+  bool SetGlobalObject(const std::string& name, uint32_t value);
 
   uint64_t stepLimit = PL_DefaultStepLimit;
   std::function<double()> clock;  // Now, Date and Time read it
@@ -129,6 +148,7 @@ class TPLExec {
     uint32_t cbase, rbase;
     uint32_t rfloor;  // reference slots below this belong to the caller
     uint32_t ctop, rtop;
+    const uint32_t* code;  // the routine's, fixed while a program is loaded
   };
   struct TBinding {
     std::string signature;
@@ -143,6 +163,7 @@ class TPLExec {
   bool CallNative(uint32_t index, uint64_t* c, TPLObj** r);
   void SetError(TPLErrorCode code, const std::string& text);
   void Locate(uint32_t routine, uint32_t pc);
+  uint8_t* WritableSet(TPLObj*& slot);
   void AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const;
 
   TPLProgram program_;

@@ -1,5 +1,6 @@
 // The globals as the host reads them: type facts and the value's bytes.
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "scripting/lang/pl_exec.h"
@@ -14,6 +15,7 @@ void TPLExec::AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* 
       float f = static_cast<float>(std::bit_cast<double>(cell));
       cell = std::bit_cast<uint32_t>(f);
     }
+    if (t.base == PLB_Currency) cell = static_cast<uint64_t>(std::llrint(std::bit_cast<double>(cell) * 10000.0));
     if (t.base == PLB_Extended) {
       long double x = std::bit_cast<double>(cell);
       uint8_t raw[sizeof(long double)] = {};
@@ -25,11 +27,22 @@ void TPLExec::AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* 
     return;
   }
   if (t.kind == PLK_String) {
-    if (obj) out.insert(out.end(), obj->str.begin(), obj->str.end());
+    bool wide = t.base == PLB_WideString || t.base == PLB_UnicodeString;
+    for (size_t i = 0; obj && i < obj->str.size(); ++i) {
+      out.push_back(static_cast<uint8_t>(obj->str[i]));
+      if (wide) out.push_back(0);
+    }
+    return;
+  }
+  if (t.kind == PLK_Set) {
+    // The member bits the element type can reach.
+    size_t n = (static_cast<size_t>(t.length) + 7) / 8;
+    for (size_t i = 0; i < n; ++i) out.push_back(obj && obj->str.size() == PL_SetBytes ? static_cast<uint8_t>(obj->str[i]) : 0);
     return;
   }
   auto nested = [&](uint32_t sub, bool subRef, uint64_t c, const TPLObj* o) {
-    if (subRef && program_.types[sub].kind != PLK_StaticArray && program_.types[sub].kind != PLK_Record) out.insert(out.end(), 8, 0);
+    const uint8_t k = program_.types[sub].kind;
+    if (subRef && k != PLK_StaticArray && k != PLK_Record && k != PLK_Set) out.insert(out.end(), 8, 0);
     else AppendBytes(sub, subRef, c, o, out);
   };
   if (t.kind == PLK_Record) {
@@ -66,11 +79,12 @@ TPLGlobalInfo TPLExec::Global(size_t i) const {
     AppendBytes(f.type, ft.IsRef(), 0, nullptr, probe);
     offset += ft.kind == PLK_String || ft.kind == PLK_DynArray ? 8 : static_cast<uint32_t>(probe.size());
   }
-  if (t.elem != PL_NoType) {
+  if (t.elem != PL_NoType && t.kind != PLK_Class) {
     info.elemBase = program_.types[t.elem].base;
     info.elemSize = program_.types[t.elem].IsRef() ? 8 : PL_ScalarBytes(info.elemBase);
   }
   info.staticLength = t.kind == PLK_StaticArray ? t.length : 0;
+  info.setSize = t.kind == PLK_Set ? (static_cast<uint32_t>(t.length) + 7) / 8 : 0;
   bool ref = t.IsRef();
   AppendBytes(g.type, ref, ref ? 0 : gcells_[g.index], ref ? grefs_[g.index] : nullptr, info.bytes);
   return info;

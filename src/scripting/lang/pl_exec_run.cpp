@@ -13,7 +13,27 @@ inline int64_t I(uint64_t v) { return static_cast<int64_t>(v); }
 inline uint64_t I32(uint64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))); }
 inline uint64_t U32(uint64_t v) { return v & 0xFFFFFFFFu; }
 
+// The member bits of a set; nil and anything not a set read as empty.
+const uint8_t* SetBits(const TPLObj* o) {
+  static const uint8_t kEmpty[PL_SetBytes] = {};
+  return o && o->str.size() == PL_SetBytes ? reinterpret_cast<const uint8_t*>(o->str.data()) : kEmpty;
+}
+
 }  // namespace
+
+// The set in `slot` made private and writable, created empty when nil.
+uint8_t* TPLExec::WritableSet(TPLObj*& slot) {
+  if (!slot) {
+    TPLObj* o = heap_.NewString(std::string(PL_SetBytes, '\0'));
+    if (!o) return nullptr;
+    o->kind = PLK_Set;
+    heap_.Put(slot, o);
+  }
+  TPLObj* o = heap_.Unique(slot);
+  if (!o) return nullptr;
+  o->str.resize(PL_SetBytes, '\0');
+  return reinterpret_cast<uint8_t*>(o->str.data());
+}
 
 // In the dispatch loop's own file, so that calls and returns inline.
 bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
@@ -23,10 +43,11 @@ bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
     SetError(PLE_StackOverflow, "Stack overflow");
     return false;
   }
-  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.cells - R.paramCells) * sizeof(uint64_t));
+  // Locals start zeroed; temporaries are always written before they are read.
+  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.zeroCells - R.paramCells) * sizeof(uint64_t));
   for (uint32_t i = rbase + R.paramRefs; i < rtop; ++i) heap_.Put(refs_[i], nullptr);
   uint32_t floor = frames_.empty() ? rbase : frames_.back().rtop;
-  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop});
+  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop, R.code.data()});
   return true;
 }
 
@@ -43,12 +64,15 @@ bool TPLExec::Run(size_t entryDepth) {
   uint32_t pc;
   uint32_t routine;
   bool catchable;
+  // Held here, not in the member, so that stores into cells never make the
+  // compiler reload it; natives that run scripts again see the member.
+  uint64_t steps = steps_;
 
 #define LOAD_FRAME()                                       \
   do {                                                     \
     const TFrame& f_ = frames_.back();                     \
     routine = f_.routine;                                  \
-    code = program_.routines[routine].code.data();         \
+    code = f_.code;                                        \
     c = &cells_[f_.cbase];                                 \
     r = &refs_[f_.rbase];                                  \
     pc = f_.pc;                                            \
@@ -64,7 +88,7 @@ bool TPLExec::Run(size_t entryDepth) {
 #define E code[pc + 4]
 #define STEP()                                                      \
   do {                                                              \
-    if (--steps_ == 0) FAIL(PLE_StepLimit, "Step limit exceeded"); \
+    if (--steps == 0) FAIL(PLE_StepLimit, "Step limit exceeded"); \
   } while (0)
 #define JUMP(target)        \
   do {                      \
@@ -72,48 +96,75 @@ bool TPLExec::Run(size_t entryDepth) {
     if (t_ <= pc) STEP();   \
     pc = t_;                \
   } while (0)
+// Verified code holds only known opcodes, so the threaded form jumps
+// through the label table unchecked; the switch form is for compilers
+// without label addresses.
+#if defined(__GNUC__)
+#define PL_LABEL_ADDRESS(name, kinds) &&L_##name,
+  static const void* const kLabels[OP_COUNT] = {PL_OPCODES(PL_LABEL_ADDRESS)};
+#undef PL_LABEL_ADDRESS
+#define CASE(name) L_##name:
+#define NEXT() goto* kLabels[code[pc]]
+#define DISPATCH_BEGIN NEXT();
+#define DISPATCH_END
+#else
+#define CASE(name) case OP_##name:
+#define NEXT() continue
+#define DISPATCH_BEGIN switch (code[pc]) {
+#define DISPATCH_END \
+  default:           \
+    FAIL(PLE_Invalid, "Invalid bytecode"); \
+    }
+#endif
 #define BIN(op, expr) \
-  case OP_##op: {     \
+  CASE(op) {          \
     uint64_t x = c[B], y = c[C]; \
     c[A] = (expr);    \
     pc += 4;          \
-    break;            \
+    NEXT();           \
   }
 #define UN(op, expr) \
-  case OP_##op: {    \
+  CASE(op) {         \
     uint64_t x = c[B]; \
     c[A] = (expr);   \
     pc += 3;         \
-    break;           \
+    NEXT();          \
   }
 #define CJ(op, cond)            \
-  case OP_##op: {               \
+  CASE(op) {                    \
     uint64_t x = c[A], y = c[B]; \
     if (cond) JUMP(C);          \
     else pc += 4;               \
-    break;                      \
+    NEXT();                     \
+  }
+#define CJI(op, cond)             \
+  CASE(op) {                      \
+    int64_t x = I(c[A]), y = I(I32(B)); \
+    if (cond) JUMP(C);            \
+    else pc += 4;                 \
+    NEXT();                       \
   }
 
   LOAD_FRAME();
   for (;;) {
-    switch (code[pc]) {
-      case OP_NOP: pc += 1; break;
-      case OP_MOV: c[A] = c[B]; pc += 3; break;
-      case OP_MOVR: heap_.Retain(r[B]); heap_.Put(r[A], r[B]); pc += 3; break;
-      case OP_LDK: c[A] = program_.constants[B]; pc += 3; break;
-      case OP_LDI: c[A] = I32(B); pc += 3; break;
-      case OP_LDS: {
+    DISPATCH_BEGIN
+      CASE(NOP) pc += 1; NEXT();
+      CASE(MOV) c[A] = c[B]; pc += 3; NEXT();
+      CASE(MOVR) heap_.Retain(r[B]); heap_.Put(r[A], r[B]); pc += 3; NEXT();
+      CASE(LDK) c[A] = program_.constants[B]; pc += 3; NEXT();
+      CASE(LDI) c[A] = I32(B); pc += 3; NEXT();
+      CASE(LDS) {
         TPLObj* s = heap_.NewString(program_.strings[B]);
         if (!s) FAIL(PLE_OutOfMemory, "Out of memory");
         heap_.Put(r[A], s);
         pc += 3;
-        break;
+        NEXT();
       }
-      case OP_LDNIL: heap_.Put(r[A], nullptr); pc += 2; break;
-      case OP_LDG: c[A] = gcells_[B]; pc += 3; break;
-      case OP_STG: gcells_[A] = c[B]; pc += 3; break;
-      case OP_LDGR: heap_.Retain(grefs_[B]); heap_.Put(r[A], grefs_[B]); pc += 3; break;
-      case OP_STGR: heap_.Retain(r[B]); heap_.Put(grefs_[A], r[B]); pc += 3; break;
+      CASE(LDNIL) heap_.Put(r[A], nullptr); pc += 2; NEXT();
+      CASE(LDG) c[A] = gcells_[B]; pc += 3; NEXT();
+      CASE(STG) gcells_[A] = c[B]; pc += 3; NEXT();
+      CASE(LDGR) heap_.Retain(grefs_[B]); heap_.Put(r[A], grefs_[B]); pc += 3; NEXT();
+      CASE(STGR) heap_.Retain(r[B]); heap_.Put(grefs_[A], r[B]); pc += 3; NEXT();
       BIN(ADD_I32, I32(x + y))
       BIN(SUB_I32, I32(x - y))
       BIN(MUL_I32, I32(x * y))
@@ -123,12 +174,12 @@ bool TPLExec::Run(size_t entryDepth) {
       BIN(ADD_I64, x + y)
       BIN(SUB_I64, x - y)
       BIN(MUL_I64, x * y)
-      case OP_DIV_I32:
-      case OP_MOD_I32:
-      case OP_DIV_U32:
-      case OP_MOD_U32:
-      case OP_DIV_I64:
-      case OP_MOD_I64: {
+      CASE(DIV_I32)
+      CASE(MOD_I32)
+      CASE(DIV_U32)
+      CASE(MOD_U32)
+      CASE(DIV_I64)
+      CASE(MOD_I64) {
         uint32_t op = code[pc];
         uint64_t x = c[B], y = c[C];
         if (y == 0) FAIL(PLE_DivByZero, "Division by zero");
@@ -139,10 +190,10 @@ bool TPLExec::Run(size_t entryDepth) {
         else v = op == OP_DIV_I32 || op == OP_DIV_I64 ? static_cast<uint64_t>(I(x) / I(y)) : static_cast<uint64_t>(I(x) % I(y));
         c[A] = op == OP_DIV_I32 || op == OP_MOD_I32 ? I32(v) : v;
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_ADDI_I32: c[A] = I32(c[B] + I32(C)); pc += 4; break;
-      case OP_ADDI_I64: c[A] = c[B] + I32(C); pc += 4; break;
+      CASE(ADDI_I32) c[A] = I32(c[B] + I32(C)); pc += 4; NEXT();
+      CASE(ADDI_I64) c[A] = c[B] + I32(C); pc += 4; NEXT();
       BIN(AND, x & y)
       BIN(OR, x | y)
       BIN(XOR, x ^ y)
@@ -157,9 +208,10 @@ bool TPLExec::Run(size_t entryDepth) {
       UN(NOT_B, x ^ 1)
       UN(NEG_I32, I32(0 - x))
       UN(NEG_I64, 0 - x)
-      case OP_TRUNC: c[A] = PL_Truncate(c[B], C); pc += 4; break;
+      CASE(TRUNC) c[A] = PL_Truncate(c[B], C); pc += 4; NEXT();
       UN(I2F, U(static_cast<double>(I(x))))
       UN(F2S, U(static_cast<double>(static_cast<float>(D(x)))))
+      UN(F2C, U(PL_ToCurrency(D(x))))
       BIN(ADD_F, U(D(x) + D(y)))
       BIN(SUB_F, U(D(x) - D(y)))
       BIN(MUL_F, U(D(x) * D(y)))
@@ -177,15 +229,15 @@ bool TPLExec::Run(size_t entryDepth) {
       BIN(LE_F, D(x) <= D(y))
       BIN(GT_F, D(x) > D(y))
       BIN(GE_F, D(x) >= D(y))
-      case OP_JMP: JUMP(A); break;
-      case OP_JZ:
+      CASE(JMP) JUMP(A); NEXT();
+      CASE(JZ)
         if (c[A] == 0) JUMP(B);
         else pc += 3;
-        break;
-      case OP_JNZ:
+        NEXT();
+      CASE(JNZ)
         if (c[A] != 0) JUMP(B);
         else pc += 3;
-        break;
+        NEXT();
       CJ(JEQ_I, x == y)
       CJ(JNE_I, x != y)
       CJ(JLT_I, I(x) < I(y))
@@ -198,111 +250,127 @@ bool TPLExec::Run(size_t entryDepth) {
       CJ(JLE_F, D(x) <= D(y))
       CJ(JGT_F, D(x) > D(y))
       CJ(JGE_F, D(x) >= D(y))
-      case OP_FORUP:
+      CJI(JEQI, x == y)
+      CJI(JNEI, x != y)
+      CJI(JLTI, x < y)
+      CJI(JLEI, x <= y)
+      CJI(JGTI, x > y)
+      CJI(JGEI, x >= y)
+      CASE(FORUP)
         if (I(c[A]) < I(c[B])) {
           c[A] = c[A] + 1;
           JUMP(C);
         } else {
           pc += 4;
         }
-        break;
-      case OP_FORDN:
+        NEXT();
+      CASE(FORDN)
         if (I(c[A]) > I(c[B])) {
           c[A] = c[A] - 1;
           JUMP(C);
         } else {
           pc += 4;
         }
-        break;
-      case OP_CALL: {
+        NEXT();
+      CASE(CALL) {
         STEP();
         frames_.back().pc = pc;
         const TFrame& f = frames_.back();
         if (!PushFrame(A, f.cbase + B, f.rbase + C)) goto fault;
         LOAD_FRAME();
-        break;
+        NEXT();
       }
-      case OP_NATIVE:
+      CASE(NATIVE)
         frames_.back().pc = pc;
-        if (!CallNative(A, c + B, r + C)) goto fault;
+        steps_ = steps;
+        if (!CallNative(A, c + B, r + C)) {
+          steps = steps_;
+          goto fault;
+        }
+        steps = steps_;
         LOAD_FRAME();
         pc += 4;
-        break;
-      case OP_BUILTIN:
+        NEXT();
+      CASE(BUILTIN)
         if (!RunBuiltin(A, c + B, r + C)) goto fault;
         pc += 4;
-        break;
-      case OP_RET:
+        NEXT();
+      CASE(RET)
         PopFrame();
-        if (frames_.size() == entryDepth) return true;
+        if (frames_.size() == entryDepth) {
+          steps_ = steps;
+          return true;
+        }
         LOAD_FRAME();
         pc += 4;
-        break;
-      case OP_CAT: {
-        std::string s = r[B] ? r[B]->str : std::string();
-        if (r[C]) s += r[C]->str;
-        TPLObj* o = heap_.NewString(std::move(s));
-        if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
-        heap_.Put(r[A], o);
+        NEXT();
+      CASE(CAT) {
+        {
+          std::string s = r[B] ? r[B]->str : std::string();
+          if (r[C]) s += r[C]->str;
+          TPLObj* o = heap_.NewString(std::move(s));
+          if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+          heap_.Put(r[A], o);
+        }
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_SCMP: {
+      CASE(SCMP) {
         int v = (r[B] ? r[B]->str : std::string()).compare(r[C] ? r[C]->str : std::string());
         c[A] = static_cast<uint64_t>(static_cast<int64_t>(v < 0 ? -1 : v > 0 ? 1 : 0));
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_LEN: {
+      CASE(LEN) {
         const TPLObj* o = r[B];
         c[A] = o ? o->str.size() + o->cells.size() + o->refs.size() : 0;
         pc += 3;
-        break;
+        NEXT();
       }
-      case OP_GETCHR: {
+      CASE(GETCHR) {
         const TPLObj* o = r[B];
         int64_t i = I(c[C]);
         if (!o || i < 1 || i > static_cast<int64_t>(o->str.size())) FAIL(PLE_Range, "Index out of range");
         c[A] = static_cast<unsigned char>(o->str[i - 1]);
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_SETCHR: {
+      CASE(SETCHR) {
         int64_t i = I(c[B]);
         if (!r[A] || i < 1 || i > static_cast<int64_t>(r[A]->str.size())) FAIL(PLE_Range, "Index out of range");
         TPLObj* o = heap_.Unique(r[A]);
         if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
         o->str[i - 1] = static_cast<char>(c[C]);
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_CH2S: {
+      CASE(CH2S) {
         TPLObj* o = heap_.NewString(std::string(1, static_cast<char>(c[B])));
         if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
         heap_.Put(r[A], o);
         pc += 3;
-        break;
+        NEXT();
       }
-      case OP_GETF_S: {
+      CASE(GETF_S) {
         const TPLObj* o = r[B];
         if (o && C >= o->cells.size()) FAIL(PLE_Range, "Index out of range");
         c[A] = o ? o->cells[C] : 0;
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_GETF_R: {
+      CASE(GETF_R) {
         TPLObj* o = r[B];
         if (o && C >= o->refs.size()) FAIL(PLE_Range, "Index out of range");
         TPLObj* v = o ? o->refs[C] : nullptr;
         heap_.Retain(v);
         heap_.Put(r[A], v);
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_SETF_S:
-      case OP_SETF_R:
-      case OP_SETE_S:
-      case OP_SETE_R: {
+      CASE(SETF_S)
+      CASE(SETF_R)
+      CASE(SETE_S)
+      CASE(SETE_R) {
         uint32_t op = code[pc];
         const TPLType& t = program_.types[E];
         bool field = op == OP_SETF_S || op == OP_SETF_R;
@@ -331,10 +399,10 @@ bool TPLExec::Run(size_t entryDepth) {
           o->cells[index] = c[C];
         }
         pc += 5;
-        break;
+        NEXT();
       }
-      case OP_GETE_S:
-      case OP_GETE_R: {
+      CASE(GETE_S)
+      CASE(GETE_R) {
         const TPLType& t = program_.types[E];
         bool refValue = code[pc] == OP_GETE_R;
         uint64_t index = c[C];
@@ -350,9 +418,9 @@ bool TPLExec::Run(size_t entryDepth) {
           c[A] = o ? o->cells[index] : 0;
         }
         pc += 5;
-        break;
+        NEXT();
       }
-      case OP_SETLEN: {
+      CASE(SETLEN) {
         const TPLType& t = program_.types[C];
         int64_t n = I(c[B]);
         if (n < 0) n = 0;
@@ -388,20 +456,62 @@ bool TPLExec::Run(size_t entryDepth) {
           FAIL(PLE_Range, "Index out of range");
         }
         pc += 4;
-        break;
+        NEXT();
       }
-      case OP_RAISE:
+      CASE(RAISE)
         FAIL(PLE_Exception, r[A] ? r[A]->str : std::string());
-      case OP_RERAISE:
+      CASE(RERAISE)
         FAIL(PLE_Exception, exception_ ? exception_->str : std::string());
-      case OP_EXCMSG:
+      CASE(EXCMSG)
         heap_.Retain(exception_);
         heap_.Put(r[A], exception_);
         pc += 2;
-        break;
-      default:
-        FAIL(PLE_Invalid, "Invalid bytecode");
-    }
+        NEXT();
+      CASE(MKOBJ) c[A] = U32(c[B]) ? (static_cast<uint64_t>(C + 1) << 32) | U32(c[B]) : 0; pc += 4; NEXT();
+      CASE(SETINCL)
+      CASE(SETEXCL)
+      CASE(SETRNG) {
+        uint32_t op = code[pc];
+        int64_t lo = I(c[B]), hi = op == OP_SETRNG ? I(c[C]) : lo;
+        uint8_t* bits = WritableSet(r[A]);
+        if (!bits) FAIL(PLE_OutOfMemory, "Out of memory");
+        for (int64_t v = lo < 0 ? 0 : lo; v <= hi && v < static_cast<int64_t>(PL_SetBytes * 8); ++v) {
+          uint8_t bit = static_cast<uint8_t>(1u << (v & 7));
+          bits[v >> 3] = op == OP_SETEXCL ? bits[v >> 3] & ~bit : bits[v >> 3] | bit;
+        }
+        pc += op == OP_SETRNG ? 4 : 3;
+        NEXT();
+      }
+      CASE(SETIN) {
+        int64_t v = I(c[B]);
+        c[A] = v >= 0 && v < static_cast<int64_t>(PL_SetBytes * 8) && (SetBits(r[C])[v >> 3] >> (v & 7) & 1);
+        pc += 4;
+        NEXT();
+      }
+      CASE(SETOP) {
+        uint8_t out[PL_SetBytes];
+        const uint8_t *x = SetBits(r[B]), *y = SetBits(r[C]);
+        for (uint32_t i = 0; i < PL_SetBytes; ++i) out[i] = E == 0 ? x[i] | y[i] : E == 1 ? x[i] & ~y[i] : x[i] & y[i];
+        TPLObj* o = heap_.NewString(std::string(reinterpret_cast<const char*>(out), PL_SetBytes));
+        if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+        o->kind = PLK_Set;
+        heap_.Put(r[A], o);
+        pc += 5;
+        NEXT();
+      }
+      CASE(SETCMP) {
+        const uint8_t *x = SetBits(r[B]), *y = SetBits(r[C]);
+        bool equal = true, sub = true, super = true;
+        for (uint32_t i = 0; i < PL_SetBytes; ++i) {
+          equal = equal && x[i] == y[i];
+          sub = sub && (x[i] & ~y[i]) == 0;
+          super = super && (y[i] & ~x[i]) == 0;
+        }
+        c[A] = E == 0 ? equal : E == 1 ? !equal : E == 2 ? sub : super;
+        pc += 5;
+        NEXT();
+      }
+      DISPATCH_END
     continue;
 
   fault:
@@ -426,7 +536,10 @@ bool TPLExec::Run(size_t entryDepth) {
         break;
       }
       PopFrame();
-      if (frames_.size() == entryDepth) return false;
+      if (frames_.size() == entryDepth) {
+        steps_ = steps;
+        return false;
+      }
     }
     LOAD_FRAME();
   }
@@ -441,4 +554,9 @@ bool TPLExec::Run(size_t entryDepth) {
 #undef BIN
 #undef UN
 #undef CJ
+#undef CJI
+#undef CASE
+#undef NEXT
+#undef DISPATCH_BEGIN
+#undef DISPATCH_END
 }

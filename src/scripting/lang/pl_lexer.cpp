@@ -29,7 +29,7 @@ bool PL_IsKeyword(const std::string& upper) {
   return it != std::end(kKeywords) && upper == *it;
 }
 
-std::vector<TPLToken> PL_Tokenize(const std::string& t) {
+std::vector<TPLToken> PL_Tokenize(const std::string& t, bool hostNames) {
   std::vector<TPLToken> out;
   size_t i = 0, n = t.size();
   auto bad = [&](size_t at) {
@@ -64,8 +64,8 @@ std::vector<TPLToken> PL_Tokenize(const std::string& t) {
       return out;
     }
     char c = t[i];
-    if (IsIdentStart(c)) {
-      size_t s = i;
+    if (IsIdentStart(c) || (hostNames && c == '!' && i + 1 < n && IsIdentStart(t[i + 1]))) {
+      size_t s = i++;
       while (i < n && (IsIdentStart(t[i]) || IsDigit(t[i]))) ++i;
       k.spelling = t.substr(s, i - s);
       k.text = PL_UpperCase(k.spelling);

@@ -26,6 +26,7 @@ struct TPLToken {
 };
 
 // Splits a preprocessed text; a bad character or an open string or comment
-// ends the list with a PT_Bad token at its place.
-std::vector<TPLToken> PL_Tokenize(const std::string& text);
+// ends the list with a PT_Bad token at its place. Host texts may name
+// classes with a leading '!', which scripts cannot write.
+std::vector<TPLToken> PL_Tokenize(const std::string& text, bool hostNames = false);
 bool PL_IsKeyword(const std::string& upper);

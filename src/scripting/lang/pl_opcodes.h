@@ -109,7 +109,21 @@
   X(SETLEN, "rst")                 \
   X(RAISE, "r")                    \
   X(RERAISE, "")                   \
-  X(EXCMSG, "r")
+  X(EXCMSG, "r")                   \
+  X(MKOBJ, "sst")                  \
+  X(SETINCL, "rs")                 \
+  X(SETEXCL, "rs")                 \
+  X(SETRNG, "rss")                 \
+  X(SETIN, "ssr")                  \
+  X(SETOP, "rrri")                 \
+  X(SETCMP, "srri")                \
+  X(F2C, "ss")                     \
+  X(JEQI, "sij")                   \
+  X(JNEI, "sij")                   \
+  X(JLTI, "sij")                   \
+  X(JLEI, "sij")                   \
+  X(JGTI, "sij")                   \
+  X(JGEI, "sij")
 
 enum TPLOp : uint32_t {
 #define PL_ENUM(name, kinds) OP_##name,

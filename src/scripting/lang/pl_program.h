@@ -23,8 +23,13 @@ enum TPLBase : uint8_t {
   PLB_DynArray = 12,
   PLB_Int64 = 17,
   PLB_Char = 18,
+  PLB_WideString = 19,
+  PLB_WideChar = 20,
   PLB_StaticArray = 22,
   PLB_Set = 23,
+  PLB_Currency = 24,
+  PLB_Class = 25,
+  PLB_UnicodeString = 28,
 };
 
 // The bytes a scalar of the base type takes when the host reads it.
@@ -34,17 +39,37 @@ constexpr uint32_t PL_ScalarBytes(uint8_t base) {
     case PLB_ShortInt:
     case PLB_Char: return 1;
     case PLB_Word:
-    case PLB_SmallInt: return 2;
+    case PLB_SmallInt:
+    case PLB_WideChar: return 2;
     case PLB_LongWord:
     case PLB_Integer:
-    case PLB_Single: return 4;
+    case PLB_Single:
+    case PLB_Class: return 4;
     case PLB_Extended: return 10;
     default: return 8;
   }
 }
 
-// How the compiler treats a type.
-enum TPLKind : uint8_t { PLK_Int, PLK_Bool, PLK_Enum, PLK_Char, PLK_Real, PLK_String, PLK_Record, PLK_DynArray, PLK_StaticArray, PLK_Void };
+// How the compiler treats a type. A set is a reference to 32 bytes of
+// member bits; an object of an imported class is a scalar cell holding its
+// class (type index + 1) above its 32-bit value, 0 for nil.
+enum TPLKind : uint8_t {
+  PLK_Int,
+  PLK_Bool,
+  PLK_Enum,
+  PLK_Char,
+  PLK_Real,
+  PLK_String,
+  PLK_Record,
+  PLK_DynArray,
+  PLK_StaticArray,
+  PLK_Void,
+  PLK_Set,
+  PLK_Class,
+  PLK_Count
+};
+
+inline constexpr uint32_t PL_SetBytes = 32;
 
 inline constexpr uint32_t PL_NoType = 0xFFFFFFFFu;
 
@@ -58,13 +83,15 @@ struct TPLType {
   std::string name;  // as declared
   uint8_t kind = PLK_Int;
   uint8_t base = PLB_Integer;
-  uint32_t elem = PL_NoType;  // arrays
+  uint32_t elem = PL_NoType;  // arrays and sets: element; classes: parent
   int32_t low = 0;            // static arrays, enumerations: low bound
-  int32_t length = 0;         // static arrays: count; enumerations: value count
+  int32_t length = 0;         // static arrays: count; enumerations: value count; sets: bits
   std::vector<TPLField> fields;
   uint32_t cells = 0, refs = 0;  // records: layout
 
-  bool IsRef() const { return kind == PLK_String || kind == PLK_Record || kind == PLK_DynArray || kind == PLK_StaticArray; }
+  bool IsRef() const {
+    return kind == PLK_String || kind == PLK_Record || kind == PLK_DynArray || kind == PLK_StaticArray || kind == PLK_Set;
+  }
 };
 
 // Parameter modes.
@@ -92,6 +119,7 @@ struct TPLRoutine {
   uint32_t result = PL_NoType;
   uint32_t cells = 0, refs = 0;            // frame size
   uint32_t paramCells = 0, paramRefs = 0;  // leading slots the caller fills
+  uint32_t zeroCells = 0;                  // parameters, result and locals
   std::vector<uint32_t> code;
   std::vector<TPLHandler> handlers;  // innermost first
   std::vector<TPLLine> lines;
@@ -128,5 +156,5 @@ std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& program);
 // Reads and verifies bytecode; false when any count, offset, index, jump or
 // operand does not fit.
 bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& program);
-// The signature letter of a type: i integer, f real, s string, a other reference.
+// The signature letter of a type: i integer, f real, s string, o object, a other reference.
 char PL_SignatureLetter(const TPLType& type);
