@@ -66,6 +66,19 @@ TEST(PLHost, RecordGlobalsShowTheirFields) {
   EXPECT_EQ(g.bytes, (std::vector<uint8_t>{7, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(PLHost, WarningsAndHintsLeaveTheCompileStanding) {
+  TTestHost host;
+  const char* source =
+      "function F(a: Integer): Integer;\nvar unused, used: Integer;\nbegin used := a; end;\n"
+      "function G: Integer; begin exit(3); end;\nbegin Writeln(IntToStr(F(1) + G)); end.";
+  ASSERT_EQ(host.Build(source), "");
+  EXPECT_EQ(host.compiler.MessageText(),
+            "[Warning] (1:10): Function result value of 'F' may be undefined\r\n"
+            "[Hint] (2:5): Variable 'UNUSED' never used\r\n");
+  ASSERT_TRUE(host.exec.RunMain());
+  EXPECT_EQ(host.out, "3\n");
+}
+
 TEST(PLHost, SetGlobalsShowTheBitsTheirElementsReach) {
   TTestHost host;
   ASSERT_EQ(host.Build("type TC = (A, B, C); var S: set of 0..15; E: set of TC; R: record k: set of TC; n: Byte; end;"

@@ -119,6 +119,16 @@ TEST(PLLanguage, ExceptionsReachTheirHandlers) {
       {"finally runs both ways", "begin try try Writeln('body'); finally Writeln('fin1'); end; try RaiseException('e'); finally Writeln('fin2'); end; except Writeln('got ' + ExceptionMessage); end; end.",
        "body\nfin1\nfin2\ngot e\n"},
       {"uncaught", "var a: array of Integer; begin SetLength(a, 2); a[2] := 1; end.", "RUN: Index out of range\n"},
+      {"exit runs the finally part", "function F: Integer; begin Result := 1; try exit; finally Writeln('fin'); end; Result := 2; end; begin Writeln(IntToStr(F)); end.",
+       "fin\n1\n"},
+      {"break and continue run it", "var i: Integer; begin for i := 1 to 4 do try if i = 2 then continue; if i = 3 then break; Writeln(IntToStr(i)); finally Writeln('f' + IntToStr(i)); end; end.",
+       "1\nf1\nf2\nf3\n"},
+      {"break keeps to its loop", "var i, j: Integer; begin try for i := 1 to 2 do for j := 1 to 2 do try break; finally Writeln('in'); end; finally Writeln('out'); end; end.",
+       "in\nin\nout\n"},
+      {"inner finally first, each once", "procedure P; begin try try exit; finally Writeln('a'); RaiseException('x'); end; finally Writeln('b'); end; end;"
+                                         " begin try P; except Writeln('caught ' + ExceptionMessage); end; end.", "a\nb\ncaught x\n"},
+      {"an except left by exit does not catch", "procedure P; begin try try exit; except Writeln('wrong'); end; finally RaiseException('late'); end; end;"
+                                                " begin try P; except Writeln(ExceptionMessage); end; end.", "late\n"},
   };
   for (const TCase& c : cases) {
     TTestHost host;

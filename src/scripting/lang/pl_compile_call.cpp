@@ -267,6 +267,8 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
   bool havePlace = false;
   TPLVal v;
   const TPLSymbol* sym = keyword ? nullptr : Find(name);
+  if (sym) sym->used = true;
+  if (sym && sym->kind == PS_Result) cur->resultSet = true;
   if (!keyword && WithMember(name, p, v, havePlace, statement, at)) {
   } else if (!sym) {
     auto type = namedTypes.find(name);
@@ -311,6 +313,7 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
         break;
       case PS_Routine:
         if (cur && cur->index == sym->index && cur->resultType != PL_NoType && !IsSym("(")) {
+          cur->resultSet = true;
           p.kind = TPLPlace::Local;
           p.type = cur->resultType;
           p.slot = cur->resultSlot;

@@ -135,6 +135,7 @@ void TImpl::ParseVarSection(bool local) {
       if (local) {
         s.kind = PS_Local;
         s.index = Temp(type);
+        s.declaredAt = at;
       } else {
         s.kind = PS_Global;
         s.index = IsRef(type) ? prog.globalRefs++ : prog.globalCells++;
@@ -280,6 +281,7 @@ void TImpl::ParseRoutine(bool isFunction) {
   ExpectKw("END");
   ExpectSym(";");
   CheckLabels();
+  NoteRoutine(name, at);
   PatchAll(state.exits, Here());
   Emit(OP_RET, {});
   ThreadJumpsToReturns();

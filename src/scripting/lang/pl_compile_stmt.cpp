@@ -43,6 +43,7 @@ void TImpl::Statement() {
   } else if (AcceptKw("EXIT")) {
     if (AcceptSym("(")) {
       if (cur->resultType == PL_NoType) FailAt(at, PLW_NoResult);
+      cur->resultSet = true;
       size_t vat = Tok().offset;
       TPLVal v = Expr();
       ExpectSym(")");
@@ -51,11 +52,13 @@ void TImpl::Statement() {
       r.slot = cur->resultSlot;
       Write(r, v, vat);
     }
+    LeaveTries(0);
     cur->exits.push_back(EmitJump(OP_JMP, {}));
   } else if (Tok().kind == PT_Ident && (Tok().text == "BREAK" || Tok().text == "CONTINUE") && !Find(Tok().text)) {
     if (cur->loops.empty()) Fail(PLW_NotInLoop);
     bool brk = Tok().text == "BREAK";
     ++pos;
+    LeaveTries(cur->loops.size());
     (brk ? cur->loops.back().breaks : cur->loops.back().continues).push_back(EmitJump(OP_JMP, {}));
   } else if (AcceptKw("WITH")) {
     WithStatement();
@@ -189,42 +192,4 @@ void TImpl::CaseStatement() {
   if (AcceptKw("ELSE")) StatementList("END");
   ExpectKw("END");
   PatchAll(ends, Here());
-}
-
-void TImpl::TryStatement() {
-  size_t start = Here();
-  OpenBlock();
-  StatementList("EXCEPT", "FINALLY");
-  CloseBlock();
-  size_t end = Here();
-  OpenBlock();
-  if (AcceptKw("EXCEPT")) {
-    size_t over = EmitJump(OP_JMP, {});
-    size_t handler = Here();
-    StatementList("END");
-    CloseBlock();
-    ExpectKw("END");
-    Patch(over, Here());
-    prog.routines[cur->index].handlers.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end), static_cast<uint32_t>(handler)});
-    return;
-  }
-  ExpectKw("FINALLY");
-  // The finally part is compiled twice: once on the normal road, once on the
-  // road of an exception, which ends by raising it again.
-  size_t finallyPos = pos;
-  StatementList("END");
-  ExpectKw("END");
-  size_t after = pos;
-  size_t over = EmitJump(OP_JMP, {});
-  size_t handler = Here();
-  pos = finallyPos;
-  std::vector<TPLLoop> loops = std::move(cur->loops);
-  cur->loops.clear();
-  StatementList("END");
-  cur->loops = std::move(loops);
-  CloseBlock();
-  Emit(OP_RERAISE, {});
-  pos = after;
-  Patch(over, Here());
-  prog.routines[cur->index].handlers.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end), static_cast<uint32_t>(handler)});
 }

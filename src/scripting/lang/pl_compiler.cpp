@@ -1,6 +1,7 @@
 // The compiler's driver, its tokens, frames and declarations.
 #include "scripting/lang/pl_compiler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "scripting/lang/pl_compiler_impl.h"
@@ -227,6 +228,22 @@ std::string TPLCompiler::TImpl::ExpectIdent() {
 void TPLCompiler::TImpl::Fail(const std::string& text) const { FailAt(Tok().offset, Tok().kind == PT_Bad ? PLW_BadCharacter : text); }
 
 void TPLCompiler::TImpl::FailAt(size_t offset, const std::string& text) const { throw TPLCompileError{offset, text}; }
+
+void TPLCompiler::TImpl::Note(TPLMessageKind kind, size_t offset, const std::string& text) {
+  TPLSourcePos p = pp ? pp->Locate(offset) : TPLSourcePos();
+  if (owner->options.lineInfo) owner->options.lineInfo(p);
+  owner->messages_.push_back({kind, p.file, p.row, p.col, text});
+}
+
+// At a routine's end: locals never named, and a result never given.
+void TPLCompiler::TImpl::NoteRoutine(const std::string& name, size_t at) {
+  std::vector<std::pair<size_t, std::string>> unused;
+  for (const auto& [n, sym] : cur->locals)
+    if (sym.kind == PS_Local && sym.declaredAt && !sym.used) unused.push_back({sym.declaredAt, n});
+  std::sort(unused.begin(), unused.end());
+  if (cur->resultType != PL_NoType && !cur->resultSet) Note(TPLMessageKind::Warning, at, PLW_ResultUnset(name));
+  for (const auto& [where, n] : unused) Note(TPLMessageKind::Hint, where, PLW_NeverUsed(n));
+}
 
 void TPLCompiler::TImpl::Enter() {
   if (++depth > PL_MaxNesting) Fail(PLW_TooDeep);

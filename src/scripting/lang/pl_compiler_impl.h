@@ -25,6 +25,8 @@ struct TPLSymbol {
   uint32_t index = 0;  // slot, routine or native
   uint64_t value = 0;  // constants
   std::string text;    // string constants
+  size_t declaredAt = 0;      // declared variables, for the hint
+  mutable bool used = false;  // named anywhere after its declaration
 };
 
 // A value during expression compilation: a constant or a frame cell.
@@ -83,6 +85,15 @@ struct TPLLoop {
   std::vector<size_t> breaks, continues;
 };
 
+// A try block being compiled. Code that leaves it early by exit, break or
+// continue runs its finally part first, and that copy is no part of the
+// guarded range.
+struct TPLTry {
+  size_t finallyPos = 0;  // token after FINALLY, 0 for try..except
+  size_t loops = 0;       // loops open outside the block
+  std::vector<std::pair<size_t, size_t>> unguarded;
+};
+
 // A goto target: where it stands once placed, and the loop and try blocks
 // around it, which a goto may leave but never enter.
 struct TPLLabel {
@@ -108,6 +119,8 @@ struct TPLRoutineState {
   std::vector<uint32_t> blocks;  // open loop and try blocks, innermost last
   uint32_t nextBlock = 0;
   std::vector<TPLPlace> withs;  // open with statements, innermost last
+  std::vector<TPLTry> tries;    // open try blocks, innermost last
+  bool resultSet = false;       // Result or exit(value) named
 };
 
 struct TPLCompiler::TImpl {
@@ -160,6 +173,8 @@ struct TPLCompiler::TImpl {
   [[noreturn]] void FailAt(size_t offset, const std::string& text) const;
   void Enter();
   void Leave() { --depth; }
+  void Note(TPLMessageKind kind, size_t offset, const std::string& text);
+  void NoteRoutine(const std::string& name, size_t at);
 
   // Declarations.
   void ParseProgram();
@@ -271,6 +286,9 @@ struct TPLCompiler::TImpl {
   void ForStatement();
   void CaseStatement();
   void TryStatement();
+  size_t FindFinally() const;
+  void LeaveTries(size_t loops);
+  void AddHandlers(const TPLTry& t, size_t start, size_t end, size_t target);
   void WithStatement();
   void ParseLabelSection();
   std::string LabelName() const;

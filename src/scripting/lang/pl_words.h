@@ -30,5 +30,7 @@ inline constexpr const char* PLW_JumpIntoBlock = "Cannot jump into a loop or try
 inline std::string PLW_UnknownIdent(const std::string& name) { return "Unknown identifier '" + name + "'"; }
 inline std::string PLW_Duplicate(const std::string& name) { return "Duplicate identifier '" + name + "'"; }
 inline std::string PLW_UnknownUnit(const std::string& name) { return "Unit '" + name + "' not found or contains errors"; }
+inline std::string PLW_NeverUsed(const std::string& name) { return "Variable '" + name + "' never used"; }
+inline std::string PLW_ResultUnset(const std::string& name) { return "Function result value of '" + name + "' may be undefined"; }
 inline std::string PLW_LabelNotPlaced(const std::string& name) { return "Label '" + name + "' is declared but not placed"; }
 inline std::string PLW_ExportRefused(const std::string& name) { return "Invalid declaration of '" + name + "'"; }
