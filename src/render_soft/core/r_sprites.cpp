@@ -167,6 +167,7 @@ void R_InstallSpriteLump(int32_t lump, int32_t frame, int32_t rotation, bool fli
 }
 
 void R_ShutDownSprites() {
+  FreeDefinitions();
   R_FreeVisSprites();
   R_FreeVisSpriteSortArrays();
   SpriteMissingFrameNames.reset();

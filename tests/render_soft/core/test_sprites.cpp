@@ -216,6 +216,10 @@ TEST_F(SpriteDefinitions_, TheStartUpStepBuildsEveryNameOfTheSpriteTable) {
   R_ShutDownSprites();
   EXPECT_EQ(SpriteMissingFrameNames, nullptr);
   EXPECT_EQ(SpriteFunnyRotationNames, nullptr);
+  // The zone's shut-down leaves owners alone: a table kept past it would be
+  // freed a second time by the next start-up.
+  EXPECT_EQ(SpriteDefinitions, nullptr);
+  EXPECT_EQ(SpriteDefinitionCount, 0);
 }
 
 TEST(MinusOneColumns_, TheFilledPartGrowsToTheScreenWidthAndNeverShrinks) {
