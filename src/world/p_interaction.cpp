@@ -136,7 +136,7 @@ void P_DamageMobj(mobj_t* target, mobj_t* inflictor, mobj_t* source, int32_t dam
   if (inflictor && !(target->flags & MF_NOCLIP)) Thrust(target, inflictor, damage);
   if (player && !HurtPlayer(player, target, source, damage)) return;
 
-  target->health -= damage;
+  target->health = M_Low32(int64_t{target->health} - damage);
   if (target->health <= 0) {
     P_KillMapObject(source, target);
     return;

@@ -55,6 +55,16 @@ TEST_F(Damage, FireResistanceHalvesWhatAnInflictorDeals) {
   EXPECT_EQ(target->health, 1000 - 3 - 7) << "no inflictor, no halving";
 }
 
+// Damage from data may be any integer: health wraps as 32-bit values do,
+// never through an overflow.
+TEST_F(Damage, AnyDamageWrapsTheHealthAtThirtyTwoBits) {
+  mobj_t* target = Monster();
+  P_DamageMobj(target, nullptr, nullptr, -5);
+  EXPECT_EQ(target->health, 1005);
+  P_DamageMobj(target, nullptr, nullptr, INT32_MIN);
+  EXPECT_EQ(target->health, static_cast<int32_t>(1005u + 0x80000000u));
+}
+
 TEST_F(Damage, ArmourAbsorbsItsShareUpToItsPoints) {
   struct Case {
     int32_t armortype, points;
