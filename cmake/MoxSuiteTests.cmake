@@ -28,6 +28,11 @@ if(MOX_SUITE_LISTING)
       if(ENVIRONMENT)
         set_tests_properties("${TARGET}/${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
       endif()
+      # Suites that start X servers of their own ("...OnDisplay") run one at
+      # a time: a server picking a free display can race another's start.
+      if(suite MATCHES "OnDisplay$")
+        set_tests_properties("${TARGET}/${suite}" PROPERTIES RESOURCE_LOCK xserver)
+      endif()
     endif()
   endforeach()
   return()

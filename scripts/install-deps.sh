@@ -11,6 +11,7 @@ packages=(
   libpng-dev  # only the PNG cross-check test and benchmark baseline
   zip unzip
   clang libclang-rt-14-dev
+  lld  # links the many sanitizer and fuzz programs several times faster than ld
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # the sample-music test and the MOD replayer benchmark's baseline
