@@ -35,6 +35,11 @@ void Rebind(std::string_view mnemonic, std::string* owner) {
     if (other.variable == old) other.variable = owner;
 }
 
+void ClearTable() {
+  deh_strings = deh_strings_t{};
+  spares.clear();
+}
+
 }  // namespace
 
 void DEH_AddString(deh_strings_t& table, std::string* variable, std::string_view mnemonic) {
@@ -47,7 +52,7 @@ void DEH_AddString(deh_strings_t& table, std::string* variable, std::string_view
 }
 
 void DEH_InitStrings() {
-  DEH_ShutDownStrings();
+  ClearTable();
   for (int32_t e = 1; e <= 4; ++e)
     for (int32_t m = 1; m <= 9; ++m) Spare({"HUSTR_E" + IntToText(e) + "M" + IntToText(m)});
   for (int32_t i = 0; i <= 12; ++i) Spare({"S_TARNO_MESSAGE_" + IntToText(i)});
@@ -97,8 +102,8 @@ void DEH_InitStrings() {
 }
 
 void DEH_ShutDownStrings() {
-  deh_strings = deh_strings_t{};
-  spares.clear();
+  ClearTable();
+  bound.clear();
 }
 
 deh_string_t* DEH_FindString(std::string_view mnemonic) {

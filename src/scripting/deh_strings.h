@@ -29,6 +29,7 @@ extern deh_strings_t deh_strings;
 void DEH_AddString(deh_strings_t& table, std::string* variable, std::string_view mnemonic);
 // Empties the table and adds the engine's rows in their order.
 void DEH_InitStrings();
+// Also forgets the owners' bindings.
 void DEH_ShutDownStrings();
 // The first row of the mnemonic; nil for none.
 deh_string_t* DEH_FindString(std::string_view mnemonic);

@@ -148,8 +148,9 @@ void DEH_ActionName(actionf_t action, std::string& name) {
 }
 
 int32_t DEH_FindActionRow(std::string_view name) {
+  const std::string_view bare = TextStartsWith("A_", name) ? name.substr(2) : std::string_view();
   for (int32_t i = 0; i < DEH_NUMACTIONS; ++i)
-    if (deh_actions[i].name == name || "A_" + deh_actions[i].name == name) return i;
+    if (deh_actions[i].name == name || (!bare.empty() && deh_actions[i].name == bare)) return i;
   return -1;
 }
 
