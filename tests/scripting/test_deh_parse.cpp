@@ -125,6 +125,26 @@ TEST_F(DehParseTest, NewThingsAreAnnouncedWithDevparm) {
             "DEH_Parse(): Expanding mobjinfo table...\r\n");
 }
 
+TEST_F(DehParseTest, NewStatesAreAnnouncedWithDevparm) {
+  devparm = true;
+  EXPECT_EQ(Parse("FRAME NEW 1\nDURATION = 1\n"),
+            "DEH_Parse(): Expanding states table, new state number found: " + std::to_string(n_ + 1) + "\r\n");
+}
+
+// Sound keys find a sound by number or name, and append a new name.
+TEST_F(DehParseTest, SoundKeys) {
+  const int32_t count = S_SfxCount;
+  EXPECT_EQ(Parse("THING 4\nALERT SOUND = 3\nDEATH SOUND = DSNEWSND\nPAIN SOUND = NEWSND\n"
+                  "PICKUP SOUND = 3\nACTIVE SOUND = 5\n"),
+            "");
+  EXPECT_EQ(mobjinfo[3].SeeSound, 3);
+  EXPECT_EQ(S_SfxCount, count + 1);
+  EXPECT_EQ(mobjinfo[3].DeathSound, count);
+  EXPECT_EQ(mobjinfo[3].PainSound, count);
+  EXPECT_EQ(mobjinfo[3].PickupSound, 3);
+  EXPECT_EQ(mobjinfo[3].ActiveSound, 5);
+}
+
 TEST_F(DehParseTest, AnUnknownThingKeyEndsTheBlock) {
   EXPECT_EQ(Parse("THING 4\nFOO = 1\nHIT POINTS = 99\n"),
             Warned("DEH_Parse(): Wrong think field = FOO (Think number = 3)"));
