@@ -1,6 +1,5 @@
 // FRAME, POINTER and [CODEPTR] blocks, SUBMITNEWSTATES's base, and the pass
 // that keeps every state field inside the state table.
-#include <memory>
 
 #include "Base/c_print.h"
 #include "Base/i_error.h"

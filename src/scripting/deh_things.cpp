@@ -1,6 +1,8 @@
 // THING and NEWTHING blocks: one object type's fields by key.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "Base/c_print.h"
 #include "Base/i_error.h"
@@ -144,7 +146,7 @@ void StorePickup(std::string_view value, mobjinfo_t& info) {
   info.PickupMessageLength = static_cast<uint8_t>(n);
 }
 
-// Key lines of one type; false when the block ended at an unknown key.
+// Key lines of one type, up to the first line that is no key of a type.
 void ParseKeys(TDehParse& parse, int32_t type) {
   std::string key, value;
   while (parse.NextKey(key, value)) {
