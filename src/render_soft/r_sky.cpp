@@ -105,8 +105,10 @@ void R_DrawSkyPlane(visplane_t* pl) {
   fixed_t offset = 0;
   c.col_texturemid = skytexturemid;
   bool mirrored = true;
-  if (pl->picnum < 0) {
-    const line_t& line = Lines[pl->picnum & 0x7FFFFFFF];
+  const int32_t linenum = pl->picnum & 0x7FFFFFFF;
+  // A line without a front side shows the level's sky.
+  if (pl->picnum < 0 && linenum < NumLines && Lines[linenum].sidenum[0] >= 0) {
+    const line_t& line = Lines[linenum];
     const side_t& side = Sides[line.sidenum[0]];
     texture = TextureTranslation[static_cast<size_t>(side.TopTexture)];
     offset = side.TextureOffset;

@@ -125,9 +125,15 @@ TEST_F(Sky, ASectorSkyFromALineIsMirroredUnlessItsSpecialSaysNot) {
     R_ResetVisplaneBounds();
     R_ClearVisplanes();
   }
-  // The level sky at the same column is mirrored.
-  R_DrawPlane(SkyCeiling(skyflatnum, 40, 40, [](int32_t) { return 20; }));
-  EXPECT_EQ(screen[static_cast<size_t>(10 * 320 + 40)], 40 + 480 % 128);
+  // The level sky at the same column is mirrored; so is a sky naming a line
+  // the level lacks.
+  for (const int32_t picture : {skyflatnum, static_cast<int32_t>(0x80000000u | 999u)}) {
+    std::fill(screen.begin(), screen.end(), 0);
+    R_DrawPlane(SkyCeiling(picture, 40, 40, [](int32_t) { return 20; }));
+    EXPECT_EQ(screen[static_cast<size_t>(10 * 320 + 40)], 40 + 480 % 128) << picture;
+    R_ResetVisplaneBounds();
+    R_ClearVisplanes();
+  }
 }
 
 TEST_F(Sky, BatchedRunsDrawWhatSingleColumnsDraw) {
