@@ -1,6 +1,6 @@
-// The walls-only 8-bit frame of a corridor of 64 sectors at 640 x 400,
-// against one memset of the same frame: the baseline the later drawers are
-// measured against.
+// The 8-bit frame of a corridor of 64 sectors at 640 x 400, walls, floors
+// and ceilings, against one memset of the same frame: the baseline the later
+// drawers are measured against.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -4,3 +4,4 @@ slopeplane_t* currentfloorslope = nullptr;
 slopeplane_t* currentceilingslope = nullptr;
 
 void R_SetSubsectorSlopePlanes(subsector_t*) {}
+void R_DrawSlopedPlane(visplane_t*) {}

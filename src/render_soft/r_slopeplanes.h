@@ -9,3 +9,6 @@ extern slopeplane_t* currentfloorslope;
 extern slopeplane_t* currentceilingslope;
 
 void R_SetSubsectorSlopePlanes(subsector_t* sub);
+struct visplane_t;
+// Draws a visplane with a sloped bit; nothing until sloped planes are drawn.
+void R_DrawSlopedPlane(visplane_t* pl);

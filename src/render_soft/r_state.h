@@ -44,7 +44,7 @@ struct SpanDrawerState {
   int32_t span_flatsize = 0;  // size code; dspan_size
   const uint8_t* span_colormap = nullptr;  // dspan_colormap
   int32_t span_light32 = 0;  // dspan_lightfactor
-  const uint8_t* span_ripple = nullptr;  // none: no ripple; dspan_ripple
+  const fixed_t* span_ripple = nullptr;  // 128 offsets, none: no ripple; dspan_ripple
   int32_t span_depth = 0;  // dspan_depth
 };
 

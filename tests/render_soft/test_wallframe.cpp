@@ -1,6 +1,7 @@
-// Walls-only frames of small levels, compared with golden images: the walk
-// front to back, solid and two-sided lines, upper and lower tiers, a closed
-// door, and the same frame after another scene in between.
+// Frames of small levels, walls with their floors and ceilings, compared
+// with golden images: the walk front to back, solid and two-sided lines,
+// upper and lower tiers, a closed door, and the same frame after another
+// scene in between.
 #include <gtest/gtest.h>
 
 #include "golden.h"

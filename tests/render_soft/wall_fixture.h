@@ -44,6 +44,8 @@ class TWallFrameTest : public TViewStateTest {
     optimizedcolumnrendering = savedoptimized;
     r_fakecontrast = savedcontrast;
     viewfixedcolormap = nullptr;
+    skyflatnum = -1;
+    skytexture = 0;
     R_FreeMemory();
     Z_FreeTags(ZONE_LEVEL, 99);
     W_ShutDown();

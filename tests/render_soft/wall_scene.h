@@ -1,6 +1,7 @@
-// A level of TMapBuilder drawn walls only, for tests and benchmarks: the
+// A level of TMapBuilder drawn walls and planes, no things, for tests and benchmarks: the
 // render data and the map in one WAD, the renderer's catalogues, a
-// full-screen 8-bit view and the steps of a frame that draw walls.
+// full-screen 8-bit view and the steps of a frame that draw walls and
+// planes.
 // Textures hold texel = base + column.
 #pragma once
 
@@ -13,8 +14,10 @@
 #include "Base/m_defaults.h"
 #include "../render_soft/core/render_lumps.h"
 #include "render_soft/core/r_data.h"
+#include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_bsp.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_seggeometry.h"
@@ -23,8 +26,10 @@
 #include "render_soft/r_viewsize.h"
 #include "resources/v_video.h"
 #include "resources/w_wad.h"
+#include "world/p_allowance.h"
 #include "world/p_level.h"
 #include "world/p_setup.h"
+#include "world/r_texturenames.h"
 
 // A texture of one patch, texel = base + column.
 struct TWallTexture {
@@ -33,7 +38,19 @@ struct TWallTexture {
 };
 
 inline const std::vector<TWallTexture> defaultwalltextures = {
-    {"WALL", 64, 128, 64}, {"STEP", 32, 72, 136}, {"DOOR", 64, 128, 176}, {"GRID", 64, 128, 0}};
+    {"WALL", 64, 128, 64}, {"STEP", 32, 72, 136}, {"DOOR", 64, 128, 176}, {"GRID", 64, 128, 0}, {"SKY1", 128, 128, 40}};
+
+// A 64 x 64 flat of squares of side `square`, dark and light, with a
+// brighter first row and column so that its seams show.
+inline std::string SceneFlat(int32_t square, int32_t dark, int32_t light) {
+  std::string flat(4096, '\0');
+  for (int32_t y = 0; y < 64; y++)
+    for (int32_t x = 0; x < 64; x++) {
+      const bool odd = ((x / square) + (y / square)) & 1;
+      flat[static_cast<size_t>(y * 64 + x)] = static_cast<char>(x == 0 || y == 0 ? 230 : odd ? light : dark);
+    }
+  return flat;
+}
 
 // Writes the WAD as path, makes it the lump directory, builds the catalogues
 // and loads the map as the level set-up loads it; false when it cannot.
@@ -41,7 +58,13 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
                             const std::vector<TWallTexture>& textures = defaultwalltextures) {
   TWadWriter wad;
   AddLump(wad, "PALETTE", GreyPalette());
-  AddShadesFlatsAndSprite(wad);
+  AddLump(wad, "SHADES", TestShades());
+  wad.AddSeparator("F_START");
+  AddLump(wad, "FLOOR", SceneFlat(8, 40, 100));
+  AddLump(wad, "CEIL", SceneFlat(16, 150, 200));
+  AddLump(wad, "F_SKY1", std::string(4096, '\x03'));
+  wad.AddSeparator("F_END");
+  AddSpriteRange(wad);
   // Texture 0 stands for none.
   std::vector<std::string> patchnames = {"WP"};
   AddLump(wad, "WP", SolidPatch(2, 2, 1));
@@ -57,9 +80,12 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
   map.Write(wad);
   if (!TMapBuilder::InstallWad(wad, path)) return false;
   R_InitData();
+  R_InitLightTables();
   const int32_t marker = W_CheckNumForName(map.name);
   if (marker < 0) return false;
   P_LoadMapGeometry(marker, nullptr);
+  skyflatnum = R_FlatNumForName("F_SKY1");
+  skytexture = R_TextureNumForName("SKY1");
   R_DetectLargeMap();
   R_PrecalcSegLengths();
   return true;
@@ -78,13 +104,14 @@ inline void R_SetWallSceneView(int32_t width, int32_t height, std::vector<uint8_
   R_ExecuteViewSizeChange();
 }
 
-// The walls seen from (x, y) at height z (units) looking along angle; the
+// The walls and planes seen from (x, y) at height z (units) looking along angle; the
 // seg loops the frame selects, or the slots as they are.
 inline void R_DrawWallScene(int32_t x, int32_t y, int32_t z, angle_t angle, bool selectloops = true) {
   viewx = x << 16;
   viewy = y << 16;
   viewz = z << 16;
   viewangle = angle;
+  R_SetViewTrigonometry();
   R_ClearViewPointAngleCache();
   if (selectloops) R_SelectSegLoops();
   R_ClearSolidColumnRanges();
@@ -92,4 +119,6 @@ inline void R_DrawWallScene(int32_t x, int32_t y, int32_t z, angle_t angle, bool
   R_ClearWallScales();
   R_ClearVisplanes();
   R_WalkBSPNode(NumNodes - 1);
+  R_DrawVisplanes();
+  R_ResetVisplaneBounds();
 }

@@ -70,15 +70,6 @@ void ApplyLookShift(const player_t* player) {
   if (usefake3d && R_RenderHooks.Fake3DRequestTable) R_RenderHooks.Fake3DRequestTable(player);
 }
 
-void SetViewTrigonometry() {
-  viewsine = Sine65536(viewangle);
-  viewcosine = Cosine65536(viewangle);
-  const double radians = viewangle * 2 * M_PI / 4294967295.0;
-  viewsinef = std::sin(radians);
-  viewcosinef = std::cos(radians);
-  viewaspectf = ScreenHeight * 1.6 / ScreenWidth * projectionfactor;
-}
-
 // -1 without a height-transfer sector; a number past the loaded colormaps
 // is none too.
 int32_t SectorColormapNumber(const sector_t* sector) {
@@ -123,6 +114,15 @@ void SetFixedColormap(const player_t* player) {
 
 }  // namespace
 
+void R_SetViewTrigonometry() {
+  viewsine = Sine65536(viewangle);
+  viewcosine = Cosine65536(viewangle);
+  const double radians = viewangle * 2 * M_PI / 4294967295.0;
+  viewsinef = std::sin(radians);
+  viewcosinef = std::cos(radians);
+  viewaspectf = ScreenHeight * 1.6 / ScreenWidth * projectionfactor;
+}
+
 void R_SetupViewFrame(player_t* player) {
   viewplayer = player;
   const mobj_t* mo = player->mo;
@@ -140,7 +140,7 @@ void R_SetupViewFrame(player_t* player) {
   const sector_t* sector = viewsubsector ? viewsubsector->Sector : nullptr;
   view3dfloorseen = sector && P_3dFloorControl(sector);
   ApplyLookShift(player);
-  SetViewTrigonometry();
+  R_SetViewTrigonometry();
   ChooseCustomColormap(sector);
   SetFixedColormap(player);
   visitcount++;

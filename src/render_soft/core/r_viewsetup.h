@@ -33,5 +33,7 @@ void R_UpdateViewForLook(player_t* player);
 void R_ApplyTeleportZoom(const player_t* player);
 void R_ChaseCameraView();
 void R_EarthquakeViewShake(const player_t* player);
+// The sines, cosines and aspect of viewangle on the current frame.
+void R_SetViewTrigonometry();
 // Tests only: the view set-up state as at start.
 void R_ResetViewSetup();

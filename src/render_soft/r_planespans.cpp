@@ -1,0 +1,194 @@
+#include "render_soft/r_planespans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Base/m_defaults.h"
+#include "Base/m_fixed.h"
+#include "render_soft/core/r_data_columns.h"
+#include "render_soft/core/r_lightfactor.h"
+#include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_view.h"
+#include "render_soft/r_frame.h"
+#include "render_soft/r_planes.h"
+#include "render_soft/r_ripple.h"
+#include "render_soft/r_sky.h"
+#include "render_soft/r_slopeplanes.h"
+#include "render_soft/r_span8.h"
+#include "render_soft/r_state.h"
+#include "render_soft/r_viewbuffer.h"
+#include "render_soft/r_zbufferspans.h"
+#include "world/p_allowance.h"
+
+namespace {
+
+constexpr int32_t MAXROWS = 3072;
+
+int32_t spanstart[MAXROWS];
+fixed_t cachedheight[MAXROWS];
+fixed_t cacheddistance[MAXROWS];
+fixed_t cachedxstep[MAXROWS];
+fixed_t cachedystep[MAXROWS];
+
+// The plane being mapped.
+fixed_t planeheight = 0;
+uint8_t** planezlight = nullptr;
+int32_t planelight = 0;
+fixed_t planexoffs = 0, planeyoffs = 0;
+double rotviewsine = 0, rotviewcosine = 0;
+fixed_t rotviewx = 0, rotviewy = 0;
+
+TSpanRecorder spanrecorder = nullptr;
+
+fixed_t Round(double v) { return static_cast<fixed_t>(std::llrint(v)); }
+uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
+
+float Radians(angle_t a) { return static_cast<float>(a) * (2.0f * static_cast<float>(M_PI)) / 4294967295.0f; }
+
+void CallFlatSpan() {
+  if (spanrecorder) spanrecorder();
+  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawSpan8) R_DrawFlatSpan8();
+  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawRippleSpan8) R_DrawRippleSpan8();
+}
+
+// The steps of row y at distance slope per column.
+void RowSteps(int32_t y, double sine, double cosine, fixed_t& xstep, fixed_t& ystep) {
+  const double slope = static_cast<double>(planeheight) / std::abs(centery - y) * viewaspectf;
+  xstep = Round(sine * slope);
+  ystep = Round(slope * cosine);
+}
+
+void SetLight(fixed_t distance) {
+  SpanDrawerState& s = spanstate;
+  const uint32_t d = U(distance);
+  s.span_colormap = viewfixedcolormap ? viewfixedcolormap : planezlight[std::min<uint32_t>(d >> 20, MAXLIGHTZ - 1)];
+  // The factor only 32-bit output reads.
+  if (VideoMode != 1) return;
+  if (viewfixedcolormap)
+    s.span_light32 = viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(viewfixedcolormap);
+  else
+    s.span_light32 = forcecolormaps ? R_ColormapToLightFactor(s.span_colormap)
+                                    : planelightfactors[planelight][std::min<uint32_t>(d >> 14, MAXLIGHTZ32 - 1)];
+}
+
+bool Mappable(int32_t y, int32_t x1, int32_t x2) {
+  return x2 >= x1 && y >= 0 && y < viewheight && y != centery;
+}
+
+void MapPlane(int32_t y, int32_t x1, int32_t x2) {
+  if (!Mappable(y, x1, x2)) return;
+  if (cachedheight[y] != planeheight) {
+    cachedheight[y] = planeheight;
+    cacheddistance[y] = FixedMulFloor(planeheight, rowslope[static_cast<size_t>(y)]);
+    RowSteps(y, viewsinef, viewcosinef, cachedxstep[y], cachedystep[y]);
+  }
+  const fixed_t distance = cacheddistance[y];
+  const uint32_t dx = U(x1 - centerx);
+  SpanDrawerState& s = spanstate;
+  s.span_xstep = cachedxstep[y];
+  s.span_ystep = cachedystep[y];
+  s.span_xfrac = static_cast<fixed_t>(U(FixedMulFloor(viewcosine, distance)) + U(viewx) + U(planexoffs) +
+                                      dx * U(s.span_xstep));
+  s.span_yfrac = static_cast<fixed_t>(U(planeyoffs) + dx * U(s.span_ystep) - U(viewy) -
+                                      U(FixedMulFloor(viewsine, distance)));
+  SetLight(distance);
+  s.span_y = y;
+  s.span_x1 = x1;
+  s.span_x2 = x2;
+  CallFlatSpan();
+  if (usezbuffer) R_AddZBufferSpan(y, x1, x2);
+}
+
+void MapRotatedPlane(int32_t y, int32_t x1, int32_t x2) {
+  if (!Mappable(y, x1, x2)) return;
+  const fixed_t distance = FixedMulFloor(planeheight, rowslope[static_cast<size_t>(y)]);
+  SpanDrawerState& s = spanstate;
+  RowSteps(y, rotviewsine, rotviewcosine, s.span_xstep, s.span_ystep);
+  const uint32_t dx = U(x1 - centerx);
+  s.span_xfrac = static_cast<fixed_t>(U(Round(rotviewcosine * distance)) + U(rotviewx) + U(planexoffs) +
+                                      dx * U(s.span_xstep));
+  s.span_yfrac = static_cast<fixed_t>(U(planeyoffs) + dx * U(s.span_ystep) - U(rotviewy) -
+                                      U(Round(rotviewsine * distance)));
+  SetLight(distance);
+  s.span_y = y;
+  s.span_x1 = x1;
+  s.span_x2 = x2;
+  CallFlatSpan();
+}
+
+void (*mapper)(int32_t, int32_t, int32_t) = MapPlane;
+
+void SetRotation(const visplane_t& pl) {
+  const float angle = Radians(pl.angle);
+  const float sine = std::sin(-angle);
+  const float cosine = std::cos(angle);
+  const float viewrot = Radians(viewangle - pl.angle);
+  rotviewsine = std::sin(viewrot);
+  rotviewcosine = std::cos(viewrot);
+  const double dx = static_cast<double>(viewx) - pl.anglex;
+  const double dy = static_cast<double>(viewy) - pl.angley;
+  rotviewx = static_cast<fixed_t>(U(Round(dx * cosine + dy * sine)) + U(pl.anglex));
+  rotviewy = static_cast<fixed_t>(U(Round(-dx * sine + dy * cosine)) + U(pl.angley));
+}
+
+void SetDrawers(const visplane_t& pl) {
+  const size_t entry = (pl.renderflags & PLANE_RIPPLE) ? 2 : 1;
+  drawerslots.flatspanfunc[0] = drawerslots.flatspanfunc[entry];
+  drawerslots.storedspandrawer[0] = drawerslots.storedspandrawer[entry];
+  spanstate.span_ripple = entry == 2 ? R_CurrentRippleTable() : nullptr;
+}
+
+}  // namespace
+
+// Height 0 maps to distance 0 and no steps, which the cleared rows hold.
+void R_ClearPlaneRowCache() {
+  for (fixed_t* row : {cachedheight, cacheddistance, cachedxstep, cachedystep}) std::fill_n(row, MAXROWS, 0);
+}
+
+void R_SetSpanRecorder(TSpanRecorder recorder) { spanrecorder = recorder; }
+
+void R_MakeSpans(int32_t x, int32_t t1, int32_t b1, int32_t t2, int32_t b2) {
+  const int32_t last = viewheight - 1;
+  t1 = std::max(t1, 0);
+  t2 = std::max(t2, 0);
+  b1 = std::min(b1, last);
+  b2 = std::min(b2, last);
+  for (; t1 < t2 && t1 <= b1; t1++) mapper(t1, spanstart[t1], x - 1);
+  for (; b1 > b2 && b1 >= t1; b1--) mapper(b1, spanstart[b1], x - 1);
+  for (; t2 < t1 && t2 <= b2; t2++) spanstart[t2] = x;
+  for (; b2 > b1 && b2 >= t2; b2--) spanstart[b2] = x;
+}
+
+void R_DrawPlane(visplane_t* pl) {
+  if (pl->minx > pl->maxx) return;
+  if (pl->picnum == skyflatnum || pl->picnum < 0) {
+    R_DrawSkyPlane(pl);
+    return;
+  }
+  R_SelectFlat(pl->picnum);
+  spanstate.span_source = FlatSource8;
+  spanstate.span_flatsize = FlatSizeCode;
+  planeheight = std::abs(pl->height - viewz);
+  planelight = std::clamp((pl->lightlevel >> 4) + viewextralight, 0, LIGHTLEVELS - 1);
+  planezlight = currentplanelighttable[planelight];
+  pl->top[pl->maxx + 2] = pl->top[pl->minx] = PLANEUNUSED;
+  planexoffs = pl->xoffs;
+  planeyoffs = pl->yoffs;
+  SetDrawers(*pl);
+  mapper = MapPlane;
+  if (pl->angle != 0) {
+    SetRotation(*pl);
+    mapper = MapRotatedPlane;
+  }
+  for (int32_t x = pl->minx; x <= pl->maxx + 1; x++)
+    R_MakeSpans(x, pl->top[x], pl->bottom[x], pl->top[x + 1], pl->bottom[x + 1]);
+}
+
+void R_DrawVisplanes() {
+  for (int32_t i = 0; i < numvisplanes; i++) {
+    visplane_t* pl = &visplanes[i];
+    if (pl->renderflags & PLANE_SLOPED) R_DrawSlopedPlane(pl);
+    else R_DrawPlane(pl);
+  }
+}

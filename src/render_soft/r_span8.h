@@ -1,0 +1,10 @@
+// The 8-bit span drawers: row span_y, columns span_x1..span_x2 of the view
+// window, texels of the square flat span_source stepping by span_xstep and
+// span_ystep from span_xfrac, span_yfrac, through span_colormap. Nothing
+// for span_x2 < span_x1.
+#pragma once
+
+// Still flats.
+void R_DrawFlatSpan8();
+// Liquid flats: each coordinate moved by span_ripple at the other's row.
+void R_DrawRippleSpan8();
