@@ -9,10 +9,6 @@ namespace {
 
 class MotionActions : public TActionTest {
  protected:
-  void TearDown() override {
-    for (int32_t i = 0; i < MAXPLAYERS; i++) playeringame[i] = false;
-    TActionTest::TearDown();
-  }
   // A monster facing the angle with the momenta, then in the state.
   mobj_t* Moving(int32_t state, angle_t angle = 0, fixed_t momx = 0, fixed_t momy = 0, fixed_t momz = 0) {
     mobj_t* mo = Spawn(monster);
@@ -22,14 +18,6 @@ class MotionActions : public TActionTest {
     mo->momz = momz;
     P_SetMobjState(mo, state);
     return mo;
-  }
-  // A present player's ship at the spot.
-  mobj_t* Ship(int32_t n, fixed_t x, fixed_t y, fixed_t z = ONFLOORZ) {
-    mobj_t* ship = Spawn(monster, z, x, y);
-    ship->player = &players[n];
-    players[n].mo = ship;
-    playeringame[n] = true;
-    return ship;
   }
 };
 

@@ -16,17 +16,6 @@ class SteerActions : public TActionTest {
     TActionTest::SetUp();
     mobjinfo[monster].Speed = 8 * U;
   }
-  void TearDown() override {
-    for (int32_t i = 0; i < MAXPLAYERS; i++) playeringame[i] = false;
-    TActionTest::TearDown();
-  }
-  mobj_t* Ship(int32_t n, fixed_t x, fixed_t y, fixed_t z = ONFLOORZ) {
-    mobj_t* ship = Spawn(monster, z, x, y);
-    ship->player = &players[n];
-    players[n].mo = ship;
-    playeringame[n] = true;
-    return ship;
-  }
   // The actor at (64, 64) and the height, facing east, in the state.
   mobj_t* Actor(fixed_t z, int32_t state, fixed_t momz = 0, mobj_t* other = nullptr) {
     mobj_t* mo = Spawn(monster, z, 64 * U, 64 * U);
