@@ -110,5 +110,5 @@ void A_RandomSound(mobj_t* mo, player_t*, pspdef_t*) {
 }
 
 void A_PlayerPain(mobj_t* mo, player_t*, pspdef_t*) {
-  if (!(mo->flags3_ex & MF3_EX_NOSOUND)) S_StartSoundName(mo, "tarno/SndPlaneHit", false);
+  if (!(mo->flags3_ex & MF3_EX_NOSOUND)) S_StartSound(mo, S_GetSoundNumForName("tarno/SndPlaneHit"), false);
 }

@@ -55,7 +55,7 @@ void P_ActiveSound(mobj_t* mo, const mobj_t* origin) {
 void P_RandomSound(const mobj_t* origin, int32_t sound) {
   const TDNumberList* list = S_GetRandomSoundList(sound);
   if (list == nullptr) return;
-  if (list->Count() == 0) I_Error("P_RandomSound(): Random list is empty for sound no %d\r\n", sound);
+  if (list->Count() == 0) I_Error("P_RandomSound(): Random list is empty for sound no %d", sound);
   S_StartSound(origin, list->Get(P_ExtRandom() % list->Count()), false);
 }
 
