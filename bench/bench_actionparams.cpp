@@ -18,30 +18,20 @@ namespace {
 constexpr int32_t kObjects = 1000;
 constexpr int32_t kTics = 35;
 
-int32_t OneTicState(actionf_t action, const char* params, int32_t next) {
-  const int32_t n = Info_GetNewState();
-  states[n].sprite = 1;
-  states[n].tics = 1;
-  states[n].action = action;
-  states[n].nextstate = static_cast<uint16_t>(next);
-  if (params) states[n].params = new TCustomParamList(params);
-  return n;
-}
-
 // Two one-tic states in a ring; the first counts, the second goes back to the
 // first while the count is below a million.
 int32_t CountingLoop() {
   const int32_t count = numstates;
   const int32_t test = count + 1;
-  OneTicState(A_AddCustomParam, "(COUNT, 1)", test);
-  OneTicState(A_GoToIfCustomParamLess, ("(COUNT, 1000000, S_NULL+" + std::to_string(count) + ")").c_str(), count);
+  BenchOneTicState(A_AddCustomParam, "(COUNT, 1)", test);
+  BenchOneTicState(A_GoToIfCustomParamLess, ("(COUNT, 1000000, S_NULL+" + std::to_string(count) + ")").c_str(), count);
   return count;
 }
 
 int32_t IdleLoop() {
   const int32_t first = numstates;
-  OneTicState(nullptr, nullptr, first + 1);
-  OneTicState(nullptr, nullptr, first);
+  BenchOneTicState(nullptr, nullptr, first + 1);
+  BenchOneTicState(nullptr, nullptr, first);
   return first;
 }
 

@@ -14,6 +14,7 @@
 #include "Base/z_zone.h"
 #include "resources/w_wad.h"
 #include "world/info.h"
+#include "world/info_params.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_setup.h"
@@ -55,4 +56,15 @@ inline void BenchLoadRoomOnce() {
   loaded = true;
   BenchLoadMap(RoomGrid(1, 1, 1024));
   BenchLoadTables();
+}
+
+// A one-tic state of the action and its parameter text (nil: none).
+inline int32_t BenchOneTicState(actionf_t action, const char* params, int32_t next) {
+  const int32_t n = Info_GetNewState();
+  states[n].sprite = 1;
+  states[n].tics = 1;
+  states[n].action = action;
+  states[n].nextstate = static_cast<uint16_t>(next);
+  if (params) states[n].params = new TCustomParamList(params);
+  return n;
 }

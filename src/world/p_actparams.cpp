@@ -86,6 +86,13 @@ int32_t P_ResolveStateLabel(TCustomParamList* params, int32_t index, mobj_t* act
   return state;
 }
 
+int32_t P_ResolveEntry(TCustomParamList* params, int32_t index, int32_t (*resolve)(std::string_view name)) {
+  if (params->IsComputed(index)) return params->IntVal(index);
+  const int32_t value = resolve(params->EvaluatedStrVal(index));
+  params->SetIntVal(index, value);
+  return value;
+}
+
 mobj_t* P_GetAimTarget(mobj_t* actor) {
   if (actor->player == nullptr) return actor->target;
   for (angle_t turn : {angle_t{0}, AUTOAIMSPREAD, angle_t{0} - AUTOAIMSPREAD}) {

@@ -26,6 +26,9 @@ TCustomParamList* P_StateParams(const mobj_t* actor);
 // text, a state by its label. A failed resolution is kept as -1.
 int32_t P_ResolveMobjType(TCustomParamList* params, int32_t index);
 int32_t P_ResolveStateLabel(TCustomParamList* params, int32_t index, mobj_t* actor);
+// The entry resolved once while it stays computed: a number as it stands, a
+// name through the function (which answers -1 for an unknown one).
+int32_t P_ResolveEntry(TCustomParamList* params, int32_t index, int32_t (*resolve)(std::string_view name));
 // A state number an action may enter: -1 for one outside the table.
 int32_t P_ValidState(int32_t state);
 

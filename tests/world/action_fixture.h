@@ -59,6 +59,7 @@ class TActionTest : public TMobjTest {
     mobjinfo[monster].SeeState = NewState(-1, 0);
   }
   void TearDown() override {
+    for (bool& present : playeringame) present = false;
     MapVariables.Clear();
     WorldVariables.Clear();
     TMobjTest::TearDown();
@@ -80,6 +81,14 @@ class TActionTest : public TMobjTest {
     mobj_t* mo = Spawn(monster, ONFLOORZ, x, y);
     P_SetMobjState(mo, state);
     return mo;
+  }
+  // A present player's ship at the spot.
+  mobj_t* Ship(int32_t n, fixed_t x, fixed_t y, fixed_t z = ONFLOORZ) {
+    mobj_t* ship = Spawn(monster, z, x, y);
+    ship->player = &players[n];
+    players[n].mo = ship;
+    playeringame[n] = true;
+    return ship;
   }
   static int32_t Param(const mobj_t* mo, const char* name) { return P_GetMobjCustomParamValue(mo, name, 0); }
 

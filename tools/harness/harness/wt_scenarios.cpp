@@ -153,22 +153,27 @@ TMapBuilder SpecialsMap() {
 // A button that turns a wall of the left room back after 100 tics.
 void SpecialsObjects() { P_StartButton(&Lines[5], middle, 3, 100); }
 
+// A type appended to the tables, opaque at its natural size.
+int32_t FixtureType(const char* name, int32_t spawnstate, int32_t health, fixed_t radius, fixed_t height,
+                    uint32_t flags) {
+  const int32_t type = Info_GetNewMobjInfo();
+  mobjinfo_t& info = mobjinfo[type];
+  Info_SetMobjName(info, name);
+  info.SpawnState = spawnstate;
+  info.SpawnHealth = health;
+  info.Radius = radius;
+  info.Height = height;
+  info.Flags = flags;
+  info.Alpha = info.Scale = U;
+  return type;
+}
+
 // A pickup type standing for ever in a state showing the sprite.
 int32_t PickupType(const char* name, const char* sprite) {
   const int32_t stand = Info_GetNewState();
   states[stand].tics = -1;
   states[stand].sprite = Info_GetSpriteNumForName(sprite);
-  const int32_t type = Info_GetNewMobjInfo();
-  mobjinfo_t& info = mobjinfo[type];
-  Info_SetMobjName(info, name);
-  info.SpawnState = stand;
-  info.SpawnHealth = 1000;
-  info.Radius = 20 * U;
-  info.Height = 16 * U;
-  info.Flags = MF_SPECIAL;
-  info.Alpha = U;
-  info.Scale = U;
-  return type;
+  return FixtureType(name, stand, 1000, 20 * U, 16 * U, MF_SPECIAL);
 }
 
 // Every 10 tics the players near the hurter that see it are hurt.
@@ -285,6 +290,28 @@ void ActionsObjects() {
   mo->target = players[0].mo;
 }
 
+// A floating type that runs the steering action every few tics, for ever.
+int32_t SteeringType(const char* name, actionf_t action, const char* params, int32_t tics, int32_t speed) {
+  const int32_t state = Info_GetNewState();
+  ActionState(tics, action, params, state);
+  const int32_t type = FixtureType(name, state, 100, 12 * U, 24 * U, MF_NOGRAVITY | MF_FLOAT | MF_DROPOFF);
+  mobjinfo[type].Speed = speed;
+  return type;
+}
+
+// Three objects steered by player 0's ship in the left room: one follows it
+// as its master, one homes on the nearest ship, one matches its height.
+void SteerObjects() {
+  mobj_t* ship = players[0].mo;
+  const int32_t follower = SteeringType("Follower", A_FollowMaster, "(48, 8, 16, 4, 8, 6, 2)", 1, 8 * U);
+  const int32_t homer = SteeringType("Homer", A_TraceNearestPlayer, "(200, 10)", 2, 4 * U);
+  const int32_t matcher = SteeringType("Matcher", A_MatchTargetZ, "(0.5, 2, 3)", 1, 2);
+  P_SpawnMobj(160 * U, 64 * U, 40 * U, nullptr, follower)->master = ship;
+  P_SpawnMobj(200 * U, 200 * U, ONFLOORZ, nullptr, homer);
+  mobj_t* mo = P_SpawnMobj(96 * U, 192 * U, 80 * U, nullptr, matcher);
+  mo->target = ship;
+}
+
 // Three rooms in a row. The player starts in the east room heading west:
 // crossing into the middle room it sets off a repeatable lift there, and
 // crossing on into the west room a silent teleport sends it back east to the
@@ -313,6 +340,7 @@ const tracescenario_t SCENARIOS[] = {
     {"movers", TwoRoomsMap, MoversObjects, "300 0 forwardmove=20 angleturn=150\n", 300},
     {"doorsandlifts", TwoRoomsMap, DoorsAndLiftsObjects, "300 0 forwardmove=10 angleturn=100\n", 300},
     {"actions", TwoRoomsMap, ActionsObjects, "200 0 forwardmove=15 angleturn=100\n150 0 sidemove=20\n", 350},
+    {"steer", TwoRoomsMap, SteerObjects, "120 0 forwardmove=25 angleturn=250\n230 0 forwardmove=-15 sidemove=20\n", 350},
     {"linespecials", LineSpecialsMap, nullptr, "250 0 forwardmove=25\n", 250},
 };
 
