@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Base/i_clock.h"
 #include "Base/i_system.h"
+#include "Base/i_video.h"
 #include "game/d_main.h"
+#include "game/tz_wipe.h"
 #include "game_fixture.h"
 #include "render_soft/r_frame.h"
 #include "resources/v_palette.h"
 #include "resources/v_video.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -132,6 +136,35 @@ TEST_F(Frame, TheFadesWaitSleepsToTheNextTic) {
   D_DrawFrame();
   EXPECT_EQ(I_GetTics(), before + 1);
   EXPECT_NE(Calls().find("wipe 1"), std::string::npos);
+}
+
+TEST_F(Frame, ARealFadeTakesThirtyTwoTicsAndFreesItsCaptures) {
+  static std::vector<uint32_t> frame;
+  static std::vector<uint32_t> presented;
+  frame.assign(8 * 2, 0xFF8000);
+  presented.clear();
+  const TKeep keep(ScreenBuffer32, ScreenWidth, ScreenHeight, VideoMode);
+  ScreenBuffer32 = frame.data();
+  ScreenWidth = 8;
+  ScreenHeight = 2;
+  VideoMode = 1;
+  D_FrameCalls.WipeStartScreen = TZ_WipeStartScreen;
+  // The new screen is drawn between the captures.
+  D_FrameCalls.WipeEndScreen = [] {
+    std::fill(frame.begin(), frame.end(), 0x0000FF);
+    TZ_WipeEndScreen();
+  };
+  D_FrameCalls.WipeScreen = TZ_WipeScreen;
+  D_FrameCalls.Present = [] { presented.push_back(frame[15]); };
+  const int32_t before = I_GetTics();
+  D_DrawFrame();
+  EXPECT_EQ(I_GetTics(), before + 32);
+  ASSERT_EQ(presented.size(), 32u);
+  EXPECT_EQ(presented[0], 0xF07901u);
+  EXPECT_EQ(presented[15], 0x161616u);
+  EXPECT_EQ(presented[31], 0x0000FFu);
+  EXPECT_FALSE(TZ_WipeHoldsScreens());
+  EXPECT_EQ(VideoMode, 1);
 }
 
 TEST_F(Frame, TheDrawingSwitches) {
