@@ -10,6 +10,7 @@
 #include "Base/i_video.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
+#include "Base/v_palettes.h"
 #include "Base/z_zone.h"
 #include "game/d_event.h"
 #include "resources/tz_builtins.h"
@@ -37,15 +38,10 @@ std::vector<uint8_t> buffer;
 std::array<uint8_t, E_SCREENBYTES> cells{};
 std::array<uint8_t, 16> colours{};
 
-// Palette 1 as the screen palette; its entries for the colour mapping.
-std::array<uint32_t, 256> SetScreenPalette() {
+void SetScreenPalette() {
   const uint8_t* palette = V_ReadPalette(ZONE_STATIC);
   I_SetScreenPalette(palette);
-  std::array<uint32_t, 256> entries{};
-  for (int32_t i = 0; i < 256; i++)
-    entries[i] = uint32_t(palette[3 * i]) << 16 | uint32_t(palette[3 * i + 1]) << 8 | palette[3 * i + 2];
   Z_ChangeTag(const_cast<uint8_t*>(palette), ZONE_CACHE);
-  return entries;
 }
 
 // "ENDTARNO" when it holds a whole screen, else the release's own.
@@ -92,9 +88,10 @@ void E_Init() {
   blinkphase = true;
   buffer.assign(size_t(E_BUFFERWIDTH) * E_BUFFERHEIGHT, 0);
   LoadCells();
-  const std::array<uint32_t, 256> palette = SetScreenPalette();
+  SetScreenPalette();
+  V_InitPalette32Plain();
   for (size_t c = 0; c < TEXTCOLOURS.size(); c++)
-    colours[c] = uint8_t(V_NearestColorIndex(palette.data(), TEXTCOLOURS[c], 0, 255));
+    colours[c] = uint8_t(V_NearestColorIndex(PlainPalette32, TEXTCOLOURS[c], 0, 255));
   redraw = true;
 }
 
