@@ -42,7 +42,7 @@ std::string Glyph(uint8_t width, uint8_t colour) {
 }
 
 struct TSetup {
-  std::vector<std::vector<uint8_t>> screens8;
+  std::vector<uint8_t> screens8[NUMSCREENS];
   TSetup() {
     PrintHook = fuzzlumps::Discard;
     I_FatalHandler = ThrowFatal;
@@ -51,9 +51,10 @@ struct TSetup {
     ScreenWidth = 320;
     ScreenHeight = 200;
     V_InitScaleTables();
-    for (int32_t i = 0; i < NUMSCREENS; i++) {
-      screens8.emplace_back(static_cast<size_t>(V_ScreensByteSize(i)));
-      ScreenBuffers[i] = screens8.back().data();
+    int32_t screen = 0;
+    for (std::vector<uint8_t>& bytes : screens8) {
+      bytes.resize(static_cast<size_t>(V_ScreensByteSize(screen)));
+      ScreenBuffers[screen++] = bytes.data();
     }
     F_SeedStars(1);
   }
