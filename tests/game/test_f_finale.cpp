@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Base/i_video.h"
+#include "Base/m_sha1.h"
 #include "game/am_map.h"
 #include "game/f_finale.h"
 #include "game/g_game.h"
@@ -171,6 +174,19 @@ TEST_F(Finale, TheScreenAtTicFortyWithAFixedSeed) {
   for (int32_t t = 0; t < 40; t++) F_FinaleTicker();
   DrawAt("THE END'S NEAR,\nHERO. {OK}", 40);
   ExpectGolden("finale_tic40", ScreenBuffers[SCREEN], 320, 200);
+  // The true-colour frame: the picture scaled, pillar-boxed.
+  std::vector<uint32_t> frame32(320 * 200, 0);
+  std::vector<uint32_t> read(frame32.size());
+  {
+    const TKeep<uint32_t*, uint8_t> keep32(ScreenBuffer32, VideoMode);
+    ScreenBuffer32 = frame32.data();
+    VideoMode = 1;
+    F_DrawFinale();
+    I_ReadScreen32(read.data());
+  }
+  EXPECT_EQ(read[100 * 320 + 5] & 0xFFFFFF, 0u) << "pillar-boxed";
+  EXPECT_EQ(SHA1HexText(SHA1BufferText(read.data(), static_cast<int64_t>(read.size() * 4))),
+            "792aa480db152160e8a46278dde0cb8db47477c9");
 }
 
 }  // namespace
