@@ -134,6 +134,10 @@ TEST_F(ExitScreen, CellsDrawTheirGlyphsInMappedColoursAndBlink) {
   E_Init();
   E_DrawEndScreen();
   ExpectGolden("exitscreen_cells", E_RenderBuffer(), E_BUFFERWIDTH, E_BUFFERHEIGHT);
+  // Stretched over the 320 x 200 frame: every second column.
+  for (int32_t y = 0; y < 200; y += 7)
+    for (int32_t x = 0; x < 320; x += 3)
+      ASSERT_EQ(ScreenBuffers[0][y * 320 + x], E_RenderBuffer()[y * E_BUFFERWIDTH + 2 * x]) << x << " " << y;
   // 'B' of the atlas: glyph 'B' - 1.
   const auto glyph = [](uint8_t code, int32_t k, int32_t j) {
     const int32_t g = code - 1;
