@@ -140,7 +140,7 @@ int32_t G_MaxMove(int32_t speed) { return speed == 2 ? forwardmove[2] : forwardm
 
 bool G_HandleEvent(const event_t& ev) {
   const int32_t type = ev.type & 0xFF;
-  if (gamescreen == GS_EXITSCREEN) return E_Responder(ev);
+  if (gamescreen == GS_EXITSCREEN) return E_HandleEvent(ev);
   if (gamescreen == GS_BRIEFING && TZ_BriefingResponder(ev)) return true;
   if (gamescreen == GS_LEVEL && type == ev_keydown && ev.data1 == DISPLAYKEY &&
       (singledemo || !deathmatch)) {

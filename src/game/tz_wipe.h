@@ -1,12 +1,20 @@
-// The fade from the last frame of one screen to the first of the next.
+// The fade from the last frame of one screen to the first of the next: the
+// old frame darkens to grey, the new one rises out of it, over 32 tics.
 #pragma once
 
 #include <cstdint>
 
-// Captures the frame before and after the new screen is drawn; nothing until
-// the fade exists.
+// Capture the frame before and after the new screen is drawn.
 void TZ_WipeStartScreen();
 void TZ_WipeEndScreen();
-// Advances the fade by the tics; true once it is over (at once until the fade
-// exists).
+// Advances the fade by the tics; true once it is over (the captures freed).
 bool TZ_WipeScreen(int32_t tics);
+
+// The pieces of a fade, for the frame loop's tests and the benchmark.
+void TZ_WipeBegin();
+bool TZ_WipeStep(int32_t tics);
+uint32_t TZ_WipeBlendPixel(uint32_t newpixel, uint32_t oldpixel, int32_t weight);
+// Blends pixels first .. last (inclusive) at the current weight.
+void TZ_WipeBlendRange(int64_t first, int64_t last);
+void TZ_WipeFreeScreens();
+bool TZ_WipeHoldsScreens();

@@ -120,6 +120,14 @@ class MoxProcessTest : public ::testing::Test {
       return Loaded() && ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")).find("Disk busy lump not found!") != std::string::npos;
     });
   }
+  // As RunUntilLoaded, and a screenshot is written: the first frames of a
+  // level follow the fade from the previous screen.
+  TRun RunUntilScreenshot(const std::string& args) {
+    return RunUntil(args, [this] {
+      const std::string folder = dir_.File("DATA/SCREENSHOTS/PNG");
+      return Loaded() && std::filesystem::is_directory(folder) && !std::filesystem::is_empty(folder);
+    }, SIGTERM, 500);
+  }
   TRun RunUntil(const std::string& args, const std::function<bool()>& ready, int signal = SIGTERM, int afterms = 0,
                 const std::string& environment = HEADLESS) {
     const pid_t pid = Start(args, environment);

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Base/i_clock.h"
 #include "Base/i_system.h"
+#include "Base/i_video.h"
 #include "game/d_main.h"
+#include "game/tz_wipe.h"
 #include "game_fixture.h"
 #include "render_soft/r_frame.h"
 #include "resources/v_palette.h"
 #include "resources/v_video.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -132,6 +136,47 @@ TEST_F(Frame, TheFadesWaitSleepsToTheNextTic) {
   D_DrawFrame();
   EXPECT_EQ(I_GetTics(), before + 1);
   EXPECT_NE(Calls().find("wipe 1"), std::string::npos);
+}
+
+// In 8-bit output the captures are the frame through the screen palette and
+// the fade draws into the 32-bit screen; either way 32 presents.
+TEST_F(Frame, ARealFadeTakesThirtyTwoTicsAndFreesItsCaptures) {
+  static std::vector<uint32_t> frame32;
+  static std::vector<uint8_t> frame8;
+  static std::vector<uint32_t> presented;
+  const TKeep keep(ScreenBuffer32, ScreenWidth, ScreenHeight, VideoMode, I_VideoScreenLinks.screen8, ScreenPalette32[1],
+                   ScreenPalette32[2]);
+  ScreenPalette32[1] = 0xFF8000;
+  ScreenPalette32[2] = 0x0000FF;
+  ScreenWidth = 8;
+  ScreenHeight = 2;
+  for (const uint8_t mode : {0, 1}) {
+    frame32.assign(16, mode ? 0xFF8000 : 0);
+    frame8.assign(16, 1);
+    presented.clear();
+    ScreenBuffer32 = frame32.data();
+    I_VideoScreenLinks.screen8 = frame8.data();
+    VideoMode = mode;
+    wipegamescreen = -1;
+    D_FrameCalls.WipeStartScreen = TZ_WipeStartScreen;
+    // The new screen is drawn between the captures.
+    D_FrameCalls.WipeEndScreen = [] {
+      std::fill(frame32.begin(), frame32.end(), 0x0000FF);
+      std::fill(frame8.begin(), frame8.end(), 2);
+      TZ_WipeEndScreen();
+    };
+    D_FrameCalls.WipeScreen = TZ_WipeScreen;
+    D_FrameCalls.Present = [] { presented.push_back(frame32[15]); };
+    const int32_t before = I_GetTics();
+    D_DrawFrame();
+    EXPECT_EQ(I_GetTics(), before + 32);
+    ASSERT_EQ(presented.size(), 32u);
+    EXPECT_EQ(presented[0], 0xF07901u);
+    EXPECT_EQ(presented[15], 0x161616u);
+    EXPECT_EQ(presented[31], 0x0000FFu);
+    EXPECT_FALSE(TZ_WipeHoldsScreens());
+    EXPECT_EQ(VideoMode, mode);
+  }
 }
 
 TEST_F(Frame, TheDrawingSwitches) {

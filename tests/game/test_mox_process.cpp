@@ -308,9 +308,8 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
     AddLump(wad, name, SolidPatch(std::string(name).size() == 6 ? 8 : 3, 8, 240));
   PaletteWad("play.wad", &wad);
   std::ofstream(dir_.File("blocks.ini")) << "[MOX ver 2.05]\r\nscreenblocks=7\r\n";
-  const TRun run = RunUntilLoaded("-file play.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
-                                      dir_.File("blocks.ini"),
-                                  SIGTERM, 500);
+  const TRun run = RunUntilScreenshot("-file play.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
+                                      dir_.File("blocks.ini"));
   EXPECT_EQ(run.code, 0) << run.out;
   TPNGObject png;
   ASSERT_TRUE(LastScreenshot(png)) << run.out;
@@ -341,9 +340,8 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsItsWallsWithTheDirectEightBitLoops) {
   PaletteWad("walls.wad", &wad);
   std::ofstream(dir_.File("walls.ini")) << "[MOX ver 2.05]\r\ndetaillevel=0\r\noptimizedcolumnrendering=0\r\n"
                                            "r_uselightmaps=0\r\nusemultithread=0\r\n";
-  const TRun run = RunUntilLoaded("-file walls.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
-                                      dir_.File("walls.ini"),
-                                  SIGTERM, 500);
+  const TRun run = RunUntilScreenshot("-file walls.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
+                                      dir_.File("walls.ini"));
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
   TPNGObject png;

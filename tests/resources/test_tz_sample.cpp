@@ -356,7 +356,7 @@ TEST_F(SampleLumpDirectory, EveryScreenAndHudNameResolves) {
         "SkillButton2", "SkillButton3", "SkillButton4", "PlayerNameBox", "TopTenScreen", "DebriefScreen1",
         "DebriefScreen2", "DebriefScreen3", "SaveLoadScreen", "LeftArrow", "RightArrow", "OrderInfo[1]",
         "MissionPrimary[1][1]", "MissionSecondary[1][1]", "MissionText[1][1]", "MissionBrief[1][1]",
-        "SndEndOfLevel", "SndShot", "SndExplode"})
+        "SndEndOfLevel", "SndShot", "SndExplode", "EndEpisode1Text", "EndEpisode2Text", "EndEpisode3Text"})
     EXPECT_GE(W_CheckNumForName(name, 0), 0) << name;
 }
 
@@ -414,5 +414,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "1b174cf9f726965c106159c741a5e1979285768f");
+            "1ac2e3ab6ddea90b9f0cceac640a1ca336b0b4ec");
 }

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
   AddSampleSounds(dat);
   AddSampleMusic(dat);
   AddSampleLevels(dat);
+  AddSampleTexts(dat);
   return dat.SaveToFile(argv[1]) ? 0 : 1;
 }

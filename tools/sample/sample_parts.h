@@ -9,3 +9,4 @@ void AddSamplePictures(TarnoDatWriter& dat);
 void AddSampleSounds(TarnoDatWriter& dat);
 void AddSampleMusic(TarnoDatWriter& dat);
 void AddSampleLevels(TarnoDatWriter& dat);
+void AddSampleTexts(TarnoDatWriter& dat);
