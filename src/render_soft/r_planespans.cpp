@@ -183,6 +183,8 @@ void R_DrawPlane(visplane_t* pl) {
   }
   for (int32_t x = pl->minx; x <= pl->maxx + 1; x++)
     R_MakeSpans(x, pl->top[x], pl->bottom[x], pl->top[x + 1], pl->bottom[x + 1]);
+  // Drawn at once in this frame, so the lump need not stay.
+  R_ReleaseFlat();
 }
 
 void R_DrawVisplanes() {

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Base/z_zone.h"
 #include "plane_maps.h"
+#include "render_soft/core/r_data_flats.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/r_border.h"
+#include "resources/w_wad.h"
 #include "render_soft/r_planespans.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
@@ -176,9 +179,11 @@ TEST_F(Visplanes, DrawingClosesTheSpansAtBothEndsAndSkipsTheHorizonRow) {
   pl->top[100] = 0;
   pl->top[142] = 0;
   Use(pl, 100, 140, static_cast<uint16_t>(centery - 5), static_cast<uint16_t>(centery + 5));
+  void* flat = W_CacheLumpNum(R_FlatLumpForNum(R_FlatNumForName("FLOOR")), ZONE_STATIC);
   R_DrawPlane(pl);
   EXPECT_EQ(pl->top[100], PLANEUNUSED);
   EXPECT_EQ(pl->top[142], PLANEUNUSED);
+  EXPECT_EQ(Z_BlockInfo(flat).tag, ZONE_CACHE) << "the flat's lump is purgeable once the plane is drawn";
   ASSERT_EQ(recorded.size(), 10u);
   for (const TRecordedSpan& s : recorded) {
     EXPECT_NE(s.y, centery);

@@ -34,6 +34,8 @@ const std::array<uint8_t, 3 + 32768> blankcolumn = [] {
 
 // Flat lumps shorter than one 64 x 64 flat, padded with 0; by lump.
 std::map<int32_t, std::vector<uint8_t>> flatcopies;
+// The lump the 8-bit flat source was cached from, until it is drawn.
+const uint8_t* selectedflatlump = nullptr;
 
 }  // namespace
 
@@ -69,6 +71,7 @@ void R_SelectFlat(int32_t flat) {
   const int32_t lump = R_FlatLumpForNum(flat);
   const int32_t length = W_LumpLength(lump);
   const auto* data = static_cast<const uint8_t*>(W_CacheLumpNum(lump, ZONE_STATIC));
+  selectedflatlump = data;
   FlatSizeCode = R_FlatSizeCode(length);
   if (length >= kFlatTexels) {
     FlatSource8 = data;
@@ -82,7 +85,13 @@ void R_SelectFlat(int32_t flat) {
   FlatSource8 = copy.data();
 }
 
+void R_ReleaseFlat() {
+  if (selectedflatlump) Z_ChangeTag(const_cast<uint8_t*>(selectedflatlump), ZONE_CACHE);
+  selectedflatlump = nullptr;
+}
+
 void R_FreeSelectionData() {
+  selectedflatlump = nullptr;
   flatcopies.clear();
   FlatSource8 = nullptr;
   WallColumnSource8 = nullptr;

@@ -20,5 +20,7 @@ const uint8_t* R_GetWallColumn8(int32_t texture, int32_t column);
 void R_SelectWallColumn(int32_t texture, int32_t column);
 // Sets the flat source of the current colour depth.
 void R_SelectFlat(int32_t flat);
+// The selected flat is drawn: its cached lump may be purged.
+void R_ReleaseFlat();
 // Forgets the selections and the padded copies of short flat lumps.
 void R_FreeSelectionData();
