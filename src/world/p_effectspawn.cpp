@@ -8,7 +8,7 @@
 #include "world/p_ceilings.h"
 #include "world/p_doors.h"
 #include "world/p_level.h"
-#include "world/p_linespecials.h"
+#include "world/p_linetriggers.h"
 #include "world/p_lights.h"
 #include "world/p_mapeffects.h"
 #include "world/p_maputl.h"

@@ -55,7 +55,7 @@ bool P_TeleportMobjTo(mobj_t* mo, fixed_t x, fixed_t y);
 // when it no longer fits.
 bool P_FitMobjHeight(mobj_t* mo);
 
-// Line specials (p_linespecials.cpp): the object crossed the line from old
+// Line specials (p_linetriggers.cpp): the object crossed the line from old
 // side (0 front, 1 back).
 void P_CrossSpecialLine(int32_t linenum, int32_t oldside, mobj_t* mo);
 // The object shot the line.

@@ -11,7 +11,7 @@
 #include "world/info_enums.h"
 #include "world/p_floor.h"
 #include "world/p_genmovers.h"
-#include "world/p_linespecials.h"
+#include "world/p_linetriggers.h"
 #include "world/p_mapeffects.h"
 #include "world/p_mobjmove.h"
 

@@ -1,4 +1,4 @@
-#include "world/p_linespecials.h"
+#include "world/p_linetriggers.h"
 
 #include <algorithm>
 #include <array>
