@@ -19,6 +19,7 @@
 #include "game/i_input.h"
 #include "resources/i_tmpfiles.h"
 #include "sound/i_sound.h"
+#include "sound/s_music.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ void I_ShutDownSteps(int32_t code) {
   });
   Step(3, [] {
     ConsolePrint("I_ShutDownMusic: Shut down music.\r\n");
+    // The playing song's record goes with it.
+    S_StopMusic();
     I_ShutDownMusic();
   });
   Step(4, [] {

@@ -355,3 +355,31 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsItsWallsWithTheDirectEightBitLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample's second level out of the box: from the control room the view
+// reaches across the open yard, whose sky shows above its far wall, and no
+// column of the horizon is left undrawn.
+TEST_F(MoxProcessTest, TheSampleYardShowsItsSkyThroughTheOpenWall) {
+  for (const char* name : {"MOXSAMPLE.DAT", "MOX.pk3"})
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/" + name, dir_.File(name));
+  std::ofstream(dir_.File("yard.ini")) << "[MOX ver 2.05]\r\ndetaillevel=0\r\noptimizedcolumnrendering=0\r\n"
+                                          "r_uselightmaps=0\r\nusemultithread=0\r\nshowbriefingscreen=0\r\n";
+  const TRun run = RunUntilScreenshot("-warp 1 2 -autoscreenshot -dontsavedefaults -config " + dir_.File("yard.ini"));
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
+  TPNGObject png;
+  ASSERT_TRUE(LastScreenshot(png)) << run.out;
+  ASSERT_EQ(png.Width(), 640);
+  const auto channel = [&](int32_t x, int32_t y, int32_t shift) { return (png.GetPixel(x, y) >> shift) & 0xff; };
+  int32_t dark = 0, sky = 0;
+  for (int32_t x = 20; x < 620; x++) {
+    dark += channel(x, 185, 0) < 16 && channel(x, 185, 8) < 16 && channel(x, 185, 16) < 16;
+    for (int32_t y = 150; y < 200; y++) sky += channel(x, y, 16) > 200 && channel(x, y, 0) < 130;
+  }
+  EXPECT_EQ(dark, 0);
+  EXPECT_GT(sky, 0);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,30 @@ TEST_F(SampleData, EverySectorIsClosed) {
     for (const auto& [corner, count] : balance)
       EXPECT_EQ(count, 0) << map << " sector " << corner.first << " at " << corner.second.first << ","
                           << corner.second.second;
+  }
+}
+
+// Every passage between two rooms can be seen through from both sides (the
+// game wall flag 0x02 makes a line solid from its front), and every room is
+// lit well enough to be seen.
+TEST_F(SampleData, PassagesAreOpenAndRoomsLit) {
+  for (const std::string map : {"E1M1", "E1M2"}) {
+    const TConvertedLevel level = Level(map);
+    std::istringstream rmap(level.rmap);
+    std::string key;
+    int64_t wall = -1, passages = 0;
+    while (rmap >> key) {
+      if (key == "wallid") rmap >> wall;
+      if (key != "wallflags") continue;
+      int64_t flags = 0;
+      rmap >> flags;
+      ASSERT_LT(static_cast<size_t>(wall), level.lines.size()) << map;
+      if (level.lines[static_cast<size_t>(wall)].back == 0xffff) continue;
+      passages++;
+      EXPECT_EQ(flags & 0x02, 0) << map << " line " << wall;
+    }
+    EXPECT_GE(passages, 2) << map;
+    for (const TMapSector& sector : level.sectors) EXPECT_GE(sector.light, 200) << map;
   }
 }
 
@@ -414,5 +439,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "1ac2e3ab6ddea90b9f0cceac640a1ca336b0b4ec");
+            "a83c64b82407a316f905dbe44c24e5be01d78070");
 }

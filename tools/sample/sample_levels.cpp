@@ -51,7 +51,9 @@ TarnoLevelWriter Level(const std::vector<TRoom>& rooms, const std::array<TPlace,
     s.ceilingtexture = room.ceiltex;
     s.floorheight = room.floor;
     s.ceilingheight = room.ceiling;
-    s.light = static_cast<uint8_t>(room.light);
+    // The game's byte in its plain mode reads (byte / 2 - 56) & 255: engine
+    // lights 200 to 255 come from bytes 0 to 110.
+    s.light = static_cast<uint8_t>(2 * (room.light - 200));
     s.flags = room.flags;
     level.sectors.push_back(s);
   }
@@ -93,7 +95,10 @@ TarnoLevelWriter Level(const std::vector<TRoom>& rooms, const std::array<TPlace,
         w.backsector = other;
         w.texture = a.walltex;
         w.uppertexture = a.walltex;
-        w.flags = other < 0 ? TZ_WF_SOLID : (TZ_WF_LOWER | TZ_WF_UPPER);
+        // The game's lower-texture flag also makes a line solid from its
+        // front, so open passages keep their floors level.
+        const TRoom* b = other < 0 ? nullptr : &rooms[static_cast<size_t>(other)];
+        w.flags = !b ? TZ_WF_SOLID : (b->floor != a.floor ? TZ_WF_LOWER : 0u) | (b->ceiling != a.ceiling ? TZ_WF_UPPER : 0u);
         level.walls.push_back(w);
       }
     }
@@ -136,9 +141,9 @@ void AddSampleLevels(TarnoDatWriter& dat) {
   // kit, 2015 armour helmet, 2018 green armour, 2035 barrel, 2047 energy cell,
   // 2048 box of ammo, 3001 imp, 3002 demon, 3004 trooper.
   const std::vector<TRoom> depotrooms = {
-      {1024, 1024, 3072, 3072, 0, 256, 2, 4, 200, 0, 1},   // hall
-      {3072, 1536, 4608, 2560, 32, 160, 3, 2, 160, 0, 2},  // low corridor
-      {4608, 1024, 6656, 3072, 0, 384, 2, 4, 230, 0, 0},   // high store
+      {1024, 1024, 3072, 3072, 0, 256, 2, 4, 232, 0, 1},   // hall
+      {3072, 1536, 4608, 2560, 0, 160, 3, 2, 208, 0, 2},   // low corridor
+      {4608, 1024, 6656, 3072, 0, 384, 2, 4, 248, 0, 0},   // high store
   };
   const TarnoLevelWriter depot = Level(depotrooms,
                                        {{{0, 3, 5, 0}, {0, 3, 7, 0}, {0, 3, 9, 0}, {0, 3, 11, 0},  // players
@@ -157,9 +162,9 @@ void AddSampleLevels(TarnoDatWriter& dat) {
                                        2, 2);
   dat.Add("WorldData[1][1]", depot.Bytes());
   const std::vector<TRoom> yardrooms = {
-      {2048, 2048, 4096, 4096, 0, 192, 2, 4, 180, 0, 5},                 // control room
+      {2048, 2048, 4096, 4096, 0, 192, 2, 4, 224, 0, 5},                 // control room
       {4096, 1024, 8192, 5120, 0, 512, 0, 2, 255, TZ_SF_SKYCEILING, 6},  // open yard
-      {8192, 2048, 9216, 3072, 64, 160, 3, 2, 140, 0, 2},                // gate
+      {8192, 2048, 9216, 3072, 0, 160, 3, 2, 212, 0, 2},                 // gate
   };
   const TarnoLevelWriter yard = Level(yardrooms,
                                       {{{0, 4, 5, 0}, {0, 4, 7, 0}, {0, 4, 9, 0}, {0, 4, 11, 0},  // players
