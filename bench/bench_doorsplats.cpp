@@ -9,7 +9,6 @@
 #include "world/p_doors.h"
 #include "world/p_plats.h"
 #include "world/p_thinker.h"
-#include "world/p_ticker.h"
 
 namespace {
 
@@ -47,11 +46,7 @@ void SetUpLevel(bool busy) {
 // Argument 1: the busy level, 0: the idle one.
 void BM_DoorPlatTic(benchmark::State& state) {
   SetUpLevel(state.range(0) != 0);
-  for (auto _ : state) {
-    P_RunThinkers();
-    leveltime++;
-  }
-  P_InitThinkers();
+  BenchRunThinkerTics(state);
   P_ClearActivePlats();
 }
 BENCHMARK(BM_DoorPlatTic)->Arg(1)->Arg(0);

@@ -11,7 +11,6 @@
 #include "world/p_lights.h"
 #include "world/p_movers.h"
 #include "world/p_thinker.h"
-#include "world/p_ticker.h"
 
 namespace {
 
@@ -45,11 +44,7 @@ void SetUpLevel(bool busy) {
 // Argument 1: the busy level, 0: the idle one.
 void BM_MoverTic(benchmark::State& state) {
   SetUpLevel(state.range(0) != 0);
-  for (auto _ : state) {
-    P_RunThinkers();
-    leveltime++;
-  }
-  P_InitThinkers();
+  BenchRunThinkerTics(state);
 }
 BENCHMARK(BM_MoverTic)->Arg(1)->Arg(0);
 

@@ -3,6 +3,8 @@
 // start.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstring>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "Base/z_zone.h"
 #include "world/p_level.h"
 #include "world/p_thinker.h"
+#include "world/p_ticker.h"
 
 inline void BenchSectorLevel(std::vector<sector_t>& sectors, fixed_t ceiling, int16_t light) {
   static bool once = false;
@@ -27,4 +30,13 @@ inline void BenchSectorLevel(std::vector<sector_t>& sectors, fixed_t ceiling, in
   }
   Sectors = sectors.data();
   NumSectors = static_cast<int32_t>(sectors.size());
+}
+
+// The timed loop: one tic of the thinker ring a step, the ring emptied after.
+inline void BenchRunThinkerTics(benchmark::State& state) {
+  for (auto _ : state) {
+    P_RunThinkers();
+    leveltime++;
+  }
+  P_InitThinkers();
 }

@@ -7,15 +7,10 @@
 
 #include "Base/c_print.h"
 #include "world/info_params.h"
-
-namespace {
-
-void Discard(const std::string&) {}
-
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 12)) return 0;
   TCustomParamList list(std::string_view(reinterpret_cast<const char*>(data), size));
   for (int32_t i = -1; i <= list.Count(); i++) {

@@ -13,9 +13,9 @@
 #include "Base/m_stringlist.h"
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 
 // A WAD without its id is a fatal error by design: it ends this input only.
 struct TFuzzFatal {};
@@ -23,7 +23,7 @@ void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 20)) return 0;
   static const std::string path = "/tmp/fuzz_addfile." + std::to_string(getpid()) + ".wad";

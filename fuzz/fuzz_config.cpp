@@ -13,9 +13,9 @@
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
 #include "Base/m_paths.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 
 // One folder per process; the loader reads and may rewrite files there.
 const std::string& ScratchFolder() {
@@ -29,7 +29,7 @@ const std::string& ScratchFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 16)) return 0;
   std::ofstream(ScratchFolder() + "/MOX.ini", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

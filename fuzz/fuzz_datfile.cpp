@@ -13,9 +13,9 @@
 #include "Base/m_stream.h"
 #include "resources/tz_converter.h"
 #include "resources/tz_patchwriter.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 
 struct TFuzzFatal {};
 void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
@@ -27,7 +27,7 @@ const std::string& ScratchFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 20)) return 0;
   const int32_t length = static_cast<int32_t>(size);

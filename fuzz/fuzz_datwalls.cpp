@@ -15,12 +15,12 @@
 #include "resources/pak_manager.h"
 #include "resources/tz_converter.h"
 #include "resources/tz_datwriter.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-void Discard(const std::string&) {}
 
 struct TFuzzFatal {};
 void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
@@ -57,7 +57,7 @@ constexpr const char* kRawResources[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 18)) return 0;
   TInput input(data, size);

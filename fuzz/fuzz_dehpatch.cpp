@@ -10,15 +10,10 @@
 #include "sound/s_sfx.h"
 #include "world/info.h"
 #include "world/info_owners.h"
-
-namespace {
-
-void Discard(const std::string&) {}
-
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 14)) return 0;
   S_InitSfxTable();
   Info_ShutDown();

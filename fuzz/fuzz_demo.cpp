@@ -11,15 +11,10 @@
 #include "game/g_demo.h"
 #include "game/g_demofile.h"
 #include "world/p_player.h"
-
-namespace {
-
-void Discard(const std::string&) {}
-
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 16)) return 0;
   allowvanillademos = true;
   for (player_t& p : players) p.playerstate = PST_LIVE;

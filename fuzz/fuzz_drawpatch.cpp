@@ -10,16 +10,16 @@
 #include "resources/v_pages.h"
 #include "resources/v_patch.h"
 #include "resources/v_video.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 struct TScreens {
   std::vector<std::vector<uint8_t>> screens8;
   std::vector<uint32_t> screen32;
   TScreens() {
-    PrintHook = Discard;
+    PrintHook = fuzzquiet::Discard;
     ScreenWidth = 640;
     ScreenHeight = 400;
     V_InitScaleTables();

@@ -29,10 +29,10 @@
 #include "world/p_mobj.h"
 #include "world/p_player.h"
 #include "world/p_setup.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 struct TFuzzFatal : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -100,7 +100,7 @@ const std::string& MapFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 20)) return 0;
   TDStringList files;

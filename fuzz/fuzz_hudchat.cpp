@@ -16,18 +16,18 @@
 #include "game/hu_stuff.h"
 #include "world/g_flowstate.h"
 #include "world/p_player.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
 struct TFuzzFatal {};
 
-void Discard(const std::string&) {}
 [[noreturn]] void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 14)) return 0;
   M_SetAllDefaults();

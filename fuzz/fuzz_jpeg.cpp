@@ -6,13 +6,10 @@
 #include "Base/c_print.h"
 #include "Base/m_stream.h"
 #include "resources/t_jpegdecode.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;  // warnings about damaged data are expected
+  PrintHook = fuzzquiet::Discard;  // warnings about damaged data are expected
   TAttachableMemoryStream stream(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
   jpegimage_t img;
   std::string error;

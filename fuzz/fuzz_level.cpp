@@ -9,13 +9,10 @@
 #include "Base/c_print.h"
 #include "resources/tz_level.h"
 #include "resources/tz_levelformat.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 20)) return 0;
   // An exact-size copy, so that a read past the input is caught.
   const std::vector<uint8_t> bytes(data, data + size);

@@ -11,10 +11,11 @@
 #include "Base/c_print.h"
 #include "Base/m_stream.h"
 #include "resources/w_wad.h"
+#include "fuzz_quiet.h"
 
 namespace fuzzlumps {
 
-inline void Discard(const std::string&) {}
+using fuzzquiet::Discard;
 
 // Appends a lump to the directory.
 inline void AddLump(std::string_view name, const void* data, size_t size) {

@@ -25,10 +25,10 @@
 #include "world/p_setup.h"
 #include "world/r_geometry.h"
 #include "world/r_matrix.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 struct TFuzzFatal : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -66,7 +66,7 @@ void LoadLevel() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size < 32 || size > (1 << 20)) return 0;
   static bool zone = false;

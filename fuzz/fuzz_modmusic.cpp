@@ -7,9 +7,10 @@
 #include "Base/c_print.h"
 #include "sound/i_modplayer.h"
 #include "sound/i_music.h"
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = [](const std::string&) {};
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 20)) return 0;
   const auto length = static_cast<int32_t>(size);
   const int32_t format = I_SongFormat(data, length);

@@ -8,15 +8,10 @@
 #include "Base/c_print.h"
 #include "sound/s_music.h"
 #include "world/p_musinfo.h"
-
-namespace {
-
-void Discard(const std::string&) {}
-
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 14)) return 0;
   S_InitMusicTable();
   P_ClearMusInfo();

@@ -30,12 +30,12 @@
 #include "game/d_net.h"
 #include "game/i_net.h"
 #include "game/platform/i_netsocket.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
 struct TFuzzFatal {};
 
-void Discard(const std::string&) {}
 [[noreturn]] void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
 
 const uint8_t* input = nullptr;
@@ -121,7 +121,7 @@ void UdpDriver(const char* player) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 16) || size == 0) return 0;
   setenv("MOX_HEADLESS", "1", 0);

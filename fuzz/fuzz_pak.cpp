@@ -12,14 +12,14 @@
 #include "resources/pak_manager.h"
 #include "resources/pak_stream.h"
 #include "resources/w_addfile.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 constexpr int32_t kChunk = 65536;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   static const std::string path = "/tmp/fuzz_pak." + std::to_string(getpid()) + ".pak";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -17,9 +17,9 @@
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 int32_t shown = 0;
 uint8_t reversed[256];
 const uint8_t* translation = reversed;
@@ -32,7 +32,7 @@ bool ShownPalette(int32_t& lump, int32_t& palette) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 + 768) return 0;
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   static bool zone = false;
   if (!zone) Z_Init();
   zone = true;

@@ -23,10 +23,10 @@
 #include "world/p_animdefs.h"
 #include "world/p_switch.h"
 #include "world/r_texturenames.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 struct TFuzzFatal : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -80,7 +80,7 @@ void Run() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size > (1 << 14)) return 0;
   static bool zone = false;

@@ -11,10 +11,11 @@
 #include "Base/m_stream.h"
 #include "resources/t_manager.h"
 #include "resources/t_texture.h"
+#include "fuzz_quiet.h"
 
 namespace fuzzpic {
 
-inline void Discard(const std::string&) {}
+using fuzzquiet::Discard;
 
 // Loads the input with the reader, twice: into a new picture and into one
 // whose depth is set already.

@@ -12,13 +12,10 @@
 #include "world/p_player.h"
 #include "world/p_playerbytes.h"
 #include "world/p_thinker.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   static const bool ring = (P_InitThinkers(), true);
   (void)ring;
   // Short inputs stand at the front of a zero record, so every input counts.

@@ -12,13 +12,10 @@
 #include "Base/c_print.h"
 #include "resources/pak_manager.h"
 #include "Base/sc_preprocess.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 16)) return 0;
   static const std::string path = "/tmp/fuzz_preprocess." + std::to_string(getpid()) + ".dat";
   std::ofstream(path, std::ios::binary | std::ios::trunc)

@@ -9,10 +9,10 @@
 #include "Base/c_print.h"
 #include "world/p_level.h"
 #include "world/p_rmap.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 vertex_t vertexes[3] = {{0, 0, 0}, {128 << 16, 0, 0}, {0, 128 << 16, 0}};
 sector_t sectors[2];
@@ -42,7 +42,7 @@ void ResetLevel() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 14)) return 0;
   ResetLevel();
   P_ParseRMAP(std::string_view(reinterpret_cast<const char*>(data), size));

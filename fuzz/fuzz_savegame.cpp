@@ -9,10 +9,10 @@
 #include "Base/c_print.h"
 #include "game/g_save.h"
 #include "world/p_saveblocks.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 // A block of a count and that many 32-bit values.
 bool CountedBlock(TSaveReader& in, int32_t, const std::string&) {
@@ -38,7 +38,7 @@ bool RegisterBlocks() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   static const bool registered = RegisterBlocks();
   (void)registered;
   if (size > (1 << 16)) return 0;

@@ -8,13 +8,10 @@
 
 #include "Base/c_print.h"
 #include "resources/m_screenshot.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   if (size > (1 << 20)) return 0;
   static const std::string base = "/tmp/fuzz_screenshot_tga." + std::to_string(getpid());
   std::ofstream(base + ".tga", std::ios::binary | std::ios::trunc)

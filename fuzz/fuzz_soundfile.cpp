@@ -11,18 +11,13 @@
 #include "sound/i_sfxformat.h"
 #include "fuzz_sndfile_leaks.h"
 #include "sound/i_sndconvert.h"
-
-namespace {
-
-void Discard(const std::string&) {}
-
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 18)) return 0;
   static const bool zone = (Z_Init(), true);
   (void)zone;
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   std::vector<uint8_t> bytes(data, data + size);
   TAttachableMemoryStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
   sfxformat_t format;

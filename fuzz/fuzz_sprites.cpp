@@ -14,9 +14,9 @@
 #include "Base/i_error.h"
 #include "resources/tz_converter.h"
 #include "resources/tz_datwriter.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 
 struct TFuzzFatal {};
 void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
@@ -31,7 +31,7 @@ constexpr size_t kSmallFont = 2222;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size < kHead || size > (1 << 20)) return 0;
   TarnoDatWriter writer;

@@ -21,10 +21,10 @@
 #include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
+#include "fuzz_quiet.h"
 
 namespace {
 
-void Discard(const std::string&) {}
 
 struct TFuzzFatal : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -51,7 +51,7 @@ void ReadEveryColumn() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;
+  PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size < 8 || size > (1 << 20)) return 0;
   static bool zone = false;

@@ -6,13 +6,10 @@
 #include "Base/c_print.h"
 #include "Base/m_stringlist.h"
 #include "Base/sc_engine.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;  // the warnings and listings are expected, not wanted
+  PrintHook = fuzzquiet::Discard;  // the warnings and listings are expected, not wanted
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   TScriptEngine sc(text);
   sc.AddIgnoreToken("optional");

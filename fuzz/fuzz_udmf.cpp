@@ -9,13 +9,10 @@
 #include "Base/m_stream.h"
 #include "resources/m_lebytes.h"
 #include "world/p_udmf.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;  // the warnings are expected, not wanted
+  PrintHook = fuzzquiet::Discard;  // the warnings are expected, not wanted
   TUDMFManager map;
   map.LoadFromString(std::string_view(reinterpret_cast<const char*>(data), size));
   TDMemoryStream wad;

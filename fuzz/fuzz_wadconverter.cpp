@@ -12,9 +12,9 @@
 #include "Base/m_stream.h"
 #include "resources/w_wadconverter.h"
 #include "resources/w_wadwriter.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 
 const std::string& ScratchFile() {
   static const std::string name = "/tmp/fuzz_wadconverter." + std::to_string(getpid()) + ".wad";
@@ -23,7 +23,7 @@ const std::string& ScratchFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;  // the warnings are expected, not wanted
+  PrintHook = fuzzquiet::Discard;  // the warnings are expected, not wanted
   if (size > (1 << 20)) return 0;
   uint8_t remap[256];
   for (int i = 0; i < 256; i++) remap[i] = static_cast<uint8_t>(255 - i);

@@ -11,9 +11,9 @@
 #include "Base/c_print.h"
 #include "Base/m_stream.h"
 #include "resources/w_wadreader.h"
+#include "fuzz_quiet.h"
 
 namespace {
-void Discard(const std::string&) {}
 
 // One file per process, written and removed for every input.
 const std::string& ScratchFile() {
@@ -23,7 +23,7 @@ const std::string& ScratchFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;  // the warnings are expected, not wanted
+  PrintHook = fuzzquiet::Discard;  // the warnings are expected, not wanted
   if (size > (1 << 20)) return 0;
   std::vector<uint8_t> bytes(data, data + size);
   TAttachableMemoryStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));

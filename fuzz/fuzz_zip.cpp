@@ -9,13 +9,10 @@
 
 #include "Base/c_print.h"
 #include "resources/pak_stream.h"
-
-namespace {
-void Discard(const std::string&) {}
-}  // namespace
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = Discard;  // warnings about damaged archives are expected
+  PrintHook = fuzzquiet::Discard;  // warnings about damaged archives are expected
   static const std::string path = "/tmp/fuzz_zip." + std::to_string(getpid()) + ".zip";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
