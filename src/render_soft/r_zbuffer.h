@@ -31,7 +31,7 @@ extern zrangelist_t zbufferrows[ZBUFFERROWS];
 extern const zrange_t nullzrange;
 
 // The record after the list's last one; its fields are the caller's to fill.
-// Records of the list met before may move.
+// Growing moves the list: a pointer into it lasts until its next append.
 zrange_t* R_ZBufferNewRange(zrangelist_t* list);
 // span_x1..span_x2 on row span_y of a flat plane span_planeheight from the eye.
 void R_AddZBufferSpan();
