@@ -30,7 +30,7 @@ MOX_PERSON=1 xvfb-run -a -s "-screen 0 640x400x24 -wr" \
   ctest --test-dir build/check --output-on-failure --timeout 300 -L person
 
 cmake -S . -B build/tsan -DMOX_TSAN=ON -DMOX_BENCH=OFF >/dev/null
-tsan_targets=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \([A-Za-z]*_test_mt_[A-Za-z0-9_]*\)$/\1/p')
+tsan_targets=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \([A-Za-z_]*_test_mt_[A-Za-z0-9_]*\)$/\1/p')
 if [ -n "$tsan_targets" ]; then
   # shellcheck disable=SC2086
   cmake --build build/tsan -j"$jobs" --target $tsan_targets

@@ -7,6 +7,7 @@
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_bsp.h"
+#include "render_soft/r_drawsegbuckets.h"
 #include "render_soft/r_colortables32.h"
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_masked.h"
@@ -16,7 +17,7 @@
 #include "render_soft/r_things.h"
 #include "render_soft/r_threadedframes.h"
 #include "render_soft/r_transparency8.h"
-#include "render_soft/r_wallbatches.h"
+#include "render_soft/r_zbuffer.h"
 #include "world/p_3dfloors.h"
 #include "world/p_level.h"
 

@@ -18,7 +18,7 @@
 #include "render_soft/r_span8.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
-#include "render_soft/r_zbufferspans.h"
+#include "render_soft/r_zbuffer.h"
 #include "world/p_allowance.h"
 
 namespace {
@@ -97,7 +97,7 @@ void MapPlane(int32_t y, int32_t x1, int32_t x2) {
   s.span_x1 = x1;
   s.span_x2 = x2;
   CallFlatSpan();
-  if (usezbuffer) R_AddZBufferSpan(y, x1, x2);
+  if (usezbuffer) R_AddZBufferSpan();
 }
 
 void MapRotatedPlane(int32_t y, int32_t x1, int32_t x2) {
@@ -170,6 +170,7 @@ void R_DrawPlane(visplane_t* pl) {
   spanstate.span_source = FlatSource8;
   spanstate.span_flatsize = FlatSizeCode;
   planeheight = std::abs(pl->height - viewz);
+  spanstate.span_planeheight = planeheight;
   planelight = std::clamp((pl->lightlevel >> 4) + viewextralight, 0, LIGHTLEVELS - 1);
   planezlight = currentplanelighttable[planelight];
   pl->top[pl->maxx + 2] = pl->top[pl->minx] = PLANEUNUSED;

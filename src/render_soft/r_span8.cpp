@@ -5,6 +5,7 @@
 
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
+#include "render_soft/r_zbuffer.h"
 
 namespace {
 
@@ -23,7 +24,15 @@ inline uint32_t Pixel(uint32_t& u, uint32_t& v, uint32_t du, uint32_t dv, const 
   return colormap[source[(((tv >> 16) & MASK) << SHIFT) | ((tu >> 16) & MASK)]];
 }
 
-template <int32_t SHIFT, bool RIPPLE>
+// Whether the pixel at column x of the span's row shows: only where every
+// wall recorded there is farther than the span.
+template <bool DEPTHTEST>
+inline bool Shows(int32_t x, int32_t y, uint32_t depth) {
+  if constexpr (DEPTHTEST) return R_ZBufferColumnLookup(x, y)->depth < depth;
+  return true;
+}
+
+template <int32_t SHIFT, bool RIPPLE, bool DEPTHTEST>
 void DrawSpan() {
   const SpanDrawerState& s = spanstate;
   const int32_t count = s.span_x2 - s.span_x1;
@@ -35,31 +44,45 @@ void DrawSpan() {
   const uint8_t* source = s.span_source;
   const uint8_t* colormap = s.span_colormap;
   const fixed_t* ripple = s.span_ripple;
-  uint8_t* dest = viewrowstart8[static_cast<size_t>(s.span_y)] + viewcolumnoffset[static_cast<size_t>(s.span_x1)];
+  const int32_t y = s.span_y;
+  const uint32_t depth = static_cast<uint32_t>(s.span_depth);
+  int32_t x = s.span_x1;
+  uint8_t* dest = viewrowstart8[static_cast<size_t>(y)] + viewcolumnoffset[static_cast<size_t>(x)];
   int32_t left = count + 1;
   // Four pixels a store while four remain (little-endian: the first pixel
-  // in the low byte).
-  for (; left >= 4; left -= 4, dest += 4) {
-    uint32_t word = Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple);
-    word |= Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple) << 8;
-    word |= Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple) << 16;
-    word |= Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple) << 24;
+  // in the low byte); a depth-tested word starts as the frame's own so that
+  // hidden pixels keep their value.
+  for (; left >= 4; left -= 4, dest += 4, x += 4) {
+    uint32_t word = 0;
+    if constexpr (DEPTHTEST) std::memcpy(&word, dest, 4);
+    for (int32_t i = 0; i < 4; i++) {
+      const uint32_t pixel = Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple);
+      if (Shows<DEPTHTEST>(x + i, y, depth)) word = (word & ~(0xFFu << (8 * i))) | pixel << (8 * i);
+    }
     std::memcpy(dest, &word, 4);
   }
-  for (; left > 0; left--) *dest++ = static_cast<uint8_t>(Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple));
+  for (; left > 0; left--, dest++, x++) {
+    const uint32_t pixel = Pixel<SHIFT, RIPPLE>(u, v, du, dv, source, colormap, ripple);
+    if (Shows<DEPTHTEST>(x, y, depth)) *dest = static_cast<uint8_t>(pixel);
+  }
 }
 
 using TDrawer = void (*)();
 
+template <bool RIPPLE, bool DEPTHTEST>
+constexpr TDrawer sizes[6] = {DrawSpan<6, RIPPLE, DEPTHTEST>, DrawSpan<7, RIPPLE, DEPTHTEST>,
+                              DrawSpan<8, RIPPLE, DEPTHTEST>, DrawSpan<9, RIPPLE, DEPTHTEST>,
+                              DrawSpan<10, RIPPLE, DEPTHTEST>, DrawSpan<11, RIPPLE, DEPTHTEST>};
+
+// One of twelve loops by the flat's size and the depth test, once a span.
 template <bool RIPPLE>
-void BySize() {
-  static constexpr TDrawer sizes[6] = {DrawSpan<6, RIPPLE>, DrawSpan<7, RIPPLE>,  DrawSpan<8, RIPPLE>,
-                                       DrawSpan<9, RIPPLE>, DrawSpan<10, RIPPLE>, DrawSpan<11, RIPPLE>};
+void Select() {
   const uint32_t code = static_cast<uint32_t>(spanstate.span_flatsize);
-  sizes[code < 5 ? code : 5]();
+  const TDrawer* set = spanstate.span_depthtest ? sizes<RIPPLE, true> : sizes<RIPPLE, false>;
+  set[code < 5 ? code : 5]();
 }
 
 }  // namespace
 
-void R_DrawFlatSpan8() { BySize<false>(); }
-void R_DrawRippleSpan8() { BySize<true>(); }
+void R_DrawFlatSpan8() { Select<false>(); }
+void R_DrawRippleSpan8() { Select<true>(); }

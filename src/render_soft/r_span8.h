@@ -1,7 +1,8 @@
 // The 8-bit span drawers: row span_y, columns span_x1..span_x2 of the view
 // window, texels of the square flat span_source stepping by span_xstep and
 // span_ystep from span_xfrac, span_yfrac, through span_colormap. Nothing
-// for span_x2 < span_x1.
+// for span_x2 < span_x1. With span_depthtest set a pixel is drawn only where
+// the range z-buffer's nearest wall column is farther than span_depth.
 #pragma once
 
 // Still flats.

@@ -29,6 +29,7 @@
 #include "render_soft/r_viewsize.h"
 #include "render_soft/r_voxels.h"
 #include "render_soft/r_wallbatches.h"
+#include "render_soft/r_zbuffer.h"
 #include "world/p_setup.h"
 #include "world/r_viewrecentre.h"
 

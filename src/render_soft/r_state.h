@@ -46,6 +46,8 @@ struct SpanDrawerState {
   int32_t span_light32 = 0;  // dspan_lightfactor
   const fixed_t* span_ripple = nullptr;  // 128 offsets, none: no ripple; dspan_ripple
   int32_t span_depth = 0;  // dspan_depth
+  bool span_depthtest = false;  // draw only where no wall is as near; dspan_depthtest
+  fixed_t span_planeheight = 0;  // plane height above or below the eye
 };
 
 extern ColumnDrawerState columnstate;
