@@ -48,8 +48,6 @@ std::vector<uint32_t> Shorten(std::span<const uint32_t> entries, int32_t step) {
   return out;
 }
 
-int32_t NearestIndex(const uint32_t* palette, uint32_t color) { return V_NearestColorIndex(palette, color, 1, 255); }
-
 // The head of a column at grid column (x, z).
 void PlaceHead(voxelrun_t& head, int32_t x, int32_t z, int32_t n, fixed_t scale) {
   head.gx = x - n / 2;
@@ -69,7 +67,7 @@ void AddColumn(voxellevel_t& level, voxelrun_t* head) {
 // One averaged column from the columns (x - i div k, z - i mod k), i < k x k,
 // when any of them holds a cell.
 void AddAveragedColumn(voxellevel_t& level, const TVoxelGrid& grid, int32_t x, int32_t z, int32_t k,
-                       fixed_t scale, const uint32_t* palette) {
+                       fixed_t scale, TVoxelColorMatcher& colors) {
   bool any = false;
   for (int32_t i = 0; i < k * k && !any; i++) any = !grid.ColumnEmpty(x - i / k, z - i % k);
   if (!any) return;
@@ -79,7 +77,7 @@ void AddAveragedColumn(voxellevel_t& level, const TVoxelGrid& grid, int32_t x, i
     for (int32_t i = 0; i < k * k; i++) cells[static_cast<size_t>(i)] = grid.At(x - i / k, h, z - i % k);
     column[static_cast<size_t>(h)] = AverageColor(cells);
   }
-  voxelrun_t* head = VX_BuildColumnRuns(level, column, k, grid.n, palette);
+  voxelrun_t* head = VX_BuildColumnRuns(level, column, k, grid.n, colors);
   if (head) PlaceHead(*head, x, z, grid.n, scale);
   AddColumn(level, head);
 }
@@ -96,8 +94,19 @@ fixed_t FrameRadius(const voxellevel_t& level) {
 
 }  // namespace
 
+TVoxelColorMatcher::TVoxelColorMatcher(const uint32_t* palette) : palette_(palette) {}
+
+int32_t TVoxelColorMatcher::Index(uint32_t color) {
+  const size_t slot = (color * 2654435761u) >> 20 & (kSlots - 1);
+  if (colors_[slot] != color) {
+    colors_[slot] = color;
+    indexes_[slot] = static_cast<uint8_t>(V_NearestColorIndex(palette_, color, 1, 255));
+  }
+  return indexes_[slot];
+}
+
 voxelrun_t* VX_BuildColumnRuns(voxellevel_t& level, std::span<const uint32_t> entries, int32_t step,
-                               int32_t gridsize, const uint32_t* palette) {
+                               int32_t gridsize, TVoxelColorMatcher& colors) {
   std::vector<uint32_t> shortened;
   if (step > 1) {
     shortened = Shorten(entries, step);
@@ -110,10 +119,10 @@ voxelrun_t* VX_BuildColumnRuns(voxellevel_t& level, std::span<const uint32_t> en
       i++;
       continue;
     }
-    const int32_t index = NearestIndex(palette, entries[static_cast<size_t>(i)]);
+    const int32_t index = colors.Index(entries[static_cast<size_t>(i)]);
     int32_t j = i + 1;
     while (j < count && entries[static_cast<size_t>(j)] != 0 &&
-           NearestIndex(palette, entries[static_cast<size_t>(j)]) == index)
+           colors.Index(entries[static_cast<size_t>(j)]) == index)
       j++;
     voxelrun_t& run = level.runs.emplace_back();
     run.start = static_cast<uint16_t>(i * step);
@@ -162,6 +171,7 @@ void VX_BuildColumnOrders(voxellevel_t& level) {
 
 std::unique_ptr<voxelframe_t> VX_BuildVoxelFrame(const TVoxelGrid& grid, fixed_t scale, const uint32_t* palette) {
   auto frame = std::make_unique<voxelframe_t>();
+  auto colors = std::make_unique<TVoxelColorMatcher>(palette);
   const int32_t n = grid.n;
   voxellevel_t& full = frame->levels[0];
   full.step = 1;
@@ -170,7 +180,7 @@ std::unique_ptr<voxelframe_t> VX_BuildVoxelFrame(const TVoxelGrid& grid, fixed_t
     for (int32_t z = 0; z < n; z++) {
       if (grid.ColumnEmpty(x, z)) continue;
       for (int32_t h = 0; h < n; h++) column[static_cast<size_t>(h)] = grid.At(x, h, z);
-      voxelrun_t* head = VX_BuildColumnRuns(full, column, 1, n, palette);
+      voxelrun_t* head = VX_BuildColumnRuns(full, column, 1, n, *colors);
       if (head) PlaceHead(*head, x, z, n, scale);
       AddColumn(full, head);
     }
@@ -179,7 +189,7 @@ std::unique_ptr<voxelframe_t> VX_BuildVoxelFrame(const TVoxelGrid& grid, fixed_t
     voxellevel_t& level = frame->levels[static_cast<size_t>(k - 1)];
     level.step = k;
     for (int32_t x = k - 1; x < n; x += k)
-      for (int32_t z = k - 1; z < n; z += k) AddAveragedColumn(level, grid, x, z, k, scale, palette);
+      for (int32_t z = k - 1; z < n; z += k) AddAveragedColumn(level, grid, x, z, k, scale, *colors);
   }
   for (voxellevel_t& level : frame->levels) VX_BuildColumnOrders(level);
   return frame;

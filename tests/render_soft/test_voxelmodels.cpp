@@ -9,7 +9,7 @@
 
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
-#include "core/render_data_fixture.h"
+#include "render_soft/core/render_data_fixture.h"
 #include "render_soft/core/r_voxeldefs.h"
 #include "resources/pak_fixtures.h"
 #include "resources/pak_manager.h"
@@ -124,8 +124,8 @@ TEST(VoxelFiles, UnusableFilesGiveNoGridAndSayWhy) {
   std::string longkvx = KVXBytes(1, 1, 1, {{{0, 0}, {{0, {5}}}}}, FilePalette());
   std::string kvxbeyond = longkvx;
   kvxbeyond[0] = '\x7F';  // numbytes past the palette
-  std::string kvxxy = KVXBytes(200, 200, 1, {}, FilePalette());
-  kvxxy.resize(900);  // the offset tables run into the palette
+  std::string kvxtables = KVXBytes(2, 2, 1, {}, FilePalette());
+  kvxtables[0] = 10;  // the offset tables run past numbytes
   std::string mesh = QZMESHBytes(1, 2, 0, {{0, 0, 0, 1}});
   std::string meshquads = mesh;
   meshquads[12] = meshquads[13] = meshquads[14] = '\xFF';
@@ -140,7 +140,7 @@ TEST(VoxelFiles, UnusableFilesGiveNoGridAndSayWhy) {
       {0, std::string(795, '\0'), "VX_LoadKVX(): File t is damaged\r\n"},
       {0, KVXBytes(256, 1, 1, {}, FilePalette()), "VX_LoadKVX(): File t is damaged\r\n"},
       {0, kvxbeyond, "VX_LoadKVX(): File t is damaged\r\n"},
-      {0, kvxxy, "VX_LoadKVX(): File t is damaged\r\n"},
+      {0, kvxtables, "VX_LoadKVX(): File t is damaged\r\n"},
       {1, std::string(779, '\1'), "VX_LoadVOX(): File t is damaged\r\n"},
       {1, VOXBytes(257, 1, 1, {}, FilePalette()), "VX_LoadVOX(): File t is damaged\r\n"},
       {1, VOXBytes(10, 10, 10, {1}, FilePalette()), "VX_LoadVOX(): File t is damaged\r\n"},
@@ -163,14 +163,24 @@ TEST(VoxelFiles, UnusableFilesGiveNoGridAndSayWhy) {
     EXPECT_EQ(grid, nullptr) << c.warning;
     EXPECT_EQ(print.Text(), std::string("I_Warning: ") + c.warning);
   }
-  // A column offset outside the slab data is skipped, not fatal to the file.
+  // Column offsets outside the slab data skip the column, and cells beyond
+  // zsiz are dropped; the rest of the file is still read.
   std::string kvxoffset = longkvx;
   kvxoffset[28] = '\x70';
-  TCapturePrint print;
-  const auto grid = VX_ReadKVX(Bytes(kvxoffset), "t");
-  ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(FilledCells(*grid), 0);
-  EXPECT_EQ(print.Text(), "");
+  std::string kvxxyoffset = longkvx;
+  kvxxyoffset[28 + 8 + 2] = kvxxyoffset[28 + 8 + 3] = '\xFF';
+  const std::string kvxtall = KVXBytes(2, 1, 1, {{{0, 0}, {{0, {5, 6, 7}}}}, {{1, 0}, {{0, {8}}}}}, FilePalette());
+  const struct {
+    std::string data;
+    int32_t cells;
+  } readable[] = {{kvxoffset, 0}, {kvxxyoffset, 0}, {kvxtall, 2}};
+  for (const auto& c : readable) {
+    TCapturePrint print;
+    const auto grid = VX_ReadKVX(Bytes(c.data), "t");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(FilledCells(*grid), c.cells);
+    EXPECT_EQ(print.Text(), "");
+  }
 }
 
 TEST(VoxelBuild, InteriorCellsGoAndTheResultDoesNotDependOnThreads) {
