@@ -43,7 +43,8 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
             "R_SetViewSize\r\nR_InitPlanes\r\nR_InitLightTables\r\nR_InitSkyMap\r\nR_InitTranslationsTables\r\n"
             // No colormap extensions in this data.
             "\r\nI_Warning: Colormap extensions not found, using default translations\r\n"
-            "R_InitTransparency8Tables\r\nR_InitPrecalc\r\nR_InitVoxels\r\nR_InitWallsCache8\r\n"
+            "R_InitTransparency8Tables\r\nR_InitPrecalc\r\nR_InitVoxels\r\n"
+            "SC_ParseVoxelDefinitions: Parsing VOXELDEF lumps.\r\nR_InitWallsCache8\r\n"
             "R_InitWallsCache32\r\nR_InitFlatsCache8\r\nR_InitFlatsCache32\r\nR_InitDepthBuffer\r\n"
             "R_InitZBuffer\r\nR_InitDynamicLights\r\n");
   EXPECT_EQ(R_FindTextureNumForName("WALL"), 0);

@@ -1,0 +1,82 @@
+// Feeds random bytes to the voxel readers and the run builder (the first
+// byte chooses KVX, VOX, QZMESH or QZVOX), or as a VOXELDEF text to the
+// definition parser against a small state table. Warnings only.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Base/c_print.h"
+#include "render_soft/core/r_voxeldefs.h"
+#include "render_soft/r_voxelbuild.h"
+#include "render_soft/r_voxelformats.h"
+#include "world/info.h"
+
+namespace {
+
+void Discard(const std::string&) {}
+
+// Large grids take long to build and find nothing new.
+constexpr int32_t kLargestBuiltGrid = 64;
+
+std::array<uint32_t, 256> Palette() {
+  std::array<uint32_t, 256> p;
+  for (uint32_t i = 0; i < 256; i++) p[i] = (i * 37 % 256) << 16 | (i * 91 % 256) << 8 | i;
+  return p;
+}
+
+void BuildFile(uint8_t format, std::span<const uint8_t> bytes) {
+  std::unique_ptr<TVoxelGrid> grid;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  switch (format % 4) {
+    case 0: grid = VX_ReadKVX(bytes, "f.kvx"); break;
+    case 1: grid = VX_ReadVOX(bytes, "f.vox"); break;
+    case 2: grid = VX_ReadQZMESH(bytes, "f.qzmesh"); break;
+    default: grid = VX_ReadQZVOX(text, "f.qzvox"); break;
+  }
+  if (!grid || grid->n > kLargestBuiltGrid) return;
+  if (format % 4 != 2) VX_RemoveInteriorVoxels(*grid);
+  VX_MarkEmptyColumns(*grid);
+  static const std::array<uint32_t, 256> palette = Palette();
+  const auto frame = VX_BuildVoxelFrame(*grid, FRACUNIT, palette.data());
+  for (const voxellevel_t& level : frame->levels)
+    for (const voxelrun_t* head : level.columns)
+      for (const voxelrun_t* r = head; r; r = r->next)
+        if (r->colorindex == 0 || r->start + r->length > grid->n) __builtin_trap();
+}
+
+void ParseDefinitions(std::string_view text) {
+  std::array<state_t, 6> table{};
+  const int32_t sprites[6] = {0, 1, 1, 0, 1, 1};
+  for (size_t i = 0; i < table.size(); i++) {
+    table[i].sprite = sprites[i];
+    table[i].frame = static_cast<int32_t>(i % 3);
+  }
+  uint32_t names[3] = {Info_PackSpriteName("SHIP"), Info_PackSpriteName("TNT1"), 0};
+  states = table.data();
+  numstates = static_cast<int32_t>(table.size());
+  sprnames = names;
+  numsprites = 2;
+  SC_DoParseVoxelDefinition(text);
+  VX_ComputeVoxelExtents();
+  for (const voxelmapping_t& m : voxelmappings)
+    if (m.voxel < 0 || static_cast<size_t>(m.voxel) >= voxeldefs.size() || m.state >= numstates) __builtin_trap();
+  VX_ShutDownVoxelDefinitions();
+  states = nullptr;
+  numstates = 0;
+  sprnames = nullptr;
+  numsprites = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > (1 << 20)) return 0;
+  PrintHook = Discard;
+  const std::span<const uint8_t> rest(data + 1, size - 1);
+  if (data[0] >= 0x80) ParseDefinitions(std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
+  else BuildFile(data[0], rest);
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The four voxel file formats read into a working grid. Every field is
+// checked against the data's length and the grid size before it is used; a
+// file that fails gives nil after a warning.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "render_soft/r_voxelgrid.h"
+
+// "QZMS", version 1, grid size, skipped mesh quads, then coloured voxels.
+std::unique_ptr<TVoxelGrid> VX_ReadQZMESH(std::span<const uint8_t> data, const std::string& name);
+// A text: the grid size, then colours and "skip n" for x, h, z (z fastest).
+std::unique_ptr<TVoxelGrid> VX_ReadQZVOX(std::string_view text, const std::string& name);
+// The first detail level of a KVX file and its closing 768-byte palette.
+std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std::string& name);
+// Three sizes, the palette indexes (255 empty) and the closing palette.
+std::unique_ptr<TVoxelGrid> VX_ReadVOX(std::span<const uint8_t> data, const std::string& name);
+
+// A file palette of 256 r, g, b triples as 0x00RRGGBB: all-zero triples read
+// (0, 0, 1), and a palette whose largest component M is below 255 is scaled
+// by 255 / M, at most 4.
+std::array<uint32_t, 256> VX_FilePalette(std::span<const uint8_t, 768> triples);
