@@ -313,3 +313,41 @@ TEST_F(TInheritedWeaponTest, GunsUseTheirAmmunitionAndLight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TInheritedWeaponTest, MissileGunsSpendTheirAmmunition) {
+  const struct {
+    actionf_t action;
+    int32_t type;
+    int32_t spent;
+  } cases[] = {{A_FireMissile, MT_ROCKET, 1}, {A_FireBFG, MT_BFG, 40}, {A_FirePlasma, MT_PLASMA, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    player->readyweapon = wp_standardepc;
+    player->ammo[am_tarnoshell] = 100;
+    // The plasma's second flash is the cannon's attack: it must not refire.
+    player->weaponvalues[wp_standardepc] = leveltime;
+    c.action(mo, player, &player->psprites[ps_weapon]);
+    EXPECT_EQ(player->ammo[am_tarnoshell], 100 - c.spent);
+    EXPECT_EQ(OfType(c.type).size(), 1u);
+  }
+}
+
+TEST_F(TInheritedWeaponTest, PunchHitsHarderWithStrengthAndFacesTheTarget) {
+  mobj_t* target = Target(296 * U, 262 * U);
+  for (bool strong : {false, true}) {
+    SCOPED_TRACE(strong);
+    log.hits.clear();
+    player->powers[pw_strength] = strong ? 1 : 0;
+    mo->angle = 0;
+    A_Punch(mo, player, &player->psprites[ps_weapon]);
+    ASSERT_EQ(log.hits.size(), 1u);
+    const int32_t unit = strong ? 20 : 2;
+    EXPECT_EQ(log.hits[0].damage % unit, 0);
+    EXPECT_LE(log.hits[0].damage, 10 * unit);
+    EXPECT_EQ(mo->angle, R_PointToAngle2(mo->x, mo->y, target->x, target->y));
+  }
+}
+
+}  // namespace
