@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "action_fixture.h"
+#include "two_rooms.h"
 #include "weapon_fixture.h"
 #include "world/p_pspr.h"
 #include "world/tz_helpers.h"
@@ -402,6 +403,33 @@ TEST_F(TWeaponTest, PlasmaBombHitsWhatTheShipSees) {
   TZ_UsePlasmaBomb(player);
   EXPECT_EQ(log.hits.size(), 1u);
   other->player = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A closed room beside the ship's.
+class TPlasmaBombSightTest : public TWeaponTest {
+ protected:
+  TMapBuilder Map() override { return TwoRoomsWithNode({0, 512}, {0, 0}); }
+};
+
+TEST_F(TPlasmaBombSightTest, ObjectsOutOfSightAreSpared) {
+  TDamageLog log;
+  mo->player = nullptr;
+  P_SetMobjState(mo, S_NULL);
+  mo = Spawn(MT_PLAYER, ONFLOORZ, 128 * U, 128 * U);
+  mo->player = player;
+  player->mo = mo;
+  const int32_t target = NewType("Target");
+  mobjinfo[target].Flags = MF_SOLID | MF_SHOOTABLE;
+  mobj_t* seen = Spawn(target, ONFLOORZ, 200 * U, 200 * U);
+  Spawn(target, ONFLOORZ, 400 * U, 128 * U);
+  player->plasmabombs = 1;
+  TZ_UsePlasmaBomb(player);
+  ASSERT_EQ(log.hits.size(), 1u);
+  EXPECT_EQ(log.hits[0].target, seen);
 }
 
 }  // namespace
