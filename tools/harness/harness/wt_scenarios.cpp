@@ -351,6 +351,9 @@ void WeaponsObjects() {
   p.gravitywavecharge = 3;
   p.neutronpowerups = 3;
   p.spreaderpowerups = 6;
+  // The game flow's reborn is not run here: the ship needs its shield to
+  // hold a weapon.
+  p.health = p.mo->health = 100;
   P_InitWeaponLayers(&p);
 }
 
