@@ -7,6 +7,7 @@
 #include "world/info_builtin.h"
 #include "world/info_params.h"
 #include "world/info_lookup.h"
+#include "world/tz_weapons.h"
 
 state_t* states = nullptr;
 int32_t numstates = 0;
@@ -193,6 +194,7 @@ int32_t Info_AppendSpriteWord(uint32_t word) {
 
 void Info_ShutDown() {
   Info_ShutDownEditorNumberCache();
+  TZ_ForgetWeaponStates();
   for (int32_t i = 0; i < numstates; ++i) {
     state_t& st = states[i];
     FreeAndClear(st.params);

@@ -2,29 +2,9 @@
 // leaves this file for its own unit when it is built.
 #include "world/info_actions.h"
 
-void A_Light0(mobj_t*, player_t*, pspdef_t*) {}
-void A_WeaponReady(mobj_t*, player_t*, pspdef_t*) {}
-void A_Lower(mobj_t*, player_t*, pspdef_t*) {}
-void A_Raise(mobj_t*, player_t*, pspdef_t*) {}
-void A_Punch(mobj_t*, player_t*, pspdef_t*) {}
-void A_ReFire(mobj_t*, player_t*, pspdef_t*) {}
-void A_FirePistol(mobj_t*, player_t*, pspdef_t*) {}
-void A_Light1(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireShotgun(mobj_t*, player_t*, pspdef_t*) {}
-void A_Light2(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireShotgun2(mobj_t*, player_t*, pspdef_t*) {}
-void A_CheckReload(mobj_t*, player_t*, pspdef_t*) {}
 void A_OpenShotgun2(mobj_t*, player_t*, pspdef_t*) {}
 void A_LoadShotgun2(mobj_t*, player_t*, pspdef_t*) {}
 void A_CloseShotgun2(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireCGun(mobj_t*, player_t*, pspdef_t*) {}
-void A_GunFlash(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireMissile(mobj_t*, player_t*, pspdef_t*) {}
-void A_Saw(mobj_t*, player_t*, pspdef_t*) {}
-void A_FirePlasma(mobj_t*, player_t*, pspdef_t*) {}
-void A_BFGsound(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireBFG(mobj_t*, player_t*, pspdef_t*) {}
-void A_BFGSpray(mobj_t*, player_t*, pspdef_t*) {}
 void A_Explode(mobj_t*, player_t*, pspdef_t*) {}
 void A_Pain(mobj_t*, player_t*, pspdef_t*) {}
 void A_PlayerScream(mobj_t*, player_t*, pspdef_t*) {}
@@ -79,24 +59,6 @@ void A_FastChase(mobj_t*, player_t*, pspdef_t*) {}
 void A_ScreamAndUnblock(mobj_t*, player_t*, pspdef_t*) {}
 void A_Wander(mobj_t*, player_t*, pspdef_t*) {}
 void A_RunScript(mobj_t*, player_t*, pspdef_t*) {}
-void A_RaiseTarnoWeapon(mobj_t*, player_t*, pspdef_t*) {}
-void A_LowerTarnoWeapon(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoPlasma(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoStandardEPC(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoEnhancedEPC(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoSuperEPC1(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoSuperEPC2(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoPlasmaSpread(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoSeekingMissiles(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoNuke(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoPhaseTorpedo(mobj_t*, player_t*, pspdef_t*) {}
-void A_PhaseTorpedoSplit(mobj_t*, player_t*, pspdef_t*) {}
-void A_FireTarnoGravityWave(mobj_t*, player_t*, pspdef_t*) {}
-void A_AmbientSound(mobj_t*, player_t*, pspdef_t*) {}
-void A_AmbientSoundFV(mobj_t*, player_t*, pspdef_t*) {}
-void A_VericalLookForPlayers(mobj_t*, player_t*, pspdef_t*) {}
-void A_VerticalMissileUp(mobj_t*, player_t*, pspdef_t*) {}
-void A_VerticalMissileDown(mobj_t*, player_t*, pspdef_t*) {}
 void A_OverlayClear(mobj_t*, player_t*, pspdef_t*) {}
 void A_OverlayDrawPatch(mobj_t*, player_t*, pspdef_t*) {}
 void A_OverlayDrawPatchStretched(mobj_t*, player_t*, pspdef_t*) {}

@@ -41,6 +41,12 @@ enum ammotype_t { am_tarnoshell, am_tarnomisl, am_tarnotorp, am_tarnonuke, NUMAM
 // The timed ship upgrades, in the order of the record.
 enum upgradetype_t { up_rapidshield, up_rapidenergy, up_maneuverjets, up_nightvision, up_alds, NUMUPGRADES };
 
+// The alternation bits of weaponsides.
+constexpr uint32_t WS_NEUTRONCANNON = 1;
+constexpr uint32_t WS_NUKE = 2;
+constexpr uint32_t WS_PHASETORPEDO = 4;
+constexpr uint32_t WS_PLASMASPREADER = 8;
+
 // cheats
 constexpr uint8_t CF_NOCLIP = 1;
 constexpr uint8_t CF_GODMODE = 2;
@@ -102,7 +108,7 @@ struct player_t {
   int32_t weaponowned[NUMWEAPONS];
   int32_t ammo[NUMAMMO];
   int32_t maxammo[NUMAMMO];
-  int32_t weaponvalues[NUMWEAPONS];
+  int32_t weaponvalues[NUMWEAPONS];  // level time each last fired
   int32_t gravitywavecharge;
   int32_t weaponchangedelay;  // tics
   uint8_t attackdown;
@@ -151,11 +157,12 @@ struct player_t {
 
   // The ranges of the saved record that the status bar, the HUD and the game
   // flow own; kept byte for byte until those give them fields.
-  uint8_t held57[4];
-  uint8_t held132[5];
+  uint32_t weaponsides;     // WS_* bits: the side the alternating weapons fire next
+  int32_t plasmabombdelay;  // tics until the next bomb may go
+  uint8_t held136;
+  int32_t energydrain;      // shots left before the next energy point
   uint8_t held274[3];
   uint8_t visitedsecret;  // set by a secret exit and on map 9; the level statistics copy it
-  uint8_t held570[4];
   uint8_t held606;
   uint8_t setupcounters[8];  // cleared by the level set-up
   // The mission ratings of every map 1..9 of episodes 1..3, seven int32 each,

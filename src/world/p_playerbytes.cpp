@@ -125,7 +125,7 @@ void WalkRecord(IO& io, player_t& p) {
   io.Int(p.energy);
   io.Int(p.afterburner);
   io.Byte(p.lowshield);
-  io.Raw(p.held57, sizeof p.held57);
+  io.Uint(p.weaponsides);
   io.Int(p.energyregendelay);
   io.Int(p.lookclimb);
   Ints(io, p.powers);
@@ -135,7 +135,8 @@ void WalkRecord(IO& io, player_t& p) {
   io.Int(p.plasmabombs);
   io.Int(p.neutronpowerups);
   io.Int(p.spreaderpowerups);
-  io.Raw(p.held132, sizeof p.held132);
+  io.Int(p.plasmabombdelay);
+  io.Byte(p.held136);
   io.Int(p.lastpickuptime);
   Ints(io, p.frags);
   io.Byte(p.readyweapon);
@@ -161,7 +162,7 @@ void WalkRecord(IO& io, player_t& p) {
   io.Zero(4);  // attacker
   io.Int(p.extralight);
   io.Int(p.fixedcolormap);
-  io.Raw(p.held570, sizeof p.held570);
+  io.Int(p.energydrain);
   for (pspdef_t& layer : p.psprites) {
     io.State(layer.state);
     io.Int(layer.tics);

@@ -59,3 +59,5 @@ fixed_t TZ_WallBottomTextureMid(const seg_t* seg) {
   if (Flags(seg) & WF_ANCHOR40) return r.DefaultTextureMid;
   return -r.ViewZ;
 }
+
+void TZ_TraceToSolidWall(fixed_t, fixed_t, fixed_t, fixed_t&, fixed_t&, fixed_t&) {}

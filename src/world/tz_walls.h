@@ -27,3 +27,7 @@ fixed_t TZ_WallMidTextureMid(const seg_t* seg);
 fixed_t TZ_WallTopTextureMid(const seg_t* seg);
 fixed_t TZ_WallBottomTextureMid(const seg_t* seg);
 fixed_t TZ_WallDefaultTextureMid();
+
+// Moves (tox, toy, toz) back to where the line from (x, y, z) first meets a
+// solid game wall. Game walls stop nothing yet: the point stays.
+void TZ_TraceToSolidWall(fixed_t x, fixed_t y, fixed_t z, fixed_t& tox, fixed_t& toy, fixed_t& toz);

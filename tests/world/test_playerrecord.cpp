@@ -106,6 +106,24 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   EXPECT_EQ(Write(back), b);
 }
 
+TEST_F(PlayerRecord, WeaponFieldsKeepTheirPlaces) {
+  player_t p{};
+  p.weaponsides = WS_NUKE | WS_PLASMASPREADER;
+  p.plasmabombdelay = 7;
+  p.energydrain = -1;
+  p.weaponvalues[8] = 1234;
+  const std::vector<uint8_t> b = Write(p);
+  EXPECT_EQ(GetLE32(&b[57]), 10) << "alternation bits";
+  EXPECT_EQ(GetLE32(&b[132]), 7) << "plasma-bomb delay";
+  EXPECT_EQ(GetLE32(&b[570]), -1) << "drain counter";
+  player_t back{};
+  P_ReadPlayerRecord(b.data(), back);
+  EXPECT_EQ(back.weaponsides, WS_NUKE | WS_PLASMASPREADER);
+  EXPECT_EQ(back.plasmabombdelay, 7);
+  EXPECT_EQ(back.energydrain, -1);
+  EXPECT_EQ(back.weaponvalues[8], 1234);
+}
+
 // Every byte outside the references, texts and enumerations survives a read
 // and a write, held ranges included.
 TEST_F(PlayerRecord, DecodeThenEncodeKeepsTheBytes) {

@@ -184,6 +184,18 @@ TEST_F(Trace, TheSpecialsSceneFindsTheSecretScrollsAndTurnsTheButtonBack) {
   EXPECT_EQ(buttonlist[0].btimer, 0);
 }
 
+TEST_F(Trace, TheWeaponsSceneFiresAndFallsBack) {
+  const tracescenario_t* scenario = WT_FindScenario("weapons");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // The cannons drain energy; the standard cannon's shells run out and the
+  // torpedoes take over.
+  const player_t& p = players[0];
+  EXPECT_LT(p.energy + p.afterburner, 420);
+  EXPECT_EQ(p.ammo[am_tarnoshell], 0);
+  EXPECT_LT(p.ammo[am_tarnotorp], 40);
+}
+
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
   for (const tracescenario_t& scenario : WT_Scenarios()) {
     const traceresult_t one = Run(scenario, 1);

@@ -28,6 +28,7 @@
 #include "world/p_setup.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
+#include "world/tz_weapons.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ void WT_ResetWorld(const tracescript_t& script) {
   Z_Init();
   P_ClearLevelArrays();
   I_InitInfo(true);
+  TZ_InitWeaponStates();
   MObj_Init();
   P_InitThinkers();
   P_ClearItemRespawnQueue();

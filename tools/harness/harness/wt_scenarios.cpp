@@ -23,6 +23,7 @@
 #include "world/p_plats.h"
 #include "world/p_player.h"
 #include "world/p_radius.h"
+#include "world/p_pspr.h"
 #include "world/p_switch.h"
 
 namespace {
@@ -332,6 +333,45 @@ TMapBuilder LineSpecialsMap() {
   return map;
 }
 
+// The game's projectiles flying into the rooms' walls, the torpedo splitting
+// on its sixth tic; player 0's ship owns every weapon with ammunition, energy
+// and power-ups enough to run each for a while.
+void WeaponsObjects() {
+  for (const char* name : {"MT_TARNOPLASMA", "MT_TARNOPLASMASPREADLEFT", "MT_TARNOPLASMASPREADRIGHT",
+                           "MT_TARNOEPCSHELL", "MT_TARNOSEEKINGMISSILE", "MT_TARNONUKE", "MT_TARNOGRAVITYWAVE"})
+    MissileType(name, 0);
+  const int32_t torpedo = MissileType("MT_TARNOPHASETORPEDO", 0);
+  const int32_t split = ActionState(6, A_PhaseTorpedoSplit, nullptr, mobjinfo[torpedo].SpawnState);
+  mobjinfo[torpedo].SpawnState = split;
+  player_t& p = players[0];
+  for (int32_t& owned : p.weaponowned) owned = 1;
+  for (int32_t& ammo : p.ammo) ammo = 40;
+  p.energy = 400;
+  p.afterburner = 20;
+  p.gravitywavecharge = 3;
+  p.neutronpowerups = 3;
+  p.spreaderpowerups = 6;
+  // The game flow's reborn is not run here: the ship needs its shield to
+  // hold a weapon.
+  p.health = p.mo->health = 100;
+  P_InitWeaponLayers(&p);
+}
+
+// Each slot for 70 tics with the attack held, turning slowly and first
+// drifting about: the change
+// buttons carry the slot (the standard cannon's key steps on to the stronger
+// ones).
+constexpr const char* WEAPONS_SCRIPT = R"(70 0 buttons=5 angleturn=40 forwardmove=10
+70 0 buttons=13 angleturn=-40 forwardmove=-10
+70 0 buttons=21 angleturn=40
+70 0 buttons=29 angleturn=-40
+70 0 buttons=37 angleturn=40
+70 0 buttons=45 angleturn=-40
+70 0 buttons=53 angleturn=40
+70 0 buttons=61 angleturn=-40
+70 0 buttons=13 angleturn=40
+)";
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -342,6 +382,7 @@ const tracescenario_t SCENARIOS[] = {
     {"actions", TwoRoomsMap, ActionsObjects, "200 0 forwardmove=15 angleturn=100\n150 0 sidemove=20\n", 350},
     {"steer", TwoRoomsMap, SteerObjects, "120 0 forwardmove=25 angleturn=250\n230 0 forwardmove=-15 sidemove=20\n", 350},
     {"linespecials", LineSpecialsMap, nullptr, "250 0 forwardmove=25\n", 250},
+    {"weapons", TwoRoomsMap, WeaponsObjects, WEAPONS_SCRIPT, 630},
 };
 
 }  // namespace
