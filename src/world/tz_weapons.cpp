@@ -2,7 +2,7 @@
 
 #include "world/p_player.h"
 
-const weaponinfo_t weaponinfo[9] = {
+weaponinfo_t weaponinfo[9] = {
     {am_noammo}, {am_tarnoshell}, {am_noammo}, {am_tarnomisl}, {am_tarnonuke},
     {am_tarnotorp}, {am_noammo}, {am_tarnoshell}, {am_tarnoshell},
 };

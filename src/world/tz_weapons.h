@@ -10,9 +10,15 @@ constexpr int32_t am_noammo = 5;
 
 struct weaponinfo_t {
   int32_t ammo;  // ammotype_t, or am_noammo
+  // The weapon's states; patch files may change them.
+  int32_t deselectstate = 0;
+  int32_t selectstate = 0;
+  int32_t bobbingstate = 0;
+  int32_t shootingstate = 0;
+  int32_t firingstate = 0;
 };
 // By weapontype_t.
-extern const weaponinfo_t weaponinfo[9];
+extern weaponinfo_t weaponinfo[9];
 
 // Fires the player's plasma bomb when it has one. Nothing yet.
 void TZ_UsePlasmaBomb(player_t* player);
