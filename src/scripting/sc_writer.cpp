@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t kStateRandomSelect = 0x40;
-constexpr int32_t kStateRandomRange = 0x80;
-constexpr int32_t kBrightBit = 0x8000;
 constexpr fixed_t kDefaultPushFactor = 0x4000;
 constexpr fixed_t kUnit = 0x10000;
 
@@ -116,10 +113,10 @@ void FlagLines(TActordefOut& out, const mobjinfo_t& info) {
 
 std::string StateLine(const state_t& state) {
   const std::string sprite = state.sprite >= 0 && state.sprite < numsprites ? DEH_SpriteText(sprnames[state.sprite]) : "";
-  std::string line = sprite + " " + std::string(1, static_cast<char>((state.frame & 0x7FFF) + 65)) + " ";
-  if (state.flags_ex & kStateRandomSelect)
+  std::string line = sprite + " " + std::string(1, static_cast<char>((state.frame & FF_FRAMEMASK) + 65)) + " ";
+  if (state.flags_ex & MF_EX_STATE_RANDOM_SELECT)
     line += "RANDOMSELECT(" + IntToText(state.tics) + "," + IntToText(state.tics2) + ")";
-  else if (state.flags_ex & kStateRandomRange)
+  else if (state.flags_ex & MF_EX_STATE_RANDOM_RANGE)
     line += "RANDOMRANGE(" + IntToText(state.tics) + "," + IntToText(state.tics2) + ")";
   else
     line += IntToText(state.tics);
@@ -129,7 +126,7 @@ std::string StateLine(const state_t& state) {
     line += " " + action;
     if (state.params != nullptr) line += " " + state.params->SourceText();
   }
-  if (state.frame & kBrightBit) line += " BRIGHT";
+  if (state.frame & FF_FULLBRIGHT) line += " BRIGHT";
   return line;
 }
 

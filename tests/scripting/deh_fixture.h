@@ -53,6 +53,7 @@ class DehFixture : public ::testing::Test {
     DEH_ParseText(text);
     return print.Text();
   }
+  static void ParseTextOrFail(const std::string& text) { EXPECT_EQ(Parse(text), "") << text; }
   int32_t n_ = 0;
   int32_t t_ = 0;
 };
