@@ -131,7 +131,7 @@ std::string StateLine(const state_t& state) {
 }
 
 // Where the state after the last written one goes: a terminator, or "" to
-// write it next.
+// write it next. A next state outside the table ends the sequence too.
 std::string Terminator(const mobjinfo_t& info, const char* label, const std::vector<int32_t>& visited,
                        int32_t next) {
   if (next == 0 || next >= numstates) return "Stop";
