@@ -41,6 +41,7 @@
 #include "resources/w_autoload.h"
 #include "resources/w_wad.h"
 #include "scripting/deh_main.h"
+#include "scripting/deh_writer.h"
 #include "scripting/ps_main.h"
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_sndinfo.h"
@@ -166,11 +167,11 @@ void StartDefinitions() {
   D_SetProgress(39);
   Step("TZ_InitWeaponStates: Initializing tarno weapons.\r\n", TZ_InitWeaponStates);
   D_SetProgress(40);
+  DEH_VersionHook = D_VersionString;
+  DEH_BuildHook = D_BuildString;
   Step("DEH_Init: Initializing dehacked subsystem.\r\n", DEH_Init);
-  if (!M_FindParam("-internalgamedef")) {
-    if (W_CheckNumForName("GAMEDEF") >= 0) DEH_ParseLumpName("GAMEDEF");
-    else ConsolePrint("DEH_ParseLumpName(): GAMEDEF lump not found, using defaults.\r\n");
-  }
+  if (!M_FindParam("-internalgamedef") && !DEH_ParseLumpName("GAMEDEF"))
+    I_Warning("DEH_ParseLumpName(): GAMEDEF lump not found, using defaults.\r\n");
   D_SetProgress(41);
   Step("SC_Init: Initializing script engine.\r\n", SC_Init);
   D_SetProgress(42);
@@ -181,10 +182,8 @@ void StartDefinitions() {
   if (!M_FindParam("-noactordef"))
     Step("SC_ParseActordefLumps: Parsing ACTORDEF lumps.\r\n", SC_ParseActordefLumps);
   D_SetProgress(46);
-  if (!M_FindParam("-nowaddehacked")) {
-    if (W_CheckNumForName("DEHACKED") >= 0) DEH_ParseLumpName("DEHACKED");
-    else ConsolePrint("DEH_ParseLumpName: DEHACKED lump not found.\r\n");
-  }
+  if (!M_FindParam("-nowaddehacked") && !DEH_ParseLumpName("DEHACKED"))
+    ConsolePrint("DEH_ParseLumpName: DEHACKED lump not found.\r\n");
   D_AddPatchFilesFromParm("-deh");
   D_AddPatchFilesFromParm("-bex");
   Step("Info_CheckStates: Check states tables\r\n", Info_CheckStates);

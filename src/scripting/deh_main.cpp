@@ -14,11 +14,8 @@ void DEH_Init() {
   deh_initialized = true;
   DEH_InitTables();
   DEH_InitStrings();
+  DEH_RegisterCommands();
 }
-
-// Loading lumps and files comes with its own unit; nothing is read yet.
-bool DEH_ParseLumpName(std::string_view) { return false; }
-bool DEH_ParseFile(std::string_view) { return false; }
 
 void DEH_ShutDown() {
   if (!deh_initialized) return;
@@ -70,12 +67,25 @@ void DEH_Parse(const TDStringList& lines) {
     SplitAtChar(parse.line, word, rest, ' ');
     if (word == "THING" || word == "NEWTHING") DEH_ParseThing(parse, word, rest);
     else if (word == "FRAME" || word == "STATE") DEH_ParseFrame(parse, word, rest);
+    else if (word == "TEXT") DEH_ParseTextBlock(parse, rest);
     else if (word == "POINTER") DEH_ParsePointer(parse, rest);
+    else if (word == "SOUND") DEH_ParseSound(parse, rest);
+    else if (word == "AMMO") DEH_ParseAmmo(parse, rest);
+    else if (word == "WEAPON") DEH_ParseWeapon(parse, rest);
+    else if (word == "SPRITE") DEH_ParseSprite(parse);
+    else if (word == "CHEAT") continue;  // no cheat can be changed; its lines read as headers
+    else if (word == "MISC") DEH_ParseMisc(parse);
+    else if (word == "[PARS]" || word == "PARS") DEH_ParsePars(parse);
+    else if (word == "[STRINGS]" || word == "STRINGS") DEH_ParseStrings(parse);
     else if (word == "[CODEPTR]" || word == "CODEPTR") DEH_ParseCodePtr(parse);
+    else if (word == "[PLAYER]" || word == "PLAYER") DEH_ParsePlayer(parse);
+    else if (word == "[MUSIC]" || word == "MUSIC") DEH_ParseMusic(parse);
+    else if (word == "[SOUND]" || word == "[SOUNDS]") DEH_ParseSoundNames(parse);
     else if (word == "SUBMITNEWSTATES" || word == "SUBMITNEWFRAMES") parse.Submit();
   }
   DEH_CheckStateFields();
 }
+
 
 void DEH_ParseText(std::string_view text) {
   TDStringList lines;

@@ -17,13 +17,19 @@ class TDStringList;
 constexpr int32_t NUMSTARTUPTEXTS = 5;
 extern std::array<std::string, NUMSTARTUPTEXTS> DEH_StartUpTexts;
 
-// Builds the name tables and the string table once.
+// Builds the name tables and the string table once, and registers the
+// patch console commands.
 void DEH_Init();
+// Parses the lump as a patch; nothing for a negative number.
+void DEH_ParseLumpNum(int32_t lump);
 // Parses the lump of that name as a patch; false when there is none.
 bool DEH_ParseLumpName(std::string_view name);
-// Parses the file as a patch; false when it cannot be read.
-bool DEH_ParseFile(std::string_view name);
+// Finds the file (name.deh, then name.bex without a dot; on disk or in an
+// archive, in the folder DEHACKED first) and parses it; warns when none is.
+void DEH_ParseFile(std::string_view name);
 void DEH_ShutDown();
+// The patch console commands.
+void DEH_RegisterCommands();
 
 // The next line that is no comment (and, skipping blanks, not empty),
 // upper-cased; false at the end of the list.
@@ -51,6 +57,38 @@ struct TDehParse {
   // Ends a block at an unknown key: the line is read again as a header.
   void Reexamine() { reexamine = true; }
 };
+
+// The comparison key of a text: upper-cased, letters and digits only.
+std::string DEH_TextKey(std::string_view text);
+// Patch text to a shown text: "\N" a line break, "\R" nothing, LF CR LF.
+std::string DEH_UnescapeText(std::string_view text);
+// The inverse: CR dropped, LF written as "\n".
+std::string DEH_EscapeText(std::string_view text);
+// A packed sprite word as its four characters.
+std::string DEH_SpriteText(uint32_t word);
+
+// A [PLAYER] key and its setting, in the order the writer writes them.
+struct TDehSetting {
+  const char* name;
+  int32_t* value;
+};
+constexpr int32_t DEH_NUMPLAYERSETTINGS = 10;
+extern const std::array<TDehSetting, DEH_NUMPLAYERSETTINGS> deh_playersettings;
+// The MISC setting of a deh_miscfields index; nil outside the list.
+int32_t* DEH_MiscSetting(int32_t index);
+
+// The sections of sounds, ammunition, weapons, sprites, texts and settings.
+void DEH_ParseSound(TDehParse& parse, std::string_view rest);
+void DEH_ParseAmmo(TDehParse& parse, std::string_view rest);
+void DEH_ParseWeapon(TDehParse& parse, std::string_view rest);
+void DEH_ParseSprite(TDehParse& parse);
+void DEH_ParseTextBlock(TDehParse& parse, std::string_view rest);
+void DEH_ParseMisc(TDehParse& parse);
+void DEH_ParsePars(TDehParse& parse);
+void DEH_ParseStrings(TDehParse& parse);
+void DEH_ParsePlayer(TDehParse& parse);
+void DEH_ParseMusic(TDehParse& parse);
+void DEH_ParseSoundNames(TDehParse& parse);
 
 // The sections of object types and states.
 void DEH_ParseThing(TDehParse& parse, std::string_view word, std::string_view rest);

@@ -20,7 +20,7 @@ float SingleOf(long double x) {
 
 }  // namespace
 
-TCustomParamList::TCustomParamList(std::string_view text) {
+TCustomParamList::TCustomParamList(std::string_view text) : sourcetext_(text) {
   const auto pieces = SC_SplitParams(text);
   for (int32_t i = 0; i < pieces->Count(); i++) {
     const std::string piece = TrimText(pieces->Get(i));

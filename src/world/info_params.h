@@ -24,6 +24,8 @@ class TCustomParamList {
   TCustomParamList& operator=(const TCustomParamList&) = delete;
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // The text the list was built from, as written.
+  const std::string& SourceText() const { return sourcetext_; }
   // The object the next reads evaluate for; P_SetMobjState sets it.
   mobj_t* Actor() const { return actor_; }
   void SetActor(mobj_t* actor) { actor_ = actor; }
@@ -55,6 +57,7 @@ class TCustomParamList {
   void AddConstant(std::string_view text);
   bool Valid(int32_t index) const { return index >= 0 && index < Count(); }
   std::vector<entry_t> items_;
+  std::string sourcetext_;
 
  private:
   mobj_t* actor_ = nullptr;

@@ -16,6 +16,15 @@ int32_t p_maxbonusarmor;
 int32_t p_gravitywavecharge;
 int32_t p_playermaxenergy;
 int32_t p_playermaxplasmabombs;
+int32_t p_megaspherehealth;
+int32_t p_healthbonus;
+int32_t p_greenarmorclass;
+int32_t p_bluearmorclass;
+int32_t p_bfgcells;
+int32_t p_playermaxarmor;
+int32_t p_playermaxshield;
+int32_t p_playerreserveenergy;
+int32_t p_gravitywaveenergy;
 
 void P_ResetPatchValues() {
   static const int32_t startpars[3][9] = {
@@ -36,6 +45,12 @@ void P_ResetPatchValues() {
   p_gravitywavecharge = 15;
   p_playermaxenergy = 100;
   p_playermaxplasmabombs = 99;
+  p_megaspherehealth = p_playermaxarmor = p_playermaxshield = 200;
+  p_healthbonus = p_greenarmorclass = 1;
+  p_bluearmorclass = 2;
+  p_bfgcells = 40;
+  p_playerreserveenergy = 3;
+  p_gravitywaveenergy = 30;
 }
 
 namespace {

@@ -22,6 +22,18 @@ extern int32_t p_maxbonusarmor;
 extern int32_t p_gravitywavecharge;
 extern int32_t p_playermaxenergy;
 extern int32_t p_playermaxplasmabombs;
+// Values only patch files read and write so far: the megasphere's health,
+// a health bonus, the armour classes, the BFG's cells a shot, and the ship's
+// most armour and shield, reserve energy and the gravity wave's energy.
+extern int32_t p_megaspherehealth;
+extern int32_t p_healthbonus;
+extern int32_t p_greenarmorclass;
+extern int32_t p_bluearmorclass;
+extern int32_t p_bfgcells;
+extern int32_t p_playermaxarmor;
+extern int32_t p_playermaxshield;
+extern int32_t p_playerreserveenergy;
+extern int32_t p_gravitywaveenergy;
 // Par times in seconds by episode 1..3 and map 1..9.
 extern int32_t pars[3][9];
 

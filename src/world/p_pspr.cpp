@@ -91,7 +91,7 @@ void P_InitWeaponLayers(player_t* player) {
 
 void P_RaiseNewWeapon(player_t* player) {
   if (player->pendingweapon == wp_nochange) player->pendingweapon = player->readyweapon;
-  const int32_t state = weaponinfo[player->pendingweapon].upstate;
+  const int32_t state = weaponinfo[player->pendingweapon].deselectstate;
   player->pendingweapon = wp_nochange;
   player->psprites[ps_weapon].sy = WEAPONBOTTOM;
   P_SetPsprite(player, ps_weapon, state);
@@ -100,19 +100,19 @@ void P_RaiseNewWeapon(player_t* player) {
 bool P_EnsureAmmo(player_t* player) {
   if (HasAmmoFor(player, player->readyweapon)) return true;
   player->pendingweapon = Fallback(player);
-  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].downstate);
+  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].selectstate);
   return false;
 }
 
 void P_FireWeaponInHand(player_t* player) {
   if (!P_EnsureAmmo(player)) return;
   P_SetMobjState(player->mo, S_PLAY_ATK1);
-  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].atkstate);
+  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].shootingstate);
   P_NoiseAlert(player->mo, player->mo);
 }
 
 void P_LowerWeapon(player_t* player) {
-  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].downstate);
+  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].selectstate);
 }
 
 void P_RunWeaponLayers(player_t* player) {

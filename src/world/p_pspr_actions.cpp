@@ -44,7 +44,7 @@ angle_t Jitter(int32_t shift) {
 }
 
 void SetFlash(player_t* player, int32_t offset) {
-  P_SetPsprite(player, ps_flash, weaponinfo[player->readyweapon].flashstate + offset);
+  P_SetPsprite(player, ps_flash, weaponinfo[player->readyweapon].firingstate + offset);
 }
 
 // The start every hitscan gun shares: its sound, the shooting frame, the
@@ -70,7 +70,7 @@ void A_WeaponReady(mobj_t* mo, player_t* player, pspdef_t* psp) {
   if (!player) return;
   if (mo->state == S_PLAY_ATK1 || mo->state == S_PLAY_ATK2) P_SetMobjState(mo, S_PLAY);
   if (player->pendingweapon != wp_nochange || player->health <= 0) {
-    P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].downstate);
+    P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].selectstate);
     return;
   }
   if (player->cmd.buttons & BT_ATTACK) {
@@ -124,7 +124,7 @@ void A_Raise(mobj_t*, player_t* player, pspdef_t* psp) {
   psp->sy -= RAISESPEED;
   if (psp->sy > WEAPONTOP) return;
   psp->sy = WEAPONTOP;
-  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].readystate);
+  P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].bobbingstate);
 }
 
 void A_GunFlash(mobj_t* mo, player_t* player, pspdef_t*) {
@@ -134,7 +134,7 @@ void A_GunFlash(mobj_t* mo, player_t* player, pspdef_t*) {
 }
 
 void A_RaiseTarnoWeapon(mobj_t*, player_t* player, pspdef_t*) {
-  if (player) P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].readystate);
+  if (player) P_SetPsprite(player, ps_weapon, weaponinfo[player->readyweapon].bobbingstate);
 }
 
 void A_LowerTarnoWeapon(mobj_t*, player_t* player, pspdef_t*) {

@@ -88,7 +88,7 @@ void Fire(player_t* player, int32_t& cache, const char* type, int32_t side, int3
 
 void Flash(player_t* player) {
   const int32_t offset = P_Random() & 1;
-  P_SetPsprite(player, ps_flash, weaponinfo[player->readyweapon].flashstate + offset);
+  P_SetPsprite(player, ps_flash, weaponinfo[player->readyweapon].firingstate + offset);
 }
 
 // Fires on the side the bit names and flips it: set is left.
@@ -158,26 +158,26 @@ void TZ_InitWeaponStates() {
   for (int32_t slot = 0; slot < NUMWEAPONS; slot++) {
     weaponinfo_t& info = weaponinfo[slot];
     const int32_t flashtics = slot == wp_neutroncannons || slot == wp_plasmaspreader ? 3 : 5;
-    info.upstate = TZ_NewWeaponState(1, A_RaiseTarnoWeapon);
-    info.downstate = TZ_NewWeaponState(1, A_LowerTarnoWeapon);
-    info.readystate = TZ_NewWeaponState(1, A_WeaponReady);
-    info.flashstate = TZ_NewWeaponState(flashtics, A_Light1);
-    states[info.flashstate].nextstate = S_LIGHTDONE;
+    info.deselectstate = TZ_NewWeaponState(1, A_RaiseTarnoWeapon);
+    info.selectstate = TZ_NewWeaponState(1, A_LowerTarnoWeapon);
+    info.bobbingstate = TZ_NewWeaponState(1, A_WeaponReady);
+    info.firingstate = TZ_NewWeaponState(flashtics, A_Light1);
+    states[info.firingstate].nextstate = S_LIGHTDONE;
     int32_t previous = -1;
     for (int32_t i = 0; i <= attacks[slot].count; i++) {
       const bool refire = i == attacks[slot].count;
       const int32_t n = refire ? TZ_NewWeaponState(info.refiredelay, A_ReFire)
                                : TZ_NewWeaponState(1, attacks[slot].action[i]);
-      if (previous < 0) info.atkstate = n;
+      if (previous < 0) info.shootingstate = n;
       else states[previous].nextstate = static_cast<uint16_t>(n);
       previous = n;
     }
-    states[previous].nextstate = static_cast<uint16_t>(info.readystate);
+    states[previous].nextstate = static_cast<uint16_t>(info.bobbingstate);
   }
 }
 
 void TZ_ForgetWeaponStates() {
-  for (weaponinfo_t& info : weaponinfo) info.upstate = info.downstate = info.readystate = info.atkstate = info.flashstate = 0;
+  for (weaponinfo_t& info : weaponinfo) info.deselectstate = info.selectstate = info.bobbingstate = info.shootingstate = info.firingstate = 0;
   numweaponstates = 0;
   firstweaponstate = -1;
 }

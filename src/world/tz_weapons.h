@@ -18,11 +18,13 @@ constexpr int32_t am_noammo = 5;
 
 struct weaponinfo_t {
   int32_t ammo;  // ammotype_t, or am_noammo
-  int32_t upstate;
-  int32_t downstate;
-  int32_t readystate;
-  int32_t atkstate;
-  int32_t flashstate;
+  // The states by their patch names: the weapon comes up through its
+  // "Deselect frame" and goes down through its "Select frame".
+  int32_t deselectstate;  // up
+  int32_t selectstate;    // down
+  int32_t bobbingstate;   // ready
+  int32_t shootingstate;  // attack
+  int32_t firingstate;    // flash
   int32_t refiredelay;      // tics
   int32_t fastrefiredelay;  // tics, with "g_fastweaponrefire"
   const char* message;      // shown when chosen

@@ -9,6 +9,7 @@ namespace {
 const std::string MISSINGDATA =
     "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
     "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
+const std::string NOGAMEDEF = "I_Warning: DEH_ParseLumpName(): GAMEDEF lump not found, using defaults.\r\n";
 // A data file without player-colour extensions, title music or a disk
 // picture, once the renderer has started, the title loop has asked for its
 // music and a frame has shown the disk.
@@ -49,7 +50,7 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("CD-ROM Version"), std::string::npos) << run.out;
 
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + RENDERERWARNINGS);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
   // mirror_stdout is on by default: the console's log holds the start-up too.
   // The command line is read inside the start-up, so its echo is kept too.
@@ -103,7 +104,7 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
   const size_t first = run.out.find("Extra.wad (97 lumps)");
   EXPECT_EQ(run.out.find("Extra.wad (97 lumps)", first + 1), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + RENDERERWARNINGS);
 }
 
 TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
@@ -115,7 +116,7 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
                           "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + RENDERERWARNINGS);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + RENDERERWARNINGS);
 }
 
 // WADs inside an archive given with -pakfile alone still reach the lump
@@ -256,6 +257,29 @@ TEST_F(MoxProcessTest, AnUnnamedWadOfTheFolderIsTheLastResort) {
   ExpectInOrder(run.out, {"I_Warning: Thinkers not initialized.\r\n", "W_Init: Init WADfiles.\r\n",
                           "I_Warning: Loading unspecified wad file: found.wad\r\n", "V_Init: ", "Load time: ",
                           ENGINESHUTDOWN});
+}
+
+// GAMEDEF, then DEHACKED, then the files after -deh up to the next switch;
+// each sets a start-up text, printed once all patches are read.
+TEST_F(MoxProcessTest, PatchesLoadInTheirOrder) {
+  TWadWriter wad;
+  wad.AddString("GAMEDEF", "[STRINGS]\nSTARTUP0 = from gamedef\nSTARTUP2 = lost\n");
+  wad.AddString("DEHACKED", "[STRINGS]\nSTARTUP1 = from dehacked\n");
+  PaletteWad("p.wad", &wad);
+  std::ofstream(dir_.File("a.deh")) << "[STRINGS]\nSTARTUP2 = from a\n";
+  std::ofstream(dir_.File("b.deh")) << "[STRINGS]\nSTARTUP3 = from b\n";
+  const TRun run = RunUntilLoaded("-file p.wad -deh a.deh b.deh -turbo 50");
+  EXPECT_EQ(run.code, 0) << run.out;
+  ExpectInOrder(run.out, {"DEH_Init: ", "SC_Init: ", " parsing file " + dir_.File("a.deh") + "\r\n",
+                          " parsing file " + dir_.File("b.deh") + "\r\n",
+                          "Info_CheckStates: ", "FROM GAMEDEF\r\nFROM DEHACKED\r\nFROM A\r\nFROM B\r\n", "Load time: "});
+  for (const char* absent : {"DEH_ParseLumpName", "DEH_ParseFile()", "LOST"})
+    EXPECT_EQ(run.out.find(absent), std::string::npos) << absent;
+
+  const TRun skipped = RunUntilLoaded("-file p.wad -internalgamedef -nowaddehacked");
+  EXPECT_EQ(skipped.code, 0) << skipped.out;
+  for (const char* absent : {"FROM GAMEDEF", "FROM DEHACKED", "DEH_ParseLumpName"})
+    EXPECT_EQ(skipped.out.find(absent), std::string::npos) << absent;
 }
 
 TEST_F(MoxProcessTest, ResponseFileWordsJoinTheCommandLine) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "deh_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -18,35 +20,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Warned(const std::string& message) { return "I_Warning: " + message + "\r\n"; }
-
-class DehParseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    devparm = false;
-    S_InitSfxTable();
-    Info_ShutDown();
-    I_InitInfo(true);
-    DEH_ShutDown();
-    DEH_Init();
-    n_ = numstates;
-    t_ = nummobjtypes;
-  }
-  void TearDown() override {
-    DEH_ShutDown();
-    Info_ShutDown();
-    S_InitSfxTable();
-    devparm = false;
-  }
-  // What the parse printed.
-  static std::string Parse(const std::string& text) {
-    TCapturePrint print;
-    DEH_ParseText(text);
-    return print.Text();
-  }
-  int32_t n_ = 0;
-  int32_t t_ = 0;
-};
+using DehParseTest = DehFixture;
 
 TEST_F(DehParseTest, CommentsAndBlankTextsChangeNothing) {
   for (const char* text : {"", "\r\n\r\n", "# THING 1\r\n// FRAME 1\r\n   \r\n", "  # x\n\t// y"}) {

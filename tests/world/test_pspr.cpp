@@ -80,7 +80,7 @@ TEST_F(TWeaponTest, RaiseAndLowerMoveTwelveUnitsATic) {
   }
   EXPECT_EQ(tics, 8);  // 96 units in eight steps
   EXPECT_EQ(player->psprites[ps_weapon].sy, WEAPONTOP);
-  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[0].readystate]);
+  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[0].bobbingstate]);
 
   const int32_t lower = NewState(1, 0, A_Lower);
   states[lower].nextstate = static_cast<uint16_t>(lower);
@@ -104,7 +104,7 @@ TEST_F(TWeaponTest, RaiseAndLowerMoveTwelveUnitsATic) {
     if (c.raised) {
       EXPECT_EQ(player->readyweapon, wp_nuke);
       EXPECT_EQ(player->pendingweapon, wp_nochange);
-      EXPECT_EQ(psp.state, &states[weaponinfo[wp_nuke].readystate]);
+      EXPECT_EQ(psp.state, &states[weaponinfo[wp_nuke].bobbingstate]);
     }
     if (!c.off && !c.raised) {
       EXPECT_EQ(psp.state, &states[lower]);
@@ -116,7 +116,7 @@ TEST_F(TWeaponTest, RaiseAndLowerMoveTwelveUnitsATic) {
 TEST_F(TWeaponTest, GameWeaponsComeUpAtOnceAndGoDownOnDeath) {
   player->readyweapon = wp_phasetorpedoes;
   P_InitWeaponLayers(player);
-  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[wp_phasetorpedoes].readystate]);
+  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[wp_phasetorpedoes].bobbingstate]);
   EXPECT_EQ(player->psprites[ps_flash].state, nullptr);
   EXPECT_EQ(player->pendingweapon, wp_nochange);
   EXPECT_EQ(player->psprites[ps_weapon].sy, WEAPONTOP);  // bobbing, already ready
@@ -124,9 +124,9 @@ TEST_F(TWeaponTest, GameWeaponsComeUpAtOnceAndGoDownOnDeath) {
   player->playerstate = PST_DEAD;
   player->health = 0;
   P_LowerWeapon(player);
-  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[wp_phasetorpedoes].downstate]);
+  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[wp_phasetorpedoes].selectstate]);
   P_RunWeaponLayers(player);
-  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[wp_phasetorpedoes].downstate]);
+  EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[wp_phasetorpedoes].selectstate]);
   player->playerstate = PST_LIVE;
   P_RunWeaponLayers(player);
   EXPECT_EQ(player->psprites[ps_weapon].state, nullptr);
@@ -136,7 +136,7 @@ TEST_F(TWeaponTest, ReadyWeaponBobs) {
   leveltime = 16;
   player->bob = 8 * U;
   player->readyweapon = wp_neutroncannons;
-  P_SetPsprite(player, ps_weapon, weaponinfo[0].readystate);
+  P_SetPsprite(player, ps_weapon, weaponinfo[0].bobbingstate);
   EXPECT_EQ(player->psprites[ps_weapon].sx, 65336);
   EXPECT_EQ(player->psprites[ps_weapon].sy, 2621432);
 }
@@ -152,17 +152,17 @@ TEST_F(TWeaponTest, HeldAttackRefiresOnlyWeaponsThatAllowIt) {
     player->ammo[am_tarnonuke] = player->ammo[am_tarnotorp] = 5;
     player->cmd.buttons = BT_ATTACK;
     player->attackdown = 1;
-    P_SetPsprite(player, ps_weapon, weaponinfo[c.weapon].readystate);
+    P_SetPsprite(player, ps_weapon, weaponinfo[c.weapon].bobbingstate);
     const state_t* after = player->psprites[ps_weapon].state;
-    EXPECT_EQ(after != &states[weaponinfo[c.weapon].readystate], c.fires);
+    EXPECT_EQ(after != &states[weaponinfo[c.weapon].bobbingstate], c.fires);
     // Released, then pressed: every weapon fires.
     player->cmd.buttons = 0;
-    P_SetPsprite(player, ps_weapon, weaponinfo[c.weapon].readystate);
+    P_SetPsprite(player, ps_weapon, weaponinfo[c.weapon].bobbingstate);
     EXPECT_EQ(player->attackdown, 0);
     player->cmd.buttons = BT_ATTACK;
     leveltime += 100;
-    P_SetPsprite(player, ps_weapon, weaponinfo[c.weapon].readystate);
-    EXPECT_NE(player->psprites[ps_weapon].state, &states[weaponinfo[c.weapon].readystate]);
+    P_SetPsprite(player, ps_weapon, weaponinfo[c.weapon].bobbingstate);
+    EXPECT_NE(player->psprites[ps_weapon].state, &states[weaponinfo[c.weapon].bobbingstate]);
     EXPECT_EQ(mo->state, S_PLAY_ATK1);
   }
 }
@@ -210,7 +210,7 @@ TEST_F(TWeaponTest, EnsureAmmoFallsBackToAWeaponThatCanFire) {
     // The game's weapons go down and the fallback comes up within the call.
     EXPECT_EQ(player->pendingweapon, wp_nochange);
     EXPECT_EQ(int(player->readyweapon), int(c.enough ? c.inhand : c.pending));
-    if (!c.enough) EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[c.pending].readystate]);
+    if (!c.enough) EXPECT_EQ(player->psprites[ps_weapon].state, &states[weaponinfo[c.pending].bobbingstate]);
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(TInheritedWeaponTest, GunsUseTheirAmmunitionAndLight) {
   A_FirePistol(mo, player, &player->psprites[ps_weapon]);
   EXPECT_EQ(player->ammo[am_tarnoshell], 9);
   EXPECT_EQ(mo->state, S_PLAY_ATK2);
-  EXPECT_EQ(player->psprites[ps_flash].state, &states[weaponinfo[wp_standardepc].flashstate]);
+  EXPECT_EQ(player->psprites[ps_flash].state, &states[weaponinfo[wp_standardepc].firingstate]);
   A_FireShotgun2(mo, player, &player->psprites[ps_weapon]);
   EXPECT_EQ(player->ammo[am_tarnoshell], 7);
   player->ammo[am_tarnoshell] = 0;

@@ -14,7 +14,7 @@ namespace {
 using shots_t = std::vector<shot_t>;
 
 TEST_F(TWeaponTest, WeaponStatesAreAppendedSlotBySlot) {
-  EXPECT_EQ(weaponinfo[0].upstate, NUMSTATES);
+  EXPECT_EQ(weaponinfo[0].deselectstate, NUMSTATES);
   const struct {
     int32_t slot;
     int32_t up;
@@ -25,32 +25,32 @@ TEST_F(TWeaponTest, WeaponStatesAreAppendedSlotBySlot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const weaponinfo_t& w = weaponinfo[c.slot];
-    EXPECT_EQ(w.upstate, c.up);
-    EXPECT_EQ(w.downstate, c.up + 1);
-    EXPECT_EQ(w.readystate, c.up + 2);
-    EXPECT_EQ(w.flashstate, c.up + 3);
-    EXPECT_EQ(w.atkstate, c.up + 4);
-    EXPECT_EQ(states[w.upstate].action, A_RaiseTarnoWeapon);
-    EXPECT_EQ(states[w.downstate].action, A_LowerTarnoWeapon);
-    EXPECT_EQ(states[w.readystate].action, A_WeaponReady);
-    EXPECT_EQ(states[w.flashstate].action, A_Light1);
-    EXPECT_EQ(states[w.flashstate].tics, c.flashtics);
-    EXPECT_EQ(states[w.flashstate].nextstate, S_LIGHTDONE);
-    for (int32_t n = w.upstate; n <= w.readystate; n++) EXPECT_EQ(states[n].nextstate, n);
+    EXPECT_EQ(w.deselectstate, c.up);
+    EXPECT_EQ(w.selectstate, c.up + 1);
+    EXPECT_EQ(w.bobbingstate, c.up + 2);
+    EXPECT_EQ(w.firingstate, c.up + 3);
+    EXPECT_EQ(w.shootingstate, c.up + 4);
+    EXPECT_EQ(states[w.deselectstate].action, A_RaiseTarnoWeapon);
+    EXPECT_EQ(states[w.selectstate].action, A_LowerTarnoWeapon);
+    EXPECT_EQ(states[w.bobbingstate].action, A_WeaponReady);
+    EXPECT_EQ(states[w.firingstate].action, A_Light1);
+    EXPECT_EQ(states[w.firingstate].tics, c.flashtics);
+    EXPECT_EQ(states[w.firingstate].nextstate, S_LIGHTDONE);
+    for (int32_t n = w.deselectstate; n <= w.bobbingstate; n++) EXPECT_EQ(states[n].nextstate, n);
     for (int32_t i = 0; i < c.attacks; i++) {
-      EXPECT_EQ(states[w.atkstate + i].tics, 1);
-      EXPECT_EQ(states[w.atkstate + i].nextstate, w.atkstate + i + 1);
+      EXPECT_EQ(states[w.shootingstate + i].tics, 1);
+      EXPECT_EQ(states[w.shootingstate + i].nextstate, w.shootingstate + i + 1);
     }
-    const state_t& refire = states[w.atkstate + c.attacks];
+    const state_t& refire = states[w.shootingstate + c.attacks];
     EXPECT_EQ(refire.action, A_ReFire);
     EXPECT_EQ(refire.tics, w.refiredelay);
-    EXPECT_EQ(refire.nextstate, w.readystate);
-    for (int32_t n = w.upstate; n <= w.atkstate + c.attacks; n++) {
+    EXPECT_EQ(refire.nextstate, w.bobbingstate);
+    for (int32_t n = w.deselectstate; n <= w.shootingstate + c.attacks; n++) {
       EXPECT_EQ(states[n].sprite, 144);
       EXPECT_EQ(states[n].frame, 0);
     }
   }
-  EXPECT_EQ(weaponinfo[8].atkstate + 2, 1098);
+  EXPECT_EQ(weaponinfo[8].shootingstate + 2, 1098);
   EXPECT_EQ(states[1096].action, A_FireTarnoSuperEPC1);
   EXPECT_EQ(states[1097].action, A_FireTarnoSuperEPC2);
   EXPECT_EQ(TZ_WeaponStateName(1042), "S_TARNOWEAPONINFO0");
@@ -82,7 +82,7 @@ TEST_F(TWeaponTest, HeldAttackFiresOnceEveryRefireDelay) {
     leveltime += 100;
     const int32_t start = leveltime;
     player->cmd.buttons = BT_ATTACK;
-    P_SetPsprite(player, ps_weapon, weaponinfo[0].readystate);
+    P_SetPsprite(player, ps_weapon, weaponinfo[0].bobbingstate);
     std::vector<int32_t> times;
     size_t fired = 0;
     for (int32_t tic = 0; tic < 12; tic++) {
@@ -241,7 +241,7 @@ TEST_F(TWeaponTest, FireActionsShootTheirPatterns) {
     if (!c.flash) {
       EXPECT_EQ(flash, nullptr);
     } else {
-      const int32_t first = weaponinfo[c.weapon].flashstate;
+      const int32_t first = weaponinfo[c.weapon].firingstate;
       ASSERT_NE(flash, nullptr);
       EXPECT_TRUE(flash == &states[first] || flash == &states[first + 1]);
     }

@@ -1,0 +1,25 @@
+# A player types a patch print command into the console (a short synonym,
+# one key a second): every action name is printed into the console and the
+# standard-output log. The window must show the program's own last frame,
+# except the input line's cursor cell.
+person_start -warp 1 1 -norender -autoscreenshot
+sleep 4
+xdotool key grave
+sleep 1
+for key in b e x underscore s h o w a c t i o n s Return; do
+  xdotool key "$key"
+  sleep 1
+done
+sleep 1
+import -window root screen.png
+person_stop
+
+log=DATA/LOGS/Mox_stdout.txt
+grep -q "^A_NULL" "$log" && grep -q "^A_CHANGESPRITEFLIP" "$log" || {
+  grep -n -B1 -i "unknown" "$log" | tail -n 5
+  echo "person: the actions were not printed"
+  exit 1
+}
+newest=$(find DATA/SCREENSHOTS/PNG -name '*.png' | sort | tail -n 1)
+[ -n "$newest" ] || { echo "person: no screenshot was taken"; exit 1; }
+"$PERSON_TOOLS/person_pngdiff" screen.png "$newest" 8 196 40 11
