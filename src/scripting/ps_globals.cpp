@@ -9,6 +9,7 @@
 #include "Base/m_fixed.h"
 #include "Base/m_numtext.h"
 #include "Base/m_strings.h"
+#include "world/p_saveblocks.h"
 #include "world/p_scriptvars.h"
 
 std::unique_ptr<TGlobalVariablesList> MapVariables;
@@ -330,6 +331,39 @@ const scriptvarprovider_t kGlobalsProvider = {
     [](std::string_view n, float v) { WorldVariables->SetFloat(n, v); },
 };
 
+// The savegame block: each store's size, then its bytes, map before world.
+void WriteVariables(TSaveWriter& out) {
+  for (const TGlobalVariablesList* list : {MapVariables.get(), WorldVariables.get()}) {
+    std::vector<uint8_t> block(static_cast<size_t>(list->StructureSize()));
+    list->SaveToBuffer(block.data());
+    out.Put32(static_cast<int32_t>(block.size()));
+    out.PutBytes(block.data(), block.size());
+  }
+}
+
+// One store from its stored size; false for a size past the file or a
+// damaged block.
+bool ReadStore(TSaveReader& in, TGlobalVariablesList& list) {
+  const int32_t size = in.Get32();
+  if (size < 0 || static_cast<size_t>(size) > in.Left()) {
+    in.Skip(in.Left() + 1);
+    return false;
+  }
+  std::vector<uint8_t> block(static_cast<size_t>(size));
+  in.GetBytes(block.data(), block.size());
+  return list.LoadFromBuffer(block.data(), size) >= 0;
+}
+
+void ReadVariables(TSaveReader& in, int32_t) {
+  ReadStore(in, *MapVariables);
+  ReadStore(in, *WorldVariables);
+}
+
+bool CheckVariables(TSaveReader& in, int32_t, const std::string&) {
+  TGlobalVariablesList scratch;
+  return ReadStore(in, scratch) && ReadStore(in, scratch);
+}
+
 }  // namespace
 
 void PS_InitGlobals() {
@@ -338,6 +372,7 @@ void PS_InitGlobals() {
   WorldVariables = std::make_unique<TGlobalVariablesList>();
   SavedProvider = P_ScriptVarProvider;
   P_ScriptVarProvider = kGlobalsProvider;
+  P_SetSaveBlock(SB_SCRIPTVARIABLES, WriteVariables, ReadVariables, CheckVariables);
   // The commands outlive a shut-down; they find no store then.
   if (C_CmdExists("getworldvar")) return;
   C_AddCmd("getworldvar", [](const std::string& a, const std::string& b) {
@@ -357,6 +392,7 @@ void PS_InitGlobals() {
 void PS_ShutDownGlobals() {
   if (!MapVariables) return;
   P_ScriptVarProvider = SavedProvider;
+  P_SetSaveBlock(SB_SCRIPTVARIABLES, nullptr, nullptr, nullptr);
   MapVariables.reset();
   WorldVariables.reset();
 }

@@ -108,8 +108,8 @@ class TGlobalVariablesList {
 extern std::unique_ptr<TGlobalVariablesList> MapVariables;
 extern std::unique_ptr<TGlobalVariablesList> WorldVariables;
 
-// Makes both stores, hands them to the world's accessors and registers the
-// console commands.
+// Makes both stores, hands them to the world's accessors and to the savegame
+// (each store's size, then its block) and registers the console commands.
 void PS_InitGlobals();
 // Frees the stores; the world's accessors go back to their own store.
 void PS_ShutDownGlobals();

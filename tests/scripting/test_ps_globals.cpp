@@ -8,6 +8,7 @@
 #include "Base/c_cmds.h"
 #include "scripting/ps_globals.h"
 #include "support/test_support.h"
+#include "world/p_saveblocks.h"
 #include "world/p_scriptvars.h"
 
 namespace {
@@ -105,6 +106,47 @@ TEST_F(Globals, DamagedBlockWarnsAndLeavesTheStoreEmpty) {
     EXPECT_EQ(print.Text(), "I_Warning: TGlobalVariablesList.LoadFromBuffer(): Damaged block\r\n");
     EXPECT_EQ(other.StructureSize(), 12);
   }
+}
+
+// The savegame holds both stores by their sizes; a damaged one fails the
+// check before anything is replaced.
+TEST_F(Globals, SavegameBlockCarriesBothStores) {
+  SetWorldInteger("x", 7);
+  TSaveWriter out;
+  P_ArchiveBlock(SB_SCRIPTVARIABLES, out);
+  std::vector<uint8_t> expected = {12, 0, 0, 0};
+  expected.resize(16, 0);
+  const std::vector<uint8_t> world = {21, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'X', 7, 0, 0, 0, 0, 0, 0, 0};
+  expected.insert(expected.end(), world.begin(), world.end());
+  EXPECT_EQ(out.Bytes(), expected);
+
+  SetMapString("gone", "1");
+  TSaveReader check(out.Bytes().data(), out.Bytes().size());
+  EXPECT_TRUE(P_CheckBlock(SB_SCRIPTVARIABLES, check, 205, "E1M1"));
+  EXPECT_EQ(check.Pos(), out.Bytes().size());
+  TSaveReader in(out.Bytes().data(), out.Bytes().size());
+  P_UnArchiveBlock(SB_SCRIPTVARIABLES, in, 205);
+  EXPECT_EQ(GetMapString("GONE"), "");
+  EXPECT_EQ(GetWorldInteger("X"), 7);
+
+  std::vector<uint8_t> damaged = out.Bytes();
+  damaged[16 + 4 + 4] = 9;  // the world store's integer count runs past its size
+  std::vector<uint8_t> oversized = out.Bytes();
+  oversized[16] = 200;
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* warning;
+  } cases[] = {
+      {damaged, "I_Warning: TGlobalVariablesList.LoadFromBuffer(): Damaged block\r\n"},
+      {oversized, ""},
+  };
+  for (const auto& c : cases) {
+    TCapturePrint print;
+    TSaveReader bad(c.bytes.data(), c.bytes.size());
+    EXPECT_FALSE(P_CheckBlock(SB_SCRIPTVARIABLES, bad, 205, "E1M1"));
+    EXPECT_EQ(print.Text(), c.warning);
+  }
+  EXPECT_EQ(GetWorldInteger("X"), 7) << "a check changes nothing";
 }
 
 TEST_F(Globals, ConsoleCommandsSetAndShowVariables) {
