@@ -9,6 +9,7 @@
 #include "Base/sc_tokens.h"
 #include "scripting/deh_main.h"
 #include "scripting/deh_tables.h"
+#include "scripting/sc_params.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
 #include "world/info_owners.h"
@@ -34,7 +35,7 @@ void StoreSprite(std::string_view value, state_t& state) {
 
 void ReplaceParams(state_t& state, std::string_view args) {
   delete state.params;
-  state.params = new TCustomParamList(SC_BalanceParentheses(args));
+  state.params = new TActionParamList(SC_BalanceParentheses(args));
 }
 
 // An action by name with its arguments; false when no row has the name.

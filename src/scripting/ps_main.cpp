@@ -1,14 +1,16 @@
 #include "scripting/ps_main.h"
 
-#include "world/p_scriptvars.h"
+#include "scripting/ps_globals.h"
 
 // No script compiler yet: nothing to compile.
-void PS_Init() {}
+void PS_Init() { PS_InitGlobals(); }
 void PS_CompileAllScripts() {}
-void PS_ShutDown() {}
+void PS_ShutDown() { PS_ShutDownGlobals(); }
 void PS_NewWorld() {
-  WorldVariables.Clear();
-  MapVariables.Clear();
+  if (WorldVariables) WorldVariables->Clear();
+  PS_NewMap();
 }
-void PS_NewMap() { MapVariables.Clear(); }
+void PS_NewMap() {
+  if (MapVariables) MapVariables->Clear();
+}
 void PS_DrawOverlay() {}

@@ -7,8 +7,8 @@
 #include "Base/i_error.h"
 #include "Base/m_strings.h"
 
-TScriptVariableStore MapVariables;
-TScriptVariableStore WorldVariables;
+TScriptVariableStore StandInMapVariables;
+TScriptVariableStore StandInWorldVariables;
 
 namespace {
 
@@ -164,18 +164,18 @@ int32_t TScriptVariableStore::LoadFromBuffer(const uint8_t* data, int32_t size) 
 }
 
 scriptvarprovider_t P_ScriptVarProvider = {
-    [](std::string_view n) { return MapVariables.GetString(n); },
-    [](std::string_view n) { return MapVariables.GetInteger(n); },
-    [](std::string_view n) { return MapVariables.GetFloat(n); },
-    [](std::string_view n) { return WorldVariables.GetString(n); },
-    [](std::string_view n) { return WorldVariables.GetInteger(n); },
-    [](std::string_view n) { return WorldVariables.GetFloat(n); },
-    [](std::string_view n, std::string_view v) { MapVariables.SetString(n, v); },
-    [](std::string_view n, int32_t v) { MapVariables.SetInteger(n, v); },
-    [](std::string_view n, float v) { MapVariables.SetFloat(n, v); },
-    [](std::string_view n, std::string_view v) { WorldVariables.SetString(n, v); },
-    [](std::string_view n, int32_t v) { WorldVariables.SetInteger(n, v); },
-    [](std::string_view n, float v) { WorldVariables.SetFloat(n, v); },
+    [](std::string_view n) { return StandInMapVariables.GetString(n); },
+    [](std::string_view n) { return StandInMapVariables.GetInteger(n); },
+    [](std::string_view n) { return StandInMapVariables.GetFloat(n); },
+    [](std::string_view n) { return StandInWorldVariables.GetString(n); },
+    [](std::string_view n) { return StandInWorldVariables.GetInteger(n); },
+    [](std::string_view n) { return StandInWorldVariables.GetFloat(n); },
+    [](std::string_view n, std::string_view v) { StandInMapVariables.SetString(n, v); },
+    [](std::string_view n, int32_t v) { StandInMapVariables.SetInteger(n, v); },
+    [](std::string_view n, float v) { StandInMapVariables.SetFloat(n, v); },
+    [](std::string_view n, std::string_view v) { StandInWorldVariables.SetString(n, v); },
+    [](std::string_view n, int32_t v) { StandInWorldVariables.SetInteger(n, v); },
+    [](std::string_view n, float v) { StandInWorldVariables.SetFloat(n, v); },
 };
 
 std::string GetMapString(std::string_view name) { return P_ScriptVarProvider.GetMapString(name); }

@@ -55,10 +55,10 @@ struct scriptvarprovider_t {
   void (*SetWorldInteger)(std::string_view name, int32_t value);
   void (*SetWorldFloat)(std::string_view name, float value);
 };
-// The stores below until the scripting layer replaces them.
+// The stand-in stores below until the scripting layer installs its own.
 extern scriptvarprovider_t P_ScriptVarProvider;
-extern TScriptVariableStore MapVariables;
-extern TScriptVariableStore WorldVariables;
+extern TScriptVariableStore StandInMapVariables;
+extern TScriptVariableStore StandInWorldVariables;
 
 std::string GetMapString(std::string_view name);
 int32_t GetMapInteger(std::string_view name);

@@ -7,6 +7,7 @@
 namespace {
 
 TEST(ScriptLifeCycle, NewMapAndNewWorldClearTheirScopes) {
+  PS_Init();
   SetMapInteger("kills", 3);
   SetWorldString("name", "x");
   PS_NewMap();
@@ -16,6 +17,7 @@ TEST(ScriptLifeCycle, NewMapAndNewWorldClearTheirScopes) {
   PS_NewWorld();
   EXPECT_EQ(GetWorldString("NAME"), "");
   EXPECT_EQ(GetMapFloat("F"), 0.0f);
+  PS_ShutDown();
 }
 
 }  // namespace

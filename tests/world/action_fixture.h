@@ -51,8 +51,8 @@ class TActionTest : public TMobjTest {
  protected:
   void SetUp() override {
     TMobjTest::SetUp();
-    MapVariables.Clear();
-    WorldVariables.Clear();
+    StandInMapVariables.Clear();
+    StandInWorldVariables.Clear();
     monster = NewType("Monster");
     mobjinfo[monster].Flags = MF_SOLID | MF_SHOOTABLE | MF_COUNTKILL;
     mobjinfo[monster].DeathState = NewState(-1, 0);
@@ -60,8 +60,8 @@ class TActionTest : public TMobjTest {
   }
   void TearDown() override {
     for (bool& present : playeringame) present = false;
-    MapVariables.Clear();
-    WorldVariables.Clear();
+    StandInMapVariables.Clear();
+    StandInWorldVariables.Clear();
     TMobjTest::TearDown();
   }
 

@@ -81,8 +81,8 @@ TEST(ScriptVariables, TruncatedBlockWarnsAndStops) {
 }
 
 TEST(ScriptVariables, AccessorsGoThroughTheInstalledProvider) {
-  MapVariables.Clear();
-  WorldVariables.Clear();
+  StandInMapVariables.Clear();
+  StandInWorldVariables.Clear();
   SetMapString("v", "a b");
   SetWorldInteger("v", 4);
   SetMapFloat("f", 1.5f);
@@ -91,14 +91,14 @@ TEST(ScriptVariables, AccessorsGoThroughTheInstalledProvider) {
   EXPECT_EQ(GetWorldInteger("v"), 4);
   EXPECT_EQ(GetMapInteger("v"), 0);
   EXPECT_EQ(GetMapFloat("F"), 1.5f);
-  EXPECT_EQ(MapVariables.GetString("V"), "a b");
+  EXPECT_EQ(StandInMapVariables.GetString("V"), "a b");
 
   const scriptvarprovider_t saved = P_ScriptVarProvider;
   P_ScriptVarProvider.GetMapInteger = [](std::string_view) { return 99; };
   EXPECT_EQ(GetMapInteger("anything"), 99);
   P_ScriptVarProvider = saved;
-  MapVariables.Clear();
-  WorldVariables.Clear();
+  StandInMapVariables.Clear();
+  StandInWorldVariables.Clear();
 }
 
 }  // namespace

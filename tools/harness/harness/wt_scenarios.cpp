@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Base/d_types.h"
+#include "scripting/sc_actorevaluator.h"
+#include "scripting/sc_params.h"
 #include "strip_map.h"
 #include "two_rooms.h"
 #include "world/info.h"
@@ -250,6 +252,20 @@ int32_t ActionState(int32_t tics, actionf_t action, const char* params, int32_t 
   return n;
 }
 
+// A solid, shootable type of monster size that starts in the state.
+int32_t StandingType(const char* name, int32_t spawnstate, int32_t health) {
+  const int32_t type = Info_GetNewMobjInfo();
+  Info_SetMobjName(type, name);
+  mobjinfo_t& info = mobjinfo[type];
+  info.SpawnState = spawnstate;
+  info.SpawnHealth = health;
+  info.Radius = 20 * U;
+  info.Height = 56 * U;
+  info.Flags = MF_SOLID | MF_SHOOTABLE;
+  info.Alpha = info.Scale = U;
+  return type;
+}
+
 // A monster in the right room that counts its rounds in a custom parameter,
 // then by chance either fires at player 0's ship or sheds debris; after 20
 // rounds it only sheds.
@@ -277,18 +293,25 @@ void ActionsObjects() {
   ActionState(5, A_SpawnDebris, "(\"Debris Chip\", 2, 0.5)", count);
   ActionState(3, A_Jump, "(96, -1)", fire);  // back to shed, else on to fire
 
-  const int32_t monster = Info_GetNewMobjInfo();
-  Info_SetMobjName(monster, "Counter");
-  mobjinfo_t& info = mobjinfo[monster];
-  info.SpawnState = count;
-  info.SpawnHealth = 1000;
-  info.Radius = 20 * U;
-  info.Height = 56 * U;
-  info.Flags = MF_SOLID | MF_SHOOTABLE;
-  info.Alpha = info.Scale = U;
+  const int32_t monster = StandingType("Counter", count, 1000);
   mobj_t* mo = P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, monster);
   mo->angle = ANG180;
   mo->target = players[0].mo;
+}
+
+// Two monsters whose custom parameter grows by an expression of a random
+// range and their own place, and who jump back by a random chance.
+void ExpressionsObjects() {
+  if (!ActorEvaluator) SC_InitActorEvaluator();
+  const int32_t count = numstates;
+  const int32_t jump = count + 1;
+  const int32_t add = ActionState(3, A_AddCustomParam, nullptr, jump);
+  states[add].params = new TActionParamList("(ROUNDS, RANDOM(1,6)*2+X/64+IF(HEALTH<50,1,0))");
+  const int32_t chance = ActionState(2, A_Jump, nullptr, count);
+  states[chance].params = new TActionParamList("(RANDOM(64,128), -1)");
+  const int32_t monster = StandingType("Reckoner", count, 100);
+  P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, monster);
+  P_SpawnMobj(448 * U, 192 * U, ONFLOORZ, nullptr, monster);
 }
 
 // A floating type that runs the steering action every few tics, for ever.
@@ -383,6 +406,7 @@ const tracescenario_t SCENARIOS[] = {
     {"steer", TwoRoomsMap, SteerObjects, "120 0 forwardmove=25 angleturn=250\n230 0 forwardmove=-15 sidemove=20\n", 350},
     {"linespecials", LineSpecialsMap, nullptr, "250 0 forwardmove=25\n", 250},
     {"weapons", TwoRoomsMap, WeaponsObjects, WEAPONS_SCRIPT, 630},
+    {"expressions", TwoRoomsMap, ExpressionsObjects, "100 0 forwardmove=10\n", 100},
 };
 
 }  // namespace
