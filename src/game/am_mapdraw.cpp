@@ -183,6 +183,9 @@ void DrawObjects() {
 
 void AM_DrawMap() {
   if (automapmode == 0) return;
+  // A frame of another size than the one set up for: set up again before
+  // drawing past its end.
+  if (amstate.stopped || amstate.lastwidth != ScreenWidth || amstate.lastheight != ScreenHeight) AM_Open();
   if (amstate.follow) AM_CentreWindowOnPlayer();
   if (automapmode == 1) {
     ClearFrameArea();

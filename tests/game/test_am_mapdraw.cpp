@@ -229,6 +229,22 @@ TEST_F(AutomapDraw, RotationTurnsTheMapAboutTheShip) {
   EXPECT_EQ(Pixel(320, 150), 255) << "the arrow still points up";
 }
 
+TEST_F(AutomapDraw, AFrameOfAnotherSizeSetsTheMapUpAgain) {
+  Start();
+  AM_HandleEvent(event_t{ev_keydown, 9, 0, 0});
+  texturedautomap = true;
+  ScreenWidth = 320;
+  ScreenHeight = 200;
+  AM_DrawMap();
+  EXPECT_EQ(amstate.framewidth, 320);
+  EXPECT_EQ(amstate.frameheight, 159);
+  EXPECT_FALSE(amstate.stopped);
+  // Closed by a display change but still shown: opened again.
+  AM_Close();
+  AM_DrawMap();
+  EXPECT_FALSE(amstate.stopped);
+}
+
 TEST_F(AutomapDraw, GoldenLinesAndTexturedFloors) {
   OpenBigView();
   automapgrid = true;
