@@ -14,6 +14,7 @@
 #include "game/am_textured.h"
 #include "game/g_demo.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_view.h"
 #include "resources/v_patch.h"
 #include "resources/v_video.h"
 #include "resources/w_wad.h"
@@ -99,6 +100,21 @@ void DrawWalls() {
   }
 }
 
+// Over the view a mark's picture must lie inside the view window, clear of
+// its first row and column, like everything else the overlay draws.
+bool MarkFitsOverlay(const TPatchRef& picture, int32_t x, int32_t y, int32_t zoom) {
+  if (automapmode != 2) return true;
+  int32_t width = 0, height = 0;
+  if (!V_PatchSize(picture, width, height) || picture.size < 8) return false;
+  const auto offset = [&picture](int32_t at) {
+    return static_cast<int16_t>(picture.bytes[at] | (picture.bytes[at + 1] << 8));
+  };
+  const int64_t left = x - offset(4), top = y - offset(6);
+  const int64_t right = left + int64_t{zoom} * width / 65536, bottom = top + int64_t{zoom} * height / 65536;
+  return left > viewwindowx && top > viewwindowy && right <= viewwindowx + viewwidth &&
+         bottom <= viewwindowy + viewheight;
+}
+
 void DrawMarks() {
   const int32_t zoom = ScreenHeight * 65536 / 200;
   for (int32_t i = 0; i < AM_NUMMARKS; i++) {
@@ -110,7 +126,8 @@ void DrawMarks() {
         fy > amstate.frameheight - 6)
       continue;
     const int32_t lump = amstate.marklumps[i];
-    V_DrawPatchZoomed(fx, fy, 0, TPatchRef(W_CacheLumpNum(lump, ZONE_STATIC), W_LumpLength(lump)), false, zoom);
+    const TPatchRef picture(W_CacheLumpNum(lump, ZONE_STATIC), W_LumpLength(lump));
+    if (MarkFitsOverlay(picture, fx, fy, zoom)) V_DrawPatchZoomed(fx, fy, 0, picture, false, zoom);
   }
 }
 

@@ -279,6 +279,18 @@ TEST_F(Automap, ClosingMakesTheMarksPurgeableOnce) {
   EXPECT_EQ(automapmode, 0) << "closing leaves the mode to its callers";
 }
 
+TEST_F(Automap, TheConsolePlayersDeathEndsOnlyTheFullScreenMap) {
+  Start();
+  G_InstallWorldHooks();
+  for (const auto& [mode, after] : {std::pair{1, 0}, {2, 2}}) {
+    automapmode = 0;
+    while (automapmode != mode) Key(TAB);
+    P_CloseAutomap();
+    EXPECT_EQ(automapmode, after) << mode;
+    EXPECT_EQ(amstate.stopped, after == 0) << mode;
+  }
+}
+
 TEST_F(Automap, TheAutomapPlayerIsTheFirstInTheGameWithoutTheConsolePlayer) {
   Start();
   playeringame[0] = false;

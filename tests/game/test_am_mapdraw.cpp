@@ -116,8 +116,15 @@ TEST_F(AutomapDraw, TheOverlayStaysInsideTheViewWindow) {
   AM_HandleEvent(event_t{ev_keydown, 9, 0, 0});
   ASSERT_EQ(automapmode, 2);
   AM_HandleEvent(event_t{ev_keydown, '0', 0, 0});
+  // Marks just inside the window and across its left and bottom edges.
+  const auto mapx = [](int32_t column) { return amstate.window.x + (column + 1) * amstate.inverse; };
+  const auto mapy = [](int32_t row) { return amstate.window.y + (318 - row) * amstate.inverse; };
+  amstate.marks[0] = {mapx(200), mapy(100)};
+  amstate.marks[1] = {mapx(158), mapy(100)};
+  amstate.marks[2] = {mapx(300), mapy(255)};
   ClearFrame();
   AM_DrawMap();
+  EXPECT_EQ(Pixel(AM_MapToScreenX(amstate.marks[0].x) + 1, AM_MapToScreenY(amstate.marks[0].y) + 1), 200);
   int32_t drawn = 0;
   for (int32_t y = 0; y < ScreenHeight; y++)
     for (int32_t x = 0; x < ScreenWidth; x++) {
