@@ -1,26 +1,31 @@
-// The automap.
+// The automap: the level's lines drawn full screen above the status bar or
+// over the player view, following, panned, zoomed and rotated.
 #pragma once
 
 #include <cstdint>
 
 #include "game/m_cheat.h"
 
-// Builds the map cheat sequence.
+struct event_t;
+
+// Start-up: the floor-fill workers, the map cheat and "allowautomapoverlay".
 void AM_Init();
 void AM_ShutDown();
 
-struct event_t;
-// Takes the automap's keys while it is shown; declines until it exists.
-bool AM_Responder(const event_t& ev);
+// (Re)starts the automap for the current level and frame size.
+void AM_Open();
+// Releases the mark pictures; the callers that end the automap set the mode
+// to 0 first.
+void AM_Close();
+// The automap's keys; Tab opens it.
+bool AM_HandleEvent(const event_t& ev);
+// One tic: follow, zoom and pan; nothing while it is off.
+void AM_Tick();
+// Draws the automap into the frame; nothing while it is off.
+void AM_DrawMap();
 
 // Shown: 0 off, 1 full screen in place of the view, 2 over the view.
 extern int32_t automapmode;
-// One tic of the automap; nothing until it exists.
-void AM_Tick();
-// Draws the automap over the frame; nothing until it exists.
-void AM_DrawMap();
-// Turns the automap off.
-void AM_Close();
 
 // The map cheat: 1 shows every line, 2 also every map object. Its sequence is
 // matched by the status bar.

@@ -143,6 +143,7 @@ void F_StartFinale() {
   gamerequest = ga_nothing;
   gamescreen = GS_FINALE;
   viewactive = false;
+  automapmode = 0;
   AM_Close();
   S_ChangeMusic(FINALEMUSIC, true);
   if (gameepisode >= 1 && gameepisode <= 3) finaletext = W_TextLumpName(FormatText("EndEpisode%dText", gameepisode));

@@ -196,7 +196,12 @@ void G_InstallWorldHooks() {
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
                  G_PlayingVanillaDemo, C_QueueCommand};
-  P_AutomapClose = AM_Close;
+  // The console player's death ends the full-screen map.
+  P_AutomapClose = [] {
+    if (automapmode != 1) return;
+    automapmode = 0;
+    AM_Close();
+  };
   R_RenderHooks.NetUpdate = NetUpdate;
   R_RenderHooks.LevelShown = [] { return gamescreen == GS_LEVEL; };
   // Mode 1 is the full-screen map; the overlay keeps the border.

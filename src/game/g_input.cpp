@@ -88,7 +88,7 @@ void CycleDisplayPlayer() {
 }
 
 bool ScreenResponders(const event_t& ev) {
-  if (gamescreen == GS_LEVEL) return HU_Responder(ev) || ST_HandleEvent(ev) || AM_Responder(ev);
+  if (gamescreen == GS_LEVEL) return HU_Responder(ev) || ST_HandleEvent(ev) || AM_HandleEvent(ev);
   if (gamescreen == GS_FINALE) return F_FinaleResponder(ev);
   return false;
 }

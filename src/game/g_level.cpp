@@ -233,7 +233,10 @@ void G_DoLevelCompleted() {
   gamerequest = ga_nothing;
   for (int32_t i = 0; i < MAXPLAYERS; i++)
     if (playeringame[i]) G_PlayerFinishLevel(i);
-  if (automapmode) AM_Close();
+  if (automapmode) {
+    automapmode = 0;
+    AM_Close();
+  }
   if (completiontarget == -1 || gamemap == 8) {
     gamerequest = ga_finale;
   } else if (gamemap == 9) {

@@ -11,6 +11,7 @@
 #include "game/tz_briefing.h"
 #include "game/tz_briefingmap.h"
 #include "hud_fixture.h"
+#include "level_arrays.h"
 #include "render_soft/core/r_colormaps.h"
 #include "resources/w_aliases.h"
 #include "support/test_support.h"
@@ -54,14 +55,7 @@ struct TBriefingLevel {
       lines.push_back(line);
     }
   }
-  void Install() {
-    Vertexes = vertices.data();
-    NumVertexes = static_cast<int32_t>(vertices.size());
-    Sectors = sectors.data();
-    NumSectors = static_cast<int32_t>(sectors.size());
-    Lines = lines.data();
-    NumLines = static_cast<int32_t>(lines.size());
-  }
+  void Install() { InstallLevelArrays(vertices, sectors, lines); }
 };
 
 // The two rooms of the strip tests: A (0..1024 x 0..512) one-sided, B beside
