@@ -22,9 +22,9 @@ extern int32_t p_maxbonusarmor;
 extern int32_t p_gravitywavecharge;
 extern int32_t p_playermaxenergy;
 extern int32_t p_playermaxplasmabombs;
-// Values only patch files read and write so far: the megasphere's health,
-// a health bonus, the armour classes, the BFG's cells a shot, and the ship's
-// most armour and shield, reserve energy and the gravity wave's energy.
+// Values patch files read and write: the megasphere's health, a health
+// bonus, the armour classes, the BFG's cells a shot, and the ship's most
+// armour and shield, reserve energy and the gravity wave's energy.
 extern int32_t p_megaspherehealth;
 extern int32_t p_healthbonus;
 extern int32_t p_greenarmorclass;

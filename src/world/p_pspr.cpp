@@ -8,10 +8,10 @@
 #include "world/p_hitscan.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_patchvalues.h"
 #include "world/p_player.h"
 #include "world/tz_weapons.h"
 
-int32_t p_bfgcells = 40;
 fixed_t bulletslope = 0;
 
 namespace {

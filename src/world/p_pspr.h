@@ -24,8 +24,6 @@ constexpr fixed_t WEAPONBOTTOM = 128 * FRACUNIT;
 constexpr fixed_t RAISESPEED = 12 * FRACUNIT;
 constexpr fixed_t LOWERSPEED = 12 * FRACUNIT;
 
-// The cells a BFG shot takes (a patch value).
-extern int32_t p_bfgcells;
 // The vertical aim the hitscan weapons share during one shot.
 extern fixed_t bulletslope;
 

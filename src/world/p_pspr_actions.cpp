@@ -13,6 +13,7 @@
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_patchvalues.h"
 #include "world/p_player.h"
 #include "world/p_pspr.h"
 #include "world/p_spawnmissile.h"

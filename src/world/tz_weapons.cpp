@@ -20,6 +20,7 @@
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_patchvalues.h"
 #include "world/p_player.h"
 #include "world/p_pspr.h"
 #include "world/p_sight.h"
@@ -39,8 +40,6 @@ weaponinfo_t weaponinfo[9] = {
     {am_tarnoshell, 0, 0, 0, 0, 0, 2, 2, "Enhanced Explosive Projectile Cannons Selected"},
     {am_tarnoshell, 0, 0, 0, 0, 0, 3, 3, "Super Explosive Projectile Cannons Selected"},
 };
-
-int32_t p_gravitywaveenergy = 30;
 
 namespace {
 

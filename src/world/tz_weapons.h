@@ -32,9 +32,6 @@ struct weaponinfo_t {
 // By weapontype_t; the states are 0 until TZ_InitWeaponStates.
 extern weaponinfo_t weaponinfo[9];
 
-// The energy a gravity wave takes (a game setting).
-extern int32_t p_gravitywaveenergy;
-
 // Appends every weapon's states and stores them in weaponinfo[].
 void TZ_InitWeaponStates();
 // Forgets the appended states (the tables are going).
