@@ -52,10 +52,17 @@ inline std::string SceneFlat(int32_t square, int32_t dark, int32_t light) {
   return flat;
 }
 
+// A lump between the sprite markers.
+struct TSpriteLump {
+  std::string name, bytes;
+};
+
 // Writes the WAD as path, makes it the lump directory, builds the catalogues
-// and loads the map as the level set-up loads it; false when it cannot.
+// and loads the map as the level set-up loads it; false when it cannot. No
+// sprites given: one of its own.
 inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
-                            const std::vector<TWallTexture>& textures = defaultwalltextures) {
+                            const std::vector<TWallTexture>& textures = defaultwalltextures,
+                            const std::vector<TSpriteLump>& sprites = {}) {
   TWadWriter wad;
   AddLump(wad, "PALETTE", GreyPalette());
   AddLump(wad, "SHADES", TestShades());
@@ -64,7 +71,13 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
   AddLump(wad, "CEIL", SceneFlat(16, 150, 200));
   AddLump(wad, "F_SKY1", std::string(4096, '\x03'));
   wad.AddSeparator("F_END");
-  AddSpriteRange(wad);
+  if (sprites.empty()) {
+    AddSpriteRange(wad);
+  } else {
+    wad.AddSeparator("S_START");
+    for (const TSpriteLump& sprite : sprites) AddLump(wad, sprite.name, sprite.bytes);
+    wad.AddSeparator("S_END");
+  }
   // Texture 0 stands for none.
   std::vector<std::string> patchnames = {"WP"};
   AddLump(wad, "WP", SolidPatch(2, 2, 1));
