@@ -111,9 +111,10 @@ TStyle StyleOf(const vissprite_t& v) {
   const int32_t renderstyle = v.thing ? v.thing->renderstyle : mrs_normal;
   if (!v.colormap) {
     style = {s.fuzzcolumnfunc, s.widefuzzcolumnfunc, D::None, D::None};
-  } else if (v.mobjflags & MF_TRANSLATION) {
+  } else if (const uint32_t table = (v.mobjflags >> MF_TRANSLATION_BIT) & 3) {
+    // The translation bits are MF_TRANSLATION and the bit above it.
     style = {s.translatedcolumnfunc, s.widetranslatedcolumnfunc, D::None, D::None};
-    columnstate.col_translation = translationtables + 256 * (((v.mobjflags >> 26) & 3) - 1);
+    columnstate.col_translation = translationtables + 256 * (table - 1);
   } else if (usetransparentsprites && renderstyle >= mrs_translucent && renderstyle <= mrs_subtract) {
     const int32_t i = renderstyle - mrs_translucent;
     const DrawerId columns[3] = {s.alphacolumnfunc, s.additivecolumnfunc, s.subtractivecolumnfunc};
