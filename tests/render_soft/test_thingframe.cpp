@@ -23,6 +23,19 @@ class ThingFrame : public TThingSceneTest {
     LoadScene(WindowRooms());
   }
   void Draw() { DrawThings(0, -200, 41, ANG90); }
+  // The vissprite of one thing alone, projected after a frame.
+  vissprite_t* ProjectAlone(mobj_t* mo) {
+    renderframe++;
+    R_ClearVisSprites();
+    R_ProjectSprite(mo);
+    return VisSpriteCount == 1 ? VisSprites[0] : nullptr;
+  }
+  // Drawn with no drawseg in front.
+  static void DrawAlone(vissprite_t* v) {
+    R_ClearDrawSegs();
+    R_SetSpriteClipLimits(-1, viewheight);
+    R_ClipAndDrawVisSprite(v);
+  }
   std::vector<uint8_t> Frame() const { return screen; }
 };
 
@@ -108,16 +121,11 @@ TEST_F(ThingFrame, ANearThingFarAboveTheEyeStaysOutOfView) {
     Draw();
     const std::vector<uint8_t> before = Frame();
     mobj_t* mo = Spawn(0, -195);
-    renderframe++;
-    R_ClearVisSprites();
-    R_ProjectSprite(mo);
-    ASSERT_EQ(VisSpriteCount, 1);
-    vissprite_t& v = *VisSprites[0];
-    ASSERT_NEAR(v.scale, 32 << 16, 1 << 8);
-    v.texturemid = mid;
-    R_ClearDrawSegs();
-    R_SetSpriteClipLimits(-1, viewheight);
-    R_ClipAndDrawVisSprite(&v);
+    vissprite_t* v = ProjectAlone(mo);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NEAR(v->scale, 32 << 16, 1 << 8);
+    v->texturemid = mid;
+    DrawAlone(v);
     EXPECT_EQ(Frame(), before) << mid;
     mo->flags2_ex |= MF2_EX_DONTDRAW;
   }
@@ -126,17 +134,13 @@ TEST_F(ThingFrame, ANearThingFarAboveTheEyeStaysOutOfView) {
 TEST_F(ThingFrame, PictureColumnsOutsideThePictureDrawNothing) {
   Draw();
   const std::vector<uint8_t> before = Frame();
-  mobj_t* mo = Spawn(0, -136);
-  renderframe++;
-  R_ClearVisSprites();
-  R_ProjectSprite(mo);
-  vissprite_t& v = *VisSprites[0];
+  vissprite_t* projected = ProjectAlone(Spawn(0, -136));
+  ASSERT_NE(projected, nullptr);
+  vissprite_t& v = *projected;
   // Five screen columns left of the picture, then past its right edge.
   v.startfrac = -5 * v.xiscale;
   v.x2 += 10;
-  R_ClearDrawSegs();
-  R_SetSpriteClipLimits(-1, viewheight);
-  R_ClipAndDrawVisSprite(&v);
+  DrawAlone(&v);
   for (int32_t y = 0; y < 200; y++) {
     for (int32_t x : {v.x1, v.x1 + 4, v.x2 - 3, v.x2})
       ASSERT_EQ(screen[static_cast<size_t>(y * 320 + x)], before[static_cast<size_t>(y * 320 + x)]) << x << "," << y;

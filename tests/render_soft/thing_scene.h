@@ -57,12 +57,15 @@ inline std::vector<TSpriteLump> SceneSprites() {
 }
 
 // A room south of y 0 and one north of it, with a window (middle texture
-// STEP, 72 high) between x -128 and 128; the north room is brighter.
+// STEP, 72 high, on both sides) between x -128 and 128, seen from either
+// room; the north room is brighter.
 inline TMapBuilder WindowRooms() {
   TWallMapPlan p;
   const int32_t south = p.Sector(0, 128, 160);
   const int32_t north = p.Sector(0, 128, 208);
   p.Line(-128, 0, 128, 0, south, north, Wall("STEP"));
+  const TMapLine window = p.map.lines.back();
+  p.map.sides[window.back].middle = "STEP";
   p.Line(128, 0, 160, 0, south, -1, Wall("WALL"));
   p.Line(160, 0, 160, -256, south, -1, Wall("WALL"));
   p.Line(160, -256, -160, -256, south, -1, Wall("WALL"));
@@ -72,6 +75,7 @@ inline TMapBuilder WindowRooms() {
   p.Line(160, 256, 160, 0, north, -1, Wall("GRID"));
   p.Line(-160, 0, -160, 256, north, -1, Wall("GRID"));
   p.Line(-160, 256, 160, 256, north, -1, Wall("GRID"));
+  p.map.segs->push_back({window.v2, window.v1, p.map.SegAngle(window.v2, window.v1), 0, 1, 0});
   const uint16_t northsub = p.Subsector();
   p.Node(-160, 0, 320, 0, southsub, {0, -256, -160, 160}, northsub, {256, 0, -160, 160});
   return p.map;
