@@ -9,9 +9,7 @@
 #include <string>
 
 #include "../tests/render_soft/thing_maps.h"
-#include "Base/c_print.h"
 #include "Base/m_stringlist.h"
-#include "Base/z_zone.h"
 #include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_vissprites.h"
@@ -33,16 +31,8 @@ void LoadScene() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  const TPrintHook previous = PrintHook;
-  PrintHook = [](const std::string&) {};
-  Z_Init();
+  R_LoadWallSceneQuietly(WindowRooms(), defaultwalltextures, SceneSprites());
   I_InitInfo(false);
-  char folder[] = "/tmp/bench_things.XXXXXX";
-  if (!mkdtemp(folder)) std::abort();
-  const std::string path = std::string(folder) + "/things.wad";
-  if (!R_LoadWallScene(path, WindowRooms(), defaultwalltextures, SceneSprites())) std::abort();
-  std::remove(path.c_str());
-  std::remove(folder);
   SpriteMissingFrameNames = std::make_unique<TDStringList>();
   SpriteFunnyRotationNames = std::make_unique<TDStringList>();
   const std::vector<uint32_t> names = SceneSpriteNames();
@@ -58,7 +48,6 @@ void LoadScene() {
     if (i % 5 == 0) mo.flags |= MF_TRANSLATION;
     P_LinkMobjToMap(&mo);
   }
-  PrintHook = previous;
 }
 
 void DrawFrame() {
