@@ -310,12 +310,12 @@ void R_RenderMaskedSegRange(drawseg_t* ds, int32_t x1, int32_t x2) {
           ? std::max(front->FloorHeight, back ? back->FloorHeight : front->FloorHeight) +
                 TextureHeightFixed[static_cast<size_t>(texture)] - viewz
           : std::min(front->CeilingHeight, back ? back->CeilingHeight : front->CeilingHeight) - viewz;
-  anchor += seg.sidedef->RowOffset;
+  anchor = M_AddWrap(anchor, seg.sidedef->RowOffset);
   if (viewfixedcolormap) c.col_colormap = viewfixedcolormap;
   const double height = TextureHeightFixed[static_cast<size_t>(texture)] / 65536.0;
   for (int32_t x = x1; x <= x2; x++) {
     const fixed_t scale = ds->floatscale ? M_Low32(M_RoundExtended(ds->fscale1 + (x - ds->x1) * ds->fscalestep))
-                                         : ds->scale1 + (x - ds->x1) * ds->scalestep;
+                                         : M_Low32(ds->scale1 + int64_t{x - ds->x1} * ds->scalestep);
     // A scale of 0 or less has no step.
     if (ds->maskedtexturecol[x] == MASKEDDONE || scale <= 0) continue;
     if (!viewfixedcolormap) c.col_colormap = lights[MaskedLightIndex(scale)];

@@ -255,7 +255,7 @@ void R_DrawVisSprite(vissprite_t* v) {
         c.col_width = 1;
       }
     };
-    for (int32_t x = v->x1; x <= v->x2; x++, frac += v->xiscale) {
+    for (int32_t x = v->x1; x <= v->x2; x++, frac = M_AddWrap(frac, v->xiscale)) {
       if (x > start && (mfloorclip[x] != mfloorclip[start] || mceilingclip[x] != mceilingclip[start] ||
                         (frac >> FRACBITS) != (startfrac >> FRACBITS))) {
         drawgroup(x - 1);
@@ -265,7 +265,7 @@ void R_DrawVisSprite(vissprite_t* v) {
     }
     drawgroup(v->x2);
   } else {
-    for (int32_t x = v->x1; x <= v->x2; x++, frac += v->xiscale) {
+    for (int32_t x = v->x1; x <= v->x2; x++, frac = M_AddWrap(frac, v->xiscale)) {
       c.col_x = x;
       single(columnat(frac));
     }

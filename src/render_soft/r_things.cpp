@@ -152,10 +152,11 @@ void R_ProjectSprite(mobj_t* thing) {
   thing->spriteframe = renderframe;
   if (thing->flags2_ex & MF2_EX_DONTDRAW) return;
 
-  const fixed_t trx = thing->x - viewx;
-  const fixed_t try_ = thing->y - viewy;
-  const fixed_t tz = FixedMulFloor(trx, viewcosine) + FixedMulFloor(try_, viewsine);
-  const fixed_t tx = FixedMulFloor(trx, viewsine) - FixedMulFloor(try_, viewcosine);
+  const fixed_t trx = M_Low32(int64_t{thing->x} - viewx);
+  const fixed_t try_ = M_Low32(int64_t{thing->y} - viewy);
+  // Map offsets wrap in 32 bits as the products and sums do.
+  const fixed_t tz = M_AddWrap(FixedMulFloor(trx, viewcosine), FixedMulFloor(try_, viewsine));
+  const fixed_t tx = M_Low32(int64_t{FixedMulFloor(trx, viewsine)} - FixedMulFloor(try_, viewcosine));
   const bool voxel = r_drawvoxels && HasVoxels(*thing);
   if (tz < (voxel ? MINVOXELZ : MINZ)) return;
   const fixed_t xscale = FixedDivChecked(projection, tz);
@@ -171,9 +172,10 @@ void R_ProjectSprite(mobj_t* thing) {
 
   const fixed_t s = thing->scale;
   const size_t l = static_cast<size_t>(lump);
-  const fixed_t tx1 = tx - FixedMulFloor(SpriteLumpOffset[l], s);
-  int32_t x1 = (centerxfrac + FixedMulFloor(tx1, xscale)) >> FRACBITS;
-  int32_t x2 = ((centerxfrac + FixedMulFloor(tx1 + FixedMulFloor(SpriteLumpWidth[l], s), xscale)) >> FRACBITS) - 1;
+  const fixed_t tx1 = M_Low32(int64_t{tx} - FixedMulFloor(SpriteLumpOffset[l], s));
+  const auto column = [xscale](fixed_t x) { return M_AddWrap(centerxfrac, FixedMulFloor(x, xscale)) >> FRACBITS; };
+  int32_t x1 = column(tx1);
+  int32_t x2 = column(M_AddWrap(tx1, FixedMulFloor(SpriteLumpWidth[l], s))) - 1;
   if (!voxel && (x1 > viewwidth || x2 < 0)) return;
   if (x2 < x1) return;
   const int32_t unclampedx1 = x1;
@@ -182,14 +184,15 @@ void R_ProjectSprite(mobj_t* thing) {
   int32_t vx1 = x1, vx2 = x2;
   if (voxel) {
     const fixed_t extent = states[thing->state].voxelradius;
-    vx1 = Clamp((centerxfrac + FixedMulFloor(tx - (3 * extent) / 2, xscale)) >> FRACBITS, 0, viewwidth - 1);
-    vx2 = Clamp((centerxfrac + FixedMulFloor(tx1 + 3 * extent, xscale)) >> FRACBITS, 0, viewwidth - 1);
+    const fixed_t extent3 = M_Low32(int64_t{extent} * 3);
+    vx1 = Clamp(column(M_Low32(int64_t{tx} - extent3 / 2)), 0, viewwidth - 1);
+    vx2 = Clamp(column(M_AddWrap(tx1, extent3)), 0, viewwidth - 1);
     vx1 = vx1 < x1 ? vx1 : x1;
     vx2 = vx2 > x2 ? vx2 : x2;
   }
 
   const fixed_t topoffset = SpriteLumpTopOffset[l];
-  const fixed_t gzt = thing->z + FixedMulFloor(topoffset, s);
+  const fixed_t gzt = M_AddWrap(thing->z, FixedMulFloor(topoffset, s));
   if (!VisibleThroughTransfer(*thing, gzt)) return;
 
   vissprite_t* v = R_AllocVisSprite();
@@ -206,8 +209,9 @@ void R_ProjectSprite(mobj_t* thing) {
   v->gz = thing->z;
   v->gzt = gzt;
   v->footclip = thing->floorclip;
-  v->texturemid = FixedDivChecked(thing->z - viewz - thing->floorclip, s) + topoffset;
-  v->halotop = v->texturemid + topoffset;
+  v->texturemid =
+      M_AddWrap(FixedDivChecked(M_Low32(int64_t{thing->z} - viewz - thing->floorclip), s), topoffset);
+  v->halotop = M_AddWrap(v->texturemid, topoffset);
   v->x1 = x1;
   v->x2 = x2;
   v->vx1 = vx1;
@@ -222,7 +226,8 @@ void R_ProjectSprite(mobj_t* thing) {
     v->startfrac = 0;
     v->xiscale = FixedDivChecked(FRACUNIT, xscale);
   }
-  if (x1 > unclampedx1) v->startfrac += FixedDivChecked(v->xiscale, s) * (x1 - unclampedx1);
+  if (x1 > unclampedx1)
+    v->startfrac = M_Low32(v->startfrac + int64_t{FixedDivChecked(v->xiscale, s)} * (x1 - unclampedx1));
 
   if (thing->flags & MF_SHADOW) v->colormap = nullptr;
   else if (viewfixedcolormap) v->colormap = viewfixedcolormap;
