@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/render_lumps.h"
+#include "../render_soft/core/render_lumps.h"
 #include "wall_maps.h"
 #include "wall_scene.h"
 #include "world/info.h"
