@@ -8,6 +8,7 @@
 
 #include "golden.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_fuzzoffsets.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_spritecolumns.h"
@@ -68,6 +69,8 @@ TEST_F(ThingFrame, AThingInFootClipWaterLosesItsLowestRows) {
 }
 
 TEST_F(ThingFrame, ShadowAndTranslatedThings) {
+  // The view-size change set the fuzz neighbours one 320-pixel row apart.
+  EXPECT_EQ(FuzzPixelOffsets[0], FuzzRowOffsets[0] * 320);
   Spawn(-60, -100)->flags |= MF_SHADOW;
   Spawn(0, -100)->flags |= MF_TRANSLATION;
   Spawn(60, -100)->flags |= MF_TRANSLATION << 1;
