@@ -10,8 +10,6 @@
 
 #include "../tests/render_soft/wall_maps.h"
 #include "../tests/render_soft/wall_scene.h"
-#include "Base/c_print.h"
-#include "Base/z_zone.h"
 
 namespace {
 
@@ -23,16 +21,7 @@ void LoadScene() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  const TPrintHook previous = PrintHook;
-  PrintHook = [](const std::string&) {};
-  Z_Init();
-  char folder[] = "/tmp/bench_walls.XXXXXX";
-  if (!mkdtemp(folder)) std::abort();
-  const std::string path = std::string(folder) + "/walls.wad";
-  if (!R_LoadWallScene(path, Corridor(64))) std::abort();
-  std::remove(path.c_str());
-  std::remove(folder);
-  PrintHook = previous;
+  R_LoadWallSceneQuietly(Corridor(64));
 }
 
 void BM_WallFrame(benchmark::State& state) {

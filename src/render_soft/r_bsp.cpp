@@ -178,7 +178,7 @@ void R_Subsector(int32_t number) {
                     f.flags & RENDERFLAGS_CEILING, false, f.CeilingAngle, f.CeilingAngleX, f.CeilingAngleY,
                     sloped ? currentceilingslope : nullptr, sloped ? SlopeSectorOf(f) : -1);
   }
-  R_AddSprites(sub->Sector);
+  R_ProjectSectorThings(sub->Sector);
   for (int32_t i = 0; i < sub->numlines; i++) {
     seg_t* seg = &Segs[sub->firstline + i];
     if (!seg->miniseg) R_AddLine(seg);

@@ -3,33 +3,27 @@
 #include <cstdint>
 
 #include "render_soft/core/r_view.h"
-#include "render_soft/r_state.h"
-#include "render_soft/r_viewbuffer.h"
 
 namespace {
 
 // pixel gives the pixel of a 16.16 texture position.
 template <typename Pixel>
 void WalkColumn(Pixel pixel) {
-  const ColumnDrawerState& c = columnstate;
-  if (c.col_yh < c.col_yl) return;
-  // Positions wrap in 32 bits.
-  uint32_t pos = static_cast<uint32_t>(c.col_texturemid) +
-                 static_cast<uint32_t>(c.col_yl - centery) * static_cast<uint32_t>(c.col_iscale);
-  const int32_t column = viewcolumnoffset[c.col_x];
-  for (int32_t y = c.col_yl; y <= c.col_yh; y++) {
-    viewrowstart8[y][column] = pixel(pos);
-    pos += static_cast<uint32_t>(c.col_iscale);
-  }
+  R_WalkColumnRows([pixel](uint8_t* dest, uint32_t pos) { *dest = pixel(pos); });
 }
 
 template <typename Wrap>
 void DrawColumn(Wrap wrap) {
-  const ColumnDrawerState& c = columnstate;
-  WalkColumn([&c, wrap](uint32_t pos) { return c.col_colormap[c.col_source[wrap(pos >> 16)]]; });
+  const uint8_t* colormap = columnstate.col_colormap;
+  const uint8_t* source = columnstate.col_source;
+  WalkColumn([=](uint32_t pos) { return colormap[source[wrap(pos >> 16)]]; });
 }
 
 }  // namespace
+
+uint32_t R_ColumnPosition(fixed_t texturemid, int32_t row, fixed_t step) {
+  return static_cast<uint32_t>(texturemid) + static_cast<uint32_t>(row - centery) * static_cast<uint32_t>(step);
+}
 
 void R_DrawColumn8_H128() {
   DrawColumn([](uint32_t row) { return row & 127; });
@@ -43,4 +37,11 @@ void R_DrawColumn8_HAny() {
 void R_DrawSkyColumn8() {
   const uint8_t* source = columnstate.col_source;
   WalkColumn([source](uint32_t pos) { return source[R_SkyTexel(pos)]; });
+}
+
+void R_DrawTranslatedColumn8() {
+  const uint8_t* colormap = columnstate.col_colormap;
+  const uint8_t* translation = columnstate.col_translation;
+  const uint8_t* source = columnstate.col_source;
+  WalkColumn([=](uint32_t pos) { return colormap[translation[source[(pos >> 16) & 127]]]; });
 }

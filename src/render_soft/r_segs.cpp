@@ -215,12 +215,7 @@ void SetupTextureAndLight() {
     seg_walllights = fixedwalllightrow;
     return;
   }
-  int32_t light = (frontsector->LightLevel >> 4) + viewextralight;
-  if (r_fakecontrast) {
-    if (curline->Vertex1->y == curline->Vertex2->y) light--;
-    else if (curline->Vertex1->x == curline->Vertex2->x) light++;
-  }
-  seg_walllights = currentwalllighttable[std::clamp(light, 0, LIGHTLEVELS - 1)];
+  seg_walllights = R_WallLightRow(*frontsector, *curline);
 }
 
 // The 64-bit row of a height at the range's first column, and its step.
@@ -369,6 +364,15 @@ drawseg_t* R_NewDrawSeg() {
   drawseg_t* ds = R_DrawSeg(ds_p);
   ds->floatscale = 0;
   return ds;
+}
+
+uint8_t** R_WallLightRow(const sector_t& front, const seg_t& seg) {
+  int32_t light = (front.LightLevel >> 4) + viewextralight;
+  if (r_fakecontrast) {
+    if (seg.Vertex1->y == seg.Vertex2->y) light--;
+    else if (seg.Vertex1->x == seg.Vertex2->x) light++;
+  }
+  return currentwalllighttable[std::clamp(light, 0, LIGHTLEVELS - 1)];
 }
 
 bool R_LineSolidFromFront(const line_t* line) {

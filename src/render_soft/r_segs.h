@@ -68,6 +68,9 @@ void R_RenderWallRange(drawseg_t* ds, int32_t start, int32_t stop);
 // seg_scalelimit and seg_heightbits from the sector's height.
 void R_SetWallHeightPrecision(const sector_t* front);
 bool R_LineSolidFromFront(const line_t* line);
+// The wall light row of the sector's light for the seg (with the fake
+// contrast of horizontal and vertical segs).
+uint8_t** R_WallLightRow(const sector_t& front, const seg_t& seg);
 // Closes the columns of start..stop whose clip rows met; true when one did.
 bool R_MarkClosedColumns(int32_t start, int32_t stop);
 // Tests only: the precision before the first range, no warning given yet.

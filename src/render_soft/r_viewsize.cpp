@@ -2,6 +2,7 @@
 
 #include "Base/i_video.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_fuzzoffsets.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
@@ -27,6 +28,8 @@ void R_ExecuteViewSizeChange() {
     if (requesteddepth == 0) I_BuildPixelPairTable();
   }
   R_InitViewBuffer(viewwidth, viewheight);
+  // The fuzz neighbours are a frame row apart.
+  R_InitFuzzOffsets();
   R_BuildViewAngleTables();
   R_FillViewHeightArray();
   R_BuildRowSlopes();

@@ -57,8 +57,9 @@ class TWallFrameTest : public TViewStateTest {
     TViewStateTest::TearDown();
   }
 
-  void Load(const TMapBuilder& map, const std::vector<TWallTexture>& textures = defaultwalltextures) {
-    ASSERT_TRUE(R_LoadWallScene(dir.File("walls.wad"), map, textures));
+  void Load(const TMapBuilder& map, const std::vector<TWallTexture>& textures = defaultwalltextures,
+            const std::vector<TSpriteLump>& sprites = {}) {
+    ASSERT_TRUE(R_LoadWallScene(dir.File("walls.wad"), map, textures, sprites));
   }
   void SetView(int32_t width, int32_t height) { R_SetWallSceneView(width, height, screen); }
   void DrawWalls(int32_t x, int32_t y, int32_t z, angle_t angle) {

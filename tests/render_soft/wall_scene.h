@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../world/map_builder.h"
+#include "Base/c_print.h"
 #include "Base/i_video.h"
+#include "Base/z_zone.h"
 #include "Base/m_defaults.h"
 #include "../render_soft/core/render_lumps.h"
 #include "render_soft/core/r_data.h"
@@ -52,10 +56,17 @@ inline std::string SceneFlat(int32_t square, int32_t dark, int32_t light) {
   return flat;
 }
 
+// A lump between the sprite markers.
+struct TSpriteLump {
+  std::string name, bytes;
+};
+
 // Writes the WAD as path, makes it the lump directory, builds the catalogues
-// and loads the map as the level set-up loads it; false when it cannot.
+// and loads the map as the level set-up loads it; false when it cannot. No
+// sprites given: one of its own.
 inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
-                            const std::vector<TWallTexture>& textures = defaultwalltextures) {
+                            const std::vector<TWallTexture>& textures = defaultwalltextures,
+                            const std::vector<TSpriteLump>& sprites = {}) {
   TWadWriter wad;
   AddLump(wad, "PALETTE", GreyPalette());
   AddLump(wad, "SHADES", TestShades());
@@ -64,7 +75,13 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
   AddLump(wad, "CEIL", SceneFlat(16, 150, 200));
   AddLump(wad, "F_SKY1", std::string(4096, '\x03'));
   wad.AddSeparator("F_END");
-  AddSpriteRange(wad);
+  if (sprites.empty()) {
+    AddSpriteRange(wad);
+  } else {
+    wad.AddSeparator("S_START");
+    for (const TSpriteLump& sprite : sprites) AddLump(wad, sprite.name, sprite.bytes);
+    wad.AddSeparator("S_END");
+  }
   // Texture 0 stands for none.
   std::vector<std::string> patchnames = {"WP"};
   AddLump(wad, "WP", SolidPatch(2, 2, 1));
@@ -89,6 +106,24 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
   R_DetectLargeMap();
   R_PrecalcSegLengths();
   return true;
+}
+
+// The same on a fresh zone, quietly, from a WAD in a new temporary folder;
+// file and folder are removed at once (the lump directory keeps the file
+// open). Fatal when it cannot load: benchmarks use it.
+inline void R_LoadWallSceneQuietly(const TMapBuilder& map,
+                                   const std::vector<TWallTexture>& textures = defaultwalltextures,
+                                   const std::vector<TSpriteLump>& sprites = {}) {
+  const TPrintHook previous = PrintHook;
+  PrintHook = [](const std::string&) {};
+  Z_Init();
+  char folder[] = "/tmp/mox_scene.XXXXXX";
+  if (!mkdtemp(folder)) std::abort();
+  const std::string path = std::string(folder) + "/scene.wad";
+  if (!R_LoadWallScene(path, map, textures, sprites)) std::abort();
+  std::remove(path.c_str());
+  std::remove(folder);
+  PrintHook = previous;
 }
 
 // A full-screen 8-bit view of the frame size on screen.

@@ -1,0 +1,3 @@
+#include "render_soft/r_voxeldraw.h"
+
+void R_DrawVoxelVissprite(vissprite_t*) {}
