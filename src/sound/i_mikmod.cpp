@@ -51,8 +51,11 @@ void I_InitMik() {
   TAudioLock lock;
   if (available) return;
   MDRIVER* output = driver ? driver : &drv_nos;
-  MikMod_RegisterDriver(output);
-  MikMod_RegisterAllLoaders();
+  // The library keeps its lists for the run and loops on a second entry.
+  if (MikMod_DriverFromAlias(output->Alias) == 0) MikMod_RegisterDriver(output);
+  static bool loaders = false;
+  if (!loaders) MikMod_RegisterAllLoaders();
+  loaders = true;
   md_device = static_cast<UWORD>(MikMod_DriverFromAlias(output->Alias));
   md_mixfreq = MIXER_RATE;
   md_mode = DMODE_STEREO | DMODE_16BITS | DMODE_SOFT_MUSIC | DMODE_INTERP;

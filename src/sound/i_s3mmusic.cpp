@@ -81,7 +81,8 @@ void I_ResumeS3M() {
 
 void I_StopS3M() {
   TAudioLock lock;
-  source.state = S3MSTATE_STOP;
+  // An idle source stays idle: it may not be pulled again.
+  if (source.state != S3MSTATE_IDLE) source.state = S3MSTATE_STOP;
 }
 
 void I_SetS3MVolume(int32_t volume) {

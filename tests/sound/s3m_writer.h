@@ -94,6 +94,8 @@ class TS3MWriter {
       Put16(&out[table + 2 * (instruments.size() + i)], static_cast<uint32_t>(out.size() / 16));
       AppendPattern(out, patterns[i]);
     }
+    // Padding after the last row, as trackers leave.
+    out.resize(out.size() + 16 - out.size() % 16, 0);
     return out;
   }
 
