@@ -67,7 +67,8 @@ void s3m_render(int16_t* buffer, int32_t bytes) {
     if (current && current->playing) {
       if (current->framesleft-- == 0) {
         s3m_tick(current);
-        current->framesleft = current->framespertick - 1;
+        // A module without a tempo ticks on every frame.
+        current->framesleft = std::max(current->framespertick - 1, 0);
       }
       s3m_mix_frame(current, &left, &right);
     }

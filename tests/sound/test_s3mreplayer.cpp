@@ -316,6 +316,10 @@ TEST(S3MReplayer, DamagedModulesAndImpossiblePeriodsAreSilent) {
   EXPECT_TRUE(empty.player.playing) << "pattern 0 has parapointer 0: empty";
   empty.Frames(6 * 960 * 64 + 1);
   EXPECT_EQ(empty.player.order, 1) << "its 64 rows went by";
+  header[50] = 0;
+  TLoaded notempo(header);
+  notempo.Frames(1000);
+  EXPECT_EQ(notempo.player.framesleft, 0) << "no tempo: a tick on every frame, no count running away";
 }
 
 }  // namespace
