@@ -2,13 +2,13 @@
 // 48000 Hz), both rendering 60 s of the sample's D_E1M1 and of a 32-channel
 // module written here.
 #include <benchmark/benchmark.h>
-#include <mikmod.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "../tests/sound/mod_writer.h"
+#include "bench_mikmod.h"
 #include "Base/c_print.h"
 #include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
@@ -22,6 +22,8 @@ using TBytes = std::vector<uint8_t>;
 
 constexpr int32_t RATE = 48000;
 constexpr int64_t SIXTYSECONDS = int64_t{RATE} * 60;
+
+constexpr UWORD MODE = DMODE_SOFT_MUSIC | DMODE_16BITS | DMODE_STEREO;
 
 void Quiet(const std::string&) {}
 
@@ -86,42 +88,10 @@ void RenderOwn(benchmark::State& state, const TBytes& module) {
   state.SetItemsProcessed(state.iterations() * SIXTYSECONDS);
 }
 
-void RenderMikMod(benchmark::State& state, const TBytes& module) {
-  if (module.empty()) {
-    state.SkipWithError("the module is missing");
-    return;
-  }
-  static const bool registered = (MikMod_RegisterDriver(&drv_nos), MikMod_RegisterAllLoaders(), true);
-  (void)registered;
-  md_mode = DMODE_SOFT_MUSIC | DMODE_16BITS | DMODE_STEREO;
-  md_mixfreq = RATE;
-  if (MikMod_Init("") != 0) {
-    state.SkipWithError("MikMod_Init failed");
-    return;
-  }
-  std::vector<int16_t> pcm(static_cast<size_t>(MOD_BLOCKFRAMES) * 2);
-  for (auto _ : state) {
-    MODULE* song = Player_LoadMem(reinterpret_cast<const char*>(module.data()), static_cast<int>(module.size()), 32, 0);
-    if (!song) {
-      state.SkipWithError("libmikmod refused the module");
-      break;
-    }
-    song->wrap = 1;
-    Player_Start(song);
-    for (int64_t frames = 0; frames < SIXTYSECONDS; frames += MOD_BLOCKFRAMES)
-      VC_WriteBytes(reinterpret_cast<SBYTE*>(pcm.data()), static_cast<ULONG>(pcm.size() * sizeof(int16_t)));
-    benchmark::DoNotOptimize(pcm.data());
-    Player_Stop();
-    Player_Free(song);
-  }
-  MikMod_Exit();
-  state.SetItemsProcessed(state.iterations() * SIXTYSECONDS);
-}
-
 void BM_ModReplayerE1M1(benchmark::State& state) { RenderOwn(state, SampleE1M1()); }
-void BM_MikModE1M1(benchmark::State& state) { RenderMikMod(state, SampleE1M1()); }
+void BM_MikModE1M1(benchmark::State& state) { RenderMikMod(state, SampleE1M1(), MODE, 32); }
 void BM_ModReplayer32Channels(benchmark::State& state) { RenderOwn(state, ThirtyTwoChannels()); }
-void BM_MikMod32Channels(benchmark::State& state) { RenderMikMod(state, ThirtyTwoChannels()); }
+void BM_MikMod32Channels(benchmark::State& state) { RenderMikMod(state, ThirtyTwoChannels(), MODE, 32); }
 
 }  // namespace
 

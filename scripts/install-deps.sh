@@ -14,7 +14,8 @@ packages=(
   lld  # links the many sanitizer and fuzz programs several times faster than ld
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
   glbsp  # the GL node builder maps are run through
-  libmikmod-dev  # the sample-music test and the MOD replayer benchmark's baseline
+  libmikmod-dev  # S3M, IT and XM music; the MOD and S3M replayer benchmarks' baseline
+  pingus-data  # only the module music tests and the S3M replayer benchmark (its modules)
   libsndfile1-dev  # sound files and compressed sound lumps
   liblua5.4-dev  # only the script executor's benchmark baseline
   fp-compiler  # only the script oracle tests (standard Pascal beside ours)

@@ -11,7 +11,7 @@
 #include "sound/i_mikmod.h"
 #include "sound/i_modplayer.h"
 #include "sound/i_mp3.h"
-#include "sound/i_s3mplayer.h"
+#include "sound/i_s3mmusic.h"
 #include "sound/i_sound.h"
 
 namespace {
