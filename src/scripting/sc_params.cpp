@@ -48,7 +48,8 @@ bool AllAfterFirst(const TDStringList& words, bool (*test)(std::string_view)) {
 
 }  // namespace
 
-TActionParamList::TActionParamList(std::string_view text) : sourcetext_(text) {
+TActionParamList::TActionParamList(std::string_view text) {
+  sourcetext_ = text;
   const auto pieces = SC_SplitParams(text);
   for (int32_t i = 0; i < pieces->Count(); i++) AddPiece(TrimText(pieces->Get(i)));
 }

@@ -49,7 +49,6 @@ class TActionParamList : public TCustomParamList {
   // out of the text; an unmatched kind becomes an expression.
   void Add(paramkind_t kind, std::string_view text);
   paramkind_t Kind(int32_t index) const { return Valid(index) ? extra_[index].kind : PK_CONSTANT; }
-  const std::string& SourceText() const { return sourcetext_; }
 
  private:
   // What the base entry does not hold.
@@ -69,7 +68,6 @@ class TActionParamList : public TCustomParamList {
   value_t Read(int32_t index, bool needtext);
   void AddPiece(const std::string& piece);
   std::vector<extra_t> extra_;
-  std::string sourcetext_;
 };
 
 // A label parameter before resolution: RANDOMPICK(...) picks one of its words,

@@ -92,6 +92,7 @@ TEST_F(SpriteClipping, WhatEachDrawsegDoesToAThing) {
     ds->bsilheight = k.bsil;
     ds->tsilheight = k.tsil;
     vissprite_t* v = Sprite(k.y);
+    R_BuildDrawSegBuckets();
     R_PrepareVisSpriteClips();
     ASSERT_NE(v->cliprecord, nullptr) << k.what;
     const spriteclip_t& r = *v->cliprecord;
@@ -109,9 +110,10 @@ TEST_F(SpriteClipping, WhatEachDrawsegDoesToAThing) {
 TEST_F(SpriteClipping, DrawsegsOutsideTheRangeOrNotNeededTakeNoPart) {
   Seg(0, 99, 4 << 16, 4 << 16, 3);
   Seg(201, 300, 4 << 16, 4 << 16, 3);
-  Seg(100, 100, 4 << 16, 4 << 16, 3)->notneeded = 1;
+  Seg(100, 100, 4 << 16, 4 << 16, 0);  // no silhouette, nothing masked: not needed
   Seg(190, 300, 4 << 16, 4 << 16, 1);
   vissprite_t* v = Sprite(-10);
+  R_BuildDrawSegBuckets();
   R_PrepareVisSpriteClips();
   ASSERT_EQ(v->cliprecord->count, 1);
   EXPECT_EQ(R_SpriteClipActions(v->cliprecord)[0].drawseg, 3);
@@ -126,10 +128,12 @@ TEST_F(SpriteClipping, NearerSilhouettesFillOnlyUnclippedColumnsThenTheLimits) {
   narrow->sprtopclip = high.data();
   (void)wide;
   vissprite_t* v = Sprite(-10);
+  R_BuildDrawSegBuckets();
   R_PrepareVisSpriteClips();
   std::vector<std::pair<int16_t, int16_t>> prepared, direct;
   R_SetSpriteClipLimits(-1, viewheight);
   for (int32_t pass = 0; pass < 2; pass++) {
+    R_BuildDrawSegBuckets();
     R_ClipAndDrawVisSprite(v);
     auto& out = pass ? direct : prepared;
     for (int32_t x = 100; x <= 200; x++) out.emplace_back(spriteclipbottom[x], spritecliptop[x]);
@@ -141,6 +145,7 @@ TEST_F(SpriteClipping, NearerSilhouettesFillOnlyUnclippedColumnsThenTheLimits) {
   // Without drawsegs the limits stand.
   R_ClearDrawSegs();
   R_SetSpriteClipLimits(5, 190);
+  R_BuildDrawSegBuckets();
   R_ClipAndDrawVisSprite(v);
   EXPECT_EQ(spriteclipbottom[150], 190);
   EXPECT_EQ(spritecliptop[150], 5);
@@ -160,6 +165,7 @@ TEST_F(SpriteClipping, PreparationStopsWhenTheRecordAreaFills) {
   const int32_t savedcount = VisSpriteCount;
   VisSprites = list.data();
   VisSpriteCount = count;
+  R_BuildDrawSegBuckets();
   R_PrepareVisSpriteClips();
   VisSprites = savedlist;
   VisSpriteCount = savedcount;
@@ -181,9 +187,11 @@ TEST_F(SpriteClipping, PreparedAndDirectClippingDrawTheSameFrame) {
   R_ClearVisSprites();
   DrawWalls(0, -200, 41, ANG90);
   R_SortVisSprites();
+  R_BuildDrawSegBuckets();
   R_PrepareVisSpriteClips();
   for (int32_t i = 0; i < VisSpriteCount; i++) ASSERT_NE(VisSprites[i]->cliprecord, nullptr);
   R_Fake3DSetupClip();
+  R_BuildDrawSegBuckets();
   R_DrawMaskedScene();
   EXPECT_EQ(screen, direct);
 }
@@ -230,6 +238,7 @@ TEST_F(MaskedScene, FarthestFirstThenTheDrawsegsLastToFirst) {
   drawseg_t* both = Seg(50, 60, 1 << 16, 1 << 16, 0);
   both->maskedtexturecol = both->slabmaskedcolumns = masked;
   Sprites({{3, 0}, {1, 0}, {2, 2}});
+  R_BuildDrawSegBuckets();
   R_DrawMaskedScene();
   EXPECT_EQ(drawn, (std::vector<std::string>{"s1", "v2", "s3", "f50", "m50", "m10"}));
 }
@@ -250,6 +259,7 @@ TEST_F(MaskedScene, WithTheDepthBufferOpaqueNearThingsComeFirst) {
     drawn.clear();
     Sprites(k.sprites);
     depthbufferactive = true;
+    R_BuildDrawSegBuckets();
     R_DrawMaskedScene();
     EXPECT_EQ(drawn, k.order);
     EXPECT_FALSE(depthbufferactive);
@@ -263,12 +273,14 @@ TEST_F(MaskedScene, LightBoostIn32BitFramesDrawsHalosFarToNear) {
   DrawersAre32Bit = 1;
   uselightboost = true;
   depthbufferactive = true;
+  R_BuildDrawSegBuckets();
   R_DrawMaskedScene();
   EXPECT_EQ(drawn, (std::vector<std::string>{"s1", "h2", "s2", "s3"}));
   // 8-bit frames take the depth-buffer order.
   drawn.clear();
   DrawersAre32Bit = 0;
   depthbufferactive = true;
+  R_BuildDrawSegBuckets();
   R_DrawMaskedScene();
   EXPECT_EQ(drawn, (std::vector<std::string>{"s3", "s2", "s1"}));
 }
@@ -292,6 +304,7 @@ TEST_F(MaskedWalls, EachColumnIsDrawnOnceAFrame) {
   for (int32_t x = ds->x1; x <= ds->x2; x++) ASSERT_EQ(ds->maskedtexturecol[x], 32767) << x;
   // A second pass draws nothing more.
   std::fill(screen.begin(), screen.end(), 0);
+  R_BuildDrawSegBuckets();
   R_RenderMaskedSegRange(ds, ds->x1, ds->x2);
   EXPECT_EQ(std::count(screen.begin(), screen.end(), 0), static_cast<long>(screen.size()));
   EXPECT_NE(frame, screen);

@@ -34,6 +34,7 @@ class ThingFrame : public TThingSceneTest {
   // Drawn with no drawseg in front.
   static void DrawAlone(vissprite_t* v) {
     R_ClearDrawSegs();
+    R_BuildDrawSegBuckets();
     R_SetSpriteClipLimits(-1, viewheight);
     R_ClipAndDrawVisSprite(v);
   }

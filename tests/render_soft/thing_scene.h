@@ -16,6 +16,7 @@
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_vissprites.h"
 #include "render_soft/r_depthbuffer.h"
+#include "render_soft/r_drawsegbuckets.h"
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_fuzz.h"
@@ -103,6 +104,7 @@ class TThingSceneTest : public TWallFrameTest {
     visitcount++;
     R_ClearVisSprites();
     DrawWalls(x, y, z, angle);
+    R_BuildDrawSegBuckets();
     R_Fake3DSetupClip();
     R_DrawMaskedScene();
   }

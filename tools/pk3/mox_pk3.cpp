@@ -59,8 +59,11 @@ TBytes InnerWad() {
   AddPatch(wad, "SKEYBAR", 16, 32, [](int32_t x, int32_t y) -> uint8_t {
     return x == 0 || y == 0 || x == 15 || y == 31 ? 40 : 8;
   });
+  // The invisible sprites, where the sprite table finds them.
+  wad.AddData("S_START", nullptr, 0);
   AddPatch(wad, "TNT1A0", 1, 1, [](int32_t, int32_t) -> uint8_t { return TZ_TRANSPARENT; });
   AddPatch(wad, "NULLA0", 1, 1, [](int32_t, int32_t) -> uint8_t { return TZ_TRANSPARENT; });
+  wad.AddData("S_END", nullptr, 0);
   // The demo progress bar's strip, repeated along the row below the view.
   AddPatch(wad, "DEMOTIME", 8, 2, [](int32_t x, int32_t) -> uint8_t { return static_cast<uint8_t>(x == 7 ? 40 : 176); });
   {
