@@ -7,6 +7,8 @@ const weaponinfo_t weaponinfo[9] = {
     {am_tarnotorp}, {am_noammo}, {am_tarnoshell}, {am_tarnoshell},
 };
 
+int32_t weaponstatecount = 0;
+
 // Nothing to append until the state table exists.
 void TZ_InitWeaponStates() {}
 

@@ -19,4 +19,7 @@ void TZ_UsePlasmaBomb(player_t* player);
 // The name a weapon is announced by when chosen; empty for now.
 const char* TZ_WeaponName(int32_t weapon);
 
+// The states TZ_InitWeaponStates appended, right after the built-in ones.
+extern int32_t weaponstatecount;
+
 void TZ_InitWeaponStates();
