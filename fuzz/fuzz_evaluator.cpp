@@ -11,6 +11,7 @@
 #include "scripting/ps_globals.h"
 #include "scripting/sc_actorevaluator.h"
 #include "scripting/sc_params.h"
+#include "scripting/sc_statenames.h"
 #include "world/info.h"
 #include "world/p_mobjrecord.h"
 

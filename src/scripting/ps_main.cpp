@@ -6,6 +6,8 @@
 void PS_Init() { PS_InitGlobals(); }
 void PS_CompileAllScripts() {}
 void PS_ShutDown() { PS_ShutDownGlobals(); }
+void PS_AddSourceScript(std::string_view, std::string_view, int32_t) {}
+void PS_AddCompiledScript(std::string_view, std::string_view) {}
 void PS_NewWorld() {
   if (WorldVariables) WorldVariables->Clear();
   PS_NewMap();

@@ -244,26 +244,3 @@ std::string TActionParamList::EvaluatedStrVal(int32_t index) {
   if (extra_[index].kind == PK_RANDOM || extra_[index].kind == PK_FLOATRANDOM) return std::string();
   return Read(index, true).evaluated;
 }
-
-std::string SC_EvalRandomPick(std::string_view text) {
-  if (text.empty()) return std::string();
-  if (UpperChar(text[0]) == 'R') {
-    static const TCharSet kDelimiters(" ()[],");
-    const auto words = SplitByCharSet(text, kDelimiters);
-    if (words->Count() > 1) {
-      const std::string first = UpperCaseAscii(words->Get(0));
-      if (first == "RANDOMPICK") {
-        const int32_t r = P_ExtRandom();
-        return StripQuotes(words->Get(1 + r % (words->Count() - 1)));
-      }
-      if (first == "RANDOM") {
-        const bool both = words->Count() >= 3;
-        const int64_t lo = both ? TextToInt(words->Get(1)) : 0;
-        const int64_t hi = TextToInt(words->Get(both ? 2 : 1));
-        const int64_t r = P_ExtRandom();
-        return IntToText(static_cast<int32_t>(lo + (hi - lo + 1) * r / 256));
-      }
-    }
-  }
-  return StripQuotes(text);
-}

@@ -70,6 +70,4 @@ class TActionParamList : public TCustomParamList {
   std::vector<extra_t> extra_;
 };
 
-// A label parameter before resolution: RANDOMPICK(...) picks one of its words,
-// RANDOM(a,b) a number in the range, anything else loses its quotes.
-std::string SC_EvalRandomPick(std::string_view text);
+

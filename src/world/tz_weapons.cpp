@@ -41,6 +41,8 @@ weaponinfo_t weaponinfo[9] = {
     {am_tarnoshell, 0, 0, 0, 0, 0, 3, 3, "Super Explosive Projectile Cannons Selected"},
 };
 
+int32_t weaponstatecount = 0;
+
 namespace {
 
 constexpr int32_t ENERGYRECHARGEDELAY = 35;
@@ -65,7 +67,6 @@ const attackstep_t attacks[9] = {
 };
 
 int32_t firstweaponstate = -1;
-int32_t numweaponstates = 0;
 
 // By upgrade count 0..6.
 int32_t UpgradeLevel(int32_t count) {
@@ -148,7 +149,7 @@ int32_t TZ_NewWeaponState(int32_t duration, actionf_t action) {
   st.tics = duration;
   st.action = action;
   st.nextstate = static_cast<uint16_t>(n);
-  if (numweaponstates++ == 0) firstweaponstate = n;
+  if (weaponstatecount++ == 0) firstweaponstate = n;
   return n;
 }
 
@@ -177,12 +178,12 @@ void TZ_InitWeaponStates() {
 
 void TZ_ForgetWeaponStates() {
   for (weaponinfo_t& info : weaponinfo) info.deselectstate = info.selectstate = info.bobbingstate = info.shootingstate = info.firingstate = 0;
-  numweaponstates = 0;
+  weaponstatecount = 0;
   firstweaponstate = -1;
 }
 
 std::string TZ_WeaponStateName(int32_t state) {
-  if (firstweaponstate < 0 || state < firstweaponstate || state >= firstweaponstate + numweaponstates) return "";
+  if (firstweaponstate < 0 || state < firstweaponstate || state >= firstweaponstate + weaponstatecount) return "";
   return "S_TARNOWEAPONINFO" + std::to_string(state - firstweaponstate);
 }
 

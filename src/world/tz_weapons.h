@@ -32,6 +32,9 @@ struct weaponinfo_t {
 // By weapontype_t; the states are 0 until TZ_InitWeaponStates.
 extern weaponinfo_t weaponinfo[9];
 
+// The states TZ_InitWeaponStates appended, right after the built-in ones.
+extern int32_t weaponstatecount;
+
 // Appends every weapon's states and stores them in weaponinfo[].
 void TZ_InitWeaponStates();
 // Forgets the appended states (the tables are going).

@@ -6,6 +6,7 @@
 
 #include "eval_fixture.h"
 #include "scripting/sc_params.h"
+#include "scripting/sc_statenames.h"
 #include "support/test_support.h"
 #include "world/p_scriptvars.h"
 

@@ -17,6 +17,7 @@
 #include "sound/s_sfx.h"
 #include "sound/s_sound.h"
 #include "support/test_support.h"
+#include "text_files.h"
 
 namespace {
 
@@ -40,22 +41,8 @@ class SoundAliasTest : public ::testing::Test {
   }
 
   // SNDINFO lumps (and any others) as the whole directory, in this order.
-  void Lumps(const std::vector<std::pair<std::string, std::string>>& lumps) {
-    TWadWriter wad;
-    for (const auto& [name, text] : lumps) wad.AddString(name, text);
-    const std::string path = dir_.File("aliases.wad");
-    ASSERT_TRUE(wad.SaveToFile(path));
-    TDStringList files;
-    files.Add(path);
-    TCapturePrint quiet;
-    W_InitMultipleFiles(files);
-  }
-  void Archive(const std::vector<pakfix::TItem>& items) {
-    const std::string path = dir_.File("aliases.pak");
-    pakfix::WriteFile(path, pakfix::PackBytes(items));
-    TCapturePrint quiet;
-    ASSERT_TRUE(PAK_AddFile(path));
-  }
+  void Lumps(const std::vector<std::pair<std::string, std::string>>& lumps) { files_.Lumps(lumps); }
+  void Archive(const std::vector<pakfix::TItem>& items) { files_.Archive(items); }
   // The aliases of one SNDINFO text.
   std::string Parsed(const std::string& text) {
     Lumps({{"SNDINFO", text}});
@@ -64,7 +51,7 @@ class SoundAliasTest : public ::testing::Test {
     return SoundAliases->GetTextStr();
   }
 
-  TTempDir dir_;
+  TTextFiles files_;
 };
 
 TEST_F(SoundAliasTest, LinesSplitAtTheirFirstBlankTabOrEquals) {

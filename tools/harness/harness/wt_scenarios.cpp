@@ -5,8 +5,10 @@
 #include <string>
 
 #include "Base/d_types.h"
+#include "scripting/sc_actordef.h"
 #include "scripting/sc_actorevaluator.h"
 #include "scripting/sc_params.h"
+#include "scripting/sc_statenames.h"
 #include "strip_map.h"
 #include "two_rooms.h"
 #include "world/info.h"
@@ -336,6 +338,29 @@ void SteerObjects() {
   mo->target = ship;
 }
 
+// A drone derived from a hover type that jumps by labels: a random pick of
+// its own see state, its parent's spawn state and its custom label Hop, a
+// label with an offset, a jump back by number and the parent's go-to to SELF.
+void LabelsObjects() {
+  SC_ShutDown();
+  SC_Init();
+  const int32_t spawn = numstates;
+  const int32_t rest = spawn + 1, see = spawn + 2, hop = spawn + 3, hover = spawn + 4;
+  ActionState(4, A_Jump, "(160, \"RANDOMPICK(SEE, SUPER::SPAWN, DRONE::HOP)\")", rest);
+  ActionState(3, nullptr, nullptr, spawn);
+  ActionState(5, A_Jump, "(256, \"Spawn + 1\")", spawn);
+  ActionState(2, A_Jump, "(128, -3)", rest);
+  ActionState(6, A_GoTo, "(100, \"SELF::SPAWN\")", hover);
+  SC_PadStateNames(hop);
+  StateNames->Add("S_DRONE4, S_DRONE_HOP");
+  const int32_t parent = FixtureType("Hover", hover, 100, 16 * U, 32 * U, MF_SOLID | MF_SHOOTABLE);
+  const int32_t drone = FixtureType("Drone", spawn, 100, 16 * U, 32 * U, MF_SOLID | MF_SHOOTABLE);
+  mobjinfo[drone].InheritsFrom = parent;
+  mobjinfo[drone].SeeState = see;
+  P_SpawnMobj(384 * U, 128 * U, ONFLOORZ, nullptr, drone);
+  P_SpawnMobj(448 * U, 192 * U, ONFLOORZ, nullptr, drone);
+}
+
 // Three rooms in a row. The player starts in the east room heading west:
 // crossing into the middle room it sets off a repeatable lift there, and
 // crossing on into the west room a silent teleport sends it back east to the
@@ -407,6 +432,7 @@ const tracescenario_t SCENARIOS[] = {
     {"linespecials", LineSpecialsMap, nullptr, "250 0 forwardmove=25\n", 250},
     {"weapons", TwoRoomsMap, WeaponsObjects, WEAPONS_SCRIPT, 630},
     {"expressions", TwoRoomsMap, ExpressionsObjects, "100 0 forwardmove=10\n", 100},
+    {"labels", TwoRoomsMap, LabelsObjects, "120 0 forwardmove=10 angleturn=100\n", 240},
 };
 
 }  // namespace

@@ -1,0 +1,65 @@
+// Feeds any text to the actor-definition parser, then resolves it, and each of
+// its lines, as a label and as a jump of an actor of a derived type.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Base/c_print.h"
+#include "Base/m_stringlist.h"
+#include "scripting/deh_main.h"
+#include "scripting/sc_actordef.h"
+#include "scripting/sc_statenames.h"
+#include "world/info.h"
+#include "world/info_lookup.h"
+#include "world/p_mobjrecord.h"
+#include "fuzz_quiet.h"
+
+namespace {
+
+// DRONE, derived from HOVER, with a custom label FLY.
+mobj_t& FixtureActor() {
+  static mobj_t actor{};
+  static bool made = false;
+  if (made) return actor;
+  made = true;
+  I_InitInfo(true);
+  DEH_Init();
+  SC_Init();
+  const int32_t hover = Info_GetNewMobjInfo();
+  Info_SetMobjName(hover, "Hover");
+  mobjinfo[hover].SpawnState = 200;
+  const int32_t drone = Info_GetNewMobjInfo();
+  Info_SetMobjName(drone, "Drone");
+  mobjinfo[drone].InheritsFrom = hover;
+  mobjinfo[drone].SpawnState = 100;
+  StateNames->Add("S_DRONE3, S_DRONE_FLY");
+  actor.type = drone;
+  actor.state = 110;
+  return actor;
+}
+
+void Resolve(mobj_t& actor, const std::string& text) {
+  const int32_t found = SC_FindStateLabel(&actor, text);
+  if (found < -1 || found >= std::max(numstates, StateNames->Count())) __builtin_trap();
+  SC_GetStateFromLabel(&actor, text);
+  SC_GetJumpState(&actor, text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PrintHook = fuzzquiet::Discard;
+  if (size > (1 << 14)) return 0;
+  mobj_t& actor = FixtureActor();
+  // A fresh alias list: aliases must not pile up over the runs.
+  Info_ShutDownEditorNumberCache();
+  Info_InitEditorNumberCache();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  SC_ParseActordefText(text);
+  Resolve(actor, text);
+  TDStringList lines;
+  lines.SetTextStr(text);
+  for (int32_t i = 0; i < lines.Count() && i < 8; i++) Resolve(actor, lines.Get(i));
+  return 0;
+}
