@@ -15,11 +15,14 @@ constexpr int32_t CALLBACKFRAMES = 512;
 SDL_AudioDeviceID device = 0;
 TAudioRender renderer = nullptr;
 
+void Close();
+
 void Callback(void*, Uint8* stream, int length) {
   renderer(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
 bool Open(TAudioRender render, std::string& reason) {
+  Close();  // a second start-up replaces the device instead of leaving it running
   if (I_IsHeadless() && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
@@ -39,6 +42,10 @@ bool Open(TAudioRender render, std::string& reason) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  // A program that leaves without shutting sound down still stops the
+  // callback before its mixer goes with the other statics.
+  static const bool closesatexit = std::atexit(Close) == 0;
+  (void)closesatexit;
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
