@@ -13,6 +13,7 @@
 #include "Base/v_palettes.h"
 #include "Base/z_zone.h"
 #include "fuzz_lumps.h"
+#include "fuzz_screens.h"
 #include "game/tz_briefing.h"
 #include "render_soft/core/r_colormaps.h"
 #include "resources/v_video.h"
@@ -25,12 +26,6 @@ namespace {
 
 struct TFuzzFatal {};
 [[noreturn]] void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
-
-// A 1 x 1 column-post picture of one colour.
-std::string Pixel(uint8_t colour) {
-  return std::string("\x01\x00\x01\x00\x00\x00\x00\x00\x0c\x00\x00\x00\x00\x01", 14) + static_cast<char>(colour) +
-         std::string("\x00\xff", 2);
-}
 
 // The level: rooms (0..512) and (512..1024) x (0..256), a door between.
 struct TLevel {
@@ -68,13 +63,7 @@ struct TSetup {
     Z_Init();
     M_SetAllDefaults();
     pilotname = "ACE";
-    ScreenWidth = 320;
-    ScreenHeight = 200;
-    V_InitScaleTables();
-    for (int32_t i = 0; i < NUMSCREENS; i++) {
-      screens8.emplace_back(static_cast<size_t>(V_ScreensByteSize(i)));
-      ScreenBuffers[i] = screens8.back().data();
-    }
+    screens8 = fuzzscreens::MakeScreens8(320, 200);
     for (int32_t i = 0; i < 256; i++) Palette32[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;
     for (size_t i = 0; i < colormaps.size(); i++) colormaps[i] = static_cast<uint8_t>(i);
     Colormaps = colormaps.data();
@@ -99,7 +88,7 @@ void InstallLumps(const uint8_t* data, size_t size) {
   uint8_t colour = 30;
   for (const char* name : {"BACKIMG", "brdr_t", "brdr_b", "brdr_l", "brdr_r", "brdr_tl", "brdr_tr", "brdr_bl",
                            "brdr_br", "ANIM1", "ANIM2", "PIC"}) {
-    const std::string picture = Pixel(colour++);
+    const std::string picture = fuzzscreens::Pixel(colour++);
     fuzzlumps::AddLump(name, picture.data(), picture.size());
   }
   TZ_InitTarnoAlias();

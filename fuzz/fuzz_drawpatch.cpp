@@ -11,6 +11,7 @@
 #include "resources/v_patch.h"
 #include "resources/v_video.h"
 #include "fuzz_quiet.h"
+#include "fuzz_screens.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ struct TScreens {
   std::vector<uint32_t> screen32;
   TScreens() {
     PrintHook = fuzzquiet::Discard;
-    ScreenWidth = 640;
-    ScreenHeight = 400;
-    V_InitScaleTables();
-    for (int32_t i = 0; i < NUMSCREENS; i++) {
-      screens8.emplace_back(static_cast<size_t>(V_ScreensByteSize(i)));
-      ScreenBuffers[i] = screens8.back().data();
-    }
+    screens8 = fuzzscreens::MakeScreens8(640, 400);
     screen32.resize(640 * 400);
     ScreenBuffer32 = screen32.data();
     for (int32_t i = 0; i < 256; i++) Palette32[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;

@@ -22,6 +22,7 @@
 #include "scripting/ps_main.h"
 #include "sound/s_music.h"
 #include "world/p_allowance.h"
+#include "world/p_gamelumps.h"
 #include "world/p_levelinfo.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_patchvalues.h"
@@ -69,6 +70,7 @@ void FillLevelCompletion() {
   r.maxkills = totalkills;
   r.maxitems = totalitems;
   r.maxsecret = totalsecret;
+  r.primaryobjective = LevelHasAction29;
   r.partime = ParTics();
   r.consoleplayer = consoleplayer;
   for (int32_t i = 0; i < MAXPLAYERS; i++) {
@@ -79,6 +81,7 @@ void FillLevelCompletion() {
     out.items = p.itemcount;
     out.secrets = p.secretcount;
     out.leveltime = leveltime;
+    out.primarydone = p.secondaryobjective;
     out.impactcount = p.impactcount;
     std::memcpy(out.frags, p.frags, sizeof out.frags);
   }

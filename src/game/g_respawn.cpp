@@ -125,8 +125,9 @@ void G_ResetPlayer(int32_t player) {
   const int32_t kills = p.killcount, items = p.itemcount, secrets = p.secretcount;
   char name[PLAYER_NAME_SIZE];
   std::memcpy(name, p.playername, sizeof name);
-  uint8_t kept[sizeof p.missionhistory];
+  missionrating_t kept[3][9];
   std::memcpy(kept, p.missionhistory, sizeof kept);
+  const uint8_t keptbyte = p.held1496;
   const uint8_t visitedsecret = p.visitedsecret;
   const uint8_t cheats = p.cheats;
 
@@ -138,6 +139,7 @@ void G_ResetPlayer(int32_t player) {
   p.secretcount = secrets;
   std::memcpy(p.playername, name, sizeof name);
   std::memcpy(p.missionhistory, kept, sizeof kept);
+  p.held1496 = keptbyte;
   p.visitedsecret = visitedsecret;
 
   p.attackdown = p.usedown = 1;

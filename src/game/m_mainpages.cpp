@@ -15,6 +15,7 @@
 #include "game/m_draw.h"
 #include "game/m_keybindings.h"
 #include "game/m_pages.h"
+#include "game/m_topten.h"
 #include "game/mn_text.h"
 #include "resources/v_pages.h"
 #include "resources/v_patch.h"
@@ -251,6 +252,7 @@ void OpenLoad(int32_t) { M_Calls.OpenLoadMenu(); }
 void OpenSave(int32_t) { M_Calls.OpenSaveMenu(); }
 void OpenHelp1(int32_t) { M_SetCurrentMenu(M_Page(MP_HELP1)); }
 void OpenTopTen(int32_t) { M_SetCurrentMenu(M_Page(MP_TOPTEN)); }
+void OpenMain(int32_t) { M_SetCurrentMenu(M_Page(MP_MAIN)); }
 
 void ChooseEpisode(int32_t choice) {
   menuepisode = choice;
@@ -322,6 +324,7 @@ void M_FillMainPages() {
   SetPage(MP_HELP2, DrawHelp2, {{"", 0, Help2Next}});
   SetPage(MP_HELPPICTURES, DrawHelpPicture, {{"", 0, HelpPictureNext}});
   SetPage(MP_BRIEFING, DrawBriefing, {{"", 0, Nothing}});
+  SetPage(MP_TOPTEN, M_DrawTopTen, {{"", 'g', OpenMain}});
 }
 
 void M_NewGame(int32_t) {

@@ -3,7 +3,6 @@
 #include "game/m_loadsave.h"
 #include "game/m_mainpages.h"
 #include "game/m_options.h"
-#include "game/m_topten.h"
 
 menupage_t MenuPages[NUMMENUPAGES];
 
@@ -77,7 +76,6 @@ void M_BuildPages() {
     page.flags = def.flags;
   }
   MenuPages[MP_SKILL].lastOn = 1;
-  MenuPages[MP_TOPTEN].drawroutine = M_DrawTopTen;
   M_FillMainPages();
   M_FillLoadSavePages();
   M_FillOptionPages();

@@ -1,4 +1,4 @@
-// The Top ten page. Nothing drawn until the score table exists.
+// The Top ten page: the score table under its column headings.
 #pragma once
 
 void M_DrawTopTen();

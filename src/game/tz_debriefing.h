@@ -35,8 +35,13 @@ struct levelcompletion_t {
 
 extern levelcompletion_t levelcompletion;
 
-// Computes the ratings from the record; nothing until the screen exists.
+// The console player's ratings from the record into the player's mission
+// rating and history, and the episode total into the score table.
 void TZ_StartDebriefing();
-// One tic and the drawing of the screen; nothing until it exists.
+// The first tic of the run starts the music; fire or use held by any player
+// in the game goes on to the next level.
 void TZ_DebriefingTicker();
+// The page on work screen 4, copied onto the frame.
 void TZ_DrawDebriefing();
+// Tests: the run's first debriefing again, and the missing-page warning.
+void TZ_ResetDebriefing();

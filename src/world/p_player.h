@@ -47,6 +47,17 @@ constexpr uint32_t WS_NUKE = 2;
 constexpr uint32_t WS_PHASETORPEDO = 4;
 constexpr uint32_t WS_PLASMASPREADER = 8;
 
+// The debriefing's ratings of one level; 16.16 fractions, 65536 = 100 %.
+struct missionrating_t {
+  int32_t episode;  // 1-based
+  int32_t map;      // 1-based
+  int32_t objective;
+  int32_t kills;
+  int32_t time;
+  int32_t secrets;
+  int32_t flight;
+};
+
 // cheats
 constexpr uint8_t CF_NOCLIP = 1;
 constexpr uint8_t CF_GODMODE = 2;
@@ -161,16 +172,16 @@ struct player_t {
   int32_t plasmabombdelay;  // tics until the next bomb may go
   uint8_t held136;
   int32_t energydrain;      // shots left before the next energy point
-  uint8_t held274[3];
+  uint8_t secondaryobjective;  // set by the level's objective action
+  uint8_t held275[2];
   uint8_t visitedsecret;  // set by a secret exit and on map 9; the level statistics copy it
   uint8_t held606;
   uint8_t setupcounters[8];  // cleared by the level set-up
-  // The mission ratings of every map 1..9 of episodes 1..3, seven int32 each,
-  // and one byte more; kept across a reset for a new life.
-  uint8_t missionhistory[757];
-  // The ratings of the level just finished, seven int32: episode, map, then
-  // the objective, kill, time, secret and flight ratings.
-  uint8_t missionrating[28];
+  // The ratings of every map 1..9 of episodes 1..3 and one byte more; kept
+  // across a reset for a new life.
+  missionrating_t missionhistory[3][9];
+  uint8_t held1496;
+  missionrating_t missionrating;  // of the level just finished
 };
 
 extern player_t players[MAXPLAYERS];

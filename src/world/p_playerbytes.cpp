@@ -106,6 +106,17 @@ void Ints(IO& io, T (&values)[N]) {
 }
 
 template <class IO>
+void Rating(IO& io, missionrating_t& r) {
+  io.Int(r.episode);
+  io.Int(r.map);
+  io.Int(r.objective);
+  io.Int(r.kills);
+  io.Int(r.time);
+  io.Int(r.secrets);
+  io.Int(r.flight);
+}
+
+template <class IO>
 void WalkRecord(IO& io, player_t& p) {
   io.Zero(4);  // own object
   io.Byte(p.playerstate);
@@ -150,7 +161,8 @@ void WalkRecord(IO& io, player_t& p) {
   io.Byte(p.attackdown);
   io.Byte(p.usedown);
   io.Byte(p.cheats);
-  io.Raw(p.held274, sizeof p.held274);
+  io.Byte(p.secondaryobjective);
+  io.Raw(p.held275, sizeof p.held275);
   io.Int(p.refire);
   io.Int(p.killcount);
   io.Int(p.itemcount);
@@ -188,8 +200,10 @@ void WalkRecord(IO& io, player_t& p) {
   io.Int(f.tics);
   Ints(io, p.messagetimes);
   io.Text(p.playername, NAME_CHARS);
-  io.Raw(p.missionhistory, sizeof p.missionhistory);
-  io.Raw(p.missionrating, sizeof p.missionrating);
+  for (auto& episode : p.missionhistory)
+    for (missionrating_t& record : episode) Rating(io, record);
+  io.Byte(p.held1496);
+  Rating(io, p.missionrating);
   io.Int(p.impactcount);
   io.Int(p.plasmaflash);
   io.Byte(p.plasmadown);

@@ -467,7 +467,8 @@ TEST_F(GameFlow, AResetPlayerKeepsItsScoresAndStartsFresh) {
     p.itemcount = 8;
     p.secretcount = 9;
     std::strcpy(p.playername, "ACE");
-    p.missionhistory[700] = 44;
+    p.missionhistory[2][5].time = 44;
+    p.held1496 = 45;
     p.cheats = CF_GODMODE;
     p.health = 3;
     p.ammo[am_tarnomisl] = 12;
@@ -482,7 +483,8 @@ TEST_F(GameFlow, AResetPlayerKeepsItsScoresAndStartsFresh) {
     EXPECT_EQ(p.itemcount, 8);
     EXPECT_EQ(p.secretcount, 9);
     EXPECT_STREQ(p.playername, "ACE");
-    EXPECT_EQ(p.missionhistory[700], 44);
+    EXPECT_EQ(p.missionhistory[2][5].time, 44);
+    EXPECT_EQ(p.held1496, 45);
     EXPECT_EQ(p.health, 100);  // (100 + 100) / 2
     EXPECT_EQ(p.armorpoints, 100);
     EXPECT_EQ(p.armortype, 1);

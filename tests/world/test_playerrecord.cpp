@@ -51,10 +51,12 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   p.cmd.forwardmove = 50;
   p.cmd.look = 0xF00;
   p.visitedsecret = 1;
-  p.missionhistory[0] = 0x31;
-  p.missionhistory[756] = 0x32;
-  p.missionrating[0] = 0x41;
-  p.missionrating[27] = 0x42;
+  p.missionhistory[0][0].episode = 0x31;
+  p.missionhistory[2][8].flight = 0x2A000000;
+  p.held1496 = 0x32;
+  p.missionrating.episode = 0x41;
+  p.missionrating.flight = 0x42000000;
+  p.secondaryobjective = 1;
 
   const std::vector<uint8_t> b = Write(p);
   EXPECT_EQ(GetLE32(&b[PRO_MO]), 0) << "own object";
@@ -81,7 +83,9 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   EXPECT_EQ(GetLE32(&b[1594]), 9) << "earthquake strength";
   EXPECT_EQ(b[293], 1) << "visited secret";
   EXPECT_EQ(b[740], 0x31) << "mission history";
+  EXPECT_EQ(b[1495], 0x2A) << "episode 3, map 9, flight";
   EXPECT_EQ(b[1496], 0x32);
+  EXPECT_EQ(b[274], 1) << "secondary objective";
   EXPECT_EQ(b[1497], 0x41) << "mission rating";
   EXPECT_EQ(b[1524], 0x42);
   uint8_t cmd[TICCMDBYTES];

@@ -1,0 +1,34 @@
+// What the drawing fuzz targets share: 8-bit screens sized exactly for the
+// frame (so any write past them is seen) and a one-pixel picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Base/i_video.h"
+#include "resources/v_video.h"
+
+namespace fuzzscreens {
+
+// Every screen at its size for a width x height frame; the buffers live as
+// long as the returned storage.
+inline std::vector<std::vector<uint8_t>> MakeScreens8(int32_t width, int32_t height) {
+  ScreenWidth = width;
+  ScreenHeight = height;
+  V_InitScaleTables();
+  std::vector<std::vector<uint8_t>> screens(NUMSCREENS);
+  for (int32_t i = 0; i < NUMSCREENS; i++) {
+    screens[i].resize(static_cast<size_t>(V_ScreensByteSize(i)));
+    ScreenBuffers[i] = screens[i].data();
+  }
+  return screens;
+}
+
+// A 1 x 1 column-post picture of one colour.
+inline std::string Pixel(uint8_t colour) {
+  return std::string("\x01\x00\x01\x00\x00\x00\x00\x00\x0c\x00\x00\x00\x00\x01", 14) + static_cast<char>(colour) +
+         std::string("\x00\xff", 2);
+}
+
+}  // namespace fuzzscreens
