@@ -10,6 +10,7 @@
 #include "sound/i_mixer.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
+#include "sound/s_music.h"
 #include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)opened;
   TAttachableMemoryStream stream(const_cast<uint8_t*>(data), static_cast<int32_t>(size));
+  // Only the music table's streams play.
+  musicinfo_t* music = S_GetMusicInfo(1);
+  music->mp3stream = &stream;
   uint8_t descriptor[MP3DESCRIPTORSIZE];
   I_MakeMP3Descriptor(descriptor, &stream);
   I_PlayMP3(descriptor);
@@ -31,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     I_CaptureAudioFrames(frames, 4800);
   }
   I_StopMP3();
+  music->mp3stream = nullptr;
   return 0;
 }
