@@ -17,6 +17,9 @@ packages=(
   libmikmod-dev  # S3M, IT and XM music; the MOD and S3M replayer benchmarks' baseline
   pingus-data  # only the module music tests and the S3M replayer benchmark (its modules)
   libsndfile1-dev  # sound files and compressed sound lumps
+  libfluidsynth-dev timgm6mb-soundfont  # MUS and MIDI music through a General MIDI soundfont
+  libmpg123-dev  # MP3 music
+  openttd-openmsx  # only the MIDI file tests and benchmark (its songs)
   liblua5.4-dev  # only the script executor's benchmark baseline
   fp-compiler  # only the script oracle tests (standard Pascal beside ours)
   xvfb x11-apps xdotool imagemagick  # only the tests on an X server of their own (Xvfb, xwd, typed keys)

@@ -46,6 +46,7 @@ class TMixer {
   // False once the voice has passed its last sample or was stopped.
   bool Playing(int32_t voice) const;
   void SetMusicSource(TMusicSource* source) { music_ = source; }
+  TMusicSource* MusicSource() const { return music_; }
   // Sums count stereo frames of every playing voice and the music source.
   void Mix(int16_t* out, int32_t count);
 

@@ -4,10 +4,9 @@
 
 #include "Base/i_error.h"
 #include "Base/m_defaults.h"
-#include "Base/m_wholefile.h"
-#include "resources/i_tmpfiles.h"
 #include "sound/i_midifile.h"
-#include "sound/i_midistream.h"
+#include "sound/i_musmidi.h"
+#include "sound/i_musplayer.h"
 #include "sound/i_mikmod.h"
 #include "sound/i_modplayer.h"
 #include "sound/i_mp3.h"
@@ -40,7 +39,7 @@ const TMusicPlayerCalls PLAYERS[] = {
     {I_StopMusic, I_PauseSong, I_ResumeSong, I_SetMusicVolume, I_ProcessMusic},
     {[](registeredsong_t*) { I_StopMidiFile(); }, I_PauseMidiFile, I_ResumeMidiFile, I_SetMidiFileVolume,
      I_UpdateMidiFile},
-    {[](registeredsong_t*) { I_StopMP3(); }, I_PauseMP3, I_ResumeMP3, NoVolume, Nothing},
+    {[](registeredsong_t*) { I_StopMP3(); }, I_PauseMP3, I_ResumeMP3, I_SetMP3Volume, Nothing},
     {[](registeredsong_t*) { I_StopMOD(); }, I_PauseMOD, I_ResumeMOD, I_SetMODVolume, I_UpdateMOD},
 };
 
@@ -77,6 +76,7 @@ bool Recognise(registeredsong_t* song, const void* data, int32_t size) {
     StartMik(data, size, MUSICSTATE_IT);
   } else if (format == SONGFORMAT_MP3) {
     musicstate = MUSICSTATE_MP3;
+    I_SetMP3Volume(music_volume);
     I_PlayMP3(data);
   } else if (format == SONGFORMAT_ID3) {
     // Not played, and the player in use stays.
@@ -93,13 +93,11 @@ bool Recognise(registeredsong_t* song, const void* data, int32_t size) {
   } else if (format == SONGFORMAT_MIDI) {
     if (musicstate != MUSICSTATE_MIDIFILE) I_ShutDownMidiStream();
     musicstate = MUSICSTATE_MIDIFILE;
-    const std::string path = I_NewTempFile("Tarno.mid");
-    if (!M_WriteFile(path, data, size)) {
-      I_Warning("I_RegisterSong(): Could not initialize MCI\r\n");
+    // Read from memory: no temporary file.
+    if (!I_PlayMidiFile(data, size)) {
       musicstate = MUSICSTATE_NONE;
       return false;
     }
-    I_PlayMidiFile(path);
     I_SetMidiFileVolume(music_volume);
   }
   return true;
@@ -157,7 +155,7 @@ void I_UpdateMusic() { PlayerOf(musicstate).update(); }
 
 void I_InitMusic() {
   musicstate = MUSICSTATE_NONE;
-  I_InitMidiStream();
+  // The MIDI stream and its synthesizer start at the first MUS song.
   I_InitMidiFile();
   I_InitMP3();
   I_InitMOD();

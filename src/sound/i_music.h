@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sound/i_midistream.h"
+
 enum : int32_t {
   MUSICSTATE_NONE,
   MUSICSTATE_MIDISTREAM,  // MUS data
@@ -31,18 +33,12 @@ enum : int32_t {
   SONGFORMAT_MIDI,
 };
 
-// One event of a MIDI stream: delta ticks, stream id 0, the event word.
-struct midistreamevent_t {
-  uint32_t delta = 0;
-  uint32_t streamid = 0;
-  uint32_t event = 0;
-};
-
 struct registeredsong_t {
   int32_t count = 0;  // 2 for data that is not MUS
   int32_t position = 0;
   std::vector<midistreamevent_t> events;     // as sent, changed by the volume
   std::vector<midistreamevent_t> converted;  // as the conversion made them
+  midistreamheader_t headers[2];             // the chunks in flight
 };
 
 int32_t I_SongFormat(const void* data, int32_t size);

@@ -118,17 +118,22 @@ int64_t Audiolib_CopyFrames(SNDFILE* source, SNDFILE* destination, const SF_INFO
   return CopyNormalised(source, destination, info);
 }
 
-std::unique_ptr<TPakStream> I_OpenExternalSound(const std::string& filename) {
+std::unique_ptr<TPakStream> I_OpenSoundFile(const std::string& filename, bool ingamedirectories,
+                                            const char* folder) {
   std::unique_ptr<TPakStream> stream;
-  if (preferewavnamesingamedirectory) {
+  if (ingamedirectories) {
     const TDStrings* folders = T_GameDirectoriesHook ? T_GameDirectoriesHook() : nullptr;
     stream = std::make_unique<TPakStream>(filename, "", folders, 2);
   } else {
-    stream = std::make_unique<TPakStream>(filename, "SOUNDS", nullptr, 1);
+    stream = std::make_unique<TPakStream>(filename, folder, nullptr, 1);
   }
   stream->SetBeforeHook(I_MarkDiskBusy);
   if (!stream->IsOpen()) return nullptr;
   return stream;
+}
+
+std::unique_ptr<TPakStream> I_OpenExternalSound(const std::string& filename) {
+  return I_OpenSoundFile(filename, preferewavnamesingamedirectory, "SOUNDS");
 }
 
 std::unique_ptr<TDStream> Audiolib_SearchSoundPAK(std::string_view name, bool normalise) {

@@ -30,6 +30,10 @@ constexpr int32_t AUDIOLIB_PIECE = 4096;
 int64_t Audiolib_CopyFrames(sf_private_tag* source, sf_private_tag* destination, const SF_INFO& info,
                             bool normalise, int32_t subtype);
 
+// A sound or music file: ranked by the game directories, else from the
+// archive folder; nil when it does not open.
+std::unique_ptr<TPakStream> I_OpenSoundFile(const std::string& filename, bool ingamedirectories,
+                                            const char* folder);
 // An external sound file: ranked by the game directories when
 // `preferewavnamesingamedirectory` is on, else from the archive folder
 // SOUNDS. Nil when it does not open.

@@ -175,3 +175,8 @@ void I_SetMusicSource(TMusicSource* source) {
   TAudioLock lock;
   mixer.SetMusicSource(source);
 }
+
+void I_ReleaseMusicSource(TMusicSource* source) {
+  TAudioLock lock;
+  if (mixer.MusicSource() == source) mixer.SetMusicSource(nullptr);
+}

@@ -27,6 +27,8 @@ int32_t I_SoundSlot(int32_t handle);
 void I_ForgetSlotSounds();
 // The one music source mixed beside the effects (nil: none).
 void I_SetMusicSource(TMusicSource* source);
+// No music source when it is this one (it is going away).
+void I_ReleaseMusicSource(TMusicSource* source);
 
 // The music players (i_music.cpp), every one in a fixed order.
 void I_InitMusic();

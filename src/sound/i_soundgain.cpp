@@ -30,3 +30,8 @@ void I_SoundGains(int32_t volume, int32_t separation, int32_t& leftgain, int32_t
   leftgain = I_MillibelGain(attenuation - std::max(pan, 0));
   rightgain = I_MillibelGain(attenuation - std::max(-pan, 0));
 }
+
+int32_t I_MidiVolumePercent(int32_t volume) {
+  constexpr int32_t PERCENT[16] = {0, 7, 13, 20, 27, 33, 40, 47, 53, 60, 67, 73, 80, 87, 93, 100};
+  return PERCENT[std::clamp(volume, 0, 15)];
+}

@@ -13,3 +13,6 @@ int32_t I_SeparationPan(int32_t separation);
 int32_t I_MillibelGain(int32_t millibels);
 // A negative pan lowers the right side by its size, a positive one the left.
 void I_SoundGains(int32_t volume, int32_t separation, int32_t& leftgain, int32_t& rightgain);
+// The MIDI players' percentage of a music volume (clamped to 0..15): 0, 7,
+// 13 .. 93, 100.
+int32_t I_MidiVolumePercent(int32_t volume);

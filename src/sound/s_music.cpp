@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "Base/i_error.h"
+#include "Base/m_defaults.h"
 #include "Base/m_numtext.h"
 #include "Base/m_strings.h"
 #include "Base/z_zone.h"
 #include "resources/w_wad.h"
+#include "sound/i_mp3.h"
 #include "sound/i_music.h"
+#include "sound/i_sndconvert.h"
 #include "sound/s_extmusic.h"
 
 namespace {
@@ -112,6 +115,13 @@ musicinfo_t* S_GetMusicInfo(int32_t n) {
   return n >= 0 && n < S_MusicCount() ? &musics[n] : nullptr;
 }
 
+bool S_IsMusicStream(const TDStream* stream) {
+  if (!stream) return false;
+  for (const musicinfo_t& music : musics)
+    if (music.mp3stream == stream) return true;
+  return false;
+}
+
 void S_FreeMusicStreams() {
   std::set<TDStream*> streams;
   for (musicinfo_t& music : musics) {
@@ -175,10 +185,41 @@ void S_ChangeMusic(int32_t n, bool looping) {
   S_PlayMusicInfo(&musics[n], looping);
 }
 
+std::vector<std::string> S_SplitMusicNames(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (const char c : text) {
+    if (c == ' ' || c == ',') {
+      if (!piece.empty()) pieces.push_back(UpperCaseAscii(piece));
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  if (!piece.empty()) pieces.push_back(UpperCaseAscii(piece));
+  return pieces;
+}
+
+TDStream* S_OpenMusicMP3(const musicinfo_t& music) {
+  std::vector<std::string> names;
+  if (!music.mp3name.empty()) names.insert(names.end(), {music.mp3name, "D_" + music.mp3name});
+  names.insert(names.end(), {music.name, "D_" + music.name});
+  for (const std::string& piece : S_SplitMusicNames(music.othernames)) names.insert(names.end(), {piece, "D_" + piece});
+  for (const std::string& name : names)
+    if (auto stream = I_OpenSoundFile(name + ".mp3", preferemp3namesingamedirectory, "MUSIC")) return stream.release();
+  return nullptr;
+}
+
 void S_PlayMusicInfo(musicinfo_t* music, bool looping) {
   S_StopMusic();
   if (music->lumpnum == 0) LookUpLump(*music);
-  if (!S_TryExternalMusic(music)) {
+  if (usemp3 && !music->mp3stream) music->mp3stream = S_OpenMusicMP3(*music);
+  if (usemp3 && music->mp3stream) {
+    // Registered with its own size, so an entry without a lump plays too.
+    Z_Malloc(MP3DESCRIPTORSIZE, ZONE_MUSIC, &music->data);
+    I_MakeMP3Descriptor(music->data, music->mp3stream);
+    music->handle = I_RegisterSong(music->data, MP3DESCRIPTORSIZE);
+  } else if (!S_TryExternalMusic(music)) {
     if (music->lumpnum < 0) {
       // A map without its music plays on in silence.
       I_Warning("W_GetNumForName(): %s not found!\r\n", "D_" + UpperCaseAscii(music->name));
@@ -197,8 +238,15 @@ void S_StopMusic() {
   musicinfo_t& music = musics[currentmusic];
   if (musicpaused) I_ResumeMusicPlayer();
   I_UnRegisterSong(static_cast<registeredsong_t*>(music.handle));
-  // Kept until the zone needs the memory; the players work on copies.
-  if (DataStillHeld(music)) Z_ChangeTag(music.data, ZONE_CACHE);
+  if (music.mp3stream) {
+    // The player's thread has ended with the unregistration.
+    delete music.mp3stream;
+    music.mp3stream = nullptr;
+    if (music.data) Z_Free(music.data);
+  } else if (DataStillHeld(music)) {
+    // Kept until the zone needs the memory; the players work on copies.
+    Z_ChangeTag(music.data, ZONE_CACHE);
+  }
   music.data = nullptr;
   music.handle = nullptr;
   currentmusic = 0;

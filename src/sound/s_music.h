@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Base/m_stream.h"
 
@@ -31,6 +32,8 @@ int32_t S_MusicCount();
 std::string S_GetMusicName(int32_t n);
 // The entry, nil outside the table.
 musicinfo_t* S_GetMusicInfo(int32_t n);
+// Whether some entry holds this MP3 stream.
+bool S_IsMusicStream(const TDStream* stream);
 // Frees every entry's MP3 stream once, however many entries share it.
 void S_FreeMusicStreams();
 // The first entry named so without regard to case, or -1.
@@ -48,13 +51,19 @@ bool S_CurrentMusicLooping();
 // Back to the built-in entries and no current music (start-up and tests).
 void S_InitMusicTable();
 
-// Starts the entry's music from its beginning: an external module named
-// after its lump, else the lump. An entry without a lump warns and plays
+// Starts the entry's music from its beginning: with `usemp3` its MP3 file,
+// else an external module named after its lump, else the lump. An entry without a lump warns and plays
 // nothing.
 void S_PlayMusicInfo(musicinfo_t* music, bool looping);
 // Unregisters the current music (resuming a paused player first) and makes
 // its data purgeable; the paused flag stays.
 void S_StopMusic();
+
+// The text split at blanks and commas, each piece upper-cased, empty ones
+// dropped.
+std::vector<std::string> S_SplitMusicNames(std::string_view text);
+// The entry's MP3 file, the first candidate that opens; nil when none.
+TDStream* S_OpenMusicMP3(const musicinfo_t& music);
 
 // Starts entry n without looping.
 void S_PlayMusicOnce(int32_t n);

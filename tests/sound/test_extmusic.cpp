@@ -6,17 +6,11 @@
 
 #include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
-#include "music_fixture.h"
+#include "music_files_fixture.h"
 #include "resources/pak_fixtures.h"
 #include "resources/t_manager.h"
 
 namespace {
-
-const TDStrings* GameFolders() {
-  static TDStringList folders;
-  if (folders.Count() == 0) folders.Add("MYGAME\\");
-  return &folders;
-}
 
 std::string S3MFile() {
   std::string out(96, '\0');
@@ -24,25 +18,7 @@ std::string S3MFile() {
   return out;
 }
 
-class ExternalMusic : public MusicDeviceTest {
- protected:
-  void SetUp() override {
-    MusicDeviceTest::SetUp();
-    PAK_InitFileSystem();
-    T_GameDirectoriesHook = GameFolders;
-  }
-  void TearDown() override {
-    T_GameDirectoriesHook = nullptr;
-    MusicDeviceTest::TearDown();
-  }
-  void Archive(const std::vector<pakfix::TItem>& items) {
-    const std::string path = dir_.File("music" + std::to_string(paks_++) + ".pak");
-    pakfix::WriteFile(path, pakfix::PackBytes(items));
-    TCapturePrint quiet;
-    ASSERT_TRUE(PAK_AddFile(path));
-  }
-  int paks_ = 0;
-};
+class ExternalMusic : public MusicFilesTest {};
 
 TEST_F(ExternalMusic, AFileReplacesTheLumpAndIsReadOnce) {
   InstallMusic({{"D_E1M1", OneNoteModule()}, {"D_E1M2", OneNoteModule()}});

@@ -2,14 +2,11 @@
 // song's format and picks its player, and music without any lump.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Base/m_argv.h"
-#include "Base/m_paths.h"
-#include "music_fixture.h"
-#include "resources/i_tmpfiles.h"
+#include "midi_writer.h"
 #include "sound/i_modplayer.h"
 
 namespace {
@@ -26,7 +23,7 @@ TBytes S3MBytes(size_t size = 96) {
   return out;
 }
 
-class MusicSelection : public MusicDeviceTest {};
+class MusicSelection : public MidiMusicTest {};
 
 TEST_F(MusicSelection, AnEntryLooksForItsLumpUnderFourNames) {
   // Entry 6 is "e1m6" with the other name "e3m6".
@@ -100,14 +97,13 @@ TEST_F(MusicSelection, RegistrationRecognisesTheFirstBytes) {
       {"IT of 4 bytes", Text("IMPM", 4), -1, true, notmus},
       {"MP3 descriptor", Text("MP3\x1A", 12), MUSICSTATE_MP3, true, ""},
       {"MP3 file as a lump", Text("ID3\x04", 40), -1, true, ""},
-      {"MUS: no MIDI stream opens", Text("MUS\x1A", 40), MUSICSTATE_NONE, false,
-       "I_Warning: I_RegisterSong(): Could not initialize midi stream\r\n"},
-      {"MIDI file", Text("MThd", 14), MUSICSTATE_MIDIFILE, true, notmus},
+      {"MUS", Text("MUS\x1A", 40), MUSICSTATE_MIDISTREAM, true, ""},
+      {"MIDI file", midifix::MidiFile({{0, 0x90, 60, 100, 0, 0xFF, 0x2F, 0}}), MUSICSTATE_MIDIFILE, true, notmus},
+      {"MIDI file with a bad header", Text("MThd", 14), MUSICSTATE_NONE, false,
+       std::string(notmus) + "I_Warning: TMidi.LoadData(): Invalid header\r\n"},
       {"MIDI header of 4 bytes", Text("MThd", 4), -1, true, notmus},
       {"anything else", Text("RIFF", 100), -1, true, notmus},
   };
-  TTempDir base;
-  I_SetWritableBaseFolder(base.Path());
   for (const Case& c : cases) {
     // Start from the XM kind, so a kept state shows.
     registeredsong_t* before = I_RegisterSong("Extended Module: ", 17);
@@ -121,11 +117,6 @@ TEST_F(MusicSelection, RegistrationRecognisesTheFirstBytes) {
     I_UnRegisterSong(song);
     I_UnRegisterSong(before);
   }
-  // The MIDI file went to the temporary file the player reads.
-  std::ifstream midi(I_NewTempFile("Tarno.mid"), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(midi), {}), std::string("MThd") + std::string(10, '\7'));
-  I_ShutDownTempFiles();
-  I_ResetPathFolders();
 }
 
 TEST_F(MusicSelection, NoMusicSwitchLeavesModulesPlaying) {
