@@ -120,3 +120,13 @@ void PS_CmdGetVariables(TGlobalVariablesList& list, std::string_view word, const
 // "setmapvar" and "setworldvar".
 void PS_CmdSetVariable(TGlobalVariablesList& list, std::string_view word, const std::string& parm1,
                        const std::string& parm2);
+
+class TPLCompiler;
+class TPLExec;
+class TPSKurnRuntimeClassImporter;
+
+// The six variable classes and objects (MapStrings ... WorldFloats), for
+// every script; their run-time members; the objects set in a loaded program.
+void PS_RegisterVariableClasses(TPLCompiler& compiler);
+void PS_RegisterVariableRuntimeClasses(TPSKurnRuntimeClassImporter& importer);
+void PS_BindVariableGlobals(TPLExec& exec);

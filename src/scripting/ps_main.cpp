@@ -1,18 +1,114 @@
 #include "scripting/ps_main.h"
 
-#include "scripting/ps_globals.h"
+#include <memory>
 
-// No script compiler yet: nothing to compile.
-void PS_Init() { PS_InitGlobals(); }
-void PS_CompileAllScripts() {}
-void PS_ShutDown() { PS_ShutDownGlobals(); }
-void PS_AddSourceScript(std::string_view, std::string_view, int32_t) {}
-void PS_AddCompiledScript(std::string_view, std::string_view) {}
+#include "Base/c_cmds.h"
+#include "Base/c_print.h"
+#include "Base/i_error.h"
+#include "Base/m_files.h"
+#include "Base/m_paths.h"
+#include "Base/m_stream.h"
+#include "Base/m_stringlist.h"
+#include "Base/m_strings.h"
+#include "resources/pak_manager.h"
+#include "scripting/ps_game.h"
+#include "scripting/ps_globals.h"
+#include "scripting/ps_manager.h"
+#include "scripting/ps_overlay.h"
+#include "scripting/ps_units.h"
+#include "world/p_actscript.h"
+#include "world/p_setup.h"
+
+mobj_t* ps_currentactor = nullptr;
+TPSExecManager* psmanager = nullptr;
+
+namespace {
+std::unique_ptr<TPSExecManager> manager;
+}
+
+void PS_Init() {
+  PS_InitProcedureLists();
+  PS_InitGlobals();
+  PS_InitGameObjects();
+  manager = std::make_unique<TPSExecManager>();
+  psmanager = manager.get();
+  // The command outlives a shut-down; it finds no manager then.
+  if (!C_CmdExists("compile")) C_AddCmd("compile, compilescript, pscomp", CmdCompileScript);
+  P_ActScriptHooks = {PS_GetScriptIndex, PS_RunScript};
+  P_LevelSetupHooks.LinkScriptEvents = PS_LinkScriptEvents;
+}
+
+void PS_ShutDown() {
+  P_ActScriptHooks = {};
+  P_LevelSetupHooks.LinkScriptEvents = nullptr;
+  manager.reset();
+  psmanager = nullptr;
+  PS_ShutDownGameObjects();
+  PS_ShutDownOverlay();
+  PS_ShutDownGlobals();
+  PS_FreeProcedureLists();
+}
+
+void PS_CompileAllScripts() {
+  PS_InitOverlay();
+  if (manager) manager->CompileAllScripts();
+}
+
+void PS_AddSourceScript(std::string_view id, std::string_view text, int32_t kind) {
+  ConsolePrintf("PS_AddSourceScript(): Adding script \"%s\"\r\n", id);
+  if (manager) manager->AddSourceFile(id, text, kind);
+}
+
+void PS_AddCompiledScript(std::string_view id, std::string_view filename) {
+  if (!manager || PAK_RefusedDataName(filename, "PS_AddCompiledScript()")) return;
+  auto data = PS_ReadArchiveFile(std::string(filename), "SCRIPTS");
+  if (data) ConsolePrintf("PS_AddCompiledScript(): Adding script \"%s\" (file \"%s\")\r\n", id, filename);
+  manager->AddCompiledFile(id, data ? std::move(*data) : std::vector<uint8_t>());
+}
+
+bool PS_RunScript(mobj_t* actor, int32_t index) { return manager && manager->RunScript(actor, index); }
+
+int32_t PS_GetScriptIndex(std::string_view name) { return manager ? manager->IndexOf(name) : -1; }
+
+void PS_LinkScriptEvents(const std::string& mapname) {
+  if (manager) manager->LinkScriptEvents(mapname);
+}
+
+void CmdCompileScript(const std::string& source, const std::string& destination) {
+  if (source.empty()) return ConsolePrint("Please specify the source file.\r\n");
+  if (destination.empty()) return ConsolePrint("Please specify the output file.\r\n");
+  if (C_CommandFromData && (PAK_RefusedDataName(source, "CmdCompileScript()") ||
+                            PAK_RefusedDataName(destination, "CmdCompileScript()")))
+    return;
+  if (UpperCaseAscii(ExpandFullPath(source)) == UpperCaseAscii(ExpandFullPath(destination)))
+    return ConsolePrint("Source file and destination file can not be the same.\r\n");
+  if (!IsFile(source)) return I_Warning("CmdCompileScript(): Source file %s not found.\r\n", source);
+  if (!manager) return ConsolePrint("Compiler not initialized.\r\n");
+  TDStringList lines;
+  lines.LoadFromFile(source);
+  std::string text;
+  for (int32_t i = 0; i < lines.Count(); ++i) text += lines.Get(i) + "\r\n";
+  std::vector<uint8_t> compiled;
+  if (!manager->Compiler.Compile(text, compiled)) {
+    PS_WarnCompileFailure("pscomp: Can not compile script:\r\n", text, manager->Compiler);
+    I_Warning(" \"%s\"...failed\r\n", source);
+    I_Warning("//---------------------------------------------------------\r\n");
+    return;
+  }
+  TFile out(destination, 0);
+  out.Write(compiled.data(), static_cast<int32_t>(compiled.size()));
+  ConsolePrintf(" \"%s\"...success\r\n", source);
+}
+
 void PS_NewWorld() {
   if (WorldVariables) WorldVariables->Clear();
   PS_NewMap();
 }
+
 void PS_NewMap() {
   if (MapVariables) MapVariables->Clear();
+  PS_ClearOverlay();
+  if (manager) manager->Events.Clear();
 }
+
 void PS_DrawOverlay() {}

@@ -1,22 +1,38 @@
-// The script system: compiler start-up, compiling every script, shut-down.
+// The script system's entry points: start-up, the scripts of the actors and
+// of GLOBAL, running them, the map script of each level, shut-down.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+struct mobj_t;
+class TPSExecManager;
+
+// The actor a running script acts for; nil outside a run or an event.
+extern mobj_t* ps_currentactor;
+// The one manager; nil before PS_Init and after PS_ShutDown.
+extern TPSExecManager* psmanager;
 
 void PS_Init();
 void PS_CompileAllScripts();
 void PS_ShutDown();
 
-// A script's source text; kind 0 is a script of its own, kind 1 a part of
-// the global script. Nothing is kept until the script manager exists.
+// Kind 0 a script of its own, kind 1 a part of GLOBAL.
 void PS_AddSourceScript(std::string_view id, std::string_view text, int32_t kind);
-// A compiled script read from the archive file; nothing kept yet either.
+// The compiled file in SCRIPTS, else as named; an item even when missing.
 void PS_AddCompiledScript(std::string_view id, std::string_view filename);
+bool PS_RunScript(mobj_t* actor, int32_t index);
+int32_t PS_GetScriptIndex(std::string_view name);
+// Adds the map's script on its first visit, loads it into the map
+// executor and links its events.
+void PS_LinkScriptEvents(const std::string& mapname);
+// Handler of "compile", "compilescript" and "pscomp".
+void CmdCompileScript(const std::string& source, const std::string& destination);
 
-// A new game: world and map variables cleared (the overlay once scripts exist).
+// A new game: world and map variables, overlay and event links cleared.
 void PS_NewWorld();
-// A level load: map variables cleared (the overlay once scripts exist).
+// A level load: map variables, overlay and event links cleared.
 void PS_NewMap();
 // Draws the script overlay onto the frame; nothing until scripts exist.
 void PS_DrawOverlay();

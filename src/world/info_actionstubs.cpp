@@ -58,7 +58,6 @@ void A_BrainExplode(mobj_t*, player_t*, pspdef_t*) {}
 void A_FastChase(mobj_t*, player_t*, pspdef_t*) {}
 void A_ScreamAndUnblock(mobj_t*, player_t*, pspdef_t*) {}
 void A_Wander(mobj_t*, player_t*, pspdef_t*) {}
-void A_RunScript(mobj_t*, player_t*, pspdef_t*) {}
 void A_OverlayClear(mobj_t*, player_t*, pspdef_t*) {}
 void A_OverlayDrawPatch(mobj_t*, player_t*, pspdef_t*) {}
 void A_OverlayDrawPatchStretched(mobj_t*, player_t*, pspdef_t*) {}

@@ -109,15 +109,16 @@ TEST_F(ActordefStatementsTest, ScriptBlocks) {
 
 TEST_F(ActordefStatementsTest, StatementsAndWhatTheyLeaveForTheNext) {
   const std::string scriptexpected = "SC_ActordefToDEH(): Unknown token \"FOO\" found, \"SCRIPT\" expected";
+  auto Added = [](const std::string& id) { return "PS_AddSourceScript(): Adding script \"" + id + "\"\r\n"; };
   const struct {
     std::string text;
     std::string printed;
   } cases[] = {
-      {"SCRIPT Hello\r\n" + Mark("InScript") + "ENDSCRIPT\r\n" + Mark("After"), Marked("After")},
-      {"global script Lib\r\n" + Mark("InScript") + "endscript\r\n" + Mark("After"), Marked("After")},
+      {"SCRIPT Hello\r\n" + Mark("InScript") + "ENDSCRIPT\r\n" + Mark("After"), Added("Hello") + Marked("After")},
+      {"global script Lib\r\n" + Mark("InScript") + "endscript\r\n" + Mark("After"), Added("Lib") + Marked("After")},
       {"COMPILED SCRIPT MapCode mapcode.bin " + Mark("After"), Marked("After")},
       {"PRECOMPILED SCRIPT MapCode mapcode.bin\r\n" + Mark("After"), Marked("After")},
-      {"EXTERNAL SCRIPT X x.txt GLOBAL EXTERNAL SCRIPT Y y.txt " + Mark("After"), Marked("After")},
+      {"EXTERNAL SCRIPT X x.txt GLOBAL EXTERNAL SCRIPT Y y.txt " + Mark("After"), Added("X") + Added("Y") + Marked("After")},
       {"COMPILED FOO", Warned(scriptexpected)},
       {"PRECOMPILED FOO", Warned(scriptexpected)},
       {"EXTERNAL FOO", Warned(scriptexpected)},

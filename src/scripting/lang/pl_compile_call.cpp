@@ -27,7 +27,12 @@ TPLVal TImpl::Cast(TPLVal v, uint32_t type, size_t at) {
 
 uint32_t TImpl::NativeImport(uint32_t declared) {
   if (nativeImport[declared] >= 0) return static_cast<uint32_t>(nativeImport[declared]);
-  const TPLCallee& n = natives[declared];
+  prog.natives.push_back(ImportOf(natives[declared]));
+  nativeImport[declared] = static_cast<int64_t>(prog.natives.size() - 1);
+  return static_cast<uint32_t>(nativeImport[declared]);
+}
+
+TPLImport TImpl::ImportOf(const TPLCallee& n) const {
   TPLImport imp;
   imp.name = n.name;
   for (const TPLParam& p : n.params) {
@@ -36,9 +41,7 @@ uint32_t TImpl::NativeImport(uint32_t declared) {
   }
   imp.signature += ':';
   imp.signature += n.result == PL_NoType ? 'v' : PL_SignatureLetter(T(n.result));
-  prog.natives.push_back(imp);
-  nativeImport[declared] = static_cast<int64_t>(prog.natives.size() - 1);
-  return static_cast<uint32_t>(nativeImport[declared]);
+  return imp;
 }
 
 TPLCallee TImpl::BuiltinCallee(uint32_t id) {

@@ -65,6 +65,12 @@ bool TPLCompiler::Declare(const std::string& text) {
   return ok;
 }
 
+bool TPLCompiler::LastNative(TPLImport& out) const {
+  if (impl_->natives.empty()) return false;
+  out = impl_->ImportOf(impl_->natives.back());
+  return true;
+}
+
 bool TPLCompiler::Compile(const std::string& source, std::vector<uint8_t>& bytecode) {
   messages_.clear();
   usedUnits_.clear();

@@ -10,6 +10,7 @@
 
 #include "scripting/lang/pl_message.h"
 #include "scripting/lang/pl_preproc.h"
+#include "scripting/lang/pl_program.h"
 
 inline constexpr int PL_MaxNesting = 256;
 
@@ -48,6 +49,9 @@ class TPLCompiler {
   // language, e.g. "procedure Writeln(const s: string);", "type T = array
   // of Integer;", "const Max = 10;". False with a message on a fault.
   bool Declare(const std::string& text);
+  // The name and signature the executor binds the native declared last in
+  // this compilation; false when none was.
+  bool LastNative(TPLImport& out) const;
   // Natives declared outside a uses callback stay for every compilation.
   bool Compile(const std::string& source, std::vector<uint8_t>& bytecode);
   const std::vector<TPLMessage>& Messages() const { return messages_; }

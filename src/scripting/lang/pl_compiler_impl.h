@@ -260,6 +260,7 @@ struct TPLCompiler::TImpl {
   TPLVal ShortCircuitConst(const TPLVal& a, bool decided, bool term, size_t at);
   TPLCallee BuiltinCallee(uint32_t id);
   uint32_t NativeImport(uint32_t declared);
+  TPLImport ImportOf(const TPLCallee& n) const;
   uint32_t Materialize(const TPLVal& v);
   void MaterializeInto(const TPLVal& v, uint32_t slot);
   TPLVal Coerce(TPLVal v, uint32_t type, size_t at);
