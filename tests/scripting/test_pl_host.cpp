@@ -225,15 +225,21 @@ TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
   EXPECT_EQ(a.code, b.code);
   ASSERT_TRUE(a.exec.RunMain());
   EXPECT_EQ(a.out, "Division by zero\nab\n");
+  // One executor takes every broken program in turn: each load clears what
+  // the one before left.
+  TTestHost h;
+  h.exec.stepLimit = 100000;
   for (size_t i = 0; i < a.code.size(); ++i) {
     for (uint8_t mask : {0x01, 0x80, 0xFF}) {
       std::vector<uint8_t> bad = a.code;
       bad[i] ^= mask;
-      TTestHost h;
-      h.exec.stepLimit = 100000;
       if (h.exec.Load(bad)) h.exec.RunMain();
     }
   }
+  ASSERT_TRUE(h.exec.Load(a.code));
+  h.out.clear();
+  ASSERT_TRUE(h.exec.RunMain());
+  EXPECT_EQ(h.out, "Division by zero\nab\n");
 }
 
 TEST(PLHost, UnitsDefinesAndTheExportCheck) {

@@ -76,6 +76,31 @@ TEST(PLLanguage, StringsArraysAndRecords) {
   RunTable(cases, std::size(cases));
 }
 
+// A var or out parameter is the variable itself: what the callee writes
+// the caller's variable holds at once, and the callee sees the caller's
+// other writes.
+TEST(PLLanguage, VarParametersAreTheVariable) {
+  static const TCase cases[] = {
+      {"a global seen both ways", "var g: Integer; procedure P(var x: Integer); begin x := 1; Writeln(IntToStr(g)); g := 5; Writeln(IntToStr(x)); end; begin P(g); Writeln(IntToStr(g)); end.",
+       "1\n5\n5\n"},
+      {"one local passed twice", "procedure Two(var a, b: Integer); begin a := 1; b := 2; Writeln(IntToStr(a)); end; procedure M; var v: Integer; begin Two(v, v); Writeln(IntToStr(v)); end; begin M; end.",
+       "2\n2\n"},
+      {"passed on to another var", "procedure Add(var s: string); begin s := s + 'x'; end; procedure Twice(var s: string); begin Add(s); Add(s); end; var t: string; begin t := 'a'; Twice(t); Writeln(t); end.",
+       "axx\n"},
+      {"a record field written through it", "type R = record x: Integer; end; var g: R; procedure P(var r: R); begin r.x := 7; Writeln(IntToStr(g.x)); end; begin P(g); end.", "7\n"},
+      {"a dynamic array grown through it", "type TA = array of Integer; var a: TA; procedure Grow(var b: TA); begin SetLength(b, 3); b[2] := 4; end; begin Grow(a); Writeln(IntToStr(Length(a)) + IntToStr(a[2])); end.",
+       "34\n"},
+      {"an element goes in and out", "var a: array[0..1] of Integer; procedure Add2(var x: Integer); begin x := x + 2; end; begin Add2(a[1]); Add2(a[1]); Writeln(IntToStr(a[1])); end.", "4\n"},
+      {"out and Inc through it", "procedure Get(out v: Integer); begin v := 9; Inc(v); end; var i: Integer; begin Get(i); Writeln(IntToStr(i)); end.", "10\n"},
+      {"down a recursion", "procedure Count(n: Integer; var total: Integer); begin if n = 0 then exit; Inc(total, n); Count(n - 1, total); end; var t: Integer; begin Count(4, t); Writeln(IntToStr(t)); end.",
+       "10\n"},
+      {"with over it", "type R = record x, y: Integer; end; procedure S(var r: R); begin with r do begin x := 1; y := 2; end; end; procedure M; var v: R; begin S(v); Writeln(IntToStr(v.x + v.y)); end; begin M; end.",
+       "3\n"},
+      {"the function result", "procedure Put(var x: Integer); begin x := 3; end; function F: Integer; begin Put(Result); end; begin Writeln(IntToStr(F)); end.", "3\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
 TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
   static const TCase cases[] = {
       {"element range too wide", "var s: set of Integer; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
@@ -129,6 +154,23 @@ TEST(PLLanguage, ExceptionsReachTheirHandlers) {
                                          " begin try P; except Writeln('caught ' + ExceptionMessage); end; end.", "a\nb\ncaught x\n"},
       {"an except left by exit does not catch", "procedure P; begin try try exit; except Writeln('wrong'); end; finally RaiseException('late'); end; end;"
                                                 " begin try P; except Writeln(ExceptionMessage); end; end.", "late\n"},
+      {"goto out runs the finally part", "label l; begin try goto l; Writeln('no'); finally Writeln('fin'); end; Writeln('no'); l: Writeln('out'); end.", "fin\nout\n"},
+      {"goto back runs it each time", "label l; var i: Integer; begin i := 0; l: i := i + 1; try if i < 3 then goto l; finally Writeln('f' + IntToStr(i)); end; end.",
+       "f1\nf2\nf3\n"},
+      {"goto inside the block does not", "label l; begin try goto l; Writeln('no'); l: Writeln('in'); finally Writeln('fin'); end; end.", "in\nfin\n"},
+      {"goto out of two, innermost first", "label l; begin try try try goto l; finally Writeln('a'); end; except Writeln('no'); end; finally Writeln('b'); end; l: Writeln('c'); end.",
+       "a\nb\nc\n"},
+      {"goto past an except it leaves", "procedure P; label l; begin try try goto l; except Writeln('wrong'); end; finally RaiseException('late'); end; l: end;"
+                                        " begin try P; except Writeln(ExceptionMessage); end; end.", "late\n"},
+      {"an except around the finally catches, forward", "label l; begin try try goto l; finally RaiseException('x'); end; except Writeln('caught ' + ExceptionMessage); end; l: Writeln('after'); end.",
+       "caught x\nafter\n"},
+      {"an except around the finally catches, back", "label l; var i: Integer; begin l: Inc(i); try try if i < 2 then goto l; finally Writeln('f'); end; except Writeln('no'); end; end.",
+       "f\nf\n"},
+      {"a finally around the finally runs, forward", "label l; begin try try try goto l; finally RaiseException('x'); end; finally Writeln('outer'); end; except Writeln(ExceptionMessage); end; l: end.",
+       "outer\nx\n"},
+      {"labels inside a finally part, every road", "procedure P(k: Integer); label l; var i: Integer; begin i := 0; try if k = 1 then exit; if k = 2 then RaiseException('e');"
+                                                    " finally l: Inc(i); if i < 2 then goto l; Writeln(IntToStr(k) + ':' + IntToStr(i)); end; end;"
+                                                    " begin P(0); P(1); try P(2); except Writeln(ExceptionMessage); end; end.", "0:2\n1:2\n2:2\ne\n"},
   };
   for (const TCase& c : cases) {
     TTestHost host;

@@ -86,7 +86,15 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal*
                     (builtin && T(places[i].type).kind == T(p.type).kind) ||
                     (T(places[i].type).kind == PLK_DynArray && T(p.type).kind == PLK_DynArray && T(places[i].type).elem == T(p.type).elem);
         if (!same) FailAt(aat, PLW_TypeMismatch);
-        args.push_back(Coerce(Read(places[i]), p.type, aat));
+        if (callee.op != OP_CALL || !Addressable(places[i])) {
+          // Copied in and out: natives see values, and a field or element
+          // goes by a temporary of its own.
+          uint32_t t = Temp(p.type);
+          MaterializeInto(Coerce(Read(places[i]), p.type, aat), t);
+          args.push_back(InSlot(p.type, t));
+        } else {
+          args.push_back(InSlot(p.type, places[i].slot));
+        }
       } else {
         TPLVal a = T(p.type).kind == PLK_DynArray && IsSym("[") ? ArrayLiteral(p.type) : Expr();
         if (builtin && p.type == tInt64 && IsOrdinal(a.type)) a.type = T(a.type).kind == PLK_Int ? a.type : tInteger;
@@ -100,16 +108,41 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal*
   return EmitCall(callee, args, places, at);
 }
 
+// A variable a var parameter can point at.
+bool TImpl::Addressable(const TPLPlace& p) const {
+  return p.kind == TPLPlace::Local || p.kind == TPLPlace::Global || p.kind == TPLPlace::Deref;
+}
+
+void TImpl::EmitAddress(const TPLPlace& p, uint32_t cell) {
+  bool ref = IsRef(p.type);
+  if (p.kind == TPLPlace::Deref) Emit(OP_MOV, {cell, p.slot});
+  else if (p.kind == TPLPlace::Global) Emit(ref ? OP_ADDRGR : OP_ADDRG, {cell, p.slot});
+  else Emit(ref ? OP_ADDRR : OP_ADDRC, {cell, p.slot});
+}
+
 TPLVal TImpl::EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::vector<TPLPlace>& places, size_t at) {
   uint32_t a = cur->cells, b = cur->refs;
   std::vector<uint32_t> slots;
-  for (const TPLParam& p : callee.params) slots.push_back(Temp(p.type));
+  auto byRef = [&](size_t i) { return callee.op == OP_CALL && callee.params[i].mode >= PLM_Var; };
+  for (size_t i = 0; i < callee.params.size(); ++i) slots.push_back(byRef(i) ? TempCell() : Temp(callee.params[i].type));
   uint32_t res = callee.result != PL_NoType ? Temp(callee.result) : 0;
-  for (size_t i = 0; i < args.size(); ++i) MaterializeInto(args[i], slots[i]);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!byRef(i)) {
+      MaterializeInto(args[i], slots[i]);
+    } else if (Addressable(places[i])) {
+      EmitAddress(places[i], slots[i]);
+    } else {
+      TPLPlace t;
+      t.type = args[i].type;
+      t.slot = args[i].slot;
+      EmitAddress(t, slots[i]);
+    }
+  }
   uint32_t index = callee.op == OP_NATIVE ? NativeImport(callee.index) : callee.index;
   Emit(callee.op, {index, a, b});
   for (size_t i = 0; i < args.size(); ++i)
-    if (callee.params[i].mode >= PLM_Var) Write(places[i], InSlot(callee.params[i].type, slots[i]), at);
+    if (callee.params[i].mode >= PLM_Var && !(byRef(i) && Addressable(places[i])))
+      Write(places[i], InSlot(callee.params[i].type, byRef(i) ? args[i].slot : slots[i]), at);
   if (callee.result == PL_NoType) return InSlot(tVoid, 0);
   // A native gives an object's value; the object's class is the declared one.
   if (callee.op == OP_NATIVE && T(callee.result).kind == PLK_Class) Emit(OP_MKOBJ, {res, res, callee.result});
@@ -309,7 +342,7 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
         break;
       case PS_Local:
       case PS_Result:
-        p.kind = TPLPlace::Local;
+        p.kind = sym->byRef ? TPLPlace::Deref : TPLPlace::Local;
         p.type = sym->type;
         p.slot = sym->index;
         havePlace = true;

@@ -256,7 +256,8 @@ void TImpl::ParseRoutine(bool isFunction) {
     TPLSymbol s;
     s.kind = PS_Local;
     s.type = p.type;
-    s.index = Temp(p.type);
+    s.byRef = p.mode >= PLM_Var;
+    s.index = s.byRef ? TempCell() : Temp(p.type);
     if (state.locals.count(p.name)) FailAt(at, PLW_Duplicate(p.name));
     state.locals[p.name] = s;
   }

@@ -630,6 +630,11 @@ TPLVal TImpl::Read(const TPLPlace& p) {
       Emit(OP_GETCHR, {t, b, i});
       return InSlot(tChar, t);
     }
+    case TPLPlace::Deref: {
+      uint32_t t = Temp(p.type);
+      Emit(IsRef(p.type) ? OP_LDPR : OP_LDP, {t, p.slot});
+      return InSlot(p.type, t);
+    }
     case TPLPlace::Prop: {
       if (p.member->getter < 0) FailAt(p.at, PLW_WriteOnly);
       std::vector<TPLVal> args = p.args;
@@ -646,6 +651,7 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
     case TPLPlace::Local:
     case TPLPlace::Temp: MaterializeInto(v, p.slot); return;
     case TPLPlace::Global: Emit(IsRef(p.type) ? OP_STGR : OP_STG, {p.slot, Materialize(v)}); return;
+    case TPLPlace::Deref: Emit(IsRef(p.type) ? OP_STPR : OP_STP, {p.slot, Materialize(v)}); return;
     case TPLPlace::Prop: {
       if (p.member->setter < 0) FailAt(at, PLW_ReadOnly);
       std::vector<TPLVal> args = p.args;

@@ -1,5 +1,7 @@
 // Labels and goto inside one routine. A goto may leave loops and try blocks
 // but never enter one.
+#include <algorithm>
+
 #include "scripting/lang/pl_compiler_impl.h"
 #include "scripting/lang/pl_words.h"
 
@@ -25,20 +27,45 @@ bool TImpl::IsLabelHere() const {
   return cur->labels.count(LabelName()) != 0;
 }
 
+// Gotos that came before the label and leave try..finally blocks on their
+// way reach it through a stub here that runs those finally parts; code
+// arriving in sequence steps over the stubs.
 void TImpl::PlaceLabel() {
   size_t at = Tok().offset;
   std::string name = LabelName();
-  pos += 2;
   TPLLabel& label = cur->labels[name];
   if (label.target != SIZE_MAX) FailAt(at, PLW_Duplicate(name));
-  label.target = Here();
+  label.tokenPos = pos;
   label.blocks = cur->blocks;
-  labelAt = Here();
-  for (const TPLLabel::TJump& j : label.pending) {
-    CheckJump(label, j);
-    Patch(j.word, label.target);
+  pos += 2;
+  size_t over = SIZE_MAX;
+  std::vector<size_t> direct;
+  while (!label.pending.empty()) {
+    std::vector<TPLLabel::TJump> pending = std::move(label.pending);
+    label.pending.clear();
+    for (TPLLabel::TJump& j : pending) {
+      CheckJump(label, j);
+      size_t kept = TriesKept(j.tries, label.blocks);
+      bool runs = std::any_of(j.tries.begin() + static_cast<ptrdiff_t>(kept), j.tries.end(), [](const TPLTry& t) { return t.finallyPos != 0; });
+      if (!runs) {
+        direct.push_back(j.word);
+        continue;
+      }
+      if (over == SIZE_MAX) over = EmitJump(OP_JMP, {});
+      Patch(j.word, Here());
+      std::vector<TPLTry> open = std::move(cur->tries);
+      size_t keep = open.size();
+      open.insert(open.end(), j.tries.begin() + static_cast<ptrdiff_t>(kept), j.tries.end());
+      RunFinallies(open, keep, true);
+      open.resize(keep);
+      cur->tries = std::move(open);
+      direct.push_back(EmitJump(OP_JMP, {}));
+    }
   }
-  label.pending.clear();
+  if (over != SIZE_MAX) Patch(over, Here());
+  label.target = Here();
+  labelAt = Here();
+  PatchAll(direct, label.target);
 }
 
 void TImpl::GotoStatement() {
@@ -48,14 +75,15 @@ void TImpl::GotoStatement() {
   auto it = cur->labels.find(name);
   if (it == cur->labels.end()) Fail(PLW_UnknownIdent(name));
   ++pos;
-  TPLLabel::TJump jump{EmitJump(OP_JMP, {}), at, cur->blocks};
-  TPLLabel& label = it->second;
-  if (label.target == SIZE_MAX) {
-    label.pending.push_back(std::move(jump));
+  TPLLabel::TJump jump{0, at, cur->blocks, cur->tries};
+  if (it->second.target == SIZE_MAX) {
+    jump.word = EmitJump(OP_JMP, {});
+    it->second.pending.push_back(std::move(jump));
     return;
   }
-  CheckJump(label, jump);
-  Patch(jump.word, label.target);
+  CheckJump(it->second, jump);
+  LeaveTries(TriesKept(cur->tries, it->second.blocks));
+  Patch(EmitJump(OP_JMP, {}), cur->labels[name].target);
 }
 
 // The label's blocks must all be open where the goto stands.

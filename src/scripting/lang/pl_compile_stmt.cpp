@@ -58,7 +58,7 @@ void TImpl::Statement() {
     if (cur->loops.empty()) Fail(PLW_NotInLoop);
     bool brk = Tok().text == "BREAK";
     ++pos;
-    LeaveTries(cur->loops.size());
+    LeaveTries(TriesOutsideLoop());
     (brk ? cur->loops.back().breaks : cur->loops.back().continues).push_back(EmitJump(OP_JMP, {}));
   } else if (AcceptKw("WITH")) {
     WithStatement();

@@ -1,4 +1,6 @@
 // try..except and try..finally, and leaving a try..finally early.
+#include <algorithm>
+
 #include "scripting/lang/pl_compiler_impl.h"
 #include "scripting/lang/pl_words.h"
 
@@ -18,31 +20,89 @@ size_t TImpl::FindFinally() const {
   return 0;
 }
 
-// Before exit, break or continue leaves the try blocks opened inside the
-// innermost `loops` loops: their finally parts run here, innermost first.
-void TImpl::LeaveTries(size_t loops) {
+// The END that closes the statement list starting at token `from`.
+size_t TImpl::BlockEnd(size_t from) const {
+  int depth = 0;
+  size_t i = from;
+  for (; toks[i].kind != PT_End; ++i) {
+    if (toks[i].kind != PT_Keyword) continue;
+    const std::string& w = toks[i].text;
+    if (w == "BEGIN" || w == "TRY" || w == "CASE") ++depth;
+    else if (w == "END" && --depth < 0) break;
+  }
+  return i;
+}
+
+// Compiles the finally part once more. Its labels are placed afresh in the
+// copy, so that its gotos stay inside it, and then read as before.
+void TImpl::FinallyCopy(size_t finallyPos) {
+  size_t end = BlockEnd(finallyPos);
+  auto inside = [&](const TPLLabel& l) { return l.tokenPos >= finallyPos && l.tokenPos < end; };
+  std::map<std::string, TPLLabel> before = cur->labels;
+  for (auto& [name, l] : cur->labels) {
+    if (inside(l)) l = TPLLabel{};
+    l.pending.clear();
+  }
+  pos = finallyPos;
+  OpenBlock();
+  StatementList("END");
+  CloseBlock();
+  for (auto& [name, l] : cur->labels) {
+    const TPLLabel& old = before.at(name);
+    if (inside(l)) l = old;
+    else l.pending.insert(l.pending.begin(), old.pending.begin(), old.pending.end());
+  }
+}
+
+// Code that leaves the try blocks open[first..] runs their finally parts
+// here, innermost first; neither a block left nor those inside it guard the
+// copy of its finally part, the blocks around it do. Code placed after
+// `closed` blocks gets their handlers for the copies they guard.
+void TImpl::RunFinallies(std::vector<TPLTry>& open, size_t first, bool closed) {
   size_t saved = pos;
-  std::vector<TPLTry> open = cur->tries;
-  for (size_t i = open.size(); i-- > 0 && open[i].loops >= loops;) {
+  for (size_t i = open.size(); i-- > first;) {
     if (!open[i].finallyPos) continue;
     size_t from = Here();
     cur->tries.assign(open.begin(), open.begin() + static_cast<ptrdiff_t>(i));
-    pos = open[i].finallyPos;
-    StatementList("END");
-    // Neither this block nor those inside it guard the copy.
-    for (size_t j = i; j < open.size(); ++j) open[j].unguarded.push_back({from, Here()});
+    FinallyCopy(open[i].finallyPos);
+    for (size_t k = 0; k < i; ++k) open[k].unguarded = std::move(cur->tries[k].unguarded);
+    for (size_t k = i; k < open.size(); ++k) open[k].unguarded.push_back({from, Here()});
+    for (size_t k = i; closed && k-- > first;) AddHandlers(open[k], from, Here(), cur->handlerOf.at(open[k].block));
   }
-  cur->tries = std::move(open);
   pos = saved;
 }
 
+// Before exit, break, continue or goto leaves the open try blocks from
+// `first` on.
+void TImpl::LeaveTries(size_t first) {
+  std::vector<TPLTry> open = std::move(cur->tries);
+  RunFinallies(open, first, false);
+  cur->tries = std::move(open);
+}
+
+// The open try blocks outside the innermost loop.
+size_t TImpl::TriesOutsideLoop() const {
+  size_t n = 0;
+  while (n < cur->tries.size() && cur->tries[n].loops < cur->loops.size()) ++n;
+  return n;
+}
+
+// The leading try blocks whose guarded parts are among `blocks`.
+size_t TImpl::TriesKept(const std::vector<TPLTry>& tries, const std::vector<uint32_t>& blocks) const {
+  size_t n = 0;
+  while (n < tries.size() && std::find(blocks.begin(), blocks.end(), tries[n].block) != blocks.end()) ++n;
+  return n;
+}
+
 // The guarded range without the copies of finally parts inside it.
-void TImpl::AddHandlers(const TPLTry& t, size_t start, size_t end, size_t target) {
+void TImpl::AddHandlers(TPLTry t, size_t start, size_t end, size_t target) {
   std::vector<TPLHandler>& handlers = prog.routines[cur->index].handlers;
+  std::sort(t.unguarded.begin(), t.unguarded.end());
   size_t from = start;
   for (const auto& [a, b] : t.unguarded) {
-    if (a > from) handlers.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(a), static_cast<uint32_t>(target)});
-    from = b;
+    size_t to = std::min(a, end);
+    if (to > from) handlers.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(to), static_cast<uint32_t>(target)});
+    from = std::max(from, b);
   }
   if (end > from) handlers.push_back({static_cast<uint32_t>(from), static_cast<uint32_t>(end), static_cast<uint32_t>(target)});
 }
@@ -52,6 +112,7 @@ void TImpl::TryStatement() {
   TPLTry self;
   self.finallyPos = FindFinally();
   self.loops = cur->loops.size();
+  self.block = cur->nextBlock;
   cur->tries.push_back(self);
   OpenBlock();
   StatementList("EXCEPT", "FINALLY");
@@ -67,6 +128,7 @@ void TImpl::TryStatement() {
     CloseBlock();
     ExpectKw("END");
     Patch(over, Here());
+    cur->handlerOf[self.block] = handler;
     AddHandlers(self, start, end, handler);
     return;
   }
@@ -79,14 +141,14 @@ void TImpl::TryStatement() {
   size_t after = pos;
   size_t over = EmitJump(OP_JMP, {});
   size_t handler = Here();
-  pos = finallyPos;
   std::vector<TPLLoop> loops = std::move(cur->loops);
   cur->loops.clear();
-  StatementList("END");
+  FinallyCopy(finallyPos);
   cur->loops = std::move(loops);
   CloseBlock();
   Emit(OP_RERAISE, {});
   pos = after;
   Patch(over, Here());
+  cur->handlerOf[self.block] = handler;
   AddHandlers(self, start, end, handler);
 }

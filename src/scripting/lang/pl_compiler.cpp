@@ -283,7 +283,7 @@ bool IsProducer(uint32_t op) {
     case OP_STG: case OP_STGR: case OP_JMP: case OP_JZ: case OP_JNZ: case OP_FORUP: case OP_FORDN: case OP_CALL:
     case OP_NATIVE: case OP_BUILTIN: case OP_RET: case OP_SETCHR: case OP_SETF_S: case OP_SETF_R: case OP_SETE_S:
     case OP_SETE_R: case OP_SETLEN: case OP_RAISE: case OP_RERAISE: case OP_NOP: case OP_SETINCL: case OP_SETEXCL:
-    case OP_SETRNG: return false;
+    case OP_SETRNG: case OP_STP: case OP_STPR: return false;
     default: return (op < OP_JEQ_I || op > OP_JGE_F) && (op < OP_JEQI || op > OP_JGEI);
   }
 }

@@ -27,6 +27,7 @@ struct TPLSymbol {
   std::string text;    // string constants
   size_t declaredAt = 0;      // declared variables, for the hint
   mutable bool used = false;  // named anywhere after its declaration
+  bool byRef = false;         // a var or out parameter: its cell says where the variable is
 };
 
 // A value during expression compilation: a constant or a frame cell.
@@ -61,9 +62,9 @@ struct TPLClassInfo {
 
 // A place a value can be written to.
 struct TPLPlace {
-  enum { Local, Global, Field, Elem, Char, Temp, Prop } kind = Local;
+  enum { Local, Global, Field, Elem, Char, Temp, Prop, Deref } kind = Local;
   uint32_t type = 0;
-  uint32_t slot = 0;  // Local/Temp slot, Global index, Field index
+  uint32_t slot = 0;  // Local/Temp slot, Global index, Field index, Deref cell
   std::vector<TPLPlace> base;  // one entry for Field, Elem, Char
   TPLVal index;                // Elem, Char
   const TPLMember* member = nullptr;  // Prop: its accessors take args
@@ -91,18 +92,23 @@ struct TPLLoop {
 struct TPLTry {
   size_t finallyPos = 0;  // token after FINALLY, 0 for try..except
   size_t loops = 0;       // loops open outside the block
+  uint32_t block = 0;     // the block of its guarded part
   std::vector<std::pair<size_t, size_t>> unguarded;
 };
 
 // A goto target: where it stands once placed, and the loop and try blocks
-// around it, which a goto may leave but never enter.
+// around it, which a goto may leave but never enter. A goto placed before
+// its label keeps the try blocks open where it stands, whose finally parts
+// it runs on its way once the label shows which of them it leaves.
 struct TPLLabel {
   size_t target = SIZE_MAX;
+  size_t tokenPos = SIZE_MAX;  // its token once placed
   std::vector<uint32_t> blocks;
   struct TJump {
     size_t word;
     size_t at;
     std::vector<uint32_t> blocks;
+    std::vector<TPLTry> tries;
   };
   std::vector<TJump> pending;
 };
@@ -120,6 +126,7 @@ struct TPLRoutineState {
   uint32_t nextBlock = 0;
   std::vector<TPLPlace> withs;  // open with statements, innermost last
   std::vector<TPLTry> tries;    // open try blocks, innermost last
+  std::map<uint32_t, size_t> handlerOf;  // closed try blocks: their handler
   bool resultSet = false;       // Result or exit(value) named
 };
 
@@ -269,6 +276,8 @@ struct TPLCompiler::TImpl {
   uint32_t ArithClass(uint32_t a, uint32_t b, const TPLVal& va, const TPLVal& vb) const;
   bool FitsType(int64_t v, uint32_t type) const;
   TPLVal Read(const TPLPlace& p);
+  bool Addressable(const TPLPlace& p) const;
+  void EmitAddress(const TPLPlace& p, uint32_t cell);
   void Write(const TPLPlace& p, const TPLVal& v, size_t at);
   void CondJump(const TPLVal& v, bool jumpWhen, std::vector<size_t>& patches, size_t at);
   size_t CmpJump(uint32_t jop, uint32_t a, const TPLVal& b);
@@ -288,8 +297,13 @@ struct TPLCompiler::TImpl {
   void CaseStatement();
   void TryStatement();
   size_t FindFinally() const;
-  void LeaveTries(size_t loops);
-  void AddHandlers(const TPLTry& t, size_t start, size_t end, size_t target);
+  size_t BlockEnd(size_t from) const;
+  void FinallyCopy(size_t finallyPos);
+  void LeaveTries(size_t first);
+  void RunFinallies(std::vector<TPLTry>& open, size_t first, bool closed);
+  size_t TriesOutsideLoop() const;
+  size_t TriesKept(const std::vector<TPLTry>& tries, const std::vector<uint32_t>& blocks) const;
+  void AddHandlers(TPLTry t, size_t start, size_t end, size_t target);
   void WithStatement();
   void ParseLabelSection();
   std::string LabelName() const;

@@ -18,6 +18,12 @@ inline constexpr uint64_t PL_DefaultStepLimit = 50000000;
 inline constexpr size_t PL_MaxCallDepth = 1000;
 inline constexpr int PL_MaxHostNesting = 8;
 
+// The kinds of place a var parameter's cell points at, above the index.
+inline constexpr uint64_t PL_PtrFrameCell = 1ull << 32;
+inline constexpr uint64_t PL_PtrGlobalCell = 2ull << 32;
+inline constexpr uint64_t PL_PtrFrameRef = 3ull << 32;
+inline constexpr uint64_t PL_PtrGlobalRef = 4ull << 32;
+
 enum TPLErrorCode {
   PLE_None,
   PLE_Exception,  // raised by the script
@@ -164,6 +170,8 @@ class TPLExec {
   void SetError(TPLErrorCode code, const std::string& text);
   void Locate(uint32_t routine, uint32_t pc);
   uint8_t* WritableSet(TPLObj*& slot);
+  uint64_t* CellAt(uint64_t pointer);
+  TPLObj** RefAt(uint64_t pointer);
   void AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const;
 
   TPLProgram program_;

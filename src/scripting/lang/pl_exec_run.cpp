@@ -35,6 +35,22 @@ uint8_t* TPLExec::WritableSet(TPLObj*& slot) {
   return reinterpret_cast<uint8_t*>(o->str.data());
 }
 
+// Where a var parameter's cell points: its kind above the slot index. Any
+// other value, as only broken bytecode makes, points nowhere.
+uint64_t* TPLExec::CellAt(uint64_t p) {
+  uint64_t i = U32(p);
+  if ((p & ~0xFFFFFFFFull) == PL_PtrFrameCell) return i < cells_.size() ? &cells_[i] : nullptr;
+  if ((p & ~0xFFFFFFFFull) == PL_PtrGlobalCell) return i < gcells_.size() ? &gcells_[i] : nullptr;
+  return nullptr;
+}
+
+TPLObj** TPLExec::RefAt(uint64_t p) {
+  uint64_t i = U32(p);
+  if ((p & ~0xFFFFFFFFull) == PL_PtrFrameRef) return i < refs_.size() ? &refs_[i] : nullptr;
+  if ((p & ~0xFFFFFFFFull) == PL_PtrGlobalRef) return i < grefs_.size() ? &grefs_[i] : nullptr;
+  return nullptr;
+}
+
 // In the dispatch loop's own file, so that calls and returns inline.
 bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
   const TPLRoutine& R = program_.routines[routine];
@@ -509,6 +525,40 @@ bool TPLExec::Run(size_t entryDepth) {
         }
         c[A] = E == 0 ? equal : E == 1 ? !equal : E == 2 ? sub : super;
         pc += 5;
+        NEXT();
+      }
+      CASE(ADDRC) c[A] = PL_PtrFrameCell | static_cast<uint64_t>(c - cells_.data() + B); pc += 3; NEXT();
+      CASE(ADDRR) c[A] = PL_PtrFrameRef | static_cast<uint64_t>(r - refs_.data() + B); pc += 3; NEXT();
+      CASE(ADDRG) c[A] = PL_PtrGlobalCell | B; pc += 3; NEXT();
+      CASE(ADDRGR) c[A] = PL_PtrGlobalRef | B; pc += 3; NEXT();
+      CASE(LDP) {
+        uint64_t* p = CellAt(c[B]);
+        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
+        c[A] = *p;
+        pc += 3;
+        NEXT();
+      }
+      CASE(STP) {
+        uint64_t* p = CellAt(c[A]);
+        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
+        *p = c[B];
+        pc += 3;
+        NEXT();
+      }
+      CASE(LDPR) {
+        TPLObj** p = RefAt(c[B]);
+        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
+        heap_.Retain(*p);
+        heap_.Put(r[A], *p);
+        pc += 3;
+        NEXT();
+      }
+      CASE(STPR) {
+        TPLObj** p = RefAt(c[A]);
+        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
+        heap_.Retain(r[B]);
+        heap_.Put(*p, r[B]);
+        pc += 3;
         NEXT();
       }
       DISPATCH_END

@@ -7,7 +7,9 @@
 
 // Operand kinds: s scalar cell, r reference cell, g global scalar, h global
 // reference, k scalar constant, q string constant, j jump target, f routine,
-// n native, b built-in, t type, i immediate.
+// n native, b built-in, t type, i immediate. A var or out parameter of a
+// script routine is a cell holding where its variable lives (ADDR*), read
+// and written through LDP* and STP*.
 #define PL_OPCODES(X)              \
   X(NOP, "")                       \
   X(MOV, "ss")                     \
@@ -123,7 +125,15 @@
   X(JLTI, "sij")                   \
   X(JLEI, "sij")                   \
   X(JGTI, "sij")                   \
-  X(JGEI, "sij")
+  X(JGEI, "sij")                   \
+  X(ADDRC, "ss")                   \
+  X(ADDRR, "sr")                   \
+  X(ADDRG, "sg")                   \
+  X(ADDRGR, "sh")                  \
+  X(LDP, "ss")                     \
+  X(LDPR, "rs")                    \
+  X(STP, "ss")                     \
+  X(STPR, "sr")
 
 enum TPLOp : uint32_t {
 #define PL_ENUM(name, kinds) OP_##name,
