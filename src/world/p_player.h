@@ -161,7 +161,7 @@ struct player_t {
   int32_t plasmabombdelay;  // tics until the next bomb may go
   uint8_t held136;
   int32_t energydrain;      // shots left before the next energy point
-  uint8_t held274[3];
+  int32_t enginesoundtics;  // until the engine sound starts again; kept in three bytes
   uint8_t visitedsecret;  // set by a secret exit and on map 9; the level statistics copy it
   uint8_t held606;
   uint8_t setupcounters[8];  // cleared by the level set-up

@@ -29,6 +29,10 @@ class TRecordWriter {
   }
   void Raw(uint8_t* bytes, int32_t count) { std::memcpy(Next(count), bytes, count); }
   void Zero(int32_t count) { std::memset(Next(count), 0, count); }
+  void Int24(int32_t& v) {
+    uint8_t* p = Next(3);
+    for (int32_t i = 0; i < 3; i++) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  }
   void Text(char* text, int32_t chars) {
     const int32_t length = static_cast<int32_t>(strnlen(text, chars));
     uint8_t* p = Next(1 + chars);
@@ -62,6 +66,12 @@ class TRecordReader {
   }
   void Raw(uint8_t* bytes, int32_t count) { std::memcpy(bytes, Next(count), count); }
   void Zero(int32_t count) { Next(count); }
+  // Sign-extended from the third byte.
+  void Int24(int32_t& v) {
+    const uint8_t* p = Next(3);
+    const uint32_t bits = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+    v = static_cast<int32_t>(bits << 8) >> 8;
+  }
   void Text(char* text, int32_t chars) {
     const uint8_t* p = Next(1 + chars);
     int32_t length = p[0];
@@ -150,7 +160,7 @@ void WalkRecord(IO& io, player_t& p) {
   io.Byte(p.attackdown);
   io.Byte(p.usedown);
   io.Byte(p.cheats);
-  io.Raw(p.held274, sizeof p.held274);
+  io.Int24(p.enginesoundtics);
   io.Int(p.refire);
   io.Int(p.killcount);
   io.Int(p.itemcount);
