@@ -129,7 +129,9 @@ void S_StartSound(const soundorigin_t* origin, int32_t sfx, bool fullvolume) {
 }
 
 void S_StartSoundName(const mobj_t* origin, const char* name, bool fullvolume) {
-  S_StartSoundAtVolume(ObjectOrigin(origin), S_GetSoundNumForName(name ? name : ""), sfx_volume, fullvolume);
+  const int32_t sfx = S_GetSoundNumForName(name ? name : "");
+  if (S_SoundWatch) S_SoundWatch(origin, sfx, fullvolume);
+  S_StartSoundAtVolume(ObjectOrigin(origin), sfx, sfx_volume, fullvolume);
 }
 
 void S_StartSoundAtVolume(TSoundOrigin origin, int32_t sfx, int32_t volume, bool fullvolume) {

@@ -39,8 +39,8 @@ void S_UpdateSounds(const mobj_t* listener);
 // nowhere (nil); a full-volume sound is neither attenuated nor panned.
 void S_StartSound(const mobj_t* origin, int32_t sfx, bool fullvolume);
 void S_StartSound(const soundorigin_t* origin, int32_t sfx, bool fullvolume);
-// Sees every numbered start with its origin (a map object or a sector's
-// origin) and the number asked for; nil: nobody watches.
+// Sees every start, numbered or named, with its origin (a map object or a
+// sector's origin) and the number asked for or found; nil: nobody watches.
 extern void (*S_SoundWatch)(const void* origin, int32_t sfx, bool fullvolume);
 // Finds or adds the sound by name and starts it from the origin.
 void S_StartSoundName(const mobj_t* origin, const char* name, bool fullvolume);

@@ -166,6 +166,10 @@ struct player_t {
 
   ticcmd_t cmd;  // this tic's
 
+  // Outside the saved record (its held bytes are taken); the world dump
+  // counts it.
+  int32_t enginesoundtics;  // until the engine sound starts again
+
   // The ranges of the saved record that the status bar, the HUD and the game
   // flow own; kept byte for byte until those give them fields.
   uint32_t weaponsides;     // WS_* bits: the side the alternating weapons fire next

@@ -48,6 +48,7 @@ void ForgetLastPosition(player_t& p) {
   p.quakestrength = 0;
   p.lasttrigger = 0;
   p.impactsoundtimer = 0;
+  p.enginesoundtics = 0;
   p.floorslidecount = 0;
   p.locktarget = nullptr;
   p.locktime = 0;

@@ -22,6 +22,7 @@
 #include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
+#include "world/tz_trail.h"
 
 void TWorldDump::Mark(const char* name, bool range) {
   if (named_) fields_.push_back({bytes_.size(), prefix_ + name, range});
@@ -321,6 +322,11 @@ void DumpPlayer(const player_t& p, TWorldDump& dump) {
   uint8_t record[PLAYERRECORDBYTES];
   P_WritePlayerRecord(p, record);
   PutRecord(dump, record, PLAYERRECORDBYTES, PLAYER_FIELDS);
+  dump.Put32("enginesoundtics", p.enginesoundtics);
+  // Only a present ship's trail is followed; a spawn clears it.
+  uint8_t trail[TRAILBYTES];
+  TZ_WritePlayerTrail(P_PlayerNumber(&p), trail);
+  dump.PutRange("trail", trail, TRAILBYTES);
 }
 
 }  // namespace

@@ -99,16 +99,17 @@ TZ_NAMED_SPAWN(TZ_SpawnEnemySeekerMissile, "MT_ENEMYSEEKERMISSILE")
 TZ_NAMED_SPAWN(TZ_SpawnBigSmoke, "MT_TARNOBIGSMOKE")
 #undef TZ_NAMED_SPAWN
 
-void TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z) {
+mobj_t* TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z) {
   static int32_t cache = -1;
   const int32_t type = Info_CachedMobjNumForName(cache, "MT_BLOODSPLAT");
-  if (type < 0) return;
+  if (type < 0) return nullptr;
   int32_t offset = P_Random();
   offset -= P_Random();
   mobj_t* mo = P_SpawnMobj(x, y, z + offset * 1024, nullptr, type);
   mo->momz = 2 * FRACUNIT;
   mo->tics -= P_Random() & 3;
   if (mo->tics < 1) mo->tics = 1;
+  return mo;
 }
 
 mobj_t* TZ_SpawnSoundSource(fixed_t x, fixed_t y, const char* sound) { return SpawnSoundSource(x, y, sound, false); }

@@ -23,8 +23,8 @@ mobj_t* TZ_SpawnEnemyMissile(fixed_t x, fixed_t y, fixed_t z);
 mobj_t* TZ_SpawnEnemySeekerMissile(fixed_t x, fixed_t y, fixed_t z);
 mobj_t* TZ_SpawnBigSmoke(fixed_t x, fixed_t y, fixed_t z);
 // A splat of the game's blood near (x, y, z), thrown up and cut short by a
-// random part of its first state.
-void TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z);
+// random part of its first state; nil without the type.
+mobj_t* TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z);
 
 // An invisible object at (x, y) that plays the sound; nil when none can be
 // spawned.

@@ -114,7 +114,7 @@ TEST_F(PlayerThink, WeaponChange) {
       {wp_neutroncannons, {0, 3}, 3, 0, 0, wp_seekingmissiles, 8},
       {wp_neutroncannons, {0}, 3, 0, 0, wp_nochange, 8},
       {wp_plasmaspreader, {2}, 2, 0, 0, wp_nochange, 0},
-      {wp_neutroncannons, {0, 3}, 3, 5, 0, wp_nochange, 5},
+      {wp_neutroncannons, {0, 3}, 3, 5, 0, wp_nochange, 4},  // the ship logic counts it down first
       {wp_neutroncannons, {0, 3}, 3, 0, BT_SPECIAL, wp_nochange, 0},
   };
   for (const Case& c : cases) {

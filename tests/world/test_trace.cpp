@@ -243,9 +243,9 @@ TEST_F(Trace, SoundOnOrOffGivesTheSameHashes) {
   M_ResetArgv();
 }
 
-// The program's output, and its exit code.
-std::string RunProgram(const std::string& arguments, int& status) {
-  const std::string command = std::string(MOX_BIN_DIR) + "/world_trace " + arguments + " 2>&1";
+// The program's output (without its error output when told), and its exit code.
+std::string RunProgram(const std::string& arguments, int& status, bool errors = true) {
+  const std::string command = std::string(MOX_BIN_DIR) + "/world_trace " + arguments + (errors ? " 2>&1" : " 2>/dev/null");
   std::FILE* pipe = popen(command.c_str(), "r");
   std::string text;
   if (!pipe) return text;
@@ -261,9 +261,10 @@ TEST_F(Trace, TwoProcessesPrintTheTraceOfARunInProcess) {
   for (const tracescenario_t& scenario : WT_Scenarios()) {
     const std::string inprocess = WT_TraceText(Run(scenario));
     int status = -1;
-    const std::string first = RunProgram(std::string("-scenario ") + scenario.name, status);
+    // The world's warnings (sounds without data) go to the error output.
+    const std::string first = RunProgram(std::string("-scenario ") + scenario.name, status, false);
     EXPECT_EQ(status, 0) << first;
-    const std::string second = RunProgram(std::string("-scenario ") + scenario.name + " -workers 4", status);
+    const std::string second = RunProgram(std::string("-scenario ") + scenario.name + " -workers 4", status, false);
     EXPECT_EQ(status, 0) << second;
     EXPECT_EQ(WT_CompareTraceTexts(first, second), "");
     EXPECT_EQ(WT_CompareTraceTexts(inprocess, first), "");

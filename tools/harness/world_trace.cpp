@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 
@@ -94,8 +96,14 @@ int main(int argc, char** argv) {
   if (tics >= 0) options.tics = tics;
   options.workers = workers;
 
+  // Only the trace goes to the standard output; whatever the world prints
+  // meanwhile goes to the error output.
+  std::fflush(stdout);
+  std::FILE* trace = fdopen(dup(STDOUT_FILENO), "w");
+  if (!trace || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return Fail("world_trace: can not set the outputs apart");
   traceresult_t result;
   if (!WT_RunTrace(options, result, error)) return Fail(error);
-  std::fputs(WT_TraceText(result).c_str(), stdout);
+  std::fputs(WT_TraceText(result).c_str(), trace);
+  std::fclose(trace);
   return 0;
 }

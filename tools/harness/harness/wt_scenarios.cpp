@@ -29,6 +29,7 @@
 #include "world/p_radius.h"
 #include "world/p_pspr.h"
 #include "world/p_switch.h"
+#include "world/tz_ship.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ int32_t StandingType(const char* name, int32_t spawnstate, int32_t health) {
 // then by chance either fires at player 0's ship or sheds debris; after 20
 // rounds it only sheds.
 void ActionsObjects() {
+  // The ship keeps the player type's full width for the shots aimed at it.
+  for (int32_t i = 0; i < NumSectors; i++) Sectors[i].gamesectorflags = GSF_TIGHTPASSAGE;
   const int32_t chipgone = ActionState(20, nullptr, nullptr, 0);
   const int32_t chip = Info_GetNewMobjInfo();
   Info_SetMobjName(chip, "Debris Chip");
@@ -420,6 +423,51 @@ constexpr const char* WEAPONS_SCRIPT = R"(70 0 buttons=5 angleturn=40 forwardmov
 70 0 buttons=13 angleturn=40
 )";
 
+// Player 0's ship on a low shield with rapid energy and the A.L.D.S.: its
+// sound objects, a friend in its way, a monster that sees it (siren and
+// lock-on), wall and floor impacts with their smoke, the scraping tight
+// passage of the right room and a trail behind it.
+void ShipObjects() {
+  for (const char* name : {"ENGINESOUND", "MESSAGESOUND", "AMBIENTSOUND"}) {
+    const int32_t still = Info_GetNewState();
+    states[still].tics = -1;
+    FixtureType(name, still, 1, 4 * U, 4 * U, MF_NOGRAVITY | MF_NOBLOCKMAP);
+  }
+  for (const char* name : {"MT_TARNODRONEHITWALLSMOKE1", "MT_TARNODRONEHITWALLSMOKE2"}) {
+    const int32_t fade = Info_GetNewState();
+    states[fade].tics = 12;
+    FixtureType(name, fade, 1, 4 * U, 4 * U, MF_NOGRAVITY | MF_NOBLOCKMAP);
+  }
+  MissileType("MT_ALDSLASER", 0);
+  const int32_t hover = Info_GetNewState();
+  states[hover].tics = -1;
+  const int32_t wingman = FixtureType("Wingman", hover, 80, 16 * U, 24 * U, MF_SOLID | MF_SHOOTABLE | MF_NOGRAVITY | MF_FLOAT);
+  mobjinfo[wingman].Flags2_ex = MF2_EX_FRIEND;
+  mobjinfo[wingman].Speed = 6 * U;
+  const int32_t guard = StandingType("Guard", hover, 60);
+  mobjinfo[guard].Flags |= MF_COUNTKILL;
+  mobjinfo[guard].MissileState = hover;
+  P_SpawnMobj(140 * U, 80 * U, 64 * U, nullptr, wingman)->health = 40;
+  P_SpawnMobj(448 * U, 128 * U, ONFLOORZ, nullptr, guard);
+  Sectors[1].gamesectorflags = GSF_TIGHTPASSAGE;
+  player_t& p = players[0];
+  p.health = p.mo->health = 20;
+  p.energy = 60;
+  p.afterburner = 2;
+  p.upgrades[up_rapidenergy] = 500;
+  p.upgrades[up_rapidshield] = 300;
+  p.upgrades[up_alds] = 400;
+}
+
+// 700 tics with the afterburner held: along the left room into its walls,
+// down onto the floor, through the right room and back.
+constexpr const char* SHIP_SCRIPT = R"(120 0 forwardmove=50 buttons2=2 angleturn=100
+80 0 forwardmove=60 buttons2=2 flydown=1
+150 0 forwardmove=40 sidemove=20 buttons2=2 angleturn=-250 flyup=1
+150 0 forwardmove=60 buttons2=2 angleturn=300 flydown=1
+200 0 forwardmove=-30 sidemove=-15 buttons2=2 angleturn=-150
+)";
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -433,6 +481,7 @@ const tracescenario_t SCENARIOS[] = {
     {"weapons", TwoRoomsMap, WeaponsObjects, WEAPONS_SCRIPT, 630},
     {"expressions", TwoRoomsMap, ExpressionsObjects, "100 0 forwardmove=10\n", 100},
     {"labels", TwoRoomsMap, LabelsObjects, "120 0 forwardmove=10 angleturn=100\n", 240},
+    {"ship", TwoRoomsMap, ShipObjects, SHIP_SCRIPT, 700},
 };
 
 }  // namespace
