@@ -10,6 +10,7 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/p_ceilings.h"
+#include "world/p_gamelumps.h"
 #include "world/p_plats.h"
 #include "world/p_level.h"
 #include "world/p_mapeffects.h"
@@ -22,6 +23,7 @@
 #include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
+#include "world/tz_triggers.h"
 
 void TWorldDump::Mark(const char* name, bool range) {
   if (named_) fields_.push_back({bytes_.size(), prefix_ + name, range});
@@ -323,6 +325,21 @@ void DumpPlayer(const player_t& p, TWorldDump& dump) {
   PutRecord(dump, record, PLAYERRECORDBYTES, PLAYER_FIELDS);
 }
 
+// The game's action and trigger records as they stand: their started,
+// finished and disabled bytes and working values change from tic to tic.
+void DumpTarnoRecords(TWorldDump& dump) {
+  dump.Put32("TZ_CurrentPlayer", TZ_CurrentPlayer);
+  for (int32_t i = 0; i < NumTarnoActions; i++) {
+    dump.Enter("action " + std::to_string(i) + ".");
+    dump.PutRange("record", TarnoActions[i].bytes, sizeof(TarnoActions[i].bytes));
+  }
+  for (int32_t i = 0; i < NumTarnoTriggers; i++) {
+    dump.Enter("trigger " + std::to_string(i) + ".");
+    dump.PutRange("record", TarnoTriggers[i].bytes, sizeof(TarnoTriggers[i].bytes));
+  }
+  dump.Leave();
+}
+
 }  // namespace
 
 void P_AddThinkerDumper(void (*function)(thinker_t*), worldthinkerdumper_t dumper) {
@@ -353,6 +370,7 @@ void P_DumpWorld(TWorldDump& dump) {
     if (playeringame[i]) DumpPlayer(players[i], dump);
   }
   dump.Leave();
+  DumpTarnoRecords(dump);
   lastsize = dump.Bytes().size();
 }
 
