@@ -10,7 +10,6 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/p_ceilings.h"
-#include "world/p_gamelumps.h"
 #include "world/p_plats.h"
 #include "world/p_level.h"
 #include "world/p_mapeffects.h"
@@ -23,6 +22,7 @@
 #include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
+#include "world/tz_records.h"
 #include "world/tz_triggers.h"
 
 void TWorldDump::Mark(const char* name, bool range) {
@@ -329,11 +329,11 @@ void DumpPlayer(const player_t& p, TWorldDump& dump) {
 // finished and disabled bytes and working values change from tic to tic.
 void DumpTarnoRecords(TWorldDump& dump) {
   dump.Put32("TZ_CurrentPlayer", TZ_CurrentPlayer);
-  for (int32_t i = 0; i < NumTarnoActions; i++) {
+  for (int32_t i = 0; i < TZ_ActionCount(); i++) {
     dump.Enter("action " + std::to_string(i) + ".");
     dump.PutRange("record", TarnoActions[i].bytes, sizeof(TarnoActions[i].bytes));
   }
-  for (int32_t i = 0; i < NumTarnoTriggers; i++) {
+  for (int32_t i = 0; i < TZ_TriggerCount(); i++) {
     dump.Enter("trigger " + std::to_string(i) + ".");
     dump.PutRange("record", TarnoTriggers[i].bytes, sizeof(TarnoTriggers[i].bytes));
   }

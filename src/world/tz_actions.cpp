@@ -40,7 +40,7 @@ void TZ_RunAction(int32_t number, tarnoaction_t& action) {
 }
 
 void TZ_RunActions() {
-  for (int32_t i = 0; i < NumTarnoActions; i++) {
+  for (int32_t i = 0; i < TZ_ActionCount(); i++) {
     tarnoaction_t& action = TarnoActions[i];
     if (TZ_ActionActivated(action) == 1 && TZ_ActionFinished(action) == 0) TZ_RunAction(i, action);
   }

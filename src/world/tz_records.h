@@ -16,6 +16,10 @@ constexpr int16_t TZ_REF_TOGGLE = 3;
 constexpr int32_t TZ_MAXREFERENCES = 150;
 constexpr int32_t TZ_REFERENCESIZE = 12;
 
+// The tables' record counts; 0 once the level memory holding them is freed.
+inline int32_t TZ_ActionCount() { return TarnoActions ? NumTarnoActions : 0; }
+inline int32_t TZ_TriggerCount() { return TarnoTriggers ? NumTarnoTriggers : 0; }
+
 inline uint8_t TZ_ActionActivated(const tarnoaction_t& a) { return a.bytes[1]; }
 inline void TZ_SetActionActivated(tarnoaction_t& a, uint8_t value) { a.bytes[1] = value; }
 inline int32_t TZ_ActionFinished(const tarnoaction_t& a) { return GetLE32(a.bytes + 34); }

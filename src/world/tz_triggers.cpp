@@ -32,7 +32,7 @@ void TZ_ResetTriggerLogic() {
 
 void TZ_ApplyActionReference(int32_t number, int32_t operation) {
   if (operation != TZ_REF_START && operation != TZ_REF_STOP && operation != TZ_REF_TOGGLE) return;
-  if (number < 0 || number >= NumTarnoActions) {
+  if (number < 0 || number >= TZ_ActionCount()) {
     TZ_WarnOnce(WARN_ACTION + static_cast<uint32_t>(number), "TZ_FireTrigger(): Action %d is outside the level\r\n",
                 number);
     return;
@@ -48,7 +48,7 @@ void TZ_ApplyActionReference(int32_t number, int32_t operation) {
 }
 
 void TZ_FireTrigger(int32_t number) {
-  if (number < 0 || number >= NumTarnoTriggers) {
+  if (number < 0 || number >= TZ_TriggerCount()) {
     TZ_WarnOnce(WARN_TRIGGER + static_cast<uint32_t>(number), "TZ_FireTrigger(): Trigger %d is outside the level\r\n",
                 number);
     return;

@@ -110,7 +110,7 @@ void TZ_DamageWall(line_t* line, int32_t damage) {
   if (line->wallhitpoints >= 1) return;
   if (line->wallflags & WF_FIRESTRIGGER) {
     line->wallflags &= ~WF_FIRESTRIGGER;
-    if (line->walltrigger >= 0 && line->walltrigger < NumTarnoTriggers)
+    if (line->walltrigger >= 0 && line->walltrigger < TZ_TriggerCount())
       TZ_SetTriggerDisabled(TarnoTriggers[line->walltrigger], 0);
     TZ_FireTrigger(line->walltrigger);
   }

@@ -94,14 +94,14 @@ TEST_F(TriggerGrid, StandingStillFiresOnceLeavingAndComingBackAgain) {
   TZ_CheckTriggerGrid();
   EXPECT_TRUE(Running(0));
   // Next door is the same trigger: nothing.
-  P_TryMoveMobj(ship, 80 * U, 16 * U);
+  ship->x = 80 * U;
   TZ_CheckTriggerGrid();
   EXPECT_TRUE(Running(0));
   // Out to -1 and back into trigger 5.
-  P_TryMoveMobj(ship, 144 * U, 16 * U);
+  ship->x = 144 * U;
   TZ_CheckTriggerGrid();
   EXPECT_EQ(players[0].lasttrigger, -1);
-  P_TryMoveMobj(ship, 208 * U, 16 * U);
+  ship->x = 208 * U;
   TZ_CheckTriggerGrid();
   EXPECT_FALSE(Running(0));
   EXPECT_EQ(players[0].lasttrigger, 5);
