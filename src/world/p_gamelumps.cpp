@@ -9,6 +9,7 @@
 #include "world/p_level.h"
 #include "world/p_lumpbytes.h"
 #include "world/tz_grid.h"
+#include "world/tz_triggers.h"
 
 tarnoaction_t* TarnoActions = nullptr;
 int32_t NumTarnoActions = 0;
@@ -32,6 +33,7 @@ int32_t KeepTable(int32_t lump, R*& table) {
 int16_t P_TarnoActionKind(const tarnoaction_t& action) { return static_cast<int16_t>(GetLE16(action.bytes + 32)); }
 
 void P_LoadGrid(int32_t lump) {
+  TZ_ResetTriggerLogic();
   const std::vector<uint8_t> bytes = P_ReadLumpBytes(lump);
   if (lump < 0) {
     TZ_SetGridSize(0, 0, nullptr);

@@ -23,6 +23,8 @@
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 #include "world/tz_trail.h"
+#include "world/tz_records.h"
+#include "world/tz_triggers.h"
 
 void TWorldDump::Mark(const char* name, bool range) {
   if (named_) fields_.push_back({bytes_.size(), prefix_ + name, range});
@@ -329,6 +331,21 @@ void DumpPlayer(const player_t& p, TWorldDump& dump) {
   dump.PutRange("trail", trail, TRAILBYTES);
 }
 
+// The game's action and trigger records as they stand: their started,
+// finished and disabled bytes and working values change from tic to tic.
+void DumpTarnoRecords(TWorldDump& dump) {
+  dump.Put32("TZ_CurrentPlayer", TZ_CurrentPlayer);
+  for (int32_t i = 0; i < TZ_ActionCount(); i++) {
+    dump.Enter("action " + std::to_string(i) + ".");
+    dump.PutRange("record", TarnoActions[i].bytes, sizeof(TarnoActions[i].bytes));
+  }
+  for (int32_t i = 0; i < TZ_TriggerCount(); i++) {
+    dump.Enter("trigger " + std::to_string(i) + ".");
+    dump.PutRange("record", TarnoTriggers[i].bytes, sizeof(TarnoTriggers[i].bytes));
+  }
+  dump.Leave();
+}
+
 }  // namespace
 
 void P_AddThinkerDumper(void (*function)(thinker_t*), worldthinkerdumper_t dumper) {
@@ -359,6 +376,7 @@ void P_DumpWorld(TWorldDump& dump) {
     if (playeringame[i]) DumpPlayer(players[i], dump);
   }
   dump.Leave();
+  DumpTarnoRecords(dump);
   lastsize = dump.Bytes().size();
 }
 

@@ -3,11 +3,7 @@
 #include "Base/m_fixed.h"
 #include "world/r_leveldata.h"
 
-void TZ_DamageWall(line_t*, int32_t) {}
-
 bool TZ_WallAlive(const line_t* line) { return (line->wallflags & (0x400 | 0x800)) && line->wallhitpoints > 0; }
-
-bool TZ_BounceOffWall(mobj_t*, line_t*) { return false; }
 
 int64_t TZ_PointSegmentDistance(fixed_t x, fixed_t y, const line_t& line) {
   const int64_t px = x >> FRACBITS, py = y >> FRACBITS;
@@ -60,4 +56,3 @@ fixed_t TZ_WallBottomTextureMid(const seg_t* seg) {
   return -r.ViewZ;
 }
 
-void TZ_TraceToSolidWall(fixed_t, fixed_t, fixed_t, fixed_t&, fixed_t&, fixed_t&) {}

@@ -21,6 +21,7 @@
 #include "sound/s_worldview.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
+#include "world/p_gamelumps.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjkeys.h"
@@ -194,6 +195,17 @@ TEST_F(Trace, TheWeaponsSceneFiresAndFallsBack) {
   EXPECT_LT(p.energy + p.afterburner, 420);
   EXPECT_EQ(p.ammo[am_tarnoshell], 0);
   EXPECT_LT(p.ammo[am_tarnotorp], 40);
+}
+
+TEST_F(Trace, TheTriggersSceneFiresTheGridAndTheBrokenWall) {
+  const tracescenario_t* scenario = WT_FindScenario("triggers");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // The wall broke and its trigger started action 1; the ship's start cell
+  // started action 0.
+  EXPECT_EQ(Lines[2].wallflags & 0xC00, 0u);
+  EXPECT_EQ(TarnoActions[1].bytes[1], 1);
+  EXPECT_EQ(TarnoActions[0].bytes[1], 1);
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {

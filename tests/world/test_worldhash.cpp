@@ -12,6 +12,7 @@
 #include "world/p_plats.h"
 #include "world/p_switch.h"
 #include "world/p_worldhash.h"
+#include "world/tz_triggers.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   levelTimer = false;
   levelTimeCount = 0;
   totalsecret = 0;
+  TZ_ResetTriggerLogic();
 
   TWorldDump dump;
   P_DumpWorld(dump);
@@ -43,8 +45,9 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   for (int32_t i = 0; i < 512; i++) expected += std::string("\xFF\xFF\xFF\xFF", 4);  // empty platform slots
   expected += std::string(9, '\0');  // timer flag and count, secret total
   expected += std::string(4, '\0');
+  expected += std::string(4, '\0');  // the trigger check's current player; no action or trigger records
   EXPECT_EQ(dump.Bytes(), expected);
-  EXPECT_EQ(P_WorldHash(), "4bef7ef22de356b04a7f457570a02ccf3b3edbbd");
+  EXPECT_EQ(P_WorldHash(), "37400c1e81c98f708ba00b6f81aac2eac459b6d7");
 
   leveltime = 0;
   RandomSeed = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "Base/d_types.h"
@@ -10,6 +11,7 @@
 #include "scripting/sc_params.h"
 #include "scripting/sc_statenames.h"
 #include "strip_map.h"
+#include "tarno_records.h"
 #include "two_rooms.h"
 #include "world/info.h"
 #include "world/info_actions.h"
@@ -30,6 +32,7 @@
 #include "world/p_pspr.h"
 #include "world/p_switch.h"
 #include "world/tz_ship.h"
+#include "world/tz_records.h"
 
 namespace {
 
@@ -468,6 +471,38 @@ constexpr const char* SHIP_SCRIPT = R"(120 0 forwardmove=50 buttons2=2 angleturn
 200 0 forwardmove=-30 sidemove=-15 buttons2=2 angleturn=-150
 )";
 
+// The two rooms over a trigger grid whose columns, on every row, start,
+// toggle, stop and toggle again the level's actions; a shot wall there fires
+// its trigger. Player 0's ship flies east over them, back and east again.
+TMapBuilder TriggersMap() {
+  TMapBuilder map = TwoRoomsMap();
+  const int16_t columns[8] = {-1, 0, 1, -1, 2, 1, 3, -1};
+  std::map<int32_t, int16_t> cells;
+  for (int32_t row = 0; row < 4; row++)
+    for (int32_t column = 0; column < 8; column++) cells[row * 320 + column] = columns[column];
+  map.SetLump(ML_RGRID, "RGRID", TarnoGridLump(cells));
+  map.SetLump(ML_RACTION, "RACTION", TarnoTable({TarnoAction(40), TarnoAction(40, 0, 1), TarnoAction(13, 1)}));
+  map.SetLump(ML_RTRIGGER, "RTRIGGER",
+              TarnoTable({TarnoTrigger({{0, TZ_REF_START}, {2, TZ_REF_STOP}}), TarnoTrigger({{1, TZ_REF_TOGGLE}}),
+                          TarnoTrigger({{0, TZ_REF_STOP}, {1, TZ_REF_START}}),
+                          TarnoTrigger({{0, TZ_REF_TOGGLE}, {2, TZ_REF_START}})}));
+  return map;
+}
+
+// The right room's east wall breaks under the shots and fires trigger 2.
+void TriggersObjects() {
+  line_t& wall = Lines[2];
+  wall.wallflags |= 0x400 | WF_DESTRUCTIBLE;
+  wall.wallhitpoints = 20;
+  wall.walltrigger = 2;
+  const int32_t shot = MissileType("Wall Shot", 0);
+  mobjinfo[shot].Damage = 8;
+  for (int32_t i = 0; i < 3; i++) {
+    mobj_t* mo = P_SpawnMobj(440 * U, (60 + 50 * i) * U, 40 * U, nullptr, shot);
+    mo->momx = (9 + i) * U;
+  }
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -482,6 +517,7 @@ const tracescenario_t SCENARIOS[] = {
     {"expressions", TwoRoomsMap, ExpressionsObjects, "100 0 forwardmove=10\n", 100},
     {"labels", TwoRoomsMap, LabelsObjects, "120 0 forwardmove=10 angleturn=100\n", 240},
     {"ship", TwoRoomsMap, ShipObjects, SHIP_SCRIPT, 700},
+    {"triggers", TriggersMap, TriggersObjects, "90 0 forwardmove=50\n60 0 forwardmove=-50\n90 0 forwardmove=50\n", 240},
 };
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "world/tz_mapactions.h"
+
+void TZ_RunMapAction(int32_t, tarnoaction_t&) {}

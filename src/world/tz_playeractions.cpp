@@ -1,0 +1,3 @@
+#include "world/tz_playeractions.h"
+
+void TZ_RunPlayerAction(int32_t, tarnoaction_t&) {}
