@@ -93,6 +93,7 @@ constexpr std::array<TRendererStep, 18> shutdownsteps = {{
 void InstallHooks(bool on) {
   P_LevelSetupHooks.ResetLevelRenderData = on ? R_ResetLevelRenderData : nullptr;
   P_LevelSetupHooks.PrecacheLevel = on ? R_PrecacheLevel : nullptr;
+  P_LevelSetupHooks.Clear32Cache = on ? R_Clear32Cache : nullptr;
   P_LevelSetupHooks.InitSpriteSystem = on ? R_InitSpriteSystem : nullptr;
   P_LevelSetupHooks.DetectLargeMap = on ? R_DetectLargeMapStep : nullptr;
   P_LevelSetupHooks.PrecalcSegLengths = on ? R_PrecalcSegLengths : nullptr;
