@@ -50,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
   if (size < 4 || size > (1 << 22)) return 0;
-  static bool zone = false;
-  if (!zone) {
+  static bool started = false;
+  if (!started) {
     Z_Init();
-    zone = true;
+    R_Init32Cache();  // once: it registers console commands
+    started = true;
   }
   W_ShutDown();
   fuzzlumps::AddLump("F_START", nullptr, 0);
@@ -61,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzlumps::AddLump("F_END", nullptr, 0);
   try {
     R_InitFlatTable();
-    R_Init32Cache();
     useexternaltextures = false;
     const int32_t flat = R_CheckFlatNumForName("FLAT");
     if (flat >= 0) {
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const TFuzzFatal&) {
   }
-  R_ShutDown32Cache();
+  R_Clear32Cache();
   R_FreeFlats();
   Z_FreeTags(ZONE_STATIC, ZONE_CACHE);
   W_ShutDown();
