@@ -207,6 +207,7 @@ void G_InstallWorldHooks() {
   // Mode 1 is the full-screen map; the overlay keeps the border.
   R_RenderHooks.AutomapFullScreen = [] { return automapmode == 1; };
   R_RenderHooks.ExternalFilesAdded = [] { return ExternalFilesAdded; };
+  R_RenderHooks.GameTic = [] { return gametic; };
 }
 
 void G_ResetGame() {

@@ -7,8 +7,8 @@
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_bsp.h"
+#include "render_soft/core/r_colour32.h"
 #include "render_soft/r_drawsegbuckets.h"
-#include "render_soft/r_colortables32.h"
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_masked.h"
 #include "render_soft/r_planes.h"
@@ -26,12 +26,8 @@ bool usezbuffer = false;
 
 namespace {
 
-void UpdateColorTablesWhenPending() {
-  if (palettechanged) R_Update32BitColorTables();
-}
-
 constexpr TRenderFrameSteps defaultsteps = {
-    R_UpdateViewForLook, R_SetupViewFrame,  R_SelectTransparency8Table, UpdateColorTablesWhenPending,
+    R_UpdateViewForLook, R_SetupViewFrame,  R_SelectTransparency8Table, R_RebuildColumnMixTables,
     R_ClearSolidColumnRanges, R_ClearDrawSegs, R_ClearWallScales,     R_ClearVisplanes,
     R_Fake3DSetupClip,   R_ClearVisSprites, R_HookNetUpdate,            R_WalkBSPNode,
     R_AddThingsNearView, R_BuildDrawSegBuckets, R_DrawVisplanes,       R_Draw3DFloorPlanes,

@@ -24,7 +24,7 @@ struct TRenderFrameSteps {
   void (*UpdateViewForLook)(player_t* player);  // R_UpdateViewForLook
   void (*SetupViewFrame)(player_t* player);     // R_SetupViewFrame
   void (*SelectTransparency8Table)();           // R_SelectTransparency8Table
-  void (*Update32BitColorTables)();             // R_Update32BitColorTables, when a change is pending
+  void (*Update32BitColorTables)();             // R_RebuildColumnMixTables
   void (*ClearSolidColumnRanges)();             // R_ClearSolidColumnRanges
   void (*ClearDrawSegs)();                      // R_ClearDrawSegs
   void (*ClearWallScales)();                    // R_ClearWallScales

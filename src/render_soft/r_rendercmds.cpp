@@ -9,7 +9,8 @@
 #include "Base/z_zone.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
-#include "render_soft/r_cache32.h"
+#include "render_soft/core/r_cache32.h"
+#include "render_soft/r_colourcmds.h"
 #include "render_soft/r_state.h"
 
 namespace {
@@ -69,4 +70,5 @@ void R_AddRendererCommands() {
   C_AddCmd("screenheight", CmdScreenHeight);
   C_AddCmd("clearcache, cleartexturecache", CmdClearCache);
   C_AddCmd("resetcache, resettexturecache", CmdResetCache);
+  R_AddColourDepthCommands();
 }

@@ -5,13 +5,14 @@
 #include "Base/c_print.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_precalc.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/r_widescreen.h"
 #include "render_soft/r_border.h"
-#include "render_soft/r_cache32.h"
+#include "render_soft/core/r_cache32.h"
 #include "render_soft/r_customcolormaps.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_dynlights.h"
@@ -92,6 +93,7 @@ constexpr std::array<TRendererStep, 18> shutdownsteps = {{
 void InstallHooks(bool on) {
   P_LevelSetupHooks.ResetLevelRenderData = on ? R_ResetLevelRenderData : nullptr;
   P_LevelSetupHooks.PrecacheLevel = on ? R_PrecacheLevel : nullptr;
+  P_LevelSetupHooks.Clear32Cache = on ? R_Clear32Cache : nullptr;
   P_LevelSetupHooks.InitSpriteSystem = on ? R_InitSpriteSystem : nullptr;
   P_LevelSetupHooks.DetectLargeMap = on ? R_DetectLargeMapStep : nullptr;
   P_LevelSetupHooks.PrecalcSegLengths = on ? R_PrecalcSegLengths : nullptr;

@@ -28,6 +28,7 @@ struct ColumnDrawerState {
   const uint8_t* col_addtable8 = nullptr;
   const uint8_t* col_subtable8 = nullptr;
   int32_t col_alpha = 0;  // dcol_alpha
+  int32_t col_hiresshift = 0;  // texels per nominal texel as a power of two; dcol_hiresshift
 };
 
 // Read by every span drawer.

@@ -2,6 +2,4 @@
 
 void R_InitTransparency8Tables() {}
 void R_FreeTransparency8Tables() {}
-void R_InitPrecalc() {}
-void R_ShutDownPrecalc() {}
 void R_SelectTransparency8Table() {}

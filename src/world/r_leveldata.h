@@ -14,8 +14,10 @@ class TTexture;
 // One flat (floor or ceiling picture).
 struct flat_t {
   name8_t name;
-  // Nil until the 32-bit flat cache looks for an external picture.
+  // Nil until the 32-bit flat cache looks for an external picture (owned),
+  // and whether it found none.
   TTexture* hirestexture = nullptr;
+  bool hiresabsent = false;
   uint8_t terraintype = 0;
   // The flat drawn in place of this one; its own number until an animation.
   int32_t translation = 0;

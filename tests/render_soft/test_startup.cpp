@@ -3,6 +3,7 @@
 
 #include "Base/c_cmds.h"
 #include "Base/m_defaults.h"
+#include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_renderhooks.h"
@@ -64,6 +65,7 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(R_RenderHooks.RestoreBorderRows, &R_RestoreBorderRows);
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, &R_ResetLevelRenderData);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevel);
+  EXPECT_EQ(P_LevelSetupHooks.Clear32Cache, &R_Clear32Cache);
   EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, &R_InitSpriteSystem);
   EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, &R_DetectLargeMapStep);
   EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, &R_PrecalcSegLengths);
@@ -83,6 +85,7 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(R_FindTextureNumForName("WALL"), -1);
   EXPECT_EQ(P_LevelSetupHooks.ResetLevelRenderData, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, nullptr);
+  EXPECT_EQ(P_LevelSetupHooks.Clear32Cache, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, nullptr);

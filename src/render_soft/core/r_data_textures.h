@@ -27,9 +27,12 @@ struct texture_t {
   name8_t name;  // upper case
   int16_t width = 0;
   int16_t height = 0;
-  // Written by the 32-bit wall cache.
+  // Written by the 32-bit wall cache: the external picture (owned; nil until
+  // looked up), whether the look-up found none, and the picture's size as a
+  // power of two of the texture's.
   int32_t hiresscaleshift = 0;
   TTexture* hirestexture = nullptr;
+  bool hiresabsent = false;
   int16_t patchcount = 0;
   std::vector<texturepatch_t> patches;
 };

@@ -1,3 +1,8 @@
 #include "render_soft/core/r_hirestables.h"
 
-void R_InitHiresTables() {}
+#include "render_soft/core/r_lightboost.h"
+
+void R_InitHiresTables() {
+  R_InitLightBoost();
+  R_InitLightTexture();
+}

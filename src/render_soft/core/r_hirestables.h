@@ -1,5 +1,5 @@
-// The 32-bit light tables of the renderer start-up: the light-boost table and
-// the light texture. Nothing yet: the 32-bit output comes later.
+// The first step of the renderer data start-up: the software lights'
+// light-boost table, then their light texture.
 #pragma once
 
 void R_InitHiresTables();

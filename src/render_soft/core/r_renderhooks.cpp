@@ -5,3 +5,5 @@ TRenderHooks R_RenderHooks;
 void R_HookNetUpdate() {
   if (R_RenderHooks.NetUpdate) R_RenderHooks.NetUpdate();
 }
+
+int32_t R_HookGameTic() { return R_RenderHooks.GameTic ? R_RenderHooks.GameTic() : 0; }

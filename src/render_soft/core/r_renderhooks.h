@@ -27,8 +27,12 @@ struct TRenderHooks {
   // Resource files were added from the command line: sprite frames take the
   // newest lump of each name.
   bool (*ExternalFilesAdded)() = nullptr;
+  // The game's tic count: the 32-bit caches stamp their entries with it.
+  int32_t (*GameTic)() = nullptr;
 };
 extern TRenderHooks R_RenderHooks;
 
 // Calls the hook when installed.
 void R_HookNetUpdate();
+// The hook's tic, 0 without one.
+int32_t R_HookGameTic();

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "render_data_fixture.h"
+#include "Base/m_defaults.h"
+#include "Base/v_palettes.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_textures.h"
+#include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_drawdepth.h"
+#include "render_soft/core/r_wallcache32.h"
 
 namespace {
 
@@ -110,11 +114,18 @@ TEST_F(WallColumns, SelectionFollowsTheDrawerDepthAndBadNumbersAreFatal) {
   R_InitTextures();
   R_SelectWallColumn(0, 2);
   EXPECT_EQ(WallColumnSource8, R_GetWallColumn8(0, 2));
+  // 32-bit drawers take the column from the 32-bit cache.
   DrawersAre32Bit = 1;
+  useexternaltextures = false;
   WallColumnSource8 = nullptr;
+  WallColumnSource32 = nullptr;
   R_SelectWallColumn(0, 2);
   DrawersAre32Bit = 0;
-  EXPECT_EQ(WallColumnSource8, nullptr);
+  useexternaltextures = true;
+  EXPECT_EQ(WallColumnSource8, R_GetWallColumn8(0, 2));
+  ASSERT_NE(WallColumnSource32, nullptr);
+  EXPECT_EQ(WallColumnSource32[0], TranslatedPalette32[WallColumnSource8[0]]);
+  R_Clear32Cache();
   for (int32_t texture : {-1, TextureCount})
     EXPECT_THAT([&] { R_GetWallColumn8(texture, 0); },
                 ThrowsMessage<TFatalError>(HasSubstr("R_GetWallColumn8(): Invalid texture")));

@@ -1,0 +1,4 @@
+#include "render_soft/core/r_lightboost.h"
+
+void R_InitLightBoost() {}
+void R_InitLightTexture() {}

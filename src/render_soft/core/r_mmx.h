@@ -1,0 +1,10 @@
+// The saturating add of one packed colour to a block of 32-bit texels, on the
+// processor's byte-saturating vector add. It declines (false) when the vector
+// path is switched off (usemmx) or the count is odd, so that the caller runs
+// its own loop; the vector add touches every byte, zero texels and the top
+// byte included.
+#pragma once
+
+#include <cstdint>
+
+bool R_MMXAddColor32(uint32_t* texels, uint32_t colour, int32_t count);

@@ -1,0 +1,3 @@
+#include "render_soft/core/r_storedspans32.h"
+
+void R_DrawStoredSpans32() {}

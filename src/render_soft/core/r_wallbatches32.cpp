@@ -1,0 +1,3 @@
+#include "render_soft/core/r_wallbatches32.h"
+
+void R_DrainWallBatches32() {}
