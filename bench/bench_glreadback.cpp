@@ -28,11 +28,11 @@ void BM_ReadAndFlip(benchmark::State& state) {
   GL_InitGraphics();
   std::vector<uint32_t> frame(static_cast<size_t>(state.range(0) * state.range(1)));
   for (auto _ : state) {
-    GLVideo::I_ReadScreen32(frame.data());
+    I_ReadScreen32(frame.data());
     I_FlipScreen32(frame.data());
     benchmark::ClobberMemory();
   }
-  GLVideo::I_ShutDownGraphics();
+  I_ShutDownGraphics();
   GL_ResetVideoState();
   state.SetBytesProcessed(Bytes(state));
 }

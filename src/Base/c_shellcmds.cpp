@@ -4,7 +4,6 @@
 #include "Base/c_print.h"
 #include "Base/i_error.h"
 #include "Base/i_shellopen.h"
-#include "Base/i_video.h"
 #include "Base/m_files.h"
 #include "Base/m_paths.h"
 #include "Base/m_strings.h"
@@ -72,17 +71,7 @@ bool C_IsWebAddress(const std::string& text) {
   return false;
 }
 
-namespace {
-
-bool OpenFromSoftwareScreen(const std::string& address) {
-  // A browser cannot show over an exclusive full screen.
-  if (I_WindowMode() == 1) I_ChangeFullScreen(0);
-  return I_ShellOpen(address);
-}
-
-}  // namespace
-
-bool (*C_WebPageOpener)(const std::string& address) = OpenFromSoftwareScreen;
+bool (*C_WebPageOpener)(const std::string& address) = I_ShellOpen;
 
 void C_CmdGotoWebPage(const std::string& parm1, const std::string&) {
   // The opener also starts programs and desktop files: only web addresses go to it.

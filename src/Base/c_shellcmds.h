@@ -16,7 +16,7 @@ void C_CmdType(const std::string& parm1, const std::string& parm2);
 // Opens an http:// or https:// address in the desktop's browser, leaving an
 // exclusive full screen first; any other text is refused.
 void C_CmdGotoWebPage(const std::string& parm1, const std::string& parm2);
-// Leaves full screen and opens the address; the OpenGL build puts its own.
+// Opens the address; each program puts its own, which leaves full screen first.
 extern bool (*C_WebPageOpener)(const std::string& address);
 
 // The addresses "gotowebpage" opens.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Base/m_defaults.h"
 
@@ -52,6 +53,10 @@ struct TVideoScreenLinks {
 };
 extern TVideoScreenLinks I_VideoScreenLinks;
 
+// The software build's body (i_softvideo.cpp, a library of its own) from here
+// to I_ResetVideoState; the OpenGL build has its own I_ReadScreen32 and
+// I_ShutDownGraphics, and a program linking both fails at the link.
+
 // Start-up (does nothing while open) and shut-down; a change of frame size
 // shuts down and starts again.
 void I_InitGraphics();
@@ -72,6 +77,9 @@ void I_SetScreenPalette(const uint8_t* palette);
 
 // The frame as ScreenWidth x ScreenHeight 0x00RRGGBB pixels.
 void I_ReadScreen32(uint32_t* buffer);
+
+// The web-page opener of this output: leaves an exclusive full screen first.
+bool I_OpenWebPageWindowed(const std::string& address);
 
 // Switches the window mode (0 borderless at desktop size, 1 exclusive full
 // screen, 2 framed window) while open.

@@ -15,7 +15,7 @@ void I_SetPalette(const uint8_t* palette) {
     ScreenPalette32[i] = uint32_t(gamma[palette[0]]) << 16 | uint32_t(gamma[palette[1]]) << 8 | gamma[palette[2]];
 }
 
-void GLVideo::I_ReadScreen32(uint32_t* buffer) {
+void I_ReadScreen32(uint32_t* buffer) {
   glReadPixels(0, 0, gl_screenwidth, gl_screenheight, GL_BGRA, GL_UNSIGNED_BYTE, buffer);
   // Without an alpha buffer alpha reads 255; screenshots want 0x00RRGGBB.
   std::for_each(buffer, buffer + int64_t(gl_screenwidth) * gl_screenheight,

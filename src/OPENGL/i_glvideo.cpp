@@ -77,7 +77,7 @@ void glKillWnd() {
   if (gl_started && !GL_ReleaseContext()) I_Warning("glKillWnd(): Release of DC and RC failed!\r\n");
 }
 
-void GLVideo::I_ShutDownGraphics() {
+void I_ShutDownGraphics() {
   DeleteTexture(gl_screentexture);
   DeleteTexture(gl_endscreentexture);
   DeleteTexture(gl_wipetexture);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Base/i_video.h"
+
 // The window's title, set before the start-up.
 extern std::string gl_windowtitle;
 // Set once SDL's video and the GL libraries are up.
@@ -53,12 +55,9 @@ void I_SetPalette(const uint8_t* palette);
 // Turns a gl_screenwidth x gl_screenheight image upside down in place.
 void I_FlipScreen32(uint32_t* buffer);
 
-// The software video output owns these names in the other program.
-namespace GLVideo {
-// The back buffer as 0x00RRGGBB pixels, bottom row first.
-void I_ReadScreen32(uint32_t* buffer);
-void I_ShutDownGraphics();
-}  // namespace GLVideo
+// This build's bodies of I_ReadScreen32 (the back buffer as 0x00RRGGBB
+// pixels, bottom row first) and I_ShutDownGraphics, declared with the
+// software build's in Base/i_video.h: a program links one of the two.
 
 // Tests only: every state of the layer as before start-up, the window closed
 // (the program leaves it to the process end).

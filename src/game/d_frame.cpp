@@ -24,7 +24,8 @@
 #include "game/tz_debriefing.h"
 #include "game/tz_hud.h"
 #include "game/tz_wipe.h"
-#include "render_soft/r_frame.h"
+#include "game/d_renderer.h"
+#include "render_soft/core/r_view.h"
 #include "resources/m_screenshot.h"
 #include "resources/v_copyrect.h"
 #include "resources/v_pages.h"
@@ -64,13 +65,13 @@ void CopyPauseScreen() {
 void TakeQuietScreenShot(std::string_view name) { M_SaveScreenShot(name, true); }
 
 constexpr TFrameCalls DEFAULTCALLS = {
-    E_DrawEndScreen,   HU_SampleFrameTime, R_ExecuteViewSizeChange, R_SetRenderingFunctions,
+    E_DrawEndScreen,   HU_SampleFrameTime, D_ExecuteViewSizeChange, D_SetRenderingFunctions,
     TZ_WipeStartScreen, TZ_WipeEndScreen,  TZ_WipeScreen,           HU_EraseWidgets,
     AM_DrawMap,        TZ_DrawTarnoHud,    ST_UpdatePalette,        TZ_DrawBriefing,
     TZ_DrawDebriefing, F_DrawFinale,       D_DrawTitlePage,         D_RenderView,
-    SetTitlePalette,   R_BuildViewBorder,  R_DrawViewBorderIfSmaller, MN_DrawCenteredText,
+    SetTitlePalette,   D_BuildViewBorder,  D_DrawViewBorder,        MN_DrawCenteredText,
     CopyPauseScreen,   HU_Drawer,          PS_DrawOverlay,          M_DrawMenus,
-    C_DrawConsole,     R_DrawDiskBusyIcon, NetUpdate,               I_PresentScreen,
+    C_DrawConsole,     D_DrawDiskIcon,     NetUpdate,               D_PresentFrame,
     TakeQuietScreenShot, V_DrawPage,       V_DrawPatchNum,
 };
 
@@ -118,9 +119,8 @@ bool DrawView() {
 // True when the border was redrawn.
 bool DrawBorder() {
   if (gamescreen != GS_LEVEL) return false;
-  if (borderneedsrebuild || lastframescreen != GS_LEVEL) {
+  if (D_TakeBorderRebuild() || lastframescreen != GS_LEVEL) {
     oldviewactive = false;
-    borderneedsrebuild = false;
     D_FrameCalls.BuildViewBorder();
   }
   if (automapmode == AUTOMAPFULL) return false;
@@ -191,16 +191,16 @@ TFrameCalls D_FrameCalls = DEFAULTCALLS;
 
 void D_RenderView(player_t* player) {
   if (norender) {
-    R_FillViewWindow(0, VIEWFILLCOLOUR);
+    D_FillViewWindow(0, VIEWFILLCOLOUR);
     return;
   }
   if (homdetection) {
     const long double seconds = I_GetSeconds();
-    R_FillViewWindow(0, std::floor(seconds) == std::round(seconds) ? VIEWFILLCOLOUR : HOMCOLOUR);
+    D_FillViewWindow(0, std::floor(seconds) == std::round(seconds) ? VIEWFILLCOLOUR : HOMCOLOUR);
   } else if (blancbeforerender) {
-    R_FillViewWindow(0, VIEWFILLCOLOUR);
+    D_FillViewWindow(0, VIEWFILLCOLOUR);
   }
-  if (player) R_RenderPlayerFrame(player);
+  if (player) D_RenderPlayerFrame(player);
 }
 
 void D_FinishFrame() {

@@ -3,6 +3,7 @@
 
 #include "Base/c_shellcmds.h"
 #include "Base/i_system.h"
+#include "Base/i_video.h"
 #include "Base/m_argv.h"
 #include "Base/m_defaults.h"
 #include "Base/platform/i_window.h"
@@ -18,6 +19,9 @@ void ReadGLFullScreen() {
   if (M_FindParam("-fullscreen")) gl_fullscreen = true;
   if (M_FindParam("-nofullscreen") || M_FindParam("-windowed")) gl_fullscreen = false;
 }
+
+// The menus' switch: a toggle, applied between frames.
+void ToggleFullScreen(int32_t) { V_RequestFullScreenToggle(); }
 
 }  // namespace
 
@@ -37,7 +41,7 @@ void GL_WindowProc(const TWindowEvent& event) {
 
 const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
                                .videostartup = GL_InitGraphics,
-                               .videoshutdown = GLVideo::I_ShutDownGraphics,
+                               .videoshutdown = I_ShutDownGraphics,
                                .windowproc = GL_WindowProc,
                                .screenwidth = &gl_screenwidth,
                                .screenheight = &gl_screenheight,
@@ -48,4 +52,7 @@ const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
                                .videoprogress = 96,
                                .machineprogress = 0,
                                .gwafiles = true,
-                               .softwareswitches = false};
+                               .softwareswitches = false,
+                               .renderer = {},
+                               .present = nullptr,
+                               .changefullscreen = ToggleFullScreen};

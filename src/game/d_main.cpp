@@ -32,7 +32,6 @@
 #include "game/st_stuff.h"
 #include "game/tz_hud.h"
 #include "game/tz_scores.h"
-#include "render_soft/r_startup.h"
 #include "resources/i_tmpfiles.h"
 #include "resources/pak_manager.h"
 #include "resources/t_manager.h"
@@ -230,7 +229,7 @@ void StartGameParts() {
   D_SetProgress(69);
   Step("W_InitPK3Sounds: Initializing sound files in pk3 filesystem\r\n", W_InitPK3Sounds);
   D_SetProgress(70);
-  Step("R_Init: Init Rendering Engine.\r\n", R_Init);
+  Step("R_Init: Init Rendering Engine.\r\n", D_InitRenderer);
   D_SetProgress(80);
   G_InstallWorldHooks();
   Step("P_Init: Init Playloop state.\r\n", P_Init);
@@ -348,7 +347,7 @@ void D_KurnMain() {
 void D_ShutDown() {
   Step("C_ShutDown: Shut down console.\r\n", C_ShutDown);
   Step("P_ShutDown: Shut down Playloop state.\r\n", P_ShutDown);
-  Step("R_ShutDown: Shut down Rendering Engine.\r\n", R_ShutDown);
+  Step("R_ShutDown: Shut down Rendering Engine.\r\n", D_ShutDownRenderer);
   Step("Info_ShutDownRandom: Shut down randomizers.\r\n", Info_ShutDownRandom);
   Step("T_ShutDown: Shut down texture manager.\r\n", T_ShutDown);
   Step("M_ShutDownMenus: Shut down menus.\r\n", M_ShutDownMenus);

@@ -7,6 +7,7 @@
 
 #include "Base/platform/i_window.h"
 #include "game/d_net.h"
+#include "game/d_renderer.h"
 #include "game/i_input.h"
 #include "world/g_flowstate.h"
 
@@ -35,7 +36,7 @@ extern bool homdetection;
 extern std::string autoexecfile;
 
 // What differs between the two programs built from these sources, installed
-// by each program's main before I_Main; the software build's until then.
+// by each program's main before I_Main.
 struct TDBuild {
   // Run by I_Main once the system hooks are set; ends in D_KurnMain and
   // never returns.
@@ -63,6 +64,10 @@ struct TDBuild {
   bool gwafiles;
   // "tnthom, hom", -fake3d, -nofake3d and -blancbeforerender.
   bool softwareswitches;
+  // The renderer, the frame's presentation and the menus' window-mode switch.
+  TDRenderer renderer;
+  void (*present)();
+  void (*changefullscreen)(int32_t mode);
 };
 extern const TDBuild D_SoftwareBuild;
 const TDBuild& D_Build();

@@ -13,8 +13,7 @@
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/i_main.h"
-#include "render_soft/r_interpolation.h"
-#include "render_soft/r_startup.h"
+#include "game/d_renderer.h"
 
 bool singletics = false;
 int32_t lastticclock = 0;
@@ -22,7 +21,7 @@ bool interpolateonce = true;
 
 namespace {
 
-constexpr TTicCalls DEFAULTTICCALLS = {D_DoDemoAdvance, R_Ticker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
+constexpr TTicCalls DEFAULTTICCALLS = {D_DoDemoAdvance, D_RendererTicker, E_Ticker, C_Ticker, G_Ticker, D_DrawFrame};
 
 constexpr int32_t STALLTICS = 10;
 
@@ -59,9 +58,9 @@ void AdaptPace() {
 }
 
 void InterpolatedFrame() {
-  if (!interpolationstored) R_StoreInterpolationData();
+  if (!interpolationstored) D_StoreInterpolationData();
   interpolationstored = true;
-  if (!R_InterpolateFrame()) return;
+  if (!D_InterpolateFrame()) return;
   frameinterpolated = true;
   D_TicCalls.DrawFrame();
   interpolateonce = false;
@@ -136,8 +135,8 @@ void D_RunMultipleTicks() {
   AdaptPace();
 
   const bool complete = WaitForTics(enter, counts, low);
-  if (frameinterpolated) R_RestoreInterpolationData();
-  R_ResetInterpolation();
+  if (frameinterpolated) D_RestoreInterpolationData();
+  D_ResetInterpolation();
   if (!complete) return;
 
   for (int32_t group = 0; group < counts; group++) {

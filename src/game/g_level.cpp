@@ -17,7 +17,7 @@
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/tz_debriefing.h"
-#include "render_soft/r_interpolation.h"
+#include "game/d_renderer.h"
 #include "resources/w_wad.h"
 #include "scripting/ps_main.h"
 #include "sound/s_music.h"
@@ -160,7 +160,7 @@ void G_StartNewGame(int32_t skill, int32_t episode, int32_t map) {
   levelinfo_t* info = P_GetLevelInfo(P_GetMapName(episode, map));
   info->musicname[0] = 0;
   info->name2[0] = 0;
-  R_ShutDownInterpolation();
+  D_ShutDownInterpolation();
   M_ResetRandom();
   // A demo brings its seed in its header; a loaded game goes on with the one
   // in force, as its file holds none; a network game keeps the one player 0

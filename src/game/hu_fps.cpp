@@ -6,7 +6,7 @@
 #include "game/am_map.h"
 #include "game/hu_fonts.h"
 #include "game/hu_stuff.h"
-#include "render_soft/r_frame.h"
+#include "render_soft/core/r_view.h"
 #include "resources/v_video.h"
 
 namespace {

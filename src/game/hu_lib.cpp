@@ -9,7 +9,7 @@
 #include "Base/m_strings.h"
 #include "Base/v_palettes.h"
 #include "game/am_map.h"
-#include "render_soft/r_frame.h"
+#include "render_soft/core/r_view.h"
 #include "resources/v_video.h"
 
 int32_t HU_GlyphWidth(TPatchRef glyph) {

@@ -16,7 +16,7 @@
 #include "game/hu_fonts.h"
 #include "game/hu_fps.h"
 #include "game/hu_levelnames.h"
-#include "render_soft/r_frame.h"
+#include "render_soft/core/r_view.h"
 #include "resources/v_video.h"
 #include "resources/w_wad.h"
 #include "sound/s_sound.h"

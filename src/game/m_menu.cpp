@@ -12,6 +12,7 @@
 #include "Base/m_strings.h"
 #include "Base/z_zone.h"
 #include "game/d_event.h"
+#include "game/d_renderer.h"
 #include "game/d_title.h"
 #include "game/e_exitscreen.h"
 #include "game/m_draw.h"
@@ -55,7 +56,7 @@ namespace {
 
 constexpr TMenuCalls DefaultCalls = {
     S_GetSoundNumForName, S_StartSound,     S_StartSoundName, I_Sleep,
-    I_ChangeFullScreen,   I_SetScreenPalette, R_SetViewSize,  G_StartEndScreen,
+    D_ChangeFullScreen,   I_SetScreenPalette, R_SetViewSize,  G_StartEndScreen,
     D_StartTitleLoop,     TZ_EndBriefing,   M_OpenLoadMenu,   M_OpenSaveMenu,
     M_QuickSaveRequest,   M_QuickLoadRequest,
 };

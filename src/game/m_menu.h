@@ -78,7 +78,7 @@ struct TMenuCalls {
   void (*StartSound)(const mobj_t* origin, int32_t sfx, bool fullvolume);  // S_StartSound
   void (*StartSoundName)(const mobj_t* origin, const char* name, bool fullvolume);  // S_StartSoundName
   void (*Sleep)(int32_t ms);                                    // I_Sleep
-  void (*ChangeFullScreen)(int32_t mode);                       // I_ChangeFullScreen
+  void (*ChangeFullScreen)(int32_t mode);                       // the build's window-mode switch
   void (*SetScreenPalette)(const uint8_t* palette);             // I_SetScreenPalette
   void (*SetViewSize)();                                        // R_SetViewSize
   void (*StartEndScreen)();                                     // G_StartEndScreen

@@ -10,6 +10,7 @@
 
 #include "Base/c_cmds.h"
 #include "Base/c_shellcmds.h"
+#include "Base/i_shellopen.h"
 #include "Base/i_video.h"
 #include "support/test_support.h"
 #include "video_fixture.h"
@@ -166,7 +167,18 @@ TEST_F(ShellCmdTest, GotoWebPageRefusesAnythingButWebAddresses) {
   EXPECT_EQ(opener.Arguments(false), "");
 }
 
-class GotoWebPageVideoTest : public TVideoTest {};
+// The software build's opener, which its main puts in place.
+class GotoWebPageVideoTest : public TVideoTest {
+ protected:
+  void SetUp() override {
+    TVideoTest::SetUp();
+    C_WebPageOpener = I_OpenWebPageWindowed;
+  }
+  void TearDown() override {
+    C_WebPageOpener = I_ShellOpen;
+    TVideoTest::TearDown();
+  }
+};
 
 TEST_F(GotoWebPageVideoTest, ExclusiveFullScreenIsLeftFirst) {
   ScreenWidth = 640;

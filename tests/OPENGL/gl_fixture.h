@@ -34,7 +34,7 @@ class GLContextTest : public ::testing::Test {
     gl_fullscreen = false;
   }
   void TearDown() override {
-    if (open_) GLVideo::I_ShutDownGraphics();
+    if (open_) I_ShutDownGraphics();
     GL_ResetVideoState();
     UseDriver("dummy");
   }

@@ -62,7 +62,7 @@ TEST_F(GLContext, AQuadReadsBackUpsideDownAndFlipsToTheScreenImage) {
   glVertex2f(20, 20);
   glEnd();
   std::vector<uint32_t> frame(320 * 200);
-  GLVideo::I_ReadScreen32(frame.data());
+  I_ReadScreen32(frame.data());
   GL_SwapWindow();
   EXPECT_EQ(frame[(199 - 15) * 320 + 30], 0x000000FFu) << "the bottom row comes first";
   I_FlipScreen32(frame.data());

@@ -48,7 +48,7 @@ TEST_F(GLOnX11, FullScreenTakesTheScreensExactModeAndRefusesAnyOther) {
     EXPECT_EQ(gl_fullscreen, c.fullscreen);
     const uint32_t flags = SDL_GetWindowFlags(SDL_GL_GetCurrentWindow());
     EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN) != 0, c.fullscreen);
-    GLVideo::I_ShutDownGraphics();
+    I_ShutDownGraphics();
     GL_ResetVideoState();
     Close();
   }

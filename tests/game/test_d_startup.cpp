@@ -9,9 +9,6 @@
 #include "Base/m_lists.h"
 #include "Base/m_paths.h"
 #include "Base/platform/i_window.h"
-#include "../OPENGL/gl_fixture.h"
-#include "OPENGL/i_glvideo.h"
-#include "game/d_glmain.h"
 #include "game/d_main.h"
 #include "game/i_main.h"
 #include "hud_fixture.h"
@@ -19,44 +16,18 @@
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
 #include "startup_fixture.h"
+#include "startup_progress.h"
 #include "support/test_support.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
+
+// Every test of this program starts with the software build's table.
+const bool softwarebuildinstalled = (D_InstallBuild(D_SoftwareBuild), true);
 
 namespace {
 
 using StartAction = TStartUpStateTest;
 
-// The start-up of the installed build on a fixture WAD with a palette, up to
-// the load time; its progress values in order. The engine is shut down after.
-std::vector<int32_t> StartUpProgress(const std::vector<std::string>& extra = {}) {
-  TTempDir dir;
-  TWadWriter wad;
-  wad.AddString("PALETTE", std::string(768, '\0'));
-  AddRenderDataLumps(wad);
-  AddHudFontLumps(wad);
-  EXPECT_TRUE(wad.SaveToFile(dir.File("colours.wad")));
-  const std::filesystem::path previous = std::filesystem::current_path();
-  I_SetProgramFolder(dir.Path());
-  I_SetWritableBaseFolder(dir.Path());
-  const std::string file = dir.File("colours.wad");
-  std::vector<const char*> argv = {"mox", "-file", file.c_str(), "-dontsavedefaults"};
-  for (const std::string& word : extra) argv.push_back(word.c_str());
-  D_SetProgramArguments(static_cast<int>(argv.size()), argv.data());
-  TDNumberList trace;
-  D_ProgressTrace = &trace;
-  D_StartUp();
-  D_ProgressTrace = nullptr;
-  std::vector<int32_t> got;
-  for (int32_t i = 0; i < trace.Count(); i++) got.push_back(trace.Get(i));
-  EXPECT_EQ(I_GetStartUpProgress(), 100);
-  EXPECT_FALSE(I_IsStartUpConsoleOpen());
-  EXPECT_GE(W_CheckNumForName("PALETTE"), 0);
-  I_ShutDownSteps(0);
-  std::filesystem::current_path(previous);
-  I_ResetPathFolders();
-  return got;
-}
 
 TEST(StartUpSequence, ProgressRunsFromOneToAHundredInStepOrder) {
   const std::vector<int32_t> expected = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 15, 16, 20, 25, 30, 31, 32, 35,
@@ -65,38 +36,6 @@ TEST(StartUpSequence, ProgressRunsFromOneToAHundredInStepOrder) {
   EXPECT_EQ(StartUpProgress(), expected);
 }
 
-// Its own suite, so its own process: the engine starts once in a process.
-// The OpenGL build opens its window at the video step on SDL's offscreen
-// driver; -record's step sets 95, the video 96 and the machine step none.
-TEST(GLStartUpSequence, TheOpenGLBuildOpensItsWindowLateWithItsOwnProgress) {
-  TKeep<int32_t, int32_t, bool> keep(gl_screenwidth, gl_screenheight, gl_fullscreen);
-  GL_KeepDriversLoaded();
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  I_ResetWindowLayer();
-  // The video step, seen from inside: the progress before it, the window after.
-  static int32_t progressbefore = 0;
-  static bool opened = false;
-  TDBuild build = D_OpenGLBuild;
-  build.videostartup = [] {
-    progressbefore = I_GetStartUpProgress();
-    GL_InitGraphics();
-    opened = gl_started;
-  };
-  D_InstallBuild(build);
-  const std::vector<int32_t> got = StartUpProgress({"-geom", "320x200", "-windowed"});
-  D_InstallBuild(D_SoftwareBuild);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  I_ResetWindowLayer();
-  const std::vector<int32_t> expected = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 15, 16, 20, 25, 30, 31, 32, 35,
-                                         39, 40, 41, 42, 43, 44, 46, 50, 51, 55, 56, 57, 58, 59, 60, 61, 65, 66,
-                                         67, 68, 69, 70, 80, 81, 82, 87, 90, 91, 92, 93, 95, 96, 97, 100};
-  EXPECT_EQ(got, expected);
-  EXPECT_EQ(progressbefore, 95);
-  EXPECT_TRUE(opened);
-  GL_ResetVideoState();
-  EXPECT_EQ(gl_screenwidth, 320);
-  EXPECT_FALSE(gl_fullscreen);
-}
 
 // A start map outside the game's episodes and maps is clamped by the new
 // game; the start says which map it plays instead.

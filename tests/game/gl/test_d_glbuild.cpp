@@ -10,8 +10,11 @@
 #include "game/d_glmain.h"
 #include "resources/pak_manager.h"
 #include "resources/w_wadwriter.h"
-#include "startup_fixture.h"
+#include "game/startup_fixture.h"
 #include "world/nd_glnodes.h"
+
+// Every test of this program starts with the OpenGL build's table.
+const bool openglbuildinstalled = (D_InstallBuild(D_OpenGLBuild), true);
 
 namespace {
 
@@ -27,7 +30,7 @@ class GLBuildTest : public TStartUpStateTest {
   }
   void TearDown() override {
     D_GWABuilder = glx_BuildNodes;
-    D_InstallBuild(D_SoftwareBuild);
+    D_InstallBuild(D_OpenGLBuild);
     PAK_ShutDown();
     TStartUpStateTest::TearDown();
   }
@@ -163,8 +166,11 @@ TEST_F(GWAFilesTest, WithoutAGWATheNodeBuilderRunsAndItsFileIsListedOnSuccess) {
   }
 }
 
-TEST_F(GWAFilesTest, TheSoftwareBuildListsNoGWA) {
-  D_InstallBuild(D_SoftwareBuild);
+// As the software build does.
+TEST_F(GWAFilesTest, ABuildWithoutGWAFilesListsNone) {
+  TDBuild build = D_OpenGLBuild;
+  build.gwafiles = false;
+  D_InstallBuild(build);
   PAK_InitFileSystem();
   const std::string wad = Wad("C.WAD", "CLUMP");
   Wad("C.GWA", "GWALUMP");

@@ -1,0 +1,51 @@
+// The renderer as the game reaches it: each program's build table names its
+// renderer's functions, so that the game library links neither renderer.
+// A nil entry does nothing (and draws no interpolated frame).
+#pragma once
+
+#include <cstdint>
+
+struct player_t;
+
+struct TDRenderer {
+  void (*init)();                                          // R_Init
+  void (*shutdown)();                                      // R_ShutDown
+  void (*ticker)();                                        // R_Ticker
+  void (*renderplayerframe)(player_t* player);             // R_RenderPlayerFrame
+  void (*fillviewwindow)(int32_t screen, int32_t colour);  // R_FillViewWindow
+  void (*executeviewsizechange)();                         // R_ExecuteViewSizeChange
+  void (*setrenderingfunctions)();                         // R_SetRenderingFunctions
+  void (*buildviewborder)();                               // R_BuildViewBorder
+  void (*drawviewborder)();                                // R_DrawViewBorderIfSmaller
+  void (*drawdiskicon)();                                  // R_DrawDiskBusyIcon
+  // Set when the view border is to be built again (borderneedsrebuild).
+  bool* borderneedsrebuild;
+  void (*storeinterpolation)();                            // R_StoreInterpolationData
+  bool (*interpolateframe)();                              // R_InterpolateFrame
+  void (*restoreinterpolation)();                          // R_RestoreInterpolationData
+  void (*resetinterpolation)();                            // R_ResetInterpolation
+  void (*shutdowninterpolation)();                         // R_ShutDownInterpolation
+};
+
+// The entries of the installed build's renderer.
+void D_InitRenderer();
+void D_ShutDownRenderer();
+void D_RendererTicker();
+void D_RenderPlayerFrame(player_t* player);
+void D_FillViewWindow(int32_t screen, int32_t colour);
+void D_ExecuteViewSizeChange();
+void D_SetRenderingFunctions();
+void D_BuildViewBorder();
+void D_DrawViewBorder();
+void D_DrawDiskIcon();
+// True once after the renderer asked for the border to be built again.
+bool D_TakeBorderRebuild();
+void D_StoreInterpolationData();
+bool D_InterpolateFrame();
+void D_RestoreInterpolationData();
+void D_ResetInterpolation();
+void D_ShutDownInterpolation();
+
+// The installed build's presentation of the frame and window-mode switch.
+void D_PresentFrame();
+void D_ChangeFullScreen(int32_t mode);
