@@ -1,5 +1,7 @@
-// Feeds any text to the actor-definition parser, then resolves it, and each of
-// its lines, as a label and as a jump of an actor of a derived type.
+// Feeds any text to the actor-definition parser over fresh tables, ACTOR and
+// THINKER blocks included, then resolves it, and each of its lines, as a
+// label and as a jump of an actor of a derived type. No actor may add more
+// than 512 states.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,7 @@
 
 #include "Base/c_print.h"
 #include "Base/m_stringlist.h"
+#include "Base/m_strings.h"
 #include "scripting/deh_main.h"
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_statenames.h"
@@ -18,12 +21,11 @@
 namespace {
 
 // DRONE, derived from HOVER, with a custom label FLY.
-mobj_t& FixtureActor() {
-  static mobj_t actor{};
-  static bool made = false;
-  if (made) return actor;
-  made = true;
+mobj_t FreshActor() {
+  SC_ShutDown();
+  Info_ShutDown();
   I_InitInfo(true);
+  Info_InitEditorNumberCache();
   DEH_Init();
   SC_Init();
   const int32_t hover = Info_GetNewMobjInfo();
@@ -34,6 +36,7 @@ mobj_t& FixtureActor() {
   mobjinfo[drone].InheritsFrom = hover;
   mobjinfo[drone].SpawnState = 100;
   StateNames->Add("S_DRONE3, S_DRONE_FLY");
+  mobj_t actor{};
   actor.type = drone;
   actor.state = 110;
   return actor;
@@ -46,17 +49,24 @@ void Resolve(mobj_t& actor, const std::string& text) {
   SC_GetJumpState(&actor, text);
 }
 
+// Every ACTOR and every THINKER makes at most one actor.
+int64_t Occurrences(const std::string& text, const std::string& word) {
+  int64_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrintHook = fuzzquiet::Discard;
   if (size > (1 << 14)) return 0;
-  mobj_t& actor = FixtureActor();
-  // A fresh alias list: aliases must not pile up over the runs.
-  Info_ShutDownEditorNumberCache();
-  Info_InitEditorNumberCache();
+  mobj_t actor = FreshActor();
   const std::string text(reinterpret_cast<const char*>(data), size);
+  const int32_t before = numstates;
   SC_ParseActordefText(text);
+  const std::string upper = UpperCaseAscii(text);
+  if (numstates - before > 512 * (Occurrences(upper, "ACTOR") + Occurrences(upper, "THINKER"))) __builtin_trap();
   Resolve(actor, text);
   TDStringList lines;
   lines.SetTextStr(text);

@@ -344,6 +344,15 @@ std::unique_ptr<TDStringList> TScriptEngine::GetTokensEOL() {
   return list;
 }
 
+std::string TScriptEngine::GetLineRest() {
+  const size_t n = text_.size();
+  if (position_ < n) {
+    const char c = text_[position_];
+    if (c == '\n' || c == '\r' || (c == '/' && position_ + 1 < n && text_[position_ + 1] == '/')) return {};
+  }
+  return GetRawLine();
+}
+
 std::string TScriptEngine::GetRawLine() {
   std::string result;
   const size_t n = text_.size();

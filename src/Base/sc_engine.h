@@ -67,6 +67,10 @@ class TScriptEngine {
   std::unique_ptr<TDStringList> GetTokensEOL();
   // The raw characters up to the end of the line, line ends left out.
   std::string GetRawLine();
+  // The raw characters after the one that ended the token, up to the line
+  // end; empty, with nothing consumed, when the token ended its line or a
+  // "//" comment follows it.
+  std::string GetLineRest();
 
   void ScriptError(std::string_view message) const;
   template <class... A>

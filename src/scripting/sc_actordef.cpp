@@ -15,9 +15,11 @@
 #include "resources/w_wad.h"
 #include "scripting/deh_main.h"
 #include "scripting/ps_main.h"
+#include "scripting/sc_actorblock.h"
 #include "scripting/sc_actorevaluator.h"
 #include "scripting/sc_sndinfo.h"
 #include "scripting/sc_statenames.h"
+#include "scripting/sc_thinker.h"
 #include "sound/s_sfx.h"
 #include "world/info_lookup.h"
 #include "world/p_statelabels.h"
@@ -144,8 +146,14 @@ void SC_ParseActordefText(std::string_view text) {
 void SC_ParseActordefLump(std::string_view text) {
   if (devparm) ListText(text);
   TActordefScriptEngine sc(text);
+  TActorParse actor(sc);
   bool more = sc.GetString();
   while (more) {
+    // The word that ends a THINKER statement is the next statement.
+    if (sc.MatchString("THINKER")) {
+      more = SC_ParseThinker(sc);
+      continue;
+    }
     if (sc.MatchString("GLOBAL")) {
       sc.MustGetString();
       if (sc.MatchString("SCRIPT")) ParseScriptBlock(sc, 1);
@@ -161,8 +169,10 @@ void SC_ParseActordefLump(std::string_view text) {
     if (sc.MatchString("ACTORALIAS")) DoParseActorAlias(sc);
     else if (sc.MatchString("DEH_PARSE")) ParsePatchFiles(sc, PAK_ReadFileAsText);
     else if (sc.MatchString("DEH_PARSE_ALL")) ParsePatchFiles(sc, PAK_ReadAllFilesAsText);
+    else if (sc.MatchString("ACTOR")) SC_ParseActorBlock(actor);
     more = sc.GetString();
   }
+  SC_SubmitParsedData(actor);
 }
 
 bool SC_ReadScriptBlock(TScriptEngine& sc, std::string& id, std::string& script) {

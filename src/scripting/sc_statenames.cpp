@@ -21,7 +21,6 @@ TTokenList& Names() {
   return *StateNames;
 }
 
-int32_t IndexOfName(std::string_view name) { return StateNames ? StateNames->IndexOfToken(name) : -1; }
 
 void AddBuiltinNames() {
   for (int32_t i = 0; i < NUMSTATES; i++) Names().Add(UpperCaseAscii(statenames[i]));
@@ -39,7 +38,9 @@ int32_t AddStates(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-int32_t TypeLabelState(const mobjinfo_t& info, const std::string& label) {
+}  // namespace
+
+int32_t SC_TypeLabelState(const mobjinfo_t& info, std::string_view label) {
   const struct {
     const char* name;
     int32_t mobjinfo_t::*state;
@@ -55,6 +56,8 @@ int32_t TypeLabelState(const mobjinfo_t& info, const std::string& label) {
     if (label == l.name) return info.*l.state;
   return -1;
 }
+
+namespace {
 
 bool IsType(int32_t type) { return type >= 0 && type < nummobjtypes; }
 
@@ -82,6 +85,11 @@ void SC_AddWeaponInfoStates() {
   for (int32_t i = 0; i < weaponstatecount; i++) Names().Add("S_TARNOWEAPONINFO" + IntToText(i));
 }
 
+int32_t SC_StateNameIndex(std::string_view name) {
+  // An empty name would find the first padding entry.
+  return StateNames && !name.empty() ? StateNames->IndexOfToken(name) : -1;
+}
+
 void SC_PadStateNames(int32_t state) {
   while (Names().Count() < state) Names().Add("");
 }
@@ -93,9 +101,7 @@ std::string SC_StateName(int32_t n) {
 }
 
 int32_t SC_FindStateLabel(const mobj_t* actor, std::string_view label) {
-  // An empty label would find the first padding entry.
-  if (!label.empty())
-    if (const int32_t state = IndexOfName(label); state >= 0) return state;
+  if (const int32_t state = SC_StateNameIndex(label); state >= 0) return state;
   const int32_t own = actor ? actor->type : -1;
   const std::string u = UpperCaseAscii(label);
   std::string part = u;
@@ -108,9 +114,9 @@ int32_t SC_FindStateLabel(const mobj_t* actor, std::string_view label) {
     if (!IsType(type) && classname == "SELF") type = own;
   }
   if (!IsType(type)) return -1;
-  const int32_t state = TypeLabelState(mobjinfo[type], part);
+  const int32_t state = SC_TypeLabelState(mobjinfo[type], part);
   if (state >= 0) return state;
-  return IndexOfName("S_" + UpperCaseAscii(Info_GetMobjName(type)) + "_" + part);
+  return SC_StateNameIndex("S_" + UpperCaseAscii(Info_GetMobjName(type)) + "_" + part);
 }
 
 int32_t SC_GetStateFromLabel(mobj_t* actor, std::string_view text) {

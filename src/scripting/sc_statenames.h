@@ -10,6 +10,7 @@
 #include "Base/sc_tokens.h"
 
 struct mobj_t;
+struct mobjinfo_t;
 
 // Made by SC_Init, freed by SC_ShutDown. An entry may carry synonyms
 // ("S_DRONE3, S_DRONE_FLY"); padding entries are empty.
@@ -23,6 +24,13 @@ void SC_AddWeaponInfoStates();
 // Empty entries up to state - 1, so that the next entry added names that
 // state: states appended by patches between the named ones get none.
 void SC_PadStateNames(int32_t state);
+
+// The entry naming that name or carrying it as a synonym; -1 for none and
+// for an empty name.
+int32_t SC_StateNameIndex(std::string_view name);
+// The type's state for a standard label (SPAWN, SEE, ... INTERACT, upper
+// case); -1 for any other word.
+int32_t SC_TypeLabelState(const mobjinfo_t& info, std::string_view label);
 
 // Entry n; for an empty built-in one the built-in name.
 std::string SC_StateName(int32_t n);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,40 @@ class ActordefTest : public ::testing::Test {
     return print.Text();
   }
   static std::string Warned(const std::string& message) { return "I_Warning: " + message + "\r\n"; }
+
+ public:
+  // The patch texts the actors of the text became, in order.
+  static std::vector<std::string> PatchTexts(const std::string& text) {
+    static const std::string kBegin = "SC_SubmitParsedData(): Submiting actordef lump to DEH subsystem:\r\n";
+    TKeep<bool> keep(devparm);
+    devparm = true;
+    const std::string printed = Parse(text);
+    std::vector<std::string> texts;
+    for (size_t at = printed.find(kBegin); at != std::string::npos; at = printed.find(kBegin, at)) {
+      at += kBegin.size();
+      texts.push_back(printed.substr(at, printed.find("--------\r\n", at) - at));
+    }
+    return texts;
+  }
+  // The lines of the text's only patch text.
+  static std::vector<std::string> PatchLines(const std::string& text) {
+    const std::vector<std::string> texts = PatchTexts(text);
+    EXPECT_EQ(texts.size(), 1u) << text;
+    std::vector<std::string> lines;
+    if (texts.empty()) return lines;
+    const std::string& t = texts[0];
+    for (size_t at = 0; at < t.size();) {
+      const size_t end = t.find("\r\n", at);
+      lines.push_back(t.substr(at, end - at));
+      at = end == std::string::npos ? t.size() : end + 2;
+    }
+    return lines;
+  }
+  static bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+ protected:
 
   TTextFiles files_;
   int32_t hover_ = -1;
