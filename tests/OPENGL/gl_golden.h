@@ -17,10 +17,7 @@
 
 namespace glgolden {
 
-inline std::string Folder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/golden/";
-}
+inline std::string Folder() { return std::string(MOX_TESTS_DIR) + "/OPENGL/golden/"; }
 
 // 0x00RRGGBB pixels, top row first, as three colour bytes a pixel in the
 // order the PNG object's scan lines keep them (blue first).

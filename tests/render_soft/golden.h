@@ -24,10 +24,7 @@
 
 namespace golden {
 
-inline std::string Folder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/golden/";
-}
+inline std::string Folder() { return std::string(MOX_TESTS_DIR) + "/render_soft/golden/"; }
 
 // The frame as PNG sample bytes: one index or three colour bytes a pixel.
 inline std::vector<uint8_t> FrameSamples() {

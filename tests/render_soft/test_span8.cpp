@@ -125,6 +125,7 @@ class Span8Depth : public Span8 {
     R_InitZBuffer();
   }
   void TearDown() override {
+    spanstate.span_depthtest = false;  // the frames of later tests test no depth
     R_ShutDownZBuffer();
     Span8::TearDown();
   }
