@@ -90,6 +90,8 @@ constexpr std::array<TRendererStep, 18> shutdownsteps = {{
     {"R_DynamicLightsDone", R_DynamicLightsDone},
 }};
 
+void RequestViewRecentre() { viewrecentre = true; }
+
 void InstallHooks(bool on) {
   P_LevelSetupHooks.ResetLevelRenderData = on ? R_ResetLevelRenderData : nullptr;
   P_LevelSetupHooks.PrecacheLevel = on ? R_PrecacheLevel : nullptr;
@@ -101,7 +103,7 @@ void InstallHooks(bool on) {
   R_RenderHooks.BuildRowSlopes = on ? R_BuildRowSlopes : nullptr;
   R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;
   R_RenderHooks.Fake3DRequestTable = on ? R_Fake3DRequestTable : nullptr;
-  R_RequestViewRecentre = on ? [] { viewrecentre = true; } : nullptr;
+  R_RequestViewRecentre = on ? RequestViewRecentre : nullptr;
 }
 
 }  // namespace
