@@ -22,9 +22,11 @@ std::string HU_LevelName(int32_t episode, int32_t map) {
   return FormatText("%s: Mission %d", prefix, map);
 }
 
-std::string HU_LevelTimeText(int32_t tics) {
+std::string HU_ClockText(int32_t tics) {
   const int32_t hours = tics / (TICRATE * 3600);
   const int32_t minutes = tics / (TICRATE * 60) % 60;
   const int32_t seconds = tics / TICRATE % 60;
-  return FormatText("Time: %.2d:%.2d:%.2d", hours, minutes, seconds);
+  return FormatText("%.2d:%.2d:%.2d", hours, minutes, seconds);
 }
+
+std::string HU_LevelTimeText(int32_t tics) { return "Time: " + HU_ClockText(tics); }

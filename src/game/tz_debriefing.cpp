@@ -8,6 +8,7 @@
 #include "Base/m_config.h"
 #include "Base/m_format.h"
 #include "game/g_game.h"
+#include "game/hu_levelnames.h"
 #include "game/mn_text.h"
 #include "game/tz_scores.h"
 #include "resources/v_copyrect.h"
@@ -33,11 +34,6 @@ int32_t Ratio(int32_t part, int32_t total) {
 }
 
 std::string Percent(int32_t rating) { return FormatText("%3d", static_cast<int32_t>(static_cast<int64_t>(rating) * 100 / FULL)); }
-
-std::string Time(int32_t tics) {
-  const int32_t seconds = tics / 35;
-  return FormatText("%.2d:%.2d:%.2d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
 
 // An episode without its own page (a PWAD's fourth, a test map's) shows the
 // first one instead of ending the game at the end of a level.
@@ -92,8 +88,8 @@ void TZ_DrawDebriefing() {
   MN_DrawText(108, 91, FormatText("%3d", p.kills), WORK);
   MN_DrawText(130, 91, FormatText("%d", c.maxkills), WORK);
   MN_DrawText(144, 101, Percent(r.flight), WORK);
-  MN_DrawText(114, 111, Time(p.leveltime), WORK);
-  MN_DrawText(101, 121, Time(c.partime), WORK);
+  MN_DrawText(114, 111, HU_ClockText(p.leveltime), WORK);
+  MN_DrawText(101, 121, HU_ClockText(c.partime), WORK);
   MN_DrawCenteredText(131, FormatText("YOU HAVE FOUND %d OF %d SECRET AREAS", p.secrets, c.maxsecret), WORK);
   V_CopyRect(0, 0, WORK, VIRTUALWIDTH, VIRTUALHEIGHT, 0, 0, 0, true);
   V_PillarBoxPage();
