@@ -56,6 +56,9 @@ struct TDBuild {
   bool lastsizeswitchwins;
   // Deferred display changes, once per main-loop pass after the sounds.
   void (*applydisplaychanges)();
+  // Where the options' display-mode request goes when the build has its own
+  // deferred change; nil: the frame-sized parts are rebuilt by D_ProcessNotifications.
+  void (*requestdisplaymode)(int32_t width, int32_t height);
   // Progress after -record, after the video start-up and after I_Init; 0 sets none.
   int32_t recordprogress;
   int32_t videoprogress;

@@ -25,6 +25,15 @@ struct TDRenderer {
   void (*restoreinterpolation)();                          // R_RestoreInterpolationData
   void (*resetinterpolation)();                            // R_ResetInterpolation
   void (*shutdowninterpolation)();                         // R_ShutDownInterpolation
+  // The buffers sized by the frame, torn down and made again around a
+  // display-mode change.
+  void (*shutdowndepthbuffer)();                           // R_ShutDownDepthBuffer
+  void (*freevisplanedata)();                              // R_FreeVisplaneData
+  void (*freeslopedata)();                                 // R_FreeSlopeData
+  void (*free3dfloordata)();                               // R_Free3DFloorData
+  void (*shutdownfake3d)();                                // R_ShutDownFake3D
+  void (*initdepthbuffer)();                               // R_InitDepthBuffer
+  void (*initfake3d)();                                    // R_InitFake3D
 };
 
 // The entries of the installed build's renderer.

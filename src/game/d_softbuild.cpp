@@ -9,10 +9,15 @@
 #include "Base/m_defaults.h"
 #include "Base/platform/i_window.h"
 #include "game/d_main.h"
+#include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_border.h"
+#include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_diskicon.h"
+#include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_interpolation.h"
+#include "render_soft/r_planes.h"
+#include "render_soft/r_slopeplanes.h"
 #include "render_soft/r_startup.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewsize.h"
@@ -46,6 +51,7 @@ const TDBuild D_SoftwareBuild = {.mainroutine = SoftwareMain,
                                  .readfullscreen = ReadSoftwareFullScreen,
                                  .lastsizeswitchwins = false,
                                  .applydisplaychanges = nullptr,
+                                 .requestdisplaymode = nullptr,
                                  .recordprogress = 0,
                                  .videoprogress = 95,
                                  .machineprogress = 96,
@@ -66,6 +72,13 @@ const TDBuild D_SoftwareBuild = {.mainroutine = SoftwareMain,
                                               .interpolateframe = R_InterpolateFrame,
                                               .restoreinterpolation = R_RestoreInterpolationData,
                                               .resetinterpolation = R_ResetInterpolation,
-                                              .shutdowninterpolation = R_ShutDownInterpolation},
+                                              .shutdowninterpolation = R_ShutDownInterpolation,
+                                              .shutdowndepthbuffer = R_ShutDownDepthBuffer,
+                                              .freevisplanedata = R_FreeVisplaneData,
+                                              .freeslopedata = R_FreeSlopeData,
+                                              .free3dfloordata = R_Free3DFloorData,
+                                              .shutdownfake3d = R_ShutDownFake3D,
+                                              .initdepthbuffer = R_InitDepthBuffer,
+                                              .initfake3d = R_InitFake3D},
                                  .present = I_PresentScreen,
                                  .changefullscreen = I_ChangeFullScreen};

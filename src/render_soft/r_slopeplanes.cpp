@@ -5,3 +5,4 @@ slopeplane_t* currentceilingslope = nullptr;
 
 void R_SetSubsectorSlopePlanes(subsector_t*) {}
 void R_DrawSlopedPlane(visplane_t*) {}
+void R_FreeSlopeData() {}

@@ -12,3 +12,5 @@ void R_SetSubsectorSlopePlanes(subsector_t* sub);
 struct visplane_t;
 // Draws a visplane with a sloped bit; nothing until sloped planes are drawn.
 void R_DrawSlopedPlane(visplane_t* pl);
+// Frees the slope plane pool (its size follows the frame).
+void R_FreeSlopeData();

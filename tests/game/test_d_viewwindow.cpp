@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "Base/i_video.h"
-#include "Base/platform/i_videoout.h"
-#include "Base/platform/i_window.h"
 #include "Base/z_zone.h"
 #include "game/d_frame.h"
 #include "game/d_main.h"
@@ -16,6 +14,7 @@
 #include "render_soft/r_viewsize.h"
 #include "resources/v_palette.h"
 #include "resources/v_screens_fixture.h"
+#include "support/headless_window.h"
 
 namespace {
 
@@ -30,17 +29,12 @@ class ViewWindowFrame : public TScreensTest {
     savedfull = soft_fullscreen;
     savedmode = VideoMode;
     soft_fullscreen = 2;
-    I_ResetWindowLayer();
-    I_ResetVideoState();
-    I_ResetDummyVideo();
-    I_CreateMainWindow("test", false, false, 0, 0);
+    OpenHeadlessWindow();
   }
   void TearDown() override {
     norender = false;
     VideoMode = savedmode;
-    I_ResetVideoState();
-    I_ResetDummyVideo();
-    I_ResetWindowLayer();
+    CloseHeadlessWindow();
     screenblocks = savedblocks;
     detaillevel = saveddetail;
     soft_fullscreen = savedfull;

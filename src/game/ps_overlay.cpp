@@ -1,0 +1,3 @@
+#include "game/ps_overlay.h"
+
+void PS_ResizeOverlayScreenBuffer() {}
