@@ -80,10 +80,5 @@ void R_DrawTranslatedColumn32() {
 
 void R_DrawSkyColumn32() {
   const ColumnDrawerState& c = columnstate;
-  const uint32_t mask = RowMask(c.col_hiresshift);
-  WalkRows32(c.col_hiresshift, [&](uint32_t* p, uint32_t pos) {
-    uint32_t i = pos >> 16;
-    if (i > mask) i = mask - (i & mask);
-    *p = c.col_source32[i];
-  });
+  WalkRows32(0, [&](uint32_t* p, uint32_t pos) { *p = c.col_source32[R_SkyTexel32(pos, c.col_hiresshift)]; });
 }

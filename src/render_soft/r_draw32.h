@@ -19,5 +19,12 @@ void R_DrawHiResColumn32();
 void R_DrawTranslatedColumn32();
 // Unlit, all 32 bits; rows past the texture's show it mirrored.
 void R_DrawSkyColumn32();
+// The 32-bit sky's texel index of an unscaled texture position: the
+// position scaled by 2^shift, mirrored past 128 x 2^shift rows.
+inline uint32_t R_SkyTexel32(uint32_t pos, int32_t shift) {
+  const uint32_t mask = (shift > 0 ? 128u << shift : 128u) - 1;
+  const uint32_t i = (pos * (shift > 0 ? 1u << shift : 1u)) >> 16;
+  return i > mask ? mask - (i & mask) : i;
+}
 // A colour lit by a light factor, top byte 0.
 uint32_t R_LightColour32(uint32_t colour, int32_t light);
