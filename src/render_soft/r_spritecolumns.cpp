@@ -143,7 +143,9 @@ bool R_ColumnDrawerBuilt(DrawerId drawer) {
     case D::R_DrawFuzzColumn8: case D::R_DrawWideColumn8: case D::R_DrawWideFuzzColumn8:
     case D::R_DrawWideTranslatedColumn8: case D::R_DrawSkyColumn8: case D::R_DrawColumn32:
     case D::R_DrawColumnAnyHeight32: case D::R_DrawSkyColumn32: case D::R_DrawTranslatedColumn32:
-    case D::R_DrawMaskedColumn32: case D::R_DrawMaskedHiresColumn32:
+    case D::R_DrawMaskedColumn32: case D::R_DrawMaskedHiresColumn32: case D::R_DrawFuzzColumn32:
+    case D::R_DrawDarkenColumn32: case D::R_DrawWideColumn32: case D::R_DrawWideFuzzColumn32:
+    case D::R_DrawWideDarkenColumn32: case D::R_DrawWideTranslatedColumn32:
       return true;
     default:
       return false;
@@ -166,6 +168,12 @@ void R_RunColumnDrawer(DrawerId drawer) {
     case D::R_DrawTranslatedColumn32: R_DrawTranslatedColumn32(); break;
     case D::R_DrawMaskedColumn32: R_DrawPaletteColumn32(); break;
     case D::R_DrawMaskedHiresColumn32: R_DrawHiResColumn32(); break;
+    case D::R_DrawFuzzColumn32: R_DrawColumnFuzzClassic32(); break;
+    case D::R_DrawDarkenColumn32: R_DrawColumnFuzzDarken32(); break;
+    case D::R_DrawWideColumn32: R_DrawWideColumnPlain32(); break;
+    case D::R_DrawWideFuzzColumn32: R_DrawWideColumnFuzzClassic32(); break;
+    case D::R_DrawWideDarkenColumn32: R_DrawWideColumnFuzzDarken32(); break;
+    case D::R_DrawWideTranslatedColumn32: R_DrawWideColumnTranslated32(); break;
     default: break;
   }
 }
