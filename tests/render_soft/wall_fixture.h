@@ -73,14 +73,7 @@ class TWallFrameTest : public TViewStateTest {
   }
   void SetView(int32_t width, int32_t height) { R_SetWallSceneView(width, height, screen); }
   // The same view drawing 32-bit frames into frame32.
-  void SetView32(int32_t width, int32_t height) {
-    R_SetWallSceneView(width, height, screen);
-    frame32.assign(static_cast<size_t>(width) * height, kUntouched32);
-    ScreenBuffer32 = frame32.data();
-    detaillevel = 1;
-    R_SetViewSize();
-    R_ExecuteViewSizeChange();
-  }
+  void SetView32(int32_t width, int32_t height) { R_SetWallSceneView32(width, height, screen, frame32, kUntouched32); }
   void DrawWalls(int32_t x, int32_t y, int32_t z, angle_t angle) {
     std::fill(screen.begin(), screen.end(), 0);
     R_DrawWallScene(x, y, z, angle);
