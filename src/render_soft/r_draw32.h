@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+#include "render_soft/core/r_precalc.h"
+#include "render_soft/r_draw8.h"
+#include "render_soft/r_state.h"
+#include "render_soft/r_viewbuffer.h"
+
 // Texture rows wrap at 128 x 2^col_hiresshift.
 void R_DrawColumn32_H128();
 // Texture rows wrap at 2^col_hiresshift x col_textureheight (the 16-bit row,
@@ -19,5 +24,38 @@ void R_DrawHiResColumn32();
 void R_DrawTranslatedColumn32();
 // Unlit, all 32 bits; rows past the texture's show it mirrored.
 void R_DrawSkyColumn32();
+// The 32-bit sky's texel index of an unscaled texture position: the
+// position scaled by 2^shift, mirrored past 128 x 2^shift rows.
+inline uint32_t R_SkyTexel32(uint32_t pos, int32_t shift) {
+  const uint32_t mask = (shift > 0 ? 128u << shift : 128u) - 1;
+  const uint32_t i = (pos * (shift > 0 ? 1u << shift : 1u)) >> 16;
+  return i > mask ? mask - (i & mask) : i;
+}
+// Calls pixel(pixel of column col_x, texture position) for rows
+// col_yl..col_yh of the 32-bit view, the position and step scaled by
+// 2^shift; nothing for col_yh < col_yl.
+template <typename Pixel>
+void R_WalkColumnRows32(int32_t shift, Pixel pixel) {
+  const ColumnDrawerState& c = columnstate;
+  if (c.col_yh < c.col_yl) return;
+  const uint32_t factor = shift > 0 ? 1u << shift : 1u;
+  uint32_t pos = R_ColumnPosition(c.col_texturemid, c.col_yl, c.col_iscale) * factor;
+  const uint32_t step = static_cast<uint32_t>(c.col_iscale) * factor;
+  const int32_t column = viewcolumnoffset[c.col_x];
+  for (int32_t y = c.col_yl; y <= c.col_yh; y++, pos += step) pixel(viewrowstart32[y] + column, pos);
+}
+// A column's lighting, chosen once per column: the factor tables of a light
+// factor, or the inverse grey for a negative one; top byte 0.
+struct TColumnLight32 {
+  const int32_t* blue = nullptr;
+  const int32_t* green = nullptr;
+  const int32_t* red = nullptr;
+  explicit TColumnLight32(int32_t light);
+  uint32_t operator()(uint32_t c) const {
+    const uint32_t b = c & 0xFF, g = (c >> 8) & 0xFF, r = (c >> 16) & 0xFF;
+    if (!blue) return GreyRamp32[b + g + r];
+    return static_cast<uint32_t>(blue[b] + green[g] + red[r]);
+  }
+};
 // A colour lit by a light factor, top byte 0.
 uint32_t R_LightColour32(uint32_t colour, int32_t light);

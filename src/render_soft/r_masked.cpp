@@ -10,6 +10,7 @@
 #include "render_soft/core/r_data_textures.h"
 #include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_fakeflat.h"
+#include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_spritesort.h"
 #include "render_soft/core/r_tallcolumns.h"
@@ -323,6 +324,8 @@ void R_RenderMaskedSegRange(drawseg_t* ds, int32_t x1, int32_t x2) {
     // A scale of 0 or less has no step.
     if (ds->maskedtexturecol[x] == MASKEDDONE || scale <= 0) continue;
     if (!viewfixedcolormap) c.col_colormap = lights[MaskedLightIndex(scale)];
+    if (DrawersAre32Bit)
+      c.col_light32 = viewfixedcolormap && viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(c.col_colormap);
     const double top = centery - (scale / 65536.0) * (anchor / 65536.0);
     if (top + (scale / 65536.0) * height >= 0 && top <= 2.0 * ScreenHeight && top >= -32000) {
       spryscale = scale;

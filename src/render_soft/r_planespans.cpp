@@ -7,6 +7,7 @@
 #include "Base/m_defaults.h"
 #include "Base/m_fixed.h"
 #include "render_soft/core/r_data_columns.h"
+#include "render_soft/core/r_flatcache32.h"
 #include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_view.h"
@@ -15,6 +16,7 @@
 #include "render_soft/r_ripple.h"
 #include "render_soft/r_sky.h"
 #include "render_soft/r_slopeplanes.h"
+#include "render_soft/r_span32.h"
 #include "render_soft/r_span8.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
@@ -50,6 +52,7 @@ void CallFlatSpan() {
   if (spanrecorder) spanrecorder();
   else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawSpan8) R_DrawFlatSpan8();
   else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawRippleSpan8) R_DrawRippleSpan8();
+  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawFlatSpan32) R_DrawFlatSpan32();
 }
 
 // The steps of row y at distance slope per column.
@@ -168,6 +171,7 @@ void R_DrawPlane(visplane_t* pl) {
   }
   R_SelectFlat(pl->picnum);
   spanstate.span_source = FlatSource8;
+  spanstate.span_source32 = FlatSource32;
   spanstate.span_flatsize = FlatSizeCode;
   planeheight = std::abs(pl->height - viewz);
   spanstate.span_planeheight = planeheight;

@@ -7,10 +7,14 @@
 
 #include "Base/m_fixed.h"
 #include "Base/tables.h"
+#include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_data_columns.h"
+#include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/core/r_wallcache32.h"
+#include "render_soft/r_draw32.h"
 #include "render_soft/r_draw8.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_segloops.h"
@@ -37,6 +41,7 @@ struct TEdges<false> {
   }
   // The 64-bit product: a 32-bit one wraps above scale 6710886.
   static int64_t LightIndex() { return int64_t{seg_scale} * 320 / ScreenWidth >> 12; }
+  static int64_t FactorIndex() { return (int64_t{seg_scale} * 320 >> 5) / ScreenWidth; }
   static fixed_t IScale() { return static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(seg_scale)); }
   static int32_t ColumnScale() { return seg_scale; }
   static constexpr bool MIDTEST = false;
@@ -64,6 +69,7 @@ struct TEdges<true> {
     return mid;
   }
   static int64_t LightIndex() { return Round(static_cast<long double>(seg_scalef) * 320.0L / ScreenWidth) >> 12; }
+  static int64_t FactorIndex() { return Round(static_cast<long double>(seg_scalef) * 320.0L / 32.0L / ScreenWidth); }
   static fixed_t IScale() { return Round(4294967296.0L / seg_scalef); }
   static int32_t ColumnScale() { return Round(seg_scalef); }
   static constexpr bool MIDTEST = true;
@@ -86,25 +92,61 @@ inline int16_t StoreFloorClip(int32_t v) {
 }
 
 // Direct delivery through the tier's column drawer.
+template <bool TRUECOLOR>
 inline void Draw(DrawerId drawer) {
-  if (drawer == DrawerId::R_DrawColumn8) R_DrawColumn8_H128();
-  else if (drawer == DrawerId::R_DrawColumnAnyHeight8) R_DrawColumn8_HAny();
+  if constexpr (TRUECOLOR) {
+    if (drawer == DrawerId::R_DrawColumn32) R_DrawColumn32_H128();
+    else if (drawer == DrawerId::R_DrawColumnAnyHeight32) R_DrawColumn32_HAny();
+  } else {
+    if (drawer == DrawerId::R_DrawColumn8) R_DrawColumn8_H128();
+    else if (drawer == DrawerId::R_DrawColumnAnyHeight8) R_DrawColumn8_HAny();
+  }
 }
 
+// The 32-bit fetch: palette fraction 0, the hi-res fraction from the
+// column's sub-texel position.
+template <bool TRUECOLOR>
 inline void FetchTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight) {
   ColumnDrawerState& c = columnstate;
   c.col_texturemid = texturemid;
   c.col_textureheight = textureheight;
-  c.col_source = R_GetWallColumn8(texture, texturecolumn);
+  if constexpr (TRUECOLOR) {
+    WallColumnPaletteFraction = 0;
+    WallColumnHiresFraction = c.col_subcolumn;
+    R_GetWallColumn32(texture, texturecolumn);
+    c.col_source32 = WallColumnSource32;
+    c.col_hiresshift = WallColumnScaleShift;
+  } else {
+    c.col_source = R_GetWallColumn8(texture, texturecolumn);
+  }
 }
 
 // An upper or lower piece of rows yl..yh.
+template <bool TRUECOLOR>
 inline void DrawTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight, int32_t yl,
                      int32_t yh, DrawerId drawer) {
-  FetchTier(texture, texturecolumn, texturemid, textureheight);
+  FetchTier<TRUECOLOR>(texture, texturecolumn, texturemid, textureheight);
   columnstate.col_yl = yl;
   columnstate.col_yh = yh;
-  Draw(drawer);
+  Draw<TRUECOLOR>(drawer);
+}
+
+// The 32-bit light of the column: the range's factor by scale, or the
+// fixed or forced colormap's.
+template <typename E>
+inline void SetLight32() {
+  ColumnDrawerState& c = columnstate;
+  c.col_colormap32 = R_Colormap32For(c.col_colormap);
+  if (!forcecolormaps && !viewfixedcolormap) {
+    int64_t index = E::FactorIndex();
+    if (index >= MAXLIGHTSCALE32) index = MAXLIGHTSCALE32 - 1;
+    if (index < 0) index = 0;
+    c.col_light32 = walllightfactors[c.col_lightlevel][index];
+  } else if (viewfixedcolormap && viewfixedcolormapnum == 32) {
+    c.col_light32 = -1;
+  } else {
+    c.col_light32 = R_ColormapToLightFactor(c.col_colormap);
+  }
 }
 
 inline void Mark(visplane_t* plane, int32_t x, int32_t top, int32_t bottom) {
@@ -112,9 +154,9 @@ inline void Mark(visplane_t* plane, int32_t x, int32_t top, int32_t bottom) {
   plane->bottom[x + 1] = static_cast<uint16_t>(bottom);
 }
 
-// The 8-bit direct member of kind 0 (FLOAT false) or 1.
-template <bool FLOAT>
-void SegLoop8Direct(drawseg_t*) {
+// The direct member of kind 0 (FLOAT false) or 1, 8-bit or 32-bit.
+template <bool FLOAT, bool TRUECOLOR>
+void SegLoopDirect(drawseg_t*) {
   using E = TEdges<FLOAT>;
   ColumnDrawerState& c = columnstate;
   int32_t texturecolumn = 0;
@@ -145,23 +187,25 @@ void SegLoop8Direct(drawseg_t*) {
           static_cast<uint32_t>(M_AddWrap(seg_offset, -FixedMulFloor(FineTangentTable[angleindex], seg_distance)));
       texturecolumn = static_cast<int32_t>(raw >> 16);
       maskedcolumn = static_cast<uint16_t>(raw >> 13);
+      if constexpr (TRUECOLOR) c.col_subcolumn = static_cast<int32_t>((raw & 0xFFFF) >> 13);
       int64_t light = E::LightIndex();
       if (light >= MAXLIGHTSCALE) light = MAXLIGHTSCALE - 1;
       if (light < 0) light = 0;
       c.col_colormap = seg_walllights[light];
+      if constexpr (TRUECOLOR) SetLight32<E>();
       c.col_x = x;
       c.col_iscale = E::IScale();
       seg_columnscales[x] = E::ColumnScale();
     }
     if (seg_midtexture) {
-      FetchTier(seg_midtexture, texturecolumn, seg_midtexturemid, seg_midtextureheight);
+      FetchTier<TRUECOLOR>(seg_midtexture, texturecolumn, seg_midtexturemid, seg_midtextureheight);
       c.col_yl = yl;
       c.col_yh = yh;
       if constexpr (E::MIDTEST) {
         if (c.col_yh < 0) c.col_yh = 0;
-        if (c.col_yl <= c.col_yh) Draw(seg_midcolfunc);
+        if (c.col_yl <= c.col_yh) Draw<TRUECOLOR>(seg_midcolfunc);
       } else {
-        Draw(seg_midcolfunc);
+        Draw<TRUECOLOR>(seg_midcolfunc);
       }
       ceilingclip[x] = static_cast<int16_t>(viewheight);
       floorclip[x] = -1;
@@ -170,7 +214,7 @@ void SegLoop8Direct(drawseg_t*) {
       int32_t mid = E::High();
       if (mid >= floorclip[x]) mid = floorclip[x] - 1;
       if (yl <= mid) {
-        DrawTier(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight, yl, mid, seg_topcolfunc);
+        DrawTier<TRUECOLOR>(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight, yl, mid, seg_topcolfunc);
         ceilingclip[x] = StoreCeilingClip(mid);
       } else {
         ceilingclip[x] = StoreCeilingClip(yl - 1);
@@ -182,7 +226,7 @@ void SegLoop8Direct(drawseg_t*) {
       int32_t mid = E::Low();
       if (mid <= ceilingclip[x]) mid = ceilingclip[x] + 1;
       if (mid <= yh) {
-        DrawTier(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight, mid, yh,
+        DrawTier<TRUECOLOR>(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight, mid, yh,
                  seg_bottomcolfunc);
         floorclip[x] = StoreFloorClip(mid);
       } else {

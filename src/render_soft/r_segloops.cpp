@@ -35,8 +35,10 @@ int32_t seg_columnscales[MAXSCREENWIDTH];
 std::array<TSegLoop, 8> segloopfunc{};
 bool LargeHeightRange = false;
 
-void R_SegLoop0_8_Direct(drawseg_t* ds) { segloop::SegLoop8Direct<false>(ds); }
-void R_SegLoop1_8_Direct(drawseg_t* ds) { segloop::SegLoop8Direct<true>(ds); }
+void R_SegLoop0_8_Direct(drawseg_t* ds) { segloop::SegLoopDirect<false, false>(ds); }
+void R_SegLoop1_8_Direct(drawseg_t* ds) { segloop::SegLoopDirect<true, false>(ds); }
+void R_SegLoop0_32_Direct(drawseg_t* ds) { segloop::SegLoopDirect<false, true>(ds); }
+void R_SegLoop1_32_Direct(drawseg_t* ds) { segloop::SegLoopDirect<true, true>(ds); }
 
 namespace {
 
@@ -79,6 +81,8 @@ const std::array<TSegLoop, MEMBERS> members = [] {
   std::array<TSegLoop, MEMBERS> table = UnbuiltMembers(std::make_integer_sequence<int32_t, MEMBERS>{});
   table[3] = R_SegLoop1_8_Direct;  // group 0: small map, 8-bit, direct, no depth
   table[7] = R_SegLoop0_8_Direct;
+  table[4 * 8 + 3] = R_SegLoop1_32_Direct;  // group 4: small map, 32-bit, direct, no depth
+  table[4 * 8 + 7] = R_SegLoop0_32_Direct;
   return table;
 }();
 

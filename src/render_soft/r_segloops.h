@@ -61,3 +61,5 @@ const char* R_SegLoopName(TSegLoop loop);
 
 void R_SegLoop0_8_Direct(drawseg_t* ds);
 void R_SegLoop1_8_Direct(drawseg_t* ds);
+void R_SegLoop0_32_Direct(drawseg_t* ds);
+void R_SegLoop1_32_Direct(drawseg_t* ds);

@@ -215,7 +215,8 @@ void SetupTextureAndLight() {
     seg_walllights = fixedwalllightrow;
     return;
   }
-  seg_walllights = R_WallLightRow(*frontsector, *curline);
+  columnstate.col_lightlevel = R_WallLightLevel(*frontsector, *curline);
+  seg_walllights = currentwalllighttable[columnstate.col_lightlevel];
 }
 
 // The 64-bit row of a height at the range's first column, and its step.
@@ -366,13 +367,17 @@ drawseg_t* R_NewDrawSeg() {
   return ds;
 }
 
-uint8_t** R_WallLightRow(const sector_t& front, const seg_t& seg) {
+int32_t R_WallLightLevel(const sector_t& front, const seg_t& seg) {
   int32_t light = (front.LightLevel >> 4) + viewextralight;
   if (r_fakecontrast) {
     if (seg.Vertex1->y == seg.Vertex2->y) light--;
     else if (seg.Vertex1->x == seg.Vertex2->x) light++;
   }
-  return currentwalllighttable[std::clamp(light, 0, LIGHTLEVELS - 1)];
+  return std::clamp(light, 0, LIGHTLEVELS - 1);
+}
+
+uint8_t** R_WallLightRow(const sector_t& front, const seg_t& seg) {
+  return currentwalllighttable[R_WallLightLevel(front, seg)];
 }
 
 bool R_LineSolidFromFront(const line_t* line) {

@@ -71,6 +71,8 @@ bool R_LineSolidFromFront(const line_t* line);
 // The wall light row of the sector's light for the seg (with the fake
 // contrast of horizontal and vertical segs).
 uint8_t** R_WallLightRow(const sector_t& front, const seg_t& seg);
+// Its light level 0..15, the row of the 32-bit wall factors.
+int32_t R_WallLightLevel(const sector_t& front, const seg_t& seg);
 // Closes the columns of start..stop whose clip rows met; true when one did.
 bool R_MarkClosedColumns(int32_t start, int32_t stop);
 // Tests only: the precision before the first range, no warning given yet.

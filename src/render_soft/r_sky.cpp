@@ -7,10 +7,13 @@
 #include "Base/i_video.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_textures.h"
+#include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_skymap.h"
 #include "render_soft/core/r_tallcolumns.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/core/r_wallcache32.h"
+#include "render_soft/r_draw32.h"
 #include "render_soft/r_draw8.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_state.h"
@@ -20,29 +23,53 @@
 
 namespace {
 
+// One run entry; source8 or source32 as the run's depth draws.
 struct TSkyEntry {
-  const uint8_t* source;
+  const uint8_t* source8;
+  const uint32_t* source32;
+  int32_t shift;
   int32_t bottom, top, x;
 };
 
-TSkyEntry skyrun[SKYRUN];
-int32_t skyruncount = 0;
+struct TSkyRun {
+  TSkyEntry entries[SKYRUN];
+  int32_t count = 0;
+};
+
+TSkyRun skyrun8, skyrun32;
 
 void DrawSkyColumn() {
   if (drawerslots.skycolumnfunc == DrawerId::R_DrawSkyColumn8) R_DrawSkyColumn8();
+  else if (drawerslots.skycolumnfunc == DrawerId::R_DrawSkyColumn32) R_DrawSkyColumn32();
+}
+
+void SetSource(const TSkyEntry& e) {
+  ColumnDrawerState& c = columnstate;
+  c.col_x = e.x;
+  c.col_source = e.source8;
+  c.col_source32 = e.source32;
+  c.col_hiresshift = e.shift;
+}
+
+// The pixels of one row every entry covers.
+void DrawRow8(const TSkyRun& run, int32_t y, uint32_t frac) {
+  for (const TSkyEntry& e : run.entries) viewrowstart8[y][viewcolumnoffset[e.x]] = e.source8[R_SkyTexel(frac)];
+}
+void DrawRow32(const TSkyRun& run, int32_t y, uint32_t frac) {
+  for (const TSkyEntry& e : run.entries)
+    viewrowstart32[y][viewcolumnoffset[e.x]] = e.source32[R_SkyTexel32(frac, e.shift)];
 }
 
 // The rows all eight cover row by row, the rest column by column.
-void DrawRunOf8() {
+void DrawRunOf8(const TSkyRun& run, void (*row)(const TSkyRun&, int32_t, uint32_t)) {
   ColumnDrawerState& c = columnstate;
-  int32_t top = skyrun[0].top, bottom = skyrun[0].bottom;
-  for (const TSkyEntry& e : skyrun) {
+  int32_t top = run.entries[0].top, bottom = run.entries[0].bottom;
+  for (const TSkyEntry& e : run.entries) {
     top = std::max(top, e.top);
     bottom = std::min(bottom, e.bottom);
   }
-  for (const TSkyEntry& e : skyrun) {
-    c.col_x = e.x;
-    c.col_source = e.source;
+  for (const TSkyEntry& e : run.entries) {
+    SetSource(e);
     c.col_yl = e.top;
     c.col_yh = top <= bottom ? std::min(e.bottom, top - 1) : e.bottom;
     DrawSkyColumn();
@@ -51,11 +78,31 @@ void DrawRunOf8() {
     c.col_yh = e.bottom;
     DrawSkyColumn();
   }
-  for (int32_t y = top; y <= bottom; y++) {
-    const uint32_t frac =
-        static_cast<uint32_t>(c.col_texturemid) + static_cast<uint32_t>(y - centery) * static_cast<uint32_t>(c.col_iscale);
-    for (const TSkyEntry& e : skyrun) viewrowstart8[y][viewcolumnoffset[e.x]] = e.source[R_SkyTexel(frac)];
+  for (int32_t y = top; y <= bottom; y++) row(run, y, R_ColumnPosition(c.col_texturemid, y, c.col_iscale));
+}
+
+void Flush(TSkyRun& run, void (*row)(const TSkyRun&, int32_t, uint32_t)) {
+  if (run.count == SKYRUN) {
+    DrawRunOf8(run, row);
+  } else {
+    ColumnDrawerState& c = columnstate;
+    for (int32_t i = 0; i < run.count; i++) {
+      SetSource(run.entries[i]);
+      c.col_yl = run.entries[i].top;
+      c.col_yh = run.entries[i].bottom;
+      DrawSkyColumn();
+    }
   }
+  run.count = 0;
+}
+
+void Add(TSkyRun& run, void (*flush)()) {
+  // Taken before a flush rewrites the column state.
+  const ColumnDrawerState& c = columnstate;
+  const TSkyEntry entry{c.col_source, c.col_source32, c.col_hiresshift, c.col_yh, c.col_yl, c.col_x};
+  if (run.count > 0 && entry.x != run.entries[run.count - 1].x + 1) flush();
+  run.entries[run.count++] = entry;
+  if (run.count == SKYRUN) flush();
 }
 
 }  // namespace
@@ -71,30 +118,10 @@ int32_t R_SkyTextureColumn(int32_t x, fixed_t offset, bool mirrored) {
   return static_cast<int32_t>(a >> 23);
 }
 
-void R_AddSkyColumn8() {
-  // Taken before a flush rewrites the column state.
-  const ColumnDrawerState& c = columnstate;
-  const TSkyEntry entry{c.col_source, c.col_yh, c.col_yl, c.col_x};
-  if (skyruncount > 0 && entry.x != skyrun[skyruncount - 1].x + 1) R_FlushSkyColumns8();
-  skyrun[skyruncount++] = entry;
-  if (skyruncount == SKYRUN) R_FlushSkyColumns8();
-}
-
-void R_FlushSkyColumns8() {
-  if (skyruncount == SKYRUN) {
-    DrawRunOf8();
-  } else {
-    ColumnDrawerState& c = columnstate;
-    for (int32_t i = 0; i < skyruncount; i++) {
-      c.col_x = skyrun[i].x;
-      c.col_source = skyrun[i].source;
-      c.col_yl = skyrun[i].top;
-      c.col_yh = skyrun[i].bottom;
-      DrawSkyColumn();
-    }
-  }
-  skyruncount = 0;
-}
+void R_AddSkyColumn8() { Add(skyrun8, R_FlushSkyColumns8); }
+void R_AddSkyColumn32() { Add(skyrun32, R_FlushSkyColumns32); }
+void R_FlushSkyColumns8() { Flush(skyrun8, DrawRow8); }
+void R_FlushSkyColumns32() { Flush(skyrun32, DrawRow32); }
 
 void R_DrawSkyPlane(visplane_t* pl) {
   R_DisableTallColumnCache();
@@ -115,7 +142,8 @@ void R_DrawSkyPlane(visplane_t* pl) {
     c.col_texturemid = skytexturemid + side.RowOffset;
     mirrored = line.Special != UNMIRROREDSKYSPECIAL;
   }
-  const bool batched = optimizedcolumnrendering && VideoMode == 0;
+  const bool batched = optimizedcolumnrendering;
+  const bool truecolor = DrawersAre32Bit != 0;
   for (int32_t x = pl->minx; x <= pl->maxx; x++) {
     const int32_t top = pl->top[x + 1];
     const int32_t bottom = pl->bottom[x + 1];
@@ -125,10 +153,20 @@ void R_DrawSkyPlane(visplane_t* pl) {
     c.col_x = x;
     c.col_yl = top;
     c.col_yh = bottom;
-    c.col_source = R_GetWallColumn8(texture, R_SkyTextureColumn(x, offset, mirrored));
-    if (batched) R_AddSkyColumn8();
-    else DrawSkyColumn();
+    const int32_t column = R_SkyTextureColumn(x, offset, mirrored);
+    if (truecolor) {
+      WallColumnPaletteFraction = WallColumnHiresFraction = c.col_subcolumn;
+      R_GetWallColumn32(texture, column);
+      c.col_source32 = WallColumnSource32;
+      c.col_hiresshift = WallColumnScaleShift;
+    } else {
+      c.col_source = R_GetWallColumn8(texture, column);
+    }
+    if (!batched) DrawSkyColumn();
+    else if (truecolor) R_AddSkyColumn32();
+    else R_AddSkyColumn8();
   }
-  if (batched) R_FlushSkyColumns8();
+  if (batched && truecolor) R_FlushSkyColumns32();
+  else if (batched) R_FlushSkyColumns8();
   R_EnableTallColumnCache();
 }

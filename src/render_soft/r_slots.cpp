@@ -2,6 +2,7 @@
 
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
+#include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_state.h"
 
@@ -84,11 +85,11 @@ constexpr DrawerSlots Fill32(bool threaded, bool fuzz) {
                        D::R_DrawGreenLightColumn32, D::R_DrawBlueLightColumn32,  D::R_DrawYellowLightColumn32};
   if (threaded) {
     s.flatspanfunc.fill(D::R_StoreFlatSpan32);
-    s.storedspandrawer = {D::R_DrawStoredSpan32, D::R_DrawStoredSpan32, D::R_DrawStoredRippleSpan32,
-                          D::R_DrawStoredSpan32, D::R_DrawStoredSpan32, D::R_DrawStoredRippleSpan32};
+    s.storedspandrawer = {D::R_DrawStoredFlatSpan32, D::R_DrawStoredFlatSpan32, D::R_DrawStoredRippleSpan32,
+                          D::R_DrawStoredFlatSpan32, D::R_DrawStoredFlatSpan32, D::R_DrawStoredRippleSpan32};
   } else {
-    s.flatspanfunc = {D::R_DrawSpan32, D::R_DrawSpan32, D::R_DrawRippleSpan32,
-                      D::R_DrawSpan32, D::R_DrawSpan32, D::R_DrawRippleSpan32};
+    s.flatspanfunc = {D::R_DrawFlatSpan32, D::R_DrawFlatSpan32, D::R_DrawRippleSpan32,
+                      D::R_DrawFlatSpan32, D::R_DrawFlatSpan32, D::R_DrawRippleSpan32};
   }
   return s;
 }
@@ -109,6 +110,7 @@ void R_SetRenderingFunctions() {
   drawerslots = requesteddepth == 0 ? fill8[threaded][diher8bittransparency] : fill32[threaded][use32bitfuzzeffect];
   if (!threaded) drawerslots.storedspandrawer = kept;
   VideoMode = static_cast<uint8_t>(requesteddepth);
+  DrawersAre32Bit = static_cast<uint8_t>(requesteddepth);
 }
 
 bool R_UseThreadedFrames() { return threadedforced && usemultithread; }

@@ -7,12 +7,15 @@
 #include "Base/z_zone.h"
 #include "render_soft/core/r_data_patches.h"
 #include "render_soft/core/r_data_sprites.h"
+#include "render_soft/core/r_drawdepth.h"
+#include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_spritelumpcache.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_depthbuffer.h"
+#include "render_soft/r_draw32.h"
 #include "render_soft/r_draw8.h"
 #include "render_soft/r_fuzz.h"
 #include "render_soft/r_segloops.h"
@@ -138,7 +141,11 @@ bool R_ColumnDrawerBuilt(DrawerId drawer) {
   switch (drawer) {
     case D::R_DrawColumn8: case D::R_DrawColumnAnyHeight8: case D::R_DrawTranslatedColumn8:
     case D::R_DrawFuzzColumn8: case D::R_DrawWideColumn8: case D::R_DrawWideFuzzColumn8:
-    case D::R_DrawWideTranslatedColumn8: case D::R_DrawSkyColumn8:
+    case D::R_DrawWideTranslatedColumn8: case D::R_DrawSkyColumn8: case D::R_DrawColumn32:
+    case D::R_DrawColumnAnyHeight32: case D::R_DrawSkyColumn32: case D::R_DrawTranslatedColumn32:
+    case D::R_DrawMaskedColumn32: case D::R_DrawMaskedHiresColumn32: case D::R_DrawFuzzColumn32:
+    case D::R_DrawDarkenColumn32: case D::R_DrawWideColumn32: case D::R_DrawWideFuzzColumn32:
+    case D::R_DrawWideDarkenColumn32: case D::R_DrawWideTranslatedColumn32:
       return true;
     default:
       return false;
@@ -155,6 +162,18 @@ void R_RunColumnDrawer(DrawerId drawer) {
     case D::R_DrawWideColumn8: R_DrawWideColumnPlain8(); break;
     case D::R_DrawWideFuzzColumn8: R_DrawWideColumnFuzz8(); break;
     case D::R_DrawWideTranslatedColumn8: R_DrawWideColumnTranslated8(); break;
+    case D::R_DrawColumn32: R_DrawColumn32_H128(); break;
+    case D::R_DrawColumnAnyHeight32: R_DrawColumn32_HAny(); break;
+    case D::R_DrawSkyColumn32: R_DrawSkyColumn32(); break;
+    case D::R_DrawTranslatedColumn32: R_DrawTranslatedColumn32(); break;
+    case D::R_DrawMaskedColumn32: R_DrawPaletteColumn32(); break;
+    case D::R_DrawMaskedHiresColumn32: R_DrawHiResColumn32(); break;
+    case D::R_DrawFuzzColumn32: R_DrawColumnFuzzClassic32(); break;
+    case D::R_DrawDarkenColumn32: R_DrawColumnFuzzDarken32(); break;
+    case D::R_DrawWideColumn32: R_DrawWideColumnPlain32(); break;
+    case D::R_DrawWideFuzzColumn32: R_DrawWideColumnFuzzClassic32(); break;
+    case D::R_DrawWideDarkenColumn32: R_DrawWideColumnFuzzDarken32(); break;
+    case D::R_DrawWideTranslatedColumn32: R_DrawWideColumnTranslated32(); break;
     default: break;
   }
 }
@@ -199,6 +218,10 @@ void R_DrawVisSprite(vissprite_t* v) {
   const int32_t lump = FirstSpriteLump + v->patch;
   auto* picture = static_cast<uint8_t*>(W_CacheSpriteNum(lump, ZONE_STATIC));
   c.col_colormap = v->colormap;
+  if (DrawersAre32Bit) {
+    c.col_light32 = R_ColormapToLightFactor(v->colormap);
+    c.col_colormap32 = R_Colormap32For(v->colormap);
+  }
   const TStyle style = StyleOf(*v);
   drawerslots.maskedcolumnfunc = style.column;
   drawerslots.widemaskedcolumnfunc = style.wide;

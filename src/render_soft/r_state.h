@@ -23,6 +23,7 @@ struct ColumnDrawerState {
   const uint32_t* col_colormap32 = nullptr;  // dcol_palette32, DrawColormap32
   int32_t col_light32 = -1;       // -1 full bright; dcol_light, DrawLightFactor
   int32_t col_subcolumn = 0;      // eighths; DrawColumnFraction
+  int32_t col_lightlevel = 0;     // the wall range's light level 0..15
   const uint8_t* col_translation = nullptr;
   const uint8_t* col_alphatable8 = nullptr;
   const uint8_t* col_addtable8 = nullptr;
@@ -77,7 +78,7 @@ enum class DrawerId : uint8_t {
   R_DrawWideBlueLightColumn32, R_DrawWideYellowLightColumn32,
   R_DrawColumnJob32, R_DrawWideColumnJob32, R_DrawWideAlphaColumnJob32, R_DrawWideAdditiveColumnJob32,
   R_DrawWideSubtractiveColumnJob32,
-  R_DrawSpan32, R_DrawRippleSpan32, R_StoreFlatSpan32, R_DrawStoredSpan32, R_DrawStoredRippleSpan32,
+  R_DrawFlatSpan32, R_DrawRippleSpan32, R_StoreFlatSpan32, R_DrawStoredFlatSpan32, R_DrawStoredRippleSpan32,
 };
 
 // A span kept for the span threads: the span state and the drawer of the

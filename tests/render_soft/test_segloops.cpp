@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "Base/c_print.h"
+#include "render_soft/core/r_cache32.h"
+#include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_textures.h"
 #include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_precalc.h"
+#include "render_soft/r_draw32.h"
 #include "support/test_support.h"
 #include "world/r_texturenames.h"
 #include "wall_fixture.h"
@@ -215,6 +219,67 @@ TEST_F(SegLoopColumns, TheLightIndexTakesTheWholeProductAndClamps) {
     R_SegLoop0_8_Direct(nullptr);
     EXPECT_EQ(columnstate.col_colormap, lights[static_cast<size_t>(c.index)]) << c.scale;
   }
+}
+
+TEST_F(SegLoopColumns, TheTrueColourMembersLightByTheFactorOfTheScale) {
+  R_InitPrecalc();
+  SetView32(320, 200);
+  // Rows of the colormap table, as the 32-bit colour of a row needs.
+  lights.fill(ActiveColormaps);
+  seg_walllights = lights.data();
+  Middle();
+  seg_midcolfunc = drawerslots.wallcolumnfunc128;
+  seg_offset = 0x12000;  // column 1 and an eighth
+  seg_topfrac = Rows(50);
+  seg_bottomfrac = Rows(60);
+  columnstate.col_lightlevel = 9;
+  struct TCase {
+    fixed_t scale;
+    int32_t index;
+  };
+  // The factor index is the scale x 320 / 32 / width, from the whole product.
+  for (const TCase c : {TCase{0x10000, 2048}, TCase{31, 0}, TCase{0x17FC0, 3070}, TCase{0x17FE0, 3071},
+                        TCase{0x7FFFFFF0, 3071}}) {
+    seg_scale = c.scale;
+    // The middle closed the columns the last time.
+    for (int32_t x : {10, 11}) {
+      ceilingclip[x] = -1;
+      floorclip[x] = static_cast<int16_t>(viewheight);
+    }
+    R_SegLoop0_32_Direct(nullptr);
+    const int32_t light = walllightfactors[9][c.index];
+    EXPECT_EQ(columnstate.col_light32, light) << c.scale;
+    EXPECT_EQ(columnstate.col_subcolumn, 1) << c.scale;
+    EXPECT_EQ(frame32[55 * 320 + 11], R_LightColour32(TranslatedPalette32[64 + 1], light)) << c.scale;
+  }
+  seg_scalef = 0x10000;
+  seg_scalestepf = 0;
+  seg_topfracf = static_cast<double>(Rows(50));
+  seg_bottomfracf = static_cast<double>(Rows(60));
+  R_SegLoop1_32_Direct(nullptr);
+  EXPECT_EQ(columnstate.col_light32, walllightfactors[9][2048]);
+  // A fixed colormap gives its own factor, the inverse map the inverse grey;
+  // forced colormaps the factor of the wall's row.
+  const bool savedforce = forcecolormaps;
+  const int32_t savednum = viewfixedcolormapnum;
+  struct TFixed {
+    bool fixed, force;
+    int32_t num, row, light;
+  };
+  for (const TFixed f : {TFixed{true, false, 32, 0, -1}, TFixed{true, false, 1, 0, 0x10000},
+                         TFixed{false, true, 0, 3, 0x10000 - 3 * 2048}}) {
+    viewfixedcolormap = f.fixed ? ActiveColormaps + 256 : nullptr;
+    viewfixedcolormapnum = f.num;
+    forcecolormaps = f.force;
+    lights.fill(ActiveColormaps + 256 * f.row);
+    seg_scale = 0x10000;
+    R_SegLoop0_32_Direct(nullptr);
+    EXPECT_EQ(columnstate.col_light32, f.light) << f.num << " " << f.row;
+  }
+  forcecolormaps = savedforce;
+  viewfixedcolormapnum = savednum;
+  R_Clear32Cache();
+  R_ShutDownPrecalc();
 }
 
 TEST_F(SegLoopColumns, AFloorClipFarAboveTheTopStaysClosedInsteadOfWrapping) {

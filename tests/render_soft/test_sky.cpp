@@ -8,6 +8,7 @@
 
 #include "Base/m_defaults.h"
 #include "plane_maps.h"
+#include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_skymap.h"
 #include "render_soft/r_draw8.h"
@@ -141,21 +142,26 @@ TEST_F(Sky, BatchedRunsDrawWhatSingleColumnsDraw) {
   viewangle = 0x12345678;
   // Ragged bottoms, a pillar at columns 30..33 and runs longer than eight.
   const auto bottom = [](int32_t x) { return 40 + (x * 37) % 23; };
-  std::vector<uint8_t> frames[2];
-  for (const bool batched : {false, true}) {
-    optimizedcolumnrendering = batched;
-    std::fill(screen.begin(), screen.end(), 0);
-    visplane_t* pl = SkyCeiling(skyflatnum, 5, 60, bottom);
-    for (int32_t x = 30; x <= 33; x++) pl->top[x + 1] = PLANEUNUSED;
-    R_DrawPlane(pl);
-    frames[batched] = screen;
-    R_ResetVisplaneBounds();
-    R_ClearVisplanes();
+  for (const bool truecolor : {false, true}) {
+    if (truecolor) SetView32(320, 200);
+    std::vector<uint32_t> frames[2];
+    for (const bool batched : {false, true}) {
+      optimizedcolumnrendering = batched;
+      std::fill(screen.begin(), screen.end(), 0);
+      std::fill(frame32.begin(), frame32.end(), 0);
+      visplane_t* pl = SkyCeiling(skyflatnum, 5, 60, bottom);
+      for (int32_t x = 30; x <= 33; x++) pl->top[x + 1] = PLANEUNUSED;
+      R_DrawPlane(pl);
+      frames[batched] = truecolor ? frame32 : std::vector<uint32_t>(screen.begin(), screen.end());
+      R_ResetVisplaneBounds();
+      R_ClearVisplanes();
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << truecolor;
+    EXPECT_EQ(frames[1][static_cast<size_t>(10 * 320 + 31)], 0u) << truecolor;  // the pillar stays
+    EXPECT_NE(frames[1][static_cast<size_t>(10 * 320 + 29)], 0u) << truecolor;
+    EXPECT_NE(frames[1][static_cast<size_t>(10 * 320 + 34)], 0u) << truecolor;
   }
-  EXPECT_TRUE(frames[0] == frames[1]);
-  EXPECT_EQ(frames[1][static_cast<size_t>(10 * 320 + 31)], 0);  // the pillar stays
-  EXPECT_NE(frames[1][static_cast<size_t>(10 * 320 + 29)], 0);
-  EXPECT_NE(frames[1][static_cast<size_t>(10 * 320 + 34)], 0);
+  R_Clear32Cache();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
+#include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_state.h"
 
@@ -16,6 +17,7 @@ class DrawerSlotFill : public ::testing::Test {
   void SetUp() override {
     saveddepth = requesteddepth;
     savedmode = VideoMode;
+    saved32 = DrawersAre32Bit;
     savedmulti = usemultithread;
     savedfuzz = use32bitfuzzeffect;
     saveddither = diher8bittransparency;
@@ -24,6 +26,7 @@ class DrawerSlotFill : public ::testing::Test {
   void TearDown() override {
     requesteddepth = saveddepth;
     VideoMode = savedmode;
+    DrawersAre32Bit = saved32;
     usemultithread = savedmulti;
     use32bitfuzzeffect = savedfuzz;
     diher8bittransparency = saveddither;
@@ -35,7 +38,7 @@ class DrawerSlotFill : public ::testing::Test {
     R_SetRenderingFunctions();
   }
   int32_t saveddepth = 0;
-  uint8_t savedmode = 0;
+  uint8_t savedmode = 0, saved32 = 0;
   bool savedmulti = false, savedfuzz = false, saveddither = false;
 };
 
@@ -44,6 +47,7 @@ TEST_F(DrawerSlotFill, EightBitFillWithoutThreadsOrDither) {
   Fill(0);
   const DrawerSlots& s = drawerslots;
   EXPECT_EQ(VideoMode, 0);
+  EXPECT_EQ(DrawersAre32Bit, 0);
   EXPECT_EQ(s.widecolumnfunc, D::R_DrawWideColumn8);
   EXPECT_EQ(s.widemaskedcolumnfunc, D::R_DrawWideColumn8);
   EXPECT_EQ(s.widefuzzcolumnfunc, D::R_DrawWideFuzzColumn8);
@@ -79,6 +83,7 @@ TEST_F(DrawerSlotFill, TrueColourFillWithoutThreadsOrFuzz) {
   Fill(1);
   const DrawerSlots& s = drawerslots;
   EXPECT_EQ(VideoMode, 1);
+  EXPECT_EQ(DrawersAre32Bit, 1);
   EXPECT_EQ(s.widecolumnfunc, D::R_DrawWideColumn32);
   EXPECT_EQ(s.widemaskedcolumnfunc, D::R_DrawWideColumn32);
   EXPECT_EQ(s.widefuzzcolumnfunc, D::R_DrawWideDarkenColumn32);
@@ -109,8 +114,8 @@ TEST_F(DrawerSlotFill, TrueColourFillWithoutThreadsOrFuzz) {
                                    D::R_DrawRedLightColumn32,   D::R_DrawGreenLightColumn32,
                                    D::R_DrawBlueLightColumn32,  D::R_DrawYellowLightColumn32};
   EXPECT_EQ(s.lightcolumnfunc, lights);
-  const std::array<D, 6> spans = {D::R_DrawSpan32, D::R_DrawSpan32, D::R_DrawRippleSpan32,
-                                  D::R_DrawSpan32, D::R_DrawSpan32, D::R_DrawRippleSpan32};
+  const std::array<D, 6> spans = {D::R_DrawFlatSpan32, D::R_DrawFlatSpan32, D::R_DrawRippleSpan32,
+                                  D::R_DrawFlatSpan32, D::R_DrawFlatSpan32, D::R_DrawRippleSpan32};
   EXPECT_EQ(s.flatspanfunc, spans);
   use32bitfuzzeffect = true;
   Fill(1);
@@ -144,8 +149,8 @@ TEST_F(DrawerSlotFill, ThreadedFramesStoreSpansAndTheStoredDrawersStayUntilThen)
   Fill(1);
   const DrawerSlots& s = drawerslots;
   for (D d : s.flatspanfunc) EXPECT_EQ(d, D::R_StoreFlatSpan32);
-  const std::array<D, 6> stored = {D::R_DrawStoredSpan32, D::R_DrawStoredSpan32, D::R_DrawStoredRippleSpan32,
-                                   D::R_DrawStoredSpan32, D::R_DrawStoredSpan32, D::R_DrawStoredRippleSpan32};
+  const std::array<D, 6> stored = {D::R_DrawStoredFlatSpan32, D::R_DrawStoredFlatSpan32, D::R_DrawStoredRippleSpan32,
+                                   D::R_DrawStoredFlatSpan32, D::R_DrawStoredFlatSpan32, D::R_DrawStoredRippleSpan32};
   EXPECT_EQ(s.storedspandrawer, stored);
   const std::array<D, 10> jobs = {D::R_DrawWideColumnJob32,        D::R_DrawWideColumnJob32,
                                   D::R_DrawWideAlphaColumnJob32,   D::R_DrawWideAdditiveColumnJob32,
@@ -169,7 +174,7 @@ TEST_F(DrawerSlotFill, UntilThreadedFramesExistMultithreadDrawsSingleThreadSlots
   usemultithread = true;
   EXPECT_FALSE(R_UseThreadedFrames());
   Fill(1);
-  EXPECT_EQ(drawerslots.flatspanfunc[0], D::R_DrawSpan32);
+  EXPECT_EQ(drawerslots.flatspanfunc[0], D::R_DrawFlatSpan32);
   EXPECT_EQ(drawerslots.batchspritecolumnfunc[0], D::None);
 }
 

@@ -139,6 +139,18 @@ inline void R_SetWallSceneView(int32_t width, int32_t height, std::vector<uint8_
   R_ExecuteViewSizeChange();
 }
 
+// The same view drawing 32-bit frames into frame32, each pixel first set to
+// untouched.
+inline void R_SetWallSceneView32(int32_t width, int32_t height, std::vector<uint8_t>& screen,
+                                 std::vector<uint32_t>& frame32, uint32_t untouched) {
+  R_SetWallSceneView(width, height, screen);
+  frame32.assign(static_cast<size_t>(width) * height, untouched);
+  ScreenBuffer32 = frame32.data();
+  detaillevel = 1;
+  R_SetViewSize();
+  R_ExecuteViewSizeChange();
+}
+
 // The walls and planes seen from (x, y) at height z (units) looking along angle; the
 // seg loops the frame selects, or the slots as they are.
 inline void R_DrawWallScene(int32_t x, int32_t y, int32_t z, angle_t angle, bool selectloops = true) {

@@ -78,15 +78,18 @@ void R_GetPaletteWallColumn32(int32_t texture, int32_t column) {
     wallcacheentry_t& entry = R_RefillWallCacheSlot(slot.entry, height);
     TextureTable[texture].hiresscaleshift = 0;
     uint32_t* texels = entry.texels;
+    // A texture under 128 rows has only its own texels in the 8-bit column:
+    // they repeat down the entry.
+    const int32_t own = std::clamp<int32_t>(TextureTable[texture].height, 1, height);
     if (fraction > 0) {
       // The next column may come from the same scratch block.
-      const std::vector<uint8_t> here(p, p + height);
+      const std::vector<uint8_t> here(p, p + own);
       const uint8_t* q = R_GetWallColumn8(texture, column + 1);
       const uint32_t* mix = ColumnMixTables + fraction * 65536;
-      for (int32_t i = 0; i < height; i++) texels[i] = mix[here[i] * 256 + q[i]];
+      for (int32_t i = 0; i < height; i++) texels[i] = mix[here[i % own] * 256 + q[i % own]];
       WallColumnSource8 = R_GetWallColumn8(texture, column);
     } else {
-      for (int32_t i = 0; i < height; i++) texels[i] = TranslatedPalette32[p[i]];
+      for (int32_t i = 0; i < height; i++) texels[i] = TranslatedPalette32[p[i % own]];
       WallColumnSource8 = p;
     }
     texels[height] = texture == skytexture ? texels[std::min(127, height - 1)] : texels[0];

@@ -134,6 +134,40 @@ TEST_F(Cache32, PaletteFractionBlendsWithTheNextColumn) {
   EXPECT_EQ(CacheStats32.columnmisses, 2);
 }
 
+TEST_F(Cache32, TexturesUnder128RowsRepeatTheirOwnTexels) {
+  // 72 rows (drawn wrapping at 72) and 64 rows (drawn repeated to 128); the
+  // 8-bit columns hold only those rows.
+  std::vector<TTestColumn> columns;
+  for (int32_t x = 0; x < 2; x++) {
+    std::vector<uint8_t> texels;
+    for (int32_t r = 0; r < 72; r++) texels.push_back(static_cast<uint8_t>(100 * x + r));
+    columns.push_back({TTestPost{0, texels}});
+  }
+  Add("P", PatchBytes(72, columns));
+  Add("PNAMES", PNamesBytes({"P"}));
+  Add("TEXTURE0", TextureDirectoryBytes({{"SHORT", 2, 72, {{0, 0, 0}}}, {"HALF", 2, 64, {{0, 0, 0}}}}));
+  Install();
+  R_InitTextures();
+  DrawersAre32Bit = 1;
+  palettechanged = true;
+  R_RebuildColumnMixTables();
+  DrawersAre32Bit = 0;
+  struct TCase {
+    int32_t texture, rows, fraction;
+  };
+  for (const TCase c : {TCase{0, 72, 0}, TCase{1, 64, 0}, TCase{0, 72, 5}, TCase{1, 64, 2}}) {
+    WallColumnPaletteFraction = c.fraction;
+    R_GetWallColumn32(c.texture, 1);
+    ASSERT_EQ(WallColumnHeight, 128);
+    for (int32_t r = 0; r < 128; r++) {
+      const int32_t row = r % c.rows;
+      const uint32_t want = c.fraction == 0 ? TestColour(100 + row)
+                                            : R_ColorMix(TestColour(100 + row), TestColour(row), c.fraction * 8192);
+      ASSERT_EQ(WallColumnSource32[r], want) << c.texture << " fraction " << c.fraction << " row " << r;
+    }
+  }
+}
+
 TEST_F(Cache32, FullBucketsReplaceOnlyTheirLastSlotAndResetReusesTheFirst) {
   InstallWalls();
   // Texture 0, columns 8192 k at fraction 0 and column 7085 at fraction 1

@@ -1,0 +1,39 @@
+#include "render_soft/r_widecolumns.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Base/v_palettes.h"
+#include "render_soft/r_draw32.h"
+
+namespace {
+
+// colour gives the pixel of a texel; a repeated texel keeps its colour.
+template <typename Colour>
+void DrawWide32(Colour colour) {
+  const uint8_t* source = columnstate.col_source;
+  const size_t width = static_cast<size_t>(columnstate.col_width);
+  int32_t last = -1;
+  uint32_t pixel = 0;
+  R_WalkColumnRows32(0, [&](uint32_t* dest, uint32_t pos) {
+    const uint8_t t = source[(pos >> 16) & 127];
+    if (t != last) {
+      last = t;
+      pixel = colour(t);
+    }
+    std::fill_n(dest, width, pixel);
+  });
+}
+
+}  // namespace
+
+void R_DrawWideColumnPlain32() {
+  const TColumnLight32 light(columnstate.col_light32);
+  DrawWide32([&light](uint8_t t) { return light(Palette32[t]); });
+}
+
+void R_DrawWideColumnTranslated32() {
+  const uint32_t* colours = columnstate.col_colormap32;
+  const uint8_t* translation = columnstate.col_translation;
+  DrawWide32([colours, translation](uint8_t t) { return colours[translation[t]]; });
+}
