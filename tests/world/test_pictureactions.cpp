@@ -145,6 +145,14 @@ TEST_F(PictureActions, ScrollWallByMode) {
   EXPECT_EQ(Lines[6].wallflags & 0x10000000u, 0u);
 }
 
+TEST_F(PictureActions, SideNumberZeroIsASide) {
+  // Line 0 is a one-sided wall whose front is side 0.
+  ASSERT_EQ(Lines[0].sidenum[0], 0);
+  LoadAction(0, TActionBytes().I16(40, 0).I8(42, 2).I8(43, 5));
+  Tics(1);
+  EXPECT_EQ(Sides[0].RowOffset, 5 * U);
+}
+
 TEST_F(PictureActions, SideNumbersOutsideTheLevelAreWarned) {
   TCapturePrint print;
   LoadActions({{0, TActionBytes().I16(40, 6).I8(42, 1).I8(43, 2)}, {2, LinePicture(40, 4, 0)}});
