@@ -15,14 +15,19 @@ using actionrunner_t = void (*)(int32_t number, tarnoaction_t& action);
 // Kind 40 does nothing and never finishes.
 void RunIdleAction(int32_t, tarnoaction_t&) {}
 
-constexpr actionrunner_t M = TZ_RunMapAction;
 constexpr actionrunner_t P = TZ_RunPlayerAction;
 constexpr actionrunner_t KIND_RUNNERS[TZ_NUMACTIONKINDS] = {
-    M, M, M, M, M, M, M, M, M, M,  // 0..9
-    M, P, P, M, P, M, P, P, P, P,  // 10..19
-    P, P, P, P, P, P, P, P, P, P,  // 20..29
-    P, M, M, M, P, P, M, M, P, M,  // 30..39
-    RunIdleAction, P, M, M,        // 40..43
+    TZ_ActScrollWall,       TZ_ActMovePlane,     TZ_ActSetWallTexture, TZ_ActSetFlat,       // 0..3
+    TZ_ActSwapWallTextures, TZ_ActSwapFlat,      TZ_ActCyclePictures,  TZ_ActBlinkLight,    // 4..7
+    TZ_ActSetLight8,        TZ_ActSetLight9,     TZ_ActGlowLight,      P,                   // 8..11
+    P,                      TZ_ActSoundMover,    P,                    TZ_ActFlickerLight,  // 12..15
+    P,                      P,                   P,                    P,                   // 16..19
+    P,                      P,                   P,                    P,                   // 20..23
+    P,                      P,                   P,                    P,                   // 24..27
+    P,                      P,                   P,                    TZ_ActChaseLights,   // 28..31
+    TZ_ActGlowLights,       TZ_ActFlickerLights, P,                    P,                   // 32..35
+    TZ_ActSetLight36,       TZ_ActRunningLight,  P,                    TZ_ActSecretSectors, // 36..39
+    RunIdleAction,          P,                   TZ_ActScrollFloor,    TZ_ActPeriodicRunningLight,  // 40..43
 };
 
 constexpr int64_t WARN_KIND = int64_t{3} << 32;

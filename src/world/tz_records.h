@@ -25,6 +25,15 @@ inline void TZ_SetActionActivated(tarnoaction_t& a, uint8_t value) { a.bytes[1] 
 inline int32_t TZ_ActionFinished(const tarnoaction_t& a) { return GetLE32(a.bytes + 34); }
 inline void TZ_SetActionFinished(tarnoaction_t& a, int32_t value) { PutLE32(a.bytes + 34, value); }
 
+// The kinds' parameters and working values: signed little-endian integers
+// at their offsets in the record.
+inline int16_t TZ_ActionInt16(const tarnoaction_t& a, int32_t offset) {
+  return static_cast<int16_t>(GetLE16(a.bytes + offset));
+}
+inline int32_t TZ_ActionInt32(const tarnoaction_t& a, int32_t offset) { return GetLE32(a.bytes + offset); }
+inline void TZ_SetActionInt16(tarnoaction_t& a, int32_t offset, int32_t value) { PutLE16(a.bytes + offset, value); }
+inline void TZ_SetActionInt32(tarnoaction_t& a, int32_t offset, int32_t value) { PutLE32(a.bytes + offset, value); }
+
 inline uint8_t TZ_TriggerDisabled(const tarnotrigger_t& t) { return t.bytes[1]; }
 inline void TZ_SetTriggerDisabled(tarnotrigger_t& t, uint8_t value) { t.bytes[1] = value; }
 // The count at 28, clamped to the references the record holds.

@@ -22,6 +22,17 @@ inline std::string TarnoGridLump(const std::map<int32_t, int16_t>& cells) {
   return bytes;
 }
 
+// The map grid: the points given, (0, 0) elsewhere.
+inline std::string TarnoMapGridLump(const std::map<int32_t, mapgridpoint_t>& points) {
+  std::string bytes;
+  for (int32_t i = 0; i < TZ_GRIDCELLS; i++) {
+    auto it = points.find(i);
+    const mapgridpoint_t p = it == points.end() ? mapgridpoint_t{0, 0} : it->second;
+    TMapBuilder::Put16(bytes, {p.x, p.y});
+  }
+  return bytes;
+}
+
 // An action of the kind, activated and finished as given; the parameter
 // bytes from 40.
 inline std::string TarnoAction(int16_t kind, uint8_t activated = 0, int32_t finished = 0,

@@ -21,6 +21,7 @@
 #include "sound/s_worldview.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
+#include "world/info_lookup.h"
 #include "world/p_gamelumps.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
@@ -206,6 +207,23 @@ TEST_F(Trace, TheTriggersSceneFiresTheGridAndTheBrokenWall) {
   EXPECT_EQ(Lines[2].wallflags & 0xC00, 0u);
   EXPECT_EQ(TarnoActions[1].bytes[1], 1);
   EXPECT_EQ(TarnoActions[0].bytes[1], 1);
+}
+
+TEST_F(Trace, TheMapActionsSceneMovesTheCeilingAndRaisesTheForceFields) {
+  const tracescenario_t* scenario = WT_FindScenario("mapactions");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // The ceiling's round trip is over; the blink and the glow go on.
+  EXPECT_EQ(TarnoActions[0].bytes[34], 1);
+  EXPECT_EQ(Sectors[0].CeilingHeight, 256 << 16);
+  EXPECT_EQ(TarnoActions[1].bytes[34], 0);
+  EXPECT_EQ(TarnoActions[2].bytes[34], 0);
+  // Particles rise, and the force field kept the ship out.
+  int32_t particles = 0;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
+    particles += t->function == P_MobjThinker && P_ThinkerMobj(t)->type == Info_GetMobjNumForName("MT_FORCEFIELD");
+  EXPECT_GT(particles, 0);
+  EXPECT_LT(players[0].mo->x, 256 << 16);
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {

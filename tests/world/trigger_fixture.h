@@ -24,11 +24,13 @@ class TTriggerTest : public TMobjTest {
     TMobjTest::TearDown();
   }
 
-  // Loads the lumps over the room already in memory.
+  // Loads the lumps over the room already in memory; the map grid holds the
+  // points given (0, 0 elsewhere).
   void LoadLumps(const std::map<int32_t, int16_t>& cells, const std::vector<std::string>& actions,
-                 const std::vector<std::string>& triggers) {
+                 const std::vector<std::string>& triggers, const std::map<int32_t, mapgridpoint_t>& points = {}) {
     TMapBuilder map = Map();
     map.SetLump(ML_RGRID, "RGRID", TarnoGridLump(cells));
+    map.SetLump(ML_RMAPGRID, "RMAPGRID", TarnoMapGridLump(points));
     map.SetLump(ML_RACTION, "RACTION", TarnoTable(actions));
     map.SetLump(ML_RTRIGGER, "RTRIGGER", TarnoTable(triggers));
     const int32_t marker = Install(map);

@@ -12,6 +12,7 @@
 #include "scripting/sc_statenames.h"
 #include "strip_map.h"
 #include "tarno_records.h"
+#include "timed_type.h"
 #include "two_rooms.h"
 #include "world/info.h"
 #include "world/info_actions.h"
@@ -503,6 +504,44 @@ void TriggersObjects() {
   }
 }
 
+// The level actions on the map and the force fields: the left room's
+// ceiling makes a round trip with its sounds while its light blinks, the
+// right room glows and is a force field that throws player 0's ship back
+// from the shared line, and a transport pad's column rises in the left room.
+TMapBuilder MapActionsMap() {
+  TMapBuilder map = TwoRoomsMap();
+  map.sectors[1].special = 0x0400;
+  map.SetLump(ML_RGRID, "RGRID", TarnoGridLump({{0, 0}, {1, 0}}));
+  map.SetLump(ML_RMAPGRID, "RMAPGRID", TarnoMapGridLump({{0, {128, 160}}, {1, {128, 160}}}));
+  std::string mover(128, '\0'), blink(128, '\0'), glow(128, '\0');
+  const auto put = [](std::string& bytes, int32_t at, std::initializer_list<int32_t> values, bool wide) {
+    std::string word;
+    if (wide) TMapBuilder::Put32(word, values);
+    else TMapBuilder::Put16(word, values);
+    bytes.replace(static_cast<size_t>(at - 40), word.size(), word);
+  };
+  put(mover, 40, {0, 320, 256}, false);  // sector, upper, lower
+  put(mover, 46, {20}, true);            // delay
+  mover[50 - 40] = 3;                    // 8 units a tic
+  mover[52 - 40] = 1;                    // up, then back down
+  mover[53 - 40] = 2;
+  put(mover, 62, {2, 3}, false);  // start and stop sounds
+  put(blink, 40, {5}, false);
+  put(blink, 42, {9}, true);
+  put(blink, 46, {300, 400, 0}, false);
+  put(glow, 40, {250, 150, 0, 0, 1}, false);
+  map.SetLump(ML_RACTION, "RACTION",
+              TarnoTable({TarnoAction(13, 1, 0, mover), TarnoAction(7, 1, 0, blink), TarnoAction(10, 1, 0, glow),
+                          TarnoAction(12, 0, 1)}));
+  map.SetLump(ML_RTRIGGER, "RTRIGGER", TarnoTable({TarnoTrigger({{3, TZ_REF_START}})}));
+  return map;
+}
+
+// Particles and sound sources that live 4 tics.
+void MapActionsObjects() {
+  for (const char* name : {"MT_FORCEFIELD", "AMBIENTSOUND"}) TimedType(name, 4);
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -518,6 +557,7 @@ const tracescenario_t SCENARIOS[] = {
     {"labels", TwoRoomsMap, LabelsObjects, "120 0 forwardmove=10 angleturn=100\n", 240},
     {"ship", TwoRoomsMap, ShipObjects, SHIP_SCRIPT, 700},
     {"triggers", TriggersMap, TriggersObjects, "90 0 forwardmove=50\n60 0 forwardmove=-50\n90 0 forwardmove=50\n", 240},
+    {"mapactions", MapActionsMap, MapActionsObjects, "200 0 forwardmove=40\n200 0 forwardmove=20 angleturn=200\n", 400},
 };
 
 }  // namespace
