@@ -51,6 +51,7 @@ int32_t TSaveReader::Get32() {
 }
 
 bool TSaveReader::GetBytes(void* out, size_t size) {
+  if (size == 0) return true;
   if (size > Left()) {
     std::memset(out, 0, size);
     pos_ = size_;
