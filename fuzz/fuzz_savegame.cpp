@@ -1,53 +1,102 @@
-// Checks arbitrary bytes as a savegame: the header, then blocks whose
-// checkers take their sizes from the data, as the world's blocks do, then the
-// end byte; every read stays inside the file.
+// Arbitrary bytes as a savegame: the header through the game flow's parser,
+// and the blocks after a header through the world's real checkers and
+// readers over a fixed level (the savegame scene, set up): the level's own
+// blocks with the input's bytes written over them at the offset its first
+// four bytes give (the top bit cuts the blocks after them). The checkers
+// never read outside the blocks; a reader stops damage through I_Error,
+// which throws here, and never reads outside them either.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Base/c_print.h"
+#include "Base/i_error.h"
 #include "game/g_save.h"
+#include "harness/wt_run.h"
+#include "harness/wt_scenarios.h"
 #include "world/p_saveblocks.h"
+#include "world/p_saveg.h"
 #include "fuzz_quiet.h"
 
 namespace {
 
+struct TFuzzFatal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
-// A block of a count and that many 32-bit values.
-bool CountedBlock(TSaveReader& in, int32_t, const std::string&) {
-  const int32_t count = in.Get16() & 0x3FFF;
-  for (int32_t i = 0; i < count && !in.Overrun(); i++) in.Get32();
+void Throw(const std::string& message) { throw TFuzzFatal(message); }
+
+// The level's blocks as saved right after its set-up: what a reader that
+// changed the world is undone with.
+std::vector<uint8_t> pristine;
+
+bool SetUp() {
+  char folder[] = "/tmp/fuzz_savegame.XXXXXX";
+  if (!mkdtemp(folder)) return false;
+  traceoptions_t options;
+  std::string error;
+  if (!WT_ScenarioOptions(*WT_FindScenario("savegame"), folder, options, error)) return false;
+  options.tics = 0;
+  traceresult_t result;
+  if (!WT_RunTrace(options, result, error)) {
+    std::fprintf(stderr, "fuzz_savegame: %s\n", error.c_str());
+    return false;
+  }
+  pristine = WT_SaveWorld();
   return true;
 }
 
-// A block of a length and that many raw bytes.
-bool BytesBlock(TSaveReader& in, int32_t, const std::string&) {
-  std::vector<uint8_t> bytes(in.Get8() * 3u);
-  return bytes.empty() || in.GetBytes(bytes.data(), bytes.size());
-}
-
-void NoRead(TSaveReader&, int32_t) {}
-
-bool RegisterBlocks() {
-  for (int32_t b = 0; b < NUMSAVEBLOCKS; b++)
-    P_SetSaveBlock(static_cast<saveblock_t>(b), nullptr, NoRead, b % 2 == 0 ? CountedBlock : BytesBlock);
-  return true;
+// Every world block's checker in order; true when the bytes are whole.
+bool CheckBlocks(TSaveReader& in) {
+  const savecounts_t counts = P_SaveCountsOfLevel();
+  return P_CheckPlayersBlock(in, counts) && P_CheckWorldBlock(in, counts) && P_CheckThinkersBlock(in) &&
+         P_CheckSpecialsBlock(in) && P_CheckGridBlock(in, counts) && P_CheckActionsBlock(in, counts) &&
+         P_CheckTriggersBlock(in, counts) && P_CheckOverlayBlock(in);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrintHook = fuzzquiet::Discard;
-  static const bool registered = RegisterBlocks();
-  (void)registered;
-  if (size > (1 << 16)) return 0;
+  static const bool ready = SetUp();
+  if (!ready || size > (1 << 18)) return 0;
+
   savegameheader_t header;
   std::string version;
-  if (G_ParseSaveGameHeader(data, size, header, version) != SAVE_OK) return 0;
-  if (header.description.size() > SAVESTRINGSIZE || header.leveltime >= (1 << 24)) __builtin_trap();
-  if (header.version != 204 && header.version != 205) __builtin_trap();
-  // No map is loaded here, so even a whole walk ends refused.
-  if (G_CheckSaveGame("fuzz.sav", data, size, header)) __builtin_trap();
+  if (G_ParseSaveGameHeader(data, size, header, version) == SAVE_OK) {
+    if (header.description.size() > SAVESTRINGSIZE || header.leveltime >= (1 << 24)) __builtin_trap();
+    if (header.version != 204 && header.version != 205) __builtin_trap();
+  }
+
+  if (size < 4) return 0;
+  const uint32_t where = static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16) | uint32_t{data[3]} << 24;
+  const size_t offset = (where & 0x7FFFFFFF) % (pristine.size() + 1);
+  std::vector<uint8_t> blocks = pristine;
+  if (blocks.size() < offset + size - 4) blocks.resize(offset + size - 4);
+  std::copy(data + 4, data + size, blocks.begin() + static_cast<std::ptrdiff_t>(offset));
+  if (where & 0x80000000u) blocks.resize(offset + size - 4);
+  // The bytes exactly: the sanitizer sees any read past them.
+  const std::vector<uint8_t> bytes(blocks);
+  TSaveReader check(bytes.data(), bytes.size());
+  const bool whole = CheckBlocks(check);
+  if (check.Pos() > bytes.size()) __builtin_trap();
+  if (!whole) return 0;
+
+  I_FatalHandler = Throw;
+  TSaveReader in(bytes.data(), bytes.size());
+  try {
+    for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_UnArchiveBlock(static_cast<saveblock_t>(b), in, 205);
+    // The readers walk what the checkers walked.
+    if (in.Pos() != check.Pos() || in.Overrun()) __builtin_trap();
+  } catch (const TFuzzFatal&) {
+  }
+  I_FatalHandler = nullptr;
+  WT_LoadWorld(pristine);
   return 0;
 }

@@ -1,4 +1,5 @@
 #include "Base/m_random.h"
+#include "Base/m_randomcursors.h"
 
 #include <chrono>
 #include <random>
@@ -69,6 +70,15 @@ void P_RestoreRandom() {
   }
   // A developer error: fatal unless -devparm, then the cursor keeps its value.
   I_DevParmError("P_RestoreRandom(): Stack is empty!\r\n");
+}
+
+randomcursors_t M_RandomCursors() { return {miscIndex, playIndex, extIndex, seededIndex}; }
+
+void M_SetRandomCursors(const randomcursors_t& cursors) {
+  miscIndex = cursors.misc & 255;
+  playIndex = cursors.play & 255;
+  extIndex = cursors.ext & 255;
+  seededIndex = cursors.seeded >= 0 && cursors.seeded < SEEDEDRANDOM_COUNT ? cursors.seeded : 0;
 }
 
 int32_t M_MiscRandomIndex() { return miscIndex; }

@@ -146,6 +146,7 @@ bool G_CheckSaveGame(const std::string& file, const uint8_t* data, size_t size, 
   }
   const gamemap_t played = G_NewGameMap(header.episode, header.map);
   const std::string map = P_GetMapName(played.episode, played.map);
+  P_SetSaveGamePlayers(header.present);
   TSaveReader in(data, size, SAVEHEADERSIZE);
   bool whole = true;
   for (int32_t b = 0; whole && b < NUMSAVEBLOCKS; b++)

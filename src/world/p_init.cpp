@@ -4,6 +4,7 @@
 #include "world/p_animdefs.h"
 #include "world/p_mapfixups.h"
 #include "world/p_musinfo.h"
+#include "world/p_saveg.h"
 #include "world/p_setup.h"
 #include "world/p_soundview.h"
 #include "world/p_suicide.h"
@@ -27,6 +28,7 @@ void P_Init() {
   P_InitAnimDefs();
   if (P_LevelSetupHooks.InitSpriteSystem) P_LevelSetupHooks.InitSpriteSystem();
   P_InitMusInfo();
+  P_InitSaveGame();
   AddCommand("suicide", P_CmdSuicide);
   AddCommand("doadjustmissingtextures", P_CmdAdjustMissingTextures);
 }

@@ -51,4 +51,8 @@ mobj_t* P_FindMobjFromKey(uint32_t key) {
   return nullptr;
 }
 
+uint32_t P_MobjKeyCounter() { return keycounter; }
+
+void P_SetMobjKeyCounter(uint32_t counter) { keycounter = counter; }
+
 void P_ResetMobjKeys() { keycounter = 1; }

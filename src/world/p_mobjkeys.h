@@ -41,5 +41,10 @@ void P_NoteMobjKey(mobj_t* mo);
 // Walks the thinker ring: the first live map object with the key; nil for 0.
 mobj_t* P_FindMobjFromKey(uint32_t key);
 
+// The next key to give and setting it: a run that goes on from a world read
+// back puts the counter back as it was.
+uint32_t P_MobjKeyCounter();
+void P_SetMobjKeyCounter(uint32_t counter);
+
 // Back to 1, as at program start: for runs that must repeat exactly.
 void P_ResetMobjKeys();

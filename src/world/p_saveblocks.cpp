@@ -11,6 +11,7 @@ struct TBlockPair {
 };
 
 TBlockPair blocks[NUMSAVEBLOCKS];
+bool saveplayers[4];
 
 bool Valid(saveblock_t block) { return block >= 0 && block < NUMSAVEBLOCKS; }
 
@@ -50,6 +51,7 @@ int32_t TSaveReader::Get32() {
 }
 
 bool TSaveReader::GetBytes(void* out, size_t size) {
+  if (size == 0) return true;
   if (size > Left()) {
     std::memset(out, 0, size);
     pos_ = size_;
@@ -88,6 +90,12 @@ bool P_CheckBlock(saveblock_t block, TSaveReader& in, int32_t version, const std
   if (!blocks[block].checker) return false;
   return blocks[block].checker(in, version, map) && !in.Overrun();
 }
+
+void P_SetSaveGamePlayers(const bool (&present)[4]) {
+  for (int32_t i = 0; i < 4; i++) saveplayers[i] = present[i];
+}
+
+bool P_SaveGamePlayer(int32_t player) { return player >= 0 && player < 4 && saveplayers[player]; }
 
 void P_ResetSaveBlocks() {
   for (TBlockPair& pair : blocks) pair = {};

@@ -75,5 +75,10 @@ void P_UnArchiveBlock(saveblock_t block, TSaveReader& in, int32_t version);
 // reader; an overrun of the reader is damage too.
 bool P_CheckBlock(saveblock_t block, TSaveReader& in, int32_t version, const std::string& map);
 
+// The players a savegame holds, from its header: the game flow sets them
+// before the blocks are checked, since the players' block has one entry each.
+void P_SetSaveGamePlayers(const bool (&present)[4]);
+bool P_SaveGamePlayer(int32_t player);
+
 // Tests only: no block registered.
 void P_ResetSaveBlocks();

@@ -1,8 +1,11 @@
 #include "world/p_worldhash.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "Base/m_random.h"
 #include "Base/m_sha1.h"
@@ -165,24 +168,36 @@ void DumpMobj(const mobj_t& mo, TWorldDump& dump) {
   }
 }
 
+void DumpThinker(const thinker_t* t, int32_t index, TWorldDump& dump) {
+  dump.Enter("thinker " + std::to_string(index) + ".");
+  if (t->function == P_MobjThinker) {
+    const mobj_t& mo = *P_ThinkerMobj(t);
+    dump.Enter("mobj " + std::to_string(index) + " (key " + std::to_string(mo.key) + ").");
+    dump.Put8("kind", KIND_MOBJ);
+    DumpMobj(mo, dump);
+  } else {
+    worldthinkerdumper_t dumper = nullptr;
+    for (const thinkerdumper_t& d : Dumpers())
+      if (d.function == t->function) dumper = d.dumper;
+    dump.Put8("kind", dumper ? KIND_REGISTERED : KIND_OTHER);
+    if (dumper) dumper(t, dump);
+  }
+}
+
+// Which thinkers one pass of the dump takes.
+enum thinkerpass_t { TP_ALL, TP_MOBJS, TP_OTHERS };
+
+bool InPass(const thinker_t* t, thinkerpass_t pass) {
+  if (t->function == P_ThinkerRemovedMark) return false;
+  return pass == TP_ALL || (t->function == P_MobjThinker) == (pass == TP_MOBJS);
+}
+
 void DumpThinkers(TWorldDump& dump) {
   int32_t index = 0;
-  for (const thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
-    if (t->function == P_ThinkerRemovedMark) continue;
-    dump.Enter("thinker " + std::to_string(index++) + ".");
-    if (t->function == P_MobjThinker) {
-      const mobj_t& mo = *P_ThinkerMobj(t);
-      dump.Enter("mobj " + std::to_string(index - 1) + " (key " + std::to_string(mo.key) + ").");
-      dump.Put8("kind", KIND_MOBJ);
-      DumpMobj(mo, dump);
-    } else {
-      worldthinkerdumper_t dumper = nullptr;
-      for (const thinkerdumper_t& d : Dumpers())
-        if (d.function == t->function) dumper = d.dumper;
-      dump.Put8("kind", dumper ? KIND_REGISTERED : KIND_OTHER);
-      if (dumper) dumper(t, dump);
-    }
-  }
+  const std::initializer_list<thinkerpass_t> all = {TP_ALL}, split = {TP_MOBJS, TP_OTHERS};
+  for (thinkerpass_t pass : dump.LoadForm() ? split : all)
+    for (const thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
+      if (InPass(t, pass)) DumpThinker(t, index++, dump);
   dump.Leave();
   dump.Put32("thinkers.count", index);
 }
@@ -204,7 +219,7 @@ void DumpSectors(TWorldDump& dump) {
     dump.Put32("soundorg.x", s.soundorg.x);
     dump.Put32("soundorg.y", s.soundorg.y);
     dump.Put32("soundorg.z", s.soundorg.z);
-    dump.Put32("thinglist", KeyOf(static_cast<const mobj_t*>(s.thinglist)));
+    if (!dump.LoadForm()) dump.Put32("thinglist", KeyOf(static_cast<const mobj_t*>(s.thinglist)));
     dump.Put8("floordata", s.floordata ? 1 : 0);
     dump.Put8("ceilingdata", s.ceilingdata ? 1 : 0);
     dump.Put8("lightingdata", s.lightingdata ? 1 : 0);
@@ -280,15 +295,30 @@ void DumpLinesAndSides(TWorldDump& dump) {
   dump.Leave();
 }
 
-// The live thinker's place in the ring as the dump counts it; -1 for nil.
-int32_t RingIndex(const thinker_t* thinker) {
+// The live thinker's place in the ring as the dump counts it (in the load
+// form among the thinkers other than map objects); -1 for nil.
+int32_t RingIndex(const thinker_t* thinker, const TWorldDump& dump) {
   if (!thinker) return -1;
+  const thinkerpass_t pass = dump.LoadForm() ? TP_OTHERS : TP_ALL;
   int32_t index = 0;
   for (const thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
     if (t == thinker) return index;
-    if (t->function != P_ThinkerRemovedMark) index++;
+    if (InPass(t, pass)) index++;
   }
   return -1;
+}
+
+// A list's members by their places: slot by slot, or in the load form (where
+// a load fills the slots afresh) as the sorted places of the members.
+template <class T, size_t N>
+void DumpList(const char* name, T* const (&list)[N], TWorldDump& dump) {
+  std::vector<int32_t> places;
+  for (const T* member : list) {
+    if (dump.LoadForm() && !member) continue;
+    places.push_back(RingIndex(member ? &member->thinker : nullptr, dump));
+  }
+  if (dump.LoadForm()) std::sort(places.begin(), places.end());
+  for (int32_t place : places) dump.Put32(name, place);
 }
 
 void DumpSpecials(TWorldDump& dump) {
@@ -301,8 +331,8 @@ void DumpSpecials(TWorldDump& dump) {
     dump.Put32("btimer", b.btimer);
   }
   dump.Leave();
-  for (const ceiling_t* c : activeceilings) dump.Put32("activeceilings", RingIndex(c ? &c->thinker : nullptr));
-  for (const plat_t* p : activeplats) dump.Put32("activeplats", RingIndex(p ? &p->thinker : nullptr));
+  DumpList("activeceilings", activeceilings, dump);
+  DumpList("activeplats", activeplats, dump);
   dump.Put8("levelTimer", levelTimer ? 1 : 0);
   dump.Put32("levelTimeCount", levelTimeCount);
   dump.Put32("totalsecret", totalsecret);
@@ -320,9 +350,10 @@ constexpr recordfield_t PLAYER_FIELDS[] = {
 
 void DumpPlayer(const player_t& p, TWorldDump& dump) {
   dump.Put32("mo", KeyOf(p.mo));
-  dump.Put32("attacker", KeyOf(p.attacker));
+  if (!dump.LoadForm()) dump.Put32("attacker", KeyOf(p.attacker));
   uint8_t record[PLAYERRECORDBYTES];
   P_WritePlayerRecord(p, record);
+  if (dump.LoadForm()) std::memset(record + PRO_MESSAGE, 0, PLAYER_MESSAGE_SIZE);
   PutRecord(dump, record, PLAYERRECORDBYTES, PLAYER_FIELDS);
   dump.Put32("enginesoundtics", p.enginesoundtics);
   // Only a present ship's trail is followed; a spawn clears it.

@@ -20,7 +20,13 @@ struct thinker_t;
 class TWorldDump {
  public:
   // Names every field it is given when set, so that a difference can be told.
-  explicit TWorldDump(bool named = false) : named_(named) {}
+  // The load form leaves out what a savegame does not carry or orders
+  // otherwise: map objects come before the other thinkers, the ceiling and
+  // platform lists count their members by those thinkers' places, and the
+  // sectors' thing-list heads and the players' message and attacker are left
+  // out.
+  explicit TWorldDump(bool named = false, bool loadform = false) : named_(named), loadform_(loadform) {}
+  bool LoadForm() const { return loadform_; }
 
   void Put8(const char* name, uint8_t value);
   void Put16(const char* name, int32_t value);
@@ -47,6 +53,7 @@ class TWorldDump {
   void Mark(const char* name, bool range = false);
 
   bool named_;
+  bool loadform_;
   std::string bytes_;
   std::string prefix_;
   std::vector<field_t> fields_;

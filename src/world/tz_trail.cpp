@@ -84,6 +84,20 @@ void TZ_WritePlayerTrail(int32_t slot, uint8_t* out) {
   }
 }
 
+bool TZ_ReadPlayerTrail(int32_t slot, const uint8_t* in) {
+  const int32_t count = GetLE32(in), newest = GetLE32(in + 4);
+  if (count < 0 || count > TRAILPOINTS || newest < 0 || newest >= TRAILPOINTS) return false;
+  playertrail_t& trail = trails[slot];
+  trail.count = count;
+  trail.newest = newest;
+  const uint8_t* p = in + 8;
+  for (trailpoint_t& point : trail.points) {
+    point = {GetLE32(p), GetLE32(p + 4), GetLE32(p + 8), GetLE32(p + 12)};
+    p += 16;
+  }
+  return true;
+}
+
 bool TZ_ChaseByTrail(mobj_t* monster, mobj_t* target) {
   if (!target) return false;
   const playertrail_t* trail = TZ_PlayerTrail(target->player);

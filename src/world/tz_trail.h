@@ -31,6 +31,9 @@ playertrail_t* TZ_PlayerTrail(const player_t* player);
 void TZ_AddTrailPoint(player_t* player);
 // The slot's trail as TRAILBYTES little-endian bytes.
 void TZ_WritePlayerTrail(int32_t slot, uint8_t* out);
+// Reads the slot's trail from those bytes; false, the trail untouched, for a
+// count or newest index outside the points.
+bool TZ_ReadPlayerTrail(int32_t slot, const uint8_t* in);
 
 // Points the monster at a trail point of the player's object it can reach;
 // false when the player is in sight or near, or no point serves.

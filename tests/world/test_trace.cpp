@@ -301,6 +301,33 @@ TEST_F(Trace, TwoProcessesPrintTheTraceOfARunInProcess) {
   }
 }
 
+// Saved into memory and loaded over the level set up again, at the start and
+// at tic 140, the savegame scene goes on as the straight run, in the dump a
+// load can give back; two loaded runs agree in the whole dump, also in
+// another process with 8 workers.
+TEST_F(Trace, ALoadedRunGoesOnAsTheStraightRun) {
+  const tracescenario_t& scenario = *WT_FindScenario("savegame");
+  traceoptions_t options;
+  std::string error;
+  ASSERT_TRUE(WT_ScenarioOptions(scenario, dir.Path(), options, error)) << error;
+  options.loaddump = true;
+  traceresult_t straight;
+  ASSERT_TRUE(WT_RunTrace(options, straight, error)) << error;
+  for (int32_t saveat : {0, 140}) {
+    options.saveat = saveat;
+    traceresult_t loaded;
+    ASSERT_TRUE(WT_RunTrace(options, loaded, error)) << error;
+    EXPECT_EQ(WT_CompareTraces(straight, loaded), "") << "saved at " << saveat;
+  }
+  options.loaddump = false;
+  traceresult_t first;
+  ASSERT_TRUE(WT_RunTrace(options, first, error)) << error;
+  int status = -1;
+  const std::string other = RunProgram("-scenario savegame -saveat 140 -workers 8", status, false);
+  EXPECT_EQ(status, 0) << other;
+  EXPECT_EQ(WT_CompareTraceTexts(WT_TraceText(first), other), "");
+}
+
 TEST_F(Trace, TheProgramTakesAWadAScriptAndATicCount) {
   const tracescenario_t& scenario = WT_Scenarios()[0];
   traceoptions_t options;

@@ -4,6 +4,7 @@
 //
 //   world_trace -scenario tworooms [-workers N]
 //   world_trace -wad FILE [-map E1M1] [-tics N] [-script FILE] [-workers N]
+//   ... [-saveat N]: the world is saved and loaded again after N tics
 //
 // A scenario brings its map, objects, script and tic count; -tics and -script
 // replace the last two. Exit code 0 after the trace, 2 for bad arguments or a
@@ -55,7 +56,7 @@ struct TScratchFolder {
 
 int main(int argc, char** argv) {
   std::string scenarioname, wad, map = "E1M1", scriptpath;
-  int32_t tics = -1, workers = 1;
+  int32_t tics = -1, workers = 1, saveat = -1;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Fail("world_trace: " + arg + " needs a value");
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     else if (arg == "-script") scriptpath = value;
     else if (arg == "-tics") {
       if (!ParseCount(value, 0, 10000000, tics)) return Fail("world_trace: -tics takes 0..10000000");
+    } else if (arg == "-saveat") {
+      if (!ParseCount(value, 0, 10000000, saveat)) return Fail("world_trace: -saveat takes 0..10000000");
     } else if (arg == "-workers") {
       if (!ParseCount(value, 1, 64, workers)) return Fail("world_trace: -workers takes 1..64");
     } else {
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
   }
   if (tics >= 0) options.tics = tics;
   options.workers = workers;
+  options.saveat = saveat;
 
   // Only the trace goes to the standard output; whatever the world prints
   // meanwhile goes to the error output.

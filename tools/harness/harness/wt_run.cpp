@@ -7,6 +7,7 @@
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
 #include "Base/m_random.h"
+#include "Base/m_randomcursors.h"
 #include "Base/m_sha1.h"
 #include "Base/m_stringlist.h"
 #include "Base/mt_pool.h"
@@ -20,17 +21,22 @@
 #include "world/info.h"
 #include "world/info_random.h"
 #include "world/p_level.h"
+#include "world/p_levelinfo.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjkeys.h"
 #include "world/p_mobjmove.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_player.h"
+#include "world/p_saveblocks.h"
+#include "world/p_saveg.h"
 #include "world/p_setup.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 #include "world/tz_weapons.h"
 
 namespace {
+
+constexpr int32_t SAVEVERSION = 205;
 
 // Whatever the set-up prints goes here, and into the error of a failed run.
 std::string* setupprint = nullptr;
@@ -80,13 +86,38 @@ bool ParseMapName(const std::string& name, int32_t& episode, int32_t& map) {
 }
 
 void Record(const traceoptions_t& options, traceresult_t& result, std::string& hash) {
-  TWorldDump dump(options.keepdumps);
+  TWorldDump dump(options.keepdumps, options.loaddump);
   P_DumpWorld(dump);
   hash = SHA1HexText(SHA1BufferText(dump.Bytes().data(), static_cast<int64_t>(dump.Bytes().size())));
   if (options.keepdumps) result.dumps.push_back(std::move(dump));
 }
 
 }  // namespace
+
+std::vector<uint8_t> WT_SaveWorld() {
+  TSaveWriter out;
+  for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_ArchiveBlock(static_cast<saveblock_t>(b), out);
+  return out.Bytes();
+}
+
+void WT_LoadWorld(const std::vector<uint8_t>& bytes, bool restore) {
+  const randomcursors_t cursors = M_RandomCursors();
+  const int32_t seed = RandomSeed, time = leveltime;
+  const uint32_t keys = P_MobjKeyCounter();
+  {
+    std::string printed;
+    TQuietPrint quiet(printed);
+    P_SetupLevel(gameepisode, gamemap);
+  }
+  TSaveReader in(bytes.data(), bytes.size());
+  for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_UnArchiveBlock(static_cast<saveblock_t>(b), in, SAVEVERSION);
+  // The header's part.
+  leveltime = time;
+  if (!restore) return;
+  M_SetRandomCursors(cursors);
+  RandomSeed = seed;
+  P_SetMobjKeyCounter(keys);
+}
 
 void WT_ResetWorld(const tracescript_t& script) {
   // The level and the tables go first: the zone starts empty.
@@ -96,6 +127,8 @@ void WT_ResetWorld(const tracescript_t& script) {
     Info_ShutDown();
   }
   MObj_ShutDown();
+  // Static zone records the reset of the zone would leave dangling.
+  P_ClearLevelInfos();
   // Freed by tag first, so that the level's owner variables are cleared.
   Z_FreeTags(ZONE_LEVEL, 99);
   Z_Init();
@@ -106,6 +139,7 @@ void WT_ResetWorld(const tracescript_t& script) {
   P_InitThinkers();
   P_ClearItemRespawnQueue();
   P_ResetMobjKeys();
+  P_InitSaveGame();
   M_ResetRandom();
   RandomSeed = script.seed;
   P_TickerSteps = P_DefaultTickerSteps();
@@ -157,6 +191,7 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
   }
   Record(options, result, result.start);
   for (int32_t tic = 0; tic < options.tics; tic++) {
+    if (tic == options.saveat) WT_LoadWorld(WT_SaveWorld());
     for (int32_t i = 0; i < MAXPLAYERS; i++)
       if (playeringame[i]) {
         players[i].cmd = options.script.CommandAt(i, tic);

@@ -33,6 +33,14 @@ struct traceoptions_t {
   // Each present player's command passes through it before the ticker (a
   // demo records or replaces it there); may be nil.
   void (*command)(ticcmd_t& cmd) = nullptr;
+  // After this many tics (0: right after the populate step) the world is
+  // saved into memory, the level set up again and the world loaded over it;
+  // -1 never. The cursors, RandomSeed, the key counter and the level time,
+  // which the savegame leaves to its header or does not carry, are put back.
+  int32_t saveat = -1;
+  // Hashes of the load form of the dump (p_worldhash.h), which a straight
+  // run and a loaded one share.
+  bool loaddump = false;
 };
 
 struct traceresult_t {
@@ -40,6 +48,13 @@ struct traceresult_t {
   std::vector<std::string> hashes;  // after each tic
   std::vector<TWorldDump> dumps;    // the set-up's, then each tic's (keepdumps)
 };
+
+// The world's savegame blocks as one run of bytes, in their order.
+std::vector<uint8_t> WT_SaveWorld();
+// Sets the level up again and reads the blocks over it (the blocks' readers
+// stop a damaged run through I_Error); then, with restore, puts back what the
+// blocks do not carry as it was before.
+void WT_LoadWorld(const std::vector<uint8_t>& bytes, bool restore = true);
 
 // False with a message for a WAD without the map or a bad map name.
 bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::string& error);

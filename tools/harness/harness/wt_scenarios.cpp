@@ -19,6 +19,7 @@
 #include "world/info_lookup.h"
 #include "world/info_params.h"
 #include "world/p_ceilings.h"
+#include "world/p_customparams.h"
 #include "world/p_doors.h"
 #include "world/p_floor.h"
 #include "world/p_level.h"
@@ -542,6 +543,30 @@ void MapActionsObjects() {
   for (const char* name : {"MT_FORCEFIELD", "AMBIENTSOUND"}) TimedType(name, 4);
 }
 
+// The ship scene's ship, sound objects, wingman and guard over the triggers
+// map's grid, with a swarm that steers by the ship: followers with the ship as
+// master, homers on the nearest ship, each with 0, 1 or 3 custom parameters,
+// a target and a tracer. Nothing shoots and nothing is removed for the first
+// 140 tics, where a savegame trace saves and loads.
+void SavegameObjects() {
+  ShipObjects();
+  // The map's own sector flags: a savegame carries no other.
+  Sectors[1].gamesectorflags = 0;
+  mobj_t* ship = players[0].mo;
+  const int32_t follower = SteeringType("Swarm Follower", A_FollowMaster, "(48, 8, 16, 4, 8, 6, 2)", 1, 6 * U);
+  const int32_t homer = SteeringType("Swarm Homer", A_TraceNearestPlayer, "(200, 10)", 2, 3 * U);
+  mobj_t* previous = ship;
+  for (int32_t i = 0; i < 24; i++) {
+    const fixed_t x = (100 + 16 * (i % 6)) * U, y = (40 + 40 * (i / 6)) * U;
+    mobj_t* mo = P_SpawnMobj(x, y, (40 + 4 * i) * U, nullptr, i % 2 ? homer : follower);
+    mo->master = ship;
+    mo->target = previous;
+    mo->tracer = i % 3 ? ship : nullptr;
+    for (int32_t k = 0; k < (i % 3 == 2 ? 3 : i % 3); k++) P_SetMobjCustomParam(mo, "SWARM" + std::to_string(k), i * 10 + k);
+    previous = mo;
+  }
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -558,6 +583,7 @@ const tracescenario_t SCENARIOS[] = {
     {"ship", TwoRoomsMap, ShipObjects, SHIP_SCRIPT, 700},
     {"triggers", TriggersMap, TriggersObjects, "90 0 forwardmove=50\n60 0 forwardmove=-50\n90 0 forwardmove=50\n", 240},
     {"mapactions", MapActionsMap, MapActionsObjects, "200 0 forwardmove=40\n200 0 forwardmove=20 angleturn=200\n", 400},
+    {"savegame", TriggersMap, SavegameObjects, SHIP_SCRIPT, 700},
 };
 
 }  // namespace
