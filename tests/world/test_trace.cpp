@@ -21,6 +21,7 @@
 #include "sound/s_worldview.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
+#include "world/info_lookup.h"
 #include "world/p_gamelumps.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
@@ -206,6 +207,21 @@ TEST_F(Trace, TheTriggersSceneFiresTheGridAndTheBrokenWall) {
   EXPECT_EQ(Lines[2].wallflags & 0xC00, 0u);
   EXPECT_EQ(TarnoActions[1].bytes[1], 1);
   EXPECT_EQ(TarnoActions[0].bytes[1], 1);
+}
+
+TEST_F(Trace, TheGameApiSceneSpawnsSteersAndWearsDownItsProbes) {
+  const tracescenario_t* scenario = WT_FindScenario("gameapi");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // Four probes came from the warden's script, and the oldest has been worn
+  // down since; each has drifted off the warden's line.
+  std::vector<const mobj_t*> probes;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
+    if (t->function == P_MobjThinker && Info_GetMobjName(P_ThinkerMobj(t)->type) == "Probe")
+      probes.push_back(P_ThinkerMobj(t));
+  ASSERT_EQ(probes.size(), 4u);
+  EXPECT_EQ(probes[0]->health, 10);
+  for (const mobj_t* probe : probes) EXPECT_NE(probe->y, 128 * FRACUNIT);
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
