@@ -23,6 +23,7 @@
 #include "game/tz_debriefing.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "resources/m_screenshot.h"
+#include "scripting/psg_players.h"
 #include "sound/s_music.h"
 #include "world/g_flowstate.h"
 #include "world/p_mobjrecord.h"
@@ -196,6 +197,7 @@ void G_InstallWorldHooks() {
   P_LevelSetupHooks.DeathMatchSpawnPlayer = G_DeathMatchSpawnPlayer;
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
                  G_PlayingVanillaDemo, C_QueueCommand};
+  PS_InputHooks = {G_KeyDown, G_MouseButtonDown, G_JoyButtonDown};
   // The console player's death ends the full-screen map.
   P_AutomapClose = [] {
     if (automapmode != 1) return;

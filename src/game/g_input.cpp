@@ -288,6 +288,8 @@ void G_ClearLevelInput() {
   std::memset(joybuttons, 0, 4);
 }
 bool G_KeyDown(int32_t key) { return Key(key); }
+bool G_MouseButtonDown(int32_t button) { return button >= 0 && button < NUMMOUSEBUTTONS && mousebuttons[button]; }
+bool G_JoyButtonDown(int32_t button) { return button >= 0 && button < NUMJOYBUTTONS && joybuttons[button]; }
 
 void G_ResetInput() {
   std::memset(gamekeydown, 0, sizeof gamekeydown);

@@ -16,6 +16,9 @@ int32_t G_ConsolePlayerEnergy();
 bool G_ConsolePlayerAlive();
 // Whether the key is held (codes 0..255).
 bool G_KeyDown(int32_t key);
+// Whether the mouse button (0..2) or joystick button (0..11) is held.
+bool G_MouseButtonDown(int32_t button);
+bool G_JoyButtonDown(int32_t button);
 // Writes the console player's message text (at most 255 characters).
 void G_SetConsoleMessage(std::string_view text);
 

@@ -1,10 +1,12 @@
-// No game classes or functions yet: the game unit is empty.
+// The functions of PS_GAME in their registration order.
 #include "scripting/ps_game.h"
 
-void PS_InitGameObjects() {}
-void PS_ShutDownGameObjects() {}
-void PS_AddGameProcedures(TProcedureList&) {}
-void PS_RegisterGameClasses(TPLCompiler&) {}
-void PS_RegisterGameRuntimeClasses(TPSKurnRuntimeClassImporter&) {}
-void PS_BindGameGlobals(TPLExec&) {}
-void PS_DeclareGameConstants(TPLCompiler&) {}
+#include "scripting/psg_actors.h"
+#include "scripting/psg_mobjinfo.h"
+#include "scripting/psg_players.h"
+
+void PS_AddGameProcedures(TProcedureList& list) {
+  PS_AddActorProcedures(list);
+  PS_AddMobjInfoProcedures(list);
+  PS_AddPlayerProcedures(list);
+}

@@ -1,6 +1,7 @@
 // The script manager: adding scripts, assembling GLOBAL, compiling all,
 // running scripts, the map script of each level and the compile command.
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,15 +135,21 @@ class MapScripts : public ScriptTest {
     PS_LinkScriptEvents(map);
     return print.Text();
   }
-  static size_t MapGlobals() { return Manager().MapExec.Exec.GlobalCount(); }
+  // The script's own globals, not the game objects every script declares.
+  static size_t MapGlobals() {
+    static const std::set<std::string> game = {"ACTORS", "VERTEXES", "SIDES", "LINES", "SECTORS", "MOBJINFO"};
+    size_t n = 0;
+    for (size_t i = 0; i < Manager().MapExec.Exec.GlobalCount(); ++i) n += !game.count(Manager().MapExec.Exec.Global(i).name);
+    return n;
+  }
 };
 
 TEST_F(MapScripts, PrefersTheCompiledScriptToTheSource) {
   files_.Archive({{"E1M1.qzout", Text(Compile("var fromcompiled: Integer; begin end."))},
                   {"E1M1.qzscript", "this does not compile"}});
   EXPECT_EQ(Link(), "");
-  ASSERT_EQ(MapGlobals(), 1u);
-  EXPECT_EQ(Manager().MapExec.Exec.Global(0).name, "FROMCOMPILED");
+  EXPECT_EQ(MapGlobals(), 1u);
+  EXPECT_FALSE(Global(Manager().MapExec.Exec, "FROMCOMPILED").empty());
 }
 
 TEST_F(MapScripts, CompilesTheSourceOnceAndClearsForAMapWithout) {

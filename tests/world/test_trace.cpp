@@ -226,6 +226,21 @@ TEST_F(Trace, TheMapActionsSceneMovesTheCeilingAndRaisesTheForceFields) {
   EXPECT_LT(players[0].mo->x, 256 << 16);
 }
 
+TEST_F(Trace, TheGameApiSceneSpawnsSteersAndWearsDownItsProbes) {
+  const tracescenario_t* scenario = WT_FindScenario("gameapi");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // Four probes came from the warden's script, and the oldest has been worn
+  // down since; each has drifted off the warden's line.
+  std::vector<const mobj_t*> probes;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
+    if (t->function == P_MobjThinker && Info_GetMobjName(P_ThinkerMobj(t)->type) == "Probe")
+      probes.push_back(P_ThinkerMobj(t));
+  ASSERT_EQ(probes.size(), 4u);
+  EXPECT_EQ(probes[0]->health, 10);
+  for (const mobj_t* probe : probes) EXPECT_NE(probe->y, 128 * FRACUNIT);
+}
+
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
   for (const tracescenario_t& scenario : WT_Scenarios()) {
     const traceresult_t one = Run(scenario, 1);

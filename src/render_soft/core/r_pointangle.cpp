@@ -32,9 +32,11 @@ angle_t R_PointToAngle(fixed_t x, fixed_t y) {
   return R_OctantAngle<SlopeAngleTable, SlopeDivide>(DeltaX(x), DeltaY(y));
 }
 
-fixed_t R_PointToDist(fixed_t x, fixed_t y) {
-  const fixed_t dx = Abs32(DeltaX(x));
-  const fixed_t dy = Abs32(DeltaY(y));
+fixed_t R_PointToDist(fixed_t x, fixed_t y) { return R_PointToDistFrom(viewx, viewy, x, y); }
+
+fixed_t R_PointToDistFrom(fixed_t ox, fixed_t oy, fixed_t x, fixed_t y) {
+  const fixed_t dx = Abs32(M_Low32(int64_t{x} - ox));
+  const fixed_t dy = Abs32(M_Low32(int64_t{y} - oy));
   if (dx == 0) return dy;
   if (dy == 0) return dx;
   const fixed_t big = dx > dy ? dx : dy;

@@ -9,6 +9,8 @@
 angle_t R_PointToAngle(fixed_t x, fixed_t y);
 // The distance from the view point, within the arctangent table's precision.
 fixed_t R_PointToDist(fixed_t x, fixed_t y);
+// The same from the point (ox, oy).
+fixed_t R_PointToDistFrom(fixed_t ox, fixed_t oy, fixed_t x, fixed_t y);
 // R_PointToAngle through the finer arctangent table, with a one-entry cache
 // of the last offset. Main thread only.
 angle_t R_ViewPointToAngleEx(fixed_t x, fixed_t y);

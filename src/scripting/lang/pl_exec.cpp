@@ -234,6 +234,26 @@ void TPLNativeCall::ReturnReal(double v) {
 void TPLNativeCall::ReturnStr(const std::string& s) {
   if (result_.ref) exec.heap_.Put(refs_[result_.index], exec.heap_.NewString(s));
 }
+std::vector<uint64_t> TPLNativeCall::Cells(size_t i) const {
+  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return {};
+  return refs_[slots_[i].index]->cells;
+}
+bool TPLNativeCall::ReturnCells(const std::vector<uint64_t>& cells, size_t each) {
+  if (!result_.ref) return true;
+  if (cells.empty()) {
+    exec.heap_.Put(refs_[result_.index], nullptr);
+    return true;
+  }
+  TPLObj* o = exec.heap_.New(PLK_DynArray);
+  if (cells.size() > PL_MaxObjectBytes / each || !exec.heap_.Account(o, cells.size() * each)) {
+    exec.heap_.Release(o);
+    exec.SetError(PLE_OutOfMemory, "Out of memory");
+    return false;
+  }
+  o->cells = cells;
+  exec.heap_.Put(refs_[result_.index], o);
+  return true;
+}
 bool TPLNativeCall::Fail(const std::string& text) {
   exec.SetError(PLE_Exception, text);
   return false;

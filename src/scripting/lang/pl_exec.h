@@ -81,6 +81,11 @@ class TPLNativeCall {
   void ReturnObject(uint32_t value) { ReturnInt(value); }
   void ReturnReal(double v);
   void ReturnStr(const std::string& s);
+  // A dynamic array argument's scalar elements (none for an empty array).
+  std::vector<uint64_t> Cells(size_t i) const;
+  // A dynamic array of scalars of `each` bytes as the result; false, with
+  // the executor's error, past the heap's budget.
+  bool ReturnCells(const std::vector<uint64_t>& cells, size_t each);
   // Ends the call with a script error (a handler may catch it).
   bool Fail(const std::string& text);
 

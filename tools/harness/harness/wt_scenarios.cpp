@@ -6,6 +6,9 @@
 #include <string>
 
 #include "Base/d_types.h"
+#include "Base/c_print.h"
+#include "scripting/ps_main.h"
+#include "scripting/ps_manager.h"
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_actorevaluator.h"
 #include "scripting/sc_params.h"
@@ -369,6 +372,41 @@ void LabelsObjects() {
   P_SpawnMobj(448 * U, 192 * U, ONFLOORZ, nullptr, drone);
 }
 
+// A warden in the right room runs a game-API script every four tics: it
+// turns the probes (the next type) to player 0's ship and speeds them up,
+// spawns one more west of it until there are four, then wears the oldest
+// down to 10.
+constexpr const char* GAMEAPI_SOURCE = R"(uses ps_game;
+var a: TActorArray; i: Integer; k, ship: LongWord;
+begin
+  ship := GetPlayerActor(0);
+  a := Actors.AllType(GetActorMobjType(0) + 1);
+  for i := 0 to Length(a) - 1 do begin
+    k := a[i];
+    SetActorAngle(k, R_PointToAngle2(GetActorX(k), GetActorY(k), GetActorX(ship), GetActorY(ship)));
+    if GetActorSpeed(k) = 0 then SetActorMOMY(k, FRACUNIT) else SetActorSpeed(k, GetActorSpeed(k) + FRACUNIT div 4);
+  end;
+  if Length(a) < 4 then SpawnActorType(GetActorX(0) - (Length(a) + 1) * 40 * FRACUNIT, GetActorY(0), ONFLOORZ, GetActorMobjType(0) + 1)
+  else if Actors[a[0]].Health > 10 then TActor(a[0]).Health := TActor(a[0]).Health - 10;
+end.
+)";
+
+void GameApiObjects() {
+  // The script system lives for the process; its start-up prints.
+  const TPrintHook print = PrintHook;
+  PrintHook = [](const std::string&) {};
+  if (!psmanager) PS_Init();
+  if (PS_GetScriptIndex("GAMEAPI") < 0) PS_AddSourceScript("GAMEAPI", GAMEAPI_SOURCE, 0);
+  psmanager->Add(PS_GetScriptIndex("GAMEAPI"));
+  PrintHook = print;
+  const int32_t run = numstates;
+  ActionState(4, A_RunScript, "(\"GAMEAPI\")", run);
+  const int32_t warden = StandingType("Warden", run, 100);
+  // The probe: the warden's type + 1, as the script names it.
+  FixtureType("Probe", ActionState(-1, nullptr, nullptr, 0), 30, 8 * U, 16 * U, MF_SOLID | MF_SHOOTABLE | MF_NOGRAVITY);
+  P_SpawnMobj(448 * U, 128 * U, ONFLOORZ, nullptr, warden);
+}
+
 // Three rooms in a row. The player starts in the east room heading west:
 // crossing into the middle room it sets off a repeatable lift there, and
 // crossing on into the west room a silent teleport sends it back east to the
@@ -584,6 +622,7 @@ const tracescenario_t SCENARIOS[] = {
     {"triggers", TriggersMap, TriggersObjects, "90 0 forwardmove=50\n60 0 forwardmove=-50\n90 0 forwardmove=50\n", 240},
     {"mapactions", MapActionsMap, MapActionsObjects, "200 0 forwardmove=40\n200 0 forwardmove=20 angleturn=200\n", 400},
     {"savegame", TriggersMap, SavegameObjects, SHIP_SCRIPT, 700},
+    {"gameapi", TwoRoomsMap, GameApiObjects, "120 0 forwardmove=20 angleturn=200\n", 120},
 };
 
 }  // namespace
