@@ -134,7 +134,17 @@ class MapScripts : public ScriptTest {
     PS_LinkScriptEvents(map);
     return print.Text();
   }
-  static size_t MapGlobals() { return Manager().MapExec.Exec.GlobalCount(); }
+  // The globals every script holds: the predeclared objects.
+  static size_t Predeclared() {
+    TKurnExec exec(Manager().ClassImporter);
+    exec.LoadData(Compile("begin end."));
+    return exec.Exec.GlobalCount();
+  }
+  // The map script's own globals.
+  static size_t MapGlobals() {
+    const size_t count = Manager().MapExec.Exec.GlobalCount();
+    return count == 0 ? 0 : count - Predeclared();
+  }
 };
 
 TEST_F(MapScripts, PrefersTheCompiledScriptToTheSource) {
@@ -142,7 +152,7 @@ TEST_F(MapScripts, PrefersTheCompiledScriptToTheSource) {
                   {"E1M1.qzscript", "this does not compile"}});
   EXPECT_EQ(Link(), "");
   ASSERT_EQ(MapGlobals(), 1u);
-  EXPECT_EQ(Manager().MapExec.Exec.Global(0).name, "FROMCOMPILED");
+  EXPECT_EQ(Manager().MapExec.Exec.Global(Predeclared()).name, "FROMCOMPILED");
 }
 
 TEST_F(MapScripts, CompilesTheSourceOnceAndClearsForAMapWithout) {
@@ -165,8 +175,7 @@ TEST_F(MapScripts, AFailingScriptWarnsAtTheFirstVisitOnly) {
 }
 
 TEST_F(MapScripts, RefusesGlobalsASaveCannotHold) {
-  Manager().Compiler.Compiler.Declare("type TOverlay = class end;");
-  files_.Archive({{"E1M1.qzscript", "var Overlay: TOverlay; n: Integer; begin end."},
+  files_.Archive({{"E1M1.qzscript", "var o: TOverlay; n: Integer; begin end."},
                   {"E1M2.qzscript", "type TRec = record n: Integer; o: TOverlay; end; var r: TRec; begin end."}});
   EXPECT_EQ(Link(), "");
   EXPECT_EQ(MapGlobals(), 2u);
