@@ -11,10 +11,12 @@
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "resources/pak_manager.h"
+#include "scripting/ps_events.h"
 #include "scripting/ps_game.h"
 #include "scripting/ps_globals.h"
 #include "scripting/ps_manager.h"
 #include "scripting/ps_overlay.h"
+#include "scripting/ps_serializer.h"
 #include "scripting/ps_units.h"
 #include "world/p_actscript.h"
 #include "world/p_setup.h"
@@ -36,9 +38,13 @@ void PS_Init() {
   if (!C_CmdExists("compile")) C_AddCmd("compile, compilescript, pscomp", CmdCompileScript);
   P_ActScriptHooks = {PS_GetScriptIndex, PS_RunScript};
   P_LevelSetupHooks.LinkScriptEvents = PS_LinkScriptEvents;
+  PS_InstallEventHooks();
+  PS_RegisterMapScriptBlock();
 }
 
 void PS_ShutDown() {
+  PS_UnregisterMapScriptBlock();
+  PS_RemoveEventHooks();
   P_ActScriptHooks = {};
   P_LevelSetupHooks.LinkScriptEvents = nullptr;
   manager.reset();

@@ -92,3 +92,8 @@ bool P_InCompatibilityMode();
 bool P_PlayingVanillaDemo();
 // Runs the line at the console's next event pass.
 void P_QueueConsoleCommand(const std::string& line);
+// Whether a console line that game data (an action, a script) asks for is
+// refused: always in a network game or a demo, and shell, file, save, load,
+// quit, settings-writing, table-export and compile commands ever, since they
+// stay with the person at the keys.
+bool P_CommandFromDataRefused(const std::string& line);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Base/i_error.h"
-#include "Base/m_config.h"
 #include "Base/m_random.h"
 #include "Base/m_strings.h"
 #include "world/g_flowstate.h"
@@ -184,17 +183,6 @@ void HealthRule(mobj_t* mo, int32_t health) {
   P_DamageMobj(mo, nullptr, nullptr, KILLDAMAGE);
 }
 
-// Shell, file, save, load and quit commands stay with the person at the keys.
-bool CommandRefused(const std::string& line) {
-  static const char* const denied[] = {"dir", "ls",        "cd",       "pwd",  "type",     "cat",
-                                       "gotowebpage", "createeditingwad", "save", "savegame", "load",
-                                       "loadgame",    "halt"};
-  const std::string word = LowerCaseAscii(TextBeforeChar(TrimText(line), ' '));
-  for (const char* d : denied)
-    if (word == d) return true;
-  return false;
-}
-
 }  // namespace
 
 void A_Jump(mobj_t* actor, player_t*, pspdef_t*) { Chance(actor, false); }
@@ -285,7 +273,7 @@ void A_SetTargetHealth(mobj_t* actor, player_t*, pspdef_t*) {
 void A_ConsoleCommand(mobj_t* actor, player_t*, pspdef_t*) {
   if (!P_CheckStateParams(actor, -1)) return;
   const std::string line = JoinedWords(P_StateParams(actor), 0);
-  if (config_netgame || demoplayback || demorecording || CommandRefused(line)) {
+  if (P_CommandFromDataRefused(line)) {
     I_Warning("A_ConsoleCommand(): Command \"%s\" refused\r\n", line);
     return;
   }

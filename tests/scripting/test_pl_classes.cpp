@@ -212,3 +212,22 @@ TEST(PLClasses, MembersBindAsNativesAtLoad) {
   EXPECT_FALSE(bare.Load(first));
   EXPECT_EQ(bare.LastError().text, "Unknown native 'TACTOR'");
 }
+
+// The constant index of a property write stays in its reference cell: the
+// object before it is moved into a scalar cell of the same number.
+TEST(PLClasses, AConstantIndexReachesThePropertyWriter) {
+  TTestHost host;
+  std::map<std::string, int64_t> store;
+  host.compiler.Declare("type TStore = class property Item[name: string]: Integer read write; default; end;");
+  host.compiler.Declare("var Store: TStore;");
+  host.exec.RegisterNative("TSTORE.ITEM.READ", "os:i", [&store](TPLNativeCall& call) {
+    call.ReturnInt(store[call.Str(1)]);
+    return true;
+  });
+  host.exec.RegisterNative("TSTORE.ITEM.WRITE", "osi:v", [&store](TPLNativeCall& call) {
+    store[call.Str(1)] = call.Int(2);
+    return true;
+  });
+  EXPECT_EQ(host.Run("begin Store['A'] := 5; Store['B'] := Store['A'] + 1; Store.Item['C'] := 7; end."), "");
+  EXPECT_EQ(store, (std::map<std::string, int64_t>{{"A", 5}, {"B", 6}, {"C", 7}}));
+}

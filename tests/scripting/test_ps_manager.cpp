@@ -1,7 +1,6 @@
 // The script manager: adding scripts, assembling GLOBAL, compiling all,
 // running scripts, the map script of each level and the compile command.
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -135,12 +134,16 @@ class MapScripts : public ScriptTest {
     PS_LinkScriptEvents(map);
     return print.Text();
   }
-  // The script's own globals, not the game objects every script declares.
+  // The globals every script holds: the predeclared objects.
+  static size_t Predeclared() {
+    TKurnExec exec(Manager().ClassImporter);
+    exec.LoadData(Compile("begin end."));
+    return exec.Exec.GlobalCount();
+  }
+  // The map script's own globals.
   static size_t MapGlobals() {
-    static const std::set<std::string> game = {"ACTORS", "VERTEXES", "SIDES", "LINES", "SECTORS", "MOBJINFO"};
-    size_t n = 0;
-    for (size_t i = 0; i < Manager().MapExec.Exec.GlobalCount(); ++i) n += !game.count(Manager().MapExec.Exec.Global(i).name);
-    return n;
+    const size_t count = Manager().MapExec.Exec.GlobalCount();
+    return count == 0 ? 0 : count - Predeclared();
   }
 };
 
@@ -148,8 +151,8 @@ TEST_F(MapScripts, PrefersTheCompiledScriptToTheSource) {
   files_.Archive({{"E1M1.qzout", Text(Compile("var fromcompiled: Integer; begin end."))},
                   {"E1M1.qzscript", "this does not compile"}});
   EXPECT_EQ(Link(), "");
-  EXPECT_EQ(MapGlobals(), 1u);
-  EXPECT_FALSE(Global(Manager().MapExec.Exec, "FROMCOMPILED").empty());
+  ASSERT_EQ(MapGlobals(), 1u);
+  EXPECT_EQ(Manager().MapExec.Exec.Global(Predeclared()).name, "FROMCOMPILED");
 }
 
 TEST_F(MapScripts, CompilesTheSourceOnceAndClearsForAMapWithout) {
@@ -172,8 +175,7 @@ TEST_F(MapScripts, AFailingScriptWarnsAtTheFirstVisitOnly) {
 }
 
 TEST_F(MapScripts, RefusesGlobalsASaveCannotHold) {
-  Manager().Compiler.Compiler.Declare("type TOverlay = class end;");
-  files_.Archive({{"E1M1.qzscript", "var Overlay: TOverlay; n: Integer; begin end."},
+  files_.Archive({{"E1M1.qzscript", "var o: TOverlay; n: Integer; begin end."},
                   {"E1M2.qzscript", "type TRec = record n: Integer; o: TOverlay; end; var r: TRec; begin end."}});
   EXPECT_EQ(Link(), "");
   EXPECT_EQ(MapGlobals(), 2u);

@@ -372,6 +372,12 @@ TEST_F(ConsoleCommand, RefusesShellFileSaveLoadAndQuitAndNetworkOrDemoPlay) {
                {"(load, 1)", nullptr, "load 1"},
                {"(loadgame, 1)", nullptr, "loadgame 1"},
                {"(halt)", nullptr, "halt"},
+               {"(DEH_SaveCurrentSettings, a.deh)", nullptr, "DEH_SaveCurrentSettings a.deh"},
+               {"(bex_savetofile, a.bex)", nullptr, "bex_savetofile a.bex"},
+               {"(DEH_SaveActordef, a.txt)", nullptr, "DEH_SaveActordef a.txt"},
+               {"(BEX_SaveSpritesCSV, a.csv)", nullptr, "BEX_SaveSpritesCSV a.csv"},
+               {"(compile, a, b)", nullptr, "compile a b"},
+               {"(pscomp, a, b)", nullptr, "pscomp a b"},
                {"(echo, hi)", &config_netgame, "echo hi"},
                {"(echo, hi)", &demoplayback, "echo hi"},
                {"(echo, hi)", &demorecording, "echo hi"}};

@@ -292,8 +292,11 @@ bool IsProducer(uint32_t op) {
 
 bool TPLCompiler::TImpl::Retarget(const TPLVal& v, uint32_t slot) {
   if (producerPc == SIZE_MAX || labelAt == Here()) return false;
-  size_t n = std::strlen(PL_OpOperands(Code()[producerPc]));
+  const char* kinds = PL_OpOperands(Code()[producerPc]);
+  size_t n = std::strlen(kinds);
   if (producerPc + 1 + n != Here() || Code()[producerPc + 1] != v.slot) return false;
+  // A reference cell and a scalar cell of the same index are different places.
+  if ((kinds[0] == 'r') != IsRef(v.type)) return false;
   if (v.slot < (IsRef(v.type) ? stmtRefs : stmtCells)) return false;
   Code()[producerPc + 1] = slot;
   return true;

@@ -57,6 +57,8 @@ class TPLCompiler {
   const std::vector<TPLMessage>& Messages() const { return messages_; }
   std::string MessageText() const;
   void AddMessage(TPLMessageKind kind, const std::string& text);
+  // A message with its own place (a host check's).
+  void AddMessage(const TPLMessage& message) { messages_.push_back(message); }
   // The used units in the order they were granted.
   const std::vector<std::string>& UsedUnits() const { return usedUnits_; }
 

@@ -99,24 +99,54 @@ void TPLExec::Locate(uint32_t routine, uint32_t pc) {
 
 bool TPLExec::RunMain() { return Invoke(program_.main, {}); }
 
+int32_t TPLExec::FindProc(const std::string& name) const {
+  if (!loaded_) return -1;
+  for (uint32_t i = 0; i < program_.routines.size(); ++i) {
+    const TPLRoutine& R = program_.routines[i];
+    if (R.name != name || i == program_.main) continue;
+    bool fits = R.params.size() <= 4;
+    for (const TPLParam& q : R.params) {
+      const TPLType& t = program_.types[q.type];
+      fits = fits && !t.IsRef() && t.kind != PLK_Real && q.mode <= PLM_Const;
+    }
+    return fits ? static_cast<int32_t>(i) : -1;
+  }
+  return -1;
+}
+
+bool TPLExec::CallProc(int32_t routine, const std::vector<int64_t>& args) {
+  if (!loaded_) {
+    SetError(PLE_NotLoaded, "No program loaded");
+    return false;
+  }
+  if (routine < 0 || static_cast<size_t>(routine) >= program_.routines.size() ||
+      program_.routines[static_cast<size_t>(routine)].params.size() != args.size()) {
+    SetError(PLE_UnknownProc, "Unknown procedure");
+    return false;
+  }
+  return Invoke(static_cast<uint32_t>(routine), args);
+}
+
 bool TPLExec::Call(const std::string& name, const std::vector<int64_t>& args) {
   if (!loaded_) {
     SetError(PLE_NotLoaded, "No program loaded");
     return false;
   }
-  for (uint32_t i = 0; i < program_.routines.size(); ++i) {
-    const TPLRoutine& R = program_.routines[i];
-    if (R.name != name || i == program_.main) continue;
-    bool fits = R.params.size() == args.size() && args.size() <= 4;
-    for (const TPLParam& q : R.params) {
-      const TPLType& t = program_.types[q.type];
-      fits = fits && !t.IsRef() && t.kind != PLK_Real && q.mode <= PLM_Const;
-    }
-    if (!fits) break;
-    return Invoke(i, args);
-  }
+  const int32_t routine = FindProc(name);
+  if (routine >= 0 && program_.routines[static_cast<size_t>(routine)].params.size() == args.size())
+    return Invoke(static_cast<uint32_t>(routine), args);
   SetError(PLE_UnknownProc, "Unknown procedure '" + name + "'");
   return false;
+}
+
+TPLExec::TGlobalSlot TPLExec::GlobalSlot(size_t i) {
+  TGlobalSlot slot;
+  if (i >= program_.globals.size()) return slot;
+  const TPLGlobal& g = program_.globals[i];
+  slot.type = g.type;
+  if (program_.types[g.type].IsRef()) slot.ref = &grefs_[g.index];
+  else slot.cell = &gcells_[g.index];
+  return slot;
 }
 
 bool TPLExec::SetGlobalObject(const std::string& name, uint32_t value) {
@@ -218,6 +248,13 @@ std::vector<TPLConstItem> TPLNativeCall::ConstItems(size_t i) const {
     items.push_back(std::move(item));
   }
   return items;
+}
+const TPLObj* TPLNativeCall::Ref(size_t i) const {
+  return i < slots_.size() && slots_[i].ref ? refs_[slots_[i].index] : nullptr;
+}
+void TPLNativeCall::ReturnRef(TPLObj* o) {
+  if (result_.ref) exec.heap_.Put(refs_[result_.index], o);
+  else exec.heap_.Release(o);
 }
 void TPLNativeCall::SetInt(size_t i, int64_t v) {
   if (i < slots_.size() && !slots_[i].ref) cells_[slots_[i].index] = static_cast<uint64_t>(v);

@@ -76,6 +76,10 @@ class TPLNativeCall {
   uint32_t Object(size_t i) const { return static_cast<uint32_t>(Int(i)); }
   std::string ObjectClass(size_t i) const;
   std::vector<TPLConstItem> ConstItems(size_t i) const;
+  // A reference argument (string, array, record, set); nil when empty.
+  const TPLObj* Ref(size_t i) const;
+  // A reference result the native made (retained once, or nil).
+  void ReturnRef(TPLObj* o);
   void ReturnInt(int64_t v);
   // The object's class is the one the native declares.
   void ReturnObject(uint32_t value) { ReturnInt(value); }
@@ -144,6 +148,19 @@ class TPLExec {
 
   uint64_t stepLimit = PL_DefaultStepLimit;
   std::function<double()> clock;  // Now, Date and Time read it
+
+  // The storage of a global, for hosts that read and write values in place
+  // (a savegame): the scalar cell or the reference slot by its type.
+  struct TGlobalSlot {
+    uint32_t type = 0;
+    uint64_t* cell = nullptr;
+    TPLObj** ref = nullptr;
+  };
+  TGlobalSlot GlobalSlot(size_t i);
+  // The script routine of that upper-case name that Call can enter; -1 when none.
+  int32_t FindProc(const std::string& name) const;
+  // Call of a routine FindProc gave.
+  bool CallProc(int32_t routine, const std::vector<int64_t>& args);
 
   const TPLError& LastError() const { return error_; }
   size_t GlobalCount() const { return program_.globals.size(); }

@@ -1,0 +1,3 @@
+#include "world/p_overlayhooks.h"
+
+overlayhooks_t P_OverlayHooks = {};
