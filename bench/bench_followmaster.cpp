@@ -2,8 +2,6 @@
 // against as many standing in states without actions.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "bench_maploader.h"
 #include "world/info.h"
 #include "world/info_actions.h"
@@ -21,20 +19,9 @@ int32_t LoopState(actionf_t action, const char* params) { return BenchOneTicStat
 
 void RunObjects(benchmark::State& state, int32_t start) {
   mobj_t* master = P_SpawnMobj(512 << 16, 512 << 16, ONFLOORZ, nullptr, MT_MISC0);
-  for (auto _ : state) {
-    std::vector<mobj_t*> spawned(kObjects);
-    for (int32_t i = 0; i < kObjects; i++) {
-      spawned[i] = P_SpawnMobj((16 + i % 992) << 16, (16 + i / 31 * 30 % 992) << 16, ONFLOORZ, nullptr, MT_MISC0);
-      spawned[i]->master = master;
-      P_SetMobjState(spawned[i], start);
-    }
-    for (int32_t t = 0; t < kTics; t++) P_RunThinkers();
-    for (mobj_t* mo : spawned) A_RemoveSelf(mo, nullptr, nullptr);
-    P_RunThinkers();
-  }
+  BenchRunGrid(state, MT_MISC0, start, kObjects, kTics, [master](mobj_t* mo) { mo->master = master; });
   A_RemoveSelf(master, nullptr, nullptr);
   P_RunThinkers();
-  state.SetItemsProcessed(state.iterations() * kObjects * kTics);
 }
 
 void BM_FollowingMaster(benchmark::State& state) {

@@ -5,8 +5,11 @@
 // freed first.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../tests/world/map_builder.h"
 #include "../tests/world/room_grid.h"
@@ -16,6 +19,7 @@
 #include "world/info.h"
 #include "world/info_params.h"
 #include "world/p_level.h"
+#include "world/info_actions.h"
 #include "world/p_mobj.h"
 #include "world/p_setup.h"
 #include "world/p_thinker.h"
@@ -67,4 +71,24 @@ inline int32_t BenchOneTicState(actionf_t action, const char* params, int32_t ne
   states[n].nextstate = static_cast<uint16_t>(next);
   if (params) states[n].params = new TCustomParamList(params);
   return n;
+}
+
+// Each iteration: `objects` objects of the type on a grid over the 1024-unit
+// room, each handed to `prepare` and put into the start state, think for the
+// tics and are removed; an item is one object's tic.
+template <typename Prepare>
+void BenchRunGrid(benchmark::State& state, int32_t type, int32_t start, int32_t objects, int32_t tics,
+                  Prepare prepare) {
+  for (auto _ : state) {
+    std::vector<mobj_t*> spawned(static_cast<size_t>(objects));
+    for (int32_t i = 0; i < objects; i++) {
+      spawned[i] = P_SpawnMobj((16 + i % 992) << 16, (16 + i / 31 * 30 % 992) << 16, ONFLOORZ, nullptr, type);
+      prepare(spawned[i]);
+      P_SetMobjState(spawned[i], start);
+    }
+    for (int32_t t = 0; t < tics; t++) P_RunThinkers();
+    for (mobj_t* mo : spawned) A_RemoveSelf(mo, nullptr, nullptr);
+    P_RunThinkers();
+  }
+  state.SetItemsProcessed(state.iterations() * objects * tics);
 }

@@ -32,6 +32,7 @@ bool TablesStillFast() {
 }  // namespace
 
 void G_SetFastMonsters(bool fast) {
+  fastmonsters = fast;
   if (!states || numstates <= FASTSTATELAST) {
     fastform = false;
     return;

@@ -26,6 +26,7 @@ void P_CloseAutomap() {
 int32_t gameskill = 0;
 int32_t deathmatch = 0;
 bool respawnmonsters = false;
+bool fastmonsters = false;
 bool nomonsters = false;
 gamescreen_t gamescreen = GS_TITLEPAGE;
 

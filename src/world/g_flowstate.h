@@ -41,6 +41,8 @@ extern int32_t gameskill;
 extern int32_t deathmatch;
 // Dead monsters come back: the hardest skill or -respawn.
 extern bool respawnmonsters;
+// Monsters attack without pause: the hardest skill or -fast.
+extern bool fastmonsters;
 // -nomonsters: the map spawns no monsters. The start-up switches set it.
 extern bool nomonsters;
 

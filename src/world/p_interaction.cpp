@@ -114,8 +114,6 @@ void PlayerDies(player_t* player, mobj_t* target) {
 
 }  // namespace
 
-int32_t P_KillAllMonsters() { return 0; }
-
 void P_SetPlayerMessage(player_t* player, std::string_view text) {
   const size_t n = std::min(text.size(), sizeof(player->message) - 1);
   std::memcpy(player->message, text.data(), n);

@@ -22,7 +22,8 @@ void P_KillMapObject(mobj_t* source, mobj_t* target);
 // compatibility mode; nil when none spawned.
 mobj_t* P_DropItemAt(fixed_t x, fixed_t y, fixed_t z, int32_t type);
 
-// Kills every monster of the level; the count killed. Nothing yet.
+// Kills every living monster of the level, the invulnerable too; the count
+// killed (p_bossbrain.cpp).
 int32_t P_KillAllMonsters();
 
 // The player's message becomes the text (cut to the record's size).

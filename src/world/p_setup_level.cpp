@@ -18,6 +18,7 @@
 #include "world/nd_gwafile.h"
 #include "world/p_3dfloors.h"
 #include "world/p_blockmap.h"
+#include "world/p_bossbrain.h"
 #include "world/p_gamelumps.h"
 #include "world/p_grouplines.h"
 #include "world/p_level.h"
@@ -224,6 +225,7 @@ void P_SetupLevel(int32_t episode, int32_t map) {
   SpawnDeathMatchPlayers();
   SetupTrace("P_ClearItemRespawnQueue");
   P_ClearItemRespawnQueue();
+  P_ClearBrainTargets();
   DevStep("P_SpawnSpecials");
   P_SpawnSpecials();
   DevPrint("R_Clear32Cache");

@@ -5,29 +5,21 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "sound_watch.h"
 #include "sound/s_sfx.h"
 #include "sound/s_sound.h"
 #include "world/p_commonsounds.h"
 
 namespace {
 
-struct heard_t {
-  const void* origin;
-  int32_t sound;
-  bool operator==(const heard_t&) const = default;
-};
-
 class SoundActions : public TActionTest {
  protected:
   void SetUp() override {
     TActionTest::SetUp();
-    S_InitSfxTable();
-    heard.clear();
-    S_SoundWatch = [](const void* origin, int32_t sound, bool) { heard.push_back({origin, sound}); };
+    TSoundWatch::Start();
   }
   void TearDown() override {
-    S_SoundWatch = nullptr;
-    S_InitSfxTable();
+    TSoundWatch::Stop();
     TActionTest::TearDown();
   }
   // The sound's random list becomes these sounds.
@@ -43,7 +35,7 @@ class SoundActions : public TActionTest {
     heard.clear();
     return mo;
   }
-  static inline std::vector<heard_t> heard;
+  static inline std::vector<heard_t>& heard = TSoundWatch::heard;
 };
 
 using soundfield_t = int32_t mobjinfo_t::*;

@@ -21,10 +21,12 @@
 #include "sound/s_worldview.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
+#include "world/info.h"
 #include "world/info_lookup.h"
 #include "world/p_gamelumps.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
+#include "world/p_mobjflags.h"
 #include "world/p_mobjkeys.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_mobjrecord.h"
@@ -239,6 +241,26 @@ TEST_F(Trace, TheGameApiSceneSpawnsSteersAndWearsDownItsProbes) {
   ASSERT_EQ(probes.size(), 4u);
   EXPECT_EQ(probes[0]->health, 10);
   for (const mobj_t* probe : probes) EXPECT_NE(probe->y, 128 * FRACUNIT);
+}
+
+TEST_F(Trace, TheMonstersSceneWakesChasesAttacksAndKills) {
+  const tracescenario_t* scenario = WT_FindScenario("monsters");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  int32_t monsters = 0, awake = 0, dead = 0;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
+    if (t->function != P_MobjThinker) continue;
+    const mobj_t* mo = P_ThinkerMobj(t);
+    if (!(mo->flags & MF_COUNTKILL) && !(mo->flags & MF_CORPSE)) continue;
+    if (mo->player) continue;
+    monsters++;
+    awake += mo->state != mobjinfo[mo->type].SpawnState;
+    dead += mo->health <= 0;
+  }
+  EXPECT_EQ(monsters, 8);
+  EXPECT_EQ(awake, 8);
+  EXPECT_GT(dead, 0);
+  EXPECT_LT(players[0].health, 100) << "the ship was hit";
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {

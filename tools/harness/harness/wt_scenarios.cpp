@@ -88,12 +88,10 @@ constexpr const char* TWO_ROOMS_SCRIPT = R"(# The first trace: the ships' contro
 100 1 buttons2=2 forwardmove=50
 )";
 
-// A missile type appended to the tables: flying for ever, dying into the
-// given state.
-int32_t MissileType(const char* name, int32_t deathstate) {
+// The type made a missile: flying for ever, dying into the given state.
+int32_t AuthorMissile(int32_t type, const char* name, int32_t deathstate) {
   const int32_t flight = Info_GetNewState();
   states[flight].tics = -1;
-  const int32_t type = Info_GetNewMobjInfo();
   mobjinfo_t& info = mobjinfo[type];
   Info_SetMobjName(info, name);
   info.SpawnState = flight;
@@ -107,6 +105,11 @@ int32_t MissileType(const char* name, int32_t deathstate) {
   info.Alpha = U;
   info.Scale = U;
   return type;
+}
+
+// A missile type appended to the tables.
+int32_t MissileType(const char* name, int32_t deathstate) {
+  return AuthorMissile(Info_GetNewMobjInfo(), name, deathstate);
 }
 
 // Missiles into the walls, one whose death state removes it at once and one
@@ -605,6 +608,67 @@ void SavegameObjects() {
   }
 }
 
+// A monster of the built-in monster actions: it stands looking, chases,
+// fires or strikes by the attack given, flinches and falls dead.
+int32_t MonsterType(const char* name, actionf_t attack, bool melee, bool missile, int32_t health) {
+  const int32_t look = ActionState(10, A_Look, nullptr, 0);
+  states[look].nextstate = static_cast<uint16_t>(look);
+  const int32_t chase = ActionState(3, A_Chase, nullptr, 0);
+  states[chase].nextstate = static_cast<uint16_t>(chase);
+  const int32_t strike = ActionState(8, A_FaceTarget, nullptr, ActionState(8, attack, nullptr, chase));
+  const int32_t pain = ActionState(3, A_Pain, nullptr, chase);
+  const int32_t corpse = ActionState(-1, nullptr, nullptr, 0);
+  const int32_t death = ActionState(5, A_Scream, nullptr, ActionState(5, A_Fall, nullptr, corpse));
+  const int32_t type = StandingType(name, look, health);
+  mobjinfo_t& info = mobjinfo[type];
+  info.SeeState = chase;
+  info.MeleeState = melee ? strike : 0;
+  info.MissileState = missile ? strike : 0;
+  info.PainState = pain;
+  info.PainChance = 160;
+  info.DeathState = death;
+  info.Speed = 8;
+  info.ReactionTime = 8;
+  info.Mass = 100;
+  info.Flags |= MF_COUNTKILL;
+  return type;
+}
+
+// Eight monsters of three kinds in both rooms, facing away from player 0's
+// ship, which carries the plasma cannon; the imp's fireball is authored here.
+void MonstersObjects() {
+  const int32_t plasma = MissileType("MT_TARNOPLASMA", 0);
+  mobjinfo[plasma].Damage = 6;
+  AuthorMissile(MT_TROOPSHOT, "Imp Fireball", 0);
+  mobjinfo[MT_TROOPSHOT].Damage = 3;
+  mobjinfo[MT_TROOPSHOT].Speed = 10 * U;
+  const int32_t gunner = MonsterType("Gunner", A_PosAttack, false, true, 30);
+  const int32_t brawler = MonsterType("Brawler", A_SargAttack, true, false, 40);
+  const int32_t thrower = MonsterType("Thrower", A_TroopAttack, true, true, 30);
+  const struct {
+    int32_t type;
+    fixed_t x, y;
+  } monsters[] = {{gunner, 200, 40},   {brawler, 180, 220}, {thrower, 300, 60},  {gunner, 330, 200},
+                  {brawler, 400, 128}, {thrower, 440, 40},  {gunner, 460, 220}, {brawler, 240, 128}};
+  for (const auto& m : monsters) P_SpawnMobj(m.x * U, m.y * U, ONFLOORZ, nullptr, m.type);
+  player_t& p = players[0];
+  p.weaponowned[0] = 1;
+  p.energy = 400;
+  p.health = p.mo->health = 100;
+  P_InitWeaponLayers(&p);
+}
+
+// Still for 30 tics (the monsters look away), then the first shot wakes
+// them; the ship fires in bursts while turning to and fro.
+constexpr const char* MONSTERS_SCRIPT = R"(30 0
+40 0 buttons=1
+60 0 angleturn=200 buttons=1
+80 0 angleturn=-250 buttons=1 sidemove=10
+90 0 buttons=1 forwardmove=-10
+100 0 angleturn=150 buttons=1
+300 0 angleturn=-100 buttons=1 sidemove=-10
+)";
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -623,6 +687,7 @@ const tracescenario_t SCENARIOS[] = {
     {"mapactions", MapActionsMap, MapActionsObjects, "200 0 forwardmove=40\n200 0 forwardmove=20 angleturn=200\n", 400},
     {"savegame", TriggersMap, SavegameObjects, SHIP_SCRIPT, 700},
     {"gameapi", TwoRoomsMap, GameApiObjects, "120 0 forwardmove=20 angleturn=200\n", 120},
+    {"monsters", TwoRoomsMap, MonstersObjects, MONSTERS_SCRIPT, 700},
 };
 
 }  // namespace
