@@ -112,3 +112,4 @@ void PS_NewMap() {
 }
 
 void PS_DrawOverlay() {}
+int32_t PS_OverlayTopRows() { return 0; }
