@@ -12,6 +12,7 @@
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
 #include "OPENGL/v_canvas.h"
+#include "render_soft/core/r_view.h"
 #include "resources/v_video.h"
 
 TGLOverlayFrame GL_OverlayFrame;
@@ -20,7 +21,7 @@ TGLUploadState GL_UploadState;
 namespace {
 
 constexpr int32_t FULLREFRESHFRAMES = 35, BANDPERIOD = 30;
-constexpr int32_t FULLSCREENBLOCKS = 12, DEMOBARROWS = 10;
+constexpr int32_t DEMOBARROWS = 10;
 
 bool endscreenshown = false;
 
@@ -71,7 +72,7 @@ TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& 
   state.bandcounter--;
   if (!state.created) {
     state.created = true;
-    state.statusbarrow = V_ScaleY(159);
+    state.statusbarrow = V_ScaleY(STATUSBARTOP);
     plan.define = true;
   } else if (frame.plainlevel) {
     if (state.fullrefresh > 0) {

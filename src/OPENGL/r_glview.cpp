@@ -70,7 +70,7 @@ void R_FillScreenSpan(int32_t screen, int32_t offset, int32_t count, int32_t col
   }
 }
 
-void R_FillViewWindow(int32_t screen, int32_t colour) {
+void GL_FillViewWindow(int32_t screen, int32_t colour) {
   const int32_t width = V_GetScreenWidth(screen), height = V_GetScreenHeight(screen);
   const int32_t x0 = std::clamp(V_WindowToCanvasX(viewwindowx), 0, width);
   const int32_t x1 = std::clamp(V_WindowToCanvasX(viewwindowx + viewwidth), 0, width);
@@ -79,13 +79,13 @@ void R_FillViewWindow(int32_t screen, int32_t colour) {
   for (int32_t y = y0; y < y1; ++y) R_FillScreenSpan(screen, y * width + x0, x1 - x0, colour);
 }
 
-void R_ClearViewWindow(int32_t colour) { R_FillViewWindow(0, colour); }
+void R_ClearViewWindow(int32_t colour) { GL_FillViewWindow(0, colour); }
 
-void R_DrawViewBorderIfSmaller() {
+void GL_DrawViewBorderIfSmaller() {
   if (viewwidth < gl_screenwidth) V_CopyScreenMasked(1, 0, 0, 0, -1);
 }
 
-void R_DrawDiskBusyIcon() {
+void GL_DrawDiskBusyIcon() {
   DiskIconHeight = 0;
   if (!displaydiskbusyicon) return;
   if (!disklooked) LookUpDiskIcon();

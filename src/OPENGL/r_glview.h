@@ -21,12 +21,12 @@ void R_CopyBorderSpan(int32_t offset, int32_t count);
 void R_FillScreenSpan(int32_t screen, int32_t offset, int32_t count, int32_t colour);
 // The view window's rows of a screen filled, the window's pixels mapped
 // onto the canvas and kept inside it.
-void R_FillViewWindow(int32_t screen, int32_t colour);
+void GL_FillViewWindow(int32_t screen, int32_t colour);
 void R_ClearViewWindow(int32_t colour);
 // Screen 1 masked over the canvas while the view is narrower than the window.
-void R_DrawViewBorderIfSmaller();
+void GL_DrawViewBorderIfSmaller();
 // The icon after disk activity at the top right, when displaydiskbusyicon.
-void R_DrawDiskBusyIcon();
+void GL_DrawDiskBusyIcon();
 
 // Tests only: the icon's lump looked up again.
 void R_ResetDiskIcon();

@@ -124,8 +124,8 @@ void HU_EraseTextLine(hutextline_t& line) {
   const int32_t right = std::clamp(V_WindowToCanvasX(viewwindowx + viewwidth), 0, width);
   const int32_t viewtop = V_WindowToCanvasY(viewwindowy);
   const int32_t viewbottom = V_WindowToCanvasY(viewwindowy + viewheight);
-  if (automapmode == 0 && viewwidth > 0 && right - left < width && line.needsupdate > 0 && frame &&
-      ScreenBuffers[1]) {
+  const bool narrow = viewwidth > 0 && V_WindowToCanvasX(viewwidth) < width;
+  if (automapmode == 0 && narrow && line.needsupdate > 0 && frame && ScreenBuffers[1]) {
     const int32_t glyphheight = line.font ? HU_FontHeight(*line.font) : 0;
     const int32_t top = HU_CanvasText ? line.y : V_ScaleY(line.y);
     const int32_t bottom = std::min(top + V_ScaleY((glyphheight + 1) * 4), height - 1);

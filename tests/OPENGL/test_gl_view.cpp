@@ -77,8 +77,8 @@ TEST_F(GLView, WithoutADiskLumpOneWarningAndNoIcon) {
   Window(640, 400);
   displaydiskbusyicon = true;
   TCapturePrint print;
-  R_DrawDiskBusyIcon();
-  R_DrawDiskBusyIcon();
+  GL_DrawDiskBusyIcon();
+  GL_DrawDiskBusyIcon();
   EXPECT_EQ(print.Text(), "I_Warning: Disk busy lump not found!\r\n");
   EXPECT_EQ(DiskIconHeight, 0);
   EXPECT_EQ(TouchedOutside(0, 0, 0, 0), 0);
@@ -89,11 +89,11 @@ TEST_F(GLView, TheDiskIconSitsAtTheTopRightAndCountsItsRows) {
   // A canvas 400 rows high: two rows a virtual row.
   Window(2048, 800, {{"STDISK", std::vector<uint8_t>(icon.begin(), icon.end())}});
   displaydiskbusyicon = false;
-  R_DrawDiskBusyIcon();
+  GL_DrawDiskBusyIcon();
   EXPECT_EQ(DiskIconHeight, 0);
   EXPECT_EQ(TouchedOutside(0, 0, 0, 0), 0);
   displaydiskbusyicon = true;
-  R_DrawDiskBusyIcon();
+  GL_DrawDiskBusyIcon();
   EXPECT_EQ(DiskIconHeight, 15);
   const int32_t x0 = V_ScaleX(302), y0 = V_ScaleY(2);
   EXPECT_EQ(TouchedOutside(x0, y0, V_ScaleX(318), V_ScaleY(14)), 0);
