@@ -24,23 +24,17 @@ struct TScreens {
     screens8 = fuzzscreens::MakeScreens8(640, 400);
     screen32.resize(640 * 400);
     ScreenBuffer32 = screen32.data();
-    for (int32_t i = 0; i < 256; i++) Palette32[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;
+    fuzzscreens::GreyPalette(Palette32);
   }
 };
-
-int16_t Int16(const uint8_t* p) {
-  int16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TScreens screens;
   if (size < 8 || size > (1 << 20)) return 0;
-  const int32_t x = Int16(data), y = Int16(data + 2);
-  const int32_t zoom = Int16(data + 4) * 256;
+  const int32_t x = fuzzscreens::Int16(data), y = fuzzscreens::Int16(data + 2);
+  const int32_t zoom = fuzzscreens::Int16(data + 4) * 256;
   const uint8_t mode = data[6];
   const int32_t screen = data[7] % NUMSCREENS;
   // The picture in a block of its own size.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ inline std::vector<std::vector<uint8_t>> MakeScreens8(int32_t width, int32_t hei
     ScreenBuffers[i] = screens[i].data();
   }
   return screens;
+}
+
+// Opaque greys: entry i is 0xFFiiiiii.
+inline void GreyPalette(uint32_t* palette) {
+  for (int32_t i = 0; i < 256; i++) palette[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;
+}
+
+// A little-endian 16-bit value of the input.
+inline int16_t Int16(const uint8_t* p) {
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
 }
 
 // A 1 x 1 column-post picture of one colour.

@@ -9,5 +9,8 @@ extern uint32_t gl_screentexture;
 extern uint32_t gl_endscreentexture;
 extern uint32_t gl_wipetexture;
 
-// Makes gl_screentexture for the current screen size.
+// Makes gl_screentexture (bound, GL_MODULATE, filtered by gl_linear_hud)
+// for the canvas's texture size, from the canvas.
 void GL_CreateScreenTexture();
+// Both filters of the bound texture: linear or nearest.
+void GL_SetCanvasFilter(bool linear);

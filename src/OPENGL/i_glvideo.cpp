@@ -12,6 +12,7 @@
 #include "OPENGL/gl_screentexture.h"
 #include "OPENGL/glx_init.h"
 #include "OPENGL/i_glwindow.h"
+#include "OPENGL/v_canvas.h"
 
 std::string gl_windowtitle;
 bool gl_started = false;
@@ -34,6 +35,7 @@ int64_t canvasallocated = 0;
 void AllocateCanvas() {
   canvasallocated = CANVASBLOCKSIZE;
   gl_canvas = static_cast<uint8_t*>(MemAllocAligned(canvasallocated, CANVASALIGNMENT, canvasraw));
+  Canvas32 = reinterpret_cast<uint32_t*>(gl_canvas);
 }
 
 void DeleteTexture(uint32_t& texture) {
@@ -85,4 +87,5 @@ void I_ShutDownGraphics() {
   I_ClearDisplayModes();
   MemRelease(canvasraw, canvasallocated);
   gl_canvas = nullptr;
+  Canvas32 = nullptr;
 }

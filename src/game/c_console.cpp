@@ -108,6 +108,7 @@ void C_AdjustToScreen() {
 }
 
 bool C_IsConsoleActive() { return con.state != cs_closed; }
+int32_t C_GetConsoleHeight() { return con.height; }
 
 void C_Ticker() {
   if (!con.initialised) return;

@@ -28,6 +28,8 @@ void C_Ticker();
 void C_DrawConsole();
 // True unless the console is closed.
 bool C_IsConsoleActive();
+// The rows of the frame the console covers now.
+int32_t C_GetConsoleHeight();
 
 // The start-up command files: MOX.con (written when missing), the autoexec
 // file, every AUTOEXEC lump, then the file after -con.

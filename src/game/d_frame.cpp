@@ -125,7 +125,7 @@ bool DrawBorder() {
   }
   if (automapmode == AUTOMAPFULL) return false;
   bool redrawn = false;
-  if (viewwidth > 0 && viewwidth < ScreenWidth) {
+  if (viewwidth > 0 && viewwidth < *D_Build().screenwidth) {
     if (menuactive || oldmenuactive || !oldviewactive || C_IsConsoleActive()) borderdrawcount = 3;
     if (borderdrawcount > 0) {
       D_FrameCalls.DrawViewBorder();

@@ -9,8 +9,13 @@
 #include "Base/platform/i_window.h"
 #include "OPENGL/c_glwebpage.h"
 #include "OPENGL/i_glvideo.h"
+#include "OPENGL/r_glview.h"
+#include "OPENGL/v_canvas.h"
 #include "game/am_map.h"
+#include "game/d_gldisplay.h"
 #include "game/d_main.h"
+#include "game/hu_lib.h"
+#include "resources/v_video.h"
 
 namespace {
 
@@ -35,6 +40,10 @@ void GL_WindowProc(const TWindowEvent& event) {
   I_PlatformDesktopSize(desktopwidth, desktopheight);
   gl_windowtitle = D_VersionString() + " - " + D_BuildString();
   GL_ScreenUsers.close = AM_Close;
+  GL_ScreenUsers.rebuild = V_ReInit;
+  V_InstallCanvas();
+  HU_CanvasText = true;
+  D_InstallGLFrame();
   C_WebPageOpener = C_GoToWebPage;
   D_KurnMain();
 }
@@ -54,6 +63,8 @@ const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
                                .machineprogress = 0,
                                .gwafiles = true,
                                .softwareswitches = false,
-                               .renderer = {},
-                               .present = nullptr,
+                               .renderer = {.fillviewwindow = GL_FillViewWindow,
+                                            .drawviewborder = GL_DrawViewBorderIfSmaller,
+                                            .drawdiskicon = GL_DrawDiskBusyIcon},
+                               .present = D_PresentGLFrame,
                                .changefullscreen = ToggleFullScreen};

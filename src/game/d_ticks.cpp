@@ -18,6 +18,7 @@
 bool singletics = false;
 int32_t lastticclock = 0;
 bool interpolateonce = true;
+bool NewTicFrame = true;
 
 namespace {
 
@@ -64,6 +65,7 @@ void InterpolatedFrame() {
   frameinterpolated = true;
   D_TicCalls.DrawFrame();
   interpolateonce = false;
+  NewTicFrame = false;
 }
 
 // False when the pass gave up after a stall.
@@ -97,6 +99,7 @@ void RunTic() {
   lastticclock = static_cast<int32_t>(static_cast<uint32_t>(I_GetTics()) << 16);
   D_TicCalls.GameTicker();
   gametic++;
+  NewTicFrame = true;
 }
 
 // A repeated command acts once: its chat, save and special buttons go.
@@ -164,6 +167,7 @@ void D_RunSingleTick() {
   D_TicCalls.GameTicker();
   gametic++;
   maketic++;
+  NewTicFrame = true;
   interpolateonce = true;
   D_TicCalls.DrawFrame();
 }
@@ -176,4 +180,5 @@ void D_ResetTicRunners() {
   for (bool& skip : frameskip) skip = false;
   oldnettics = 0;
   frameinterpolated = interpolateonce = interpolationstored = false;
+  NewTicFrame = true;
 }

@@ -25,6 +25,10 @@ extern int32_t lastticclock;
 // of each wait: the HUD composes its picture only then.
 extern bool interpolateonce;
 
+// Set by every tic run, cleared after each interpolated frame: the frame
+// drawn now follows a new tic (the OpenGL build uploads its canvas then).
+extern bool NewTicFrame;
+
 // What the runners call for each tic and frame, in this order. Tests put
 // their own in.
 struct TTicCalls {

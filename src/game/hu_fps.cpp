@@ -52,9 +52,11 @@ int32_t HU_GetFPS() {
 }
 
 void HU_DrawFPS(const std::string& text) {
-  const int32_t width = viewwidth > 0 ? viewwidth : ScreenWidth;
-  const int32_t y = automapmode != 0 || width >= ScreenWidth ? 1 : viewwindowy + 1;
-  int32_t x = (static_cast<int32_t>(text.size()) * 8 + width - 4) / 2 + viewwindowx;
+  // On the OpenGL build's canvas the text is centred on the whole canvas.
+  const int32_t width = HU_CanvasText ? V_GetScreenWidth(0) : viewwidth > 0 ? viewwidth : ScreenWidth;
+  const int32_t y = HU_CanvasText || automapmode != 0 || width >= ScreenWidth ? 1 : viewwindowy + 1;
+  const int32_t left = HU_CanvasText ? 0 : viewwindowx;
+  int32_t x = (static_cast<int32_t>(text.size()) * 8 + width - 4) / 2 + left;
   for (size_t i = text.size(); i-- > 0;) {
     if (text[i] == ' ') {
       x -= 4;

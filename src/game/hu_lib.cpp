@@ -12,6 +12,8 @@
 #include "render_soft/core/r_view.h"
 #include "resources/v_video.h"
 
+bool HU_CanvasText = false;
+
 int32_t HU_GlyphWidth(TPatchRef glyph) {
   int32_t width = 0, height = 0;
   return V_PatchSize(glyph, width, height) ? width : 0;
@@ -71,6 +73,8 @@ const TPatchRef* LineGlyph(const hutextline_t& line, char c) {
 }  // namespace
 
 void HU_DrawTextLine(const hutextline_t& line, bool drawcursor) {
+  const int32_t right = HU_CanvasText ? V_GetScreenWidth(0) : VIRTUALWIDTH;
+  const bool scale = !HU_CanvasText;
   int32_t x = line.x, y = line.y;
   for (int32_t i = 0; i < line.len; i++) {
     const char c = UpperChar(line.l[i]);
@@ -80,30 +84,31 @@ void HU_DrawTextLine(const hutextline_t& line, bool drawcursor) {
       y += 8;
     } else if (c == ' ') {
       x += 4;
-      if (x >= VIRTUALWIDTH) break;
+      if (x >= right) break;
     } else if (const TPatchRef* glyph = LineGlyph(line, c)) {
       const int32_t width = HU_GlyphWidth(*glyph);
-      if (x + width > VIRTUALWIDTH) break;
-      V_DrawPatch(x, y, 0, *glyph, true);
+      if (x + width > right) break;
+      V_DrawPatch(x, y, 0, *glyph, scale);
       x += width;
     }
   }
   if (!drawcursor) return;
-  if (const TPatchRef* cursor = LineGlyph(line, '_'); cursor && x + HU_GlyphWidth(*cursor) <= VIRTUALWIDTH)
-    V_DrawPatch(x, line.y, 0, *cursor, true);
+  if (const TPatchRef* cursor = LineGlyph(line, '_'); cursor && x + HU_GlyphWidth(*cursor) <= right)
+    V_DrawPatch(x, line.y, 0, *cursor, scale);
 }
 
 namespace {
 
-// Pixels [from, to) of a frame row back from the border background.
+// Pixels [from, to) of a row of screen 0 back from the border background.
 void RestoreRow(int32_t row, int32_t from, int32_t to) {
   if (from >= to) return;
-  const uint8_t* source = ScreenBuffers[1] + static_cast<size_t>(row) * ScreenWidth;
+  const size_t width = static_cast<size_t>(V_GetScreenWidth(0));
+  const uint8_t* source = ScreenBuffers[1] + static_cast<size_t>(row) * width;
   if (VideoMode == 1) {
-    uint32_t* dest = ScreenBuffer32 + static_cast<size_t>(row) * ScreenWidth;
+    uint32_t* dest = ScreenBuffer32 + static_cast<size_t>(row) * width;
     for (int32_t x = from; x < to; x++) dest[x] = Palette32[source[x]];
   } else {
-    std::memcpy(ScreenBuffers[0] + static_cast<size_t>(row) * ScreenWidth + from, source + from,
+    std::memcpy(ScreenBuffers[0] + static_cast<size_t>(row) * width + from, source + from,
                 static_cast<size_t>(to - from));
   }
 }
@@ -112,17 +117,24 @@ void RestoreRow(int32_t row, int32_t from, int32_t to) {
 
 void HU_EraseTextLine(hutextline_t& line) {
   const bool frame = VideoMode == 1 ? ScreenBuffer32 != nullptr : ScreenBuffers[0] != nullptr;
-  if (automapmode == 0 && viewwidth > 0 && viewwidth < ScreenWidth && line.needsupdate > 0 && frame &&
-      ScreenBuffers[1]) {
-    const int32_t height = line.font ? HU_FontHeight(*line.font) : 0;
-    const int32_t top = V_ScaleY(line.y);
-    const int32_t bottom = std::min(top + V_ScaleY((height + 1) * 4), ScreenHeight - 1);
+  // The view window is in window pixels: on the canvas of the OpenGL build
+  // its edges are mapped, and every row stays inside the canvas.
+  const int32_t width = V_GetScreenWidth(0), height = V_GetScreenHeight(0);
+  const int32_t left = std::clamp(V_WindowToCanvasX(viewwindowx), 0, width);
+  const int32_t right = std::clamp(V_WindowToCanvasX(viewwindowx + viewwidth), 0, width);
+  const int32_t viewtop = V_WindowToCanvasY(viewwindowy);
+  const int32_t viewbottom = V_WindowToCanvasY(viewwindowy + viewheight);
+  const bool narrow = viewwidth > 0 && V_WindowToCanvasX(viewwidth) < width;
+  if (automapmode == 0 && narrow && line.needsupdate > 0 && frame && ScreenBuffers[1]) {
+    const int32_t glyphheight = line.font ? HU_FontHeight(*line.font) : 0;
+    const int32_t top = HU_CanvasText ? line.y : V_ScaleY(line.y);
+    const int32_t bottom = std::min(top + V_ScaleY((glyphheight + 1) * 4), height - 1);
     for (int32_t row = std::max(top, 0); row <= bottom; row++) {
-      if (row < viewwindowy || row >= viewwindowy + viewheight) {
-        RestoreRow(row, 0, ScreenWidth);
+      if (row < viewtop || row >= viewbottom) {
+        RestoreRow(row, 0, width);
       } else {
-        RestoreRow(row, 0, std::clamp(viewwindowx, 0, ScreenWidth));
-        RestoreRow(row, std::clamp(viewwindowx + viewwidth, 0, ScreenWidth), ScreenWidth);
+        RestoreRow(row, 0, left);
+        RestoreRow(row, right, width);
       }
     }
   }

@@ -26,6 +26,11 @@ constexpr int32_t HU_MAXTEXTLINES = 4;
 // Every change asks for this many erases.
 constexpr int32_t HU_UPDATES = 4;
 
+// The OpenGL build draws HUD text unscaled in canvas pixels, lines ending at
+// the canvas's right edge; the software build in 320 x 200 virtual
+// coordinates.
+extern bool HU_CanvasText;
+
 struct hutextline_t {
   int32_t x = 0, y = 0;
   const hufont_t* font = nullptr;

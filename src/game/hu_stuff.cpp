@@ -1,6 +1,7 @@
 #include "game/hu_stuff.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,7 @@ struct THudState {
   std::string fpstext;
   int32_t fpscounter = 0;
   bool demotimewarned = false;
+  int32_t topbandrows = 0;
 };
 THudState hud;
 
@@ -213,6 +215,24 @@ void TickIncomingChat() {
 
 }  // namespace
 
+int32_t HU_TitleLineY() { return V_GetScreenHeight(0) * 158 / 200 - HU_FontHeight(hu_font); }
+int32_t HU_TitleLine2Y() { return V_GetScreenHeight(0) * 158 / 200 - 2 * HU_FontHeight(hu_font) - 3; }
+
+namespace {
+
+// The OpenGL build's bar: in virtual coordinates below the view window,
+// whose place is in window pixels.
+void DrawCanvasDemoProgress(TPatchRef picture, int32_t width, int32_t progress) {
+  int32_t x = viewwindowx * VIRTUALWIDTH / gl_screenwidth;
+  const int32_t y = (viewwindowy + viewheight) * VIRTUALHEIGHT / gl_screenheight;
+  const int32_t viewwide = viewwidth > 0 ? viewwidth : gl_screenwidth;
+  int32_t length = static_cast<int32_t>(
+      std::nearbyint(double(progress) * viewwide / gl_screenwidth * VIRTUALWIDTH / 65536.0));
+  for (; width > 0 && length > 0; length -= width, x += width) V_DrawPatchTransparent(x, y, 0, picture, true);
+}
+
+}  // namespace
+
 void HU_DrawDemoProgress(int32_t progress) {
   const int32_t lump = W_CheckNumForName("DEMOTIME");
   if (lump < 0) {
@@ -222,6 +242,11 @@ void HU_DrawDemoProgress(int32_t progress) {
   }
   const TPatchRef picture(W_CacheLumpNum(lump, ZONE_STATIC), W_LumpLength(lump));
   const int32_t width = HU_GlyphWidth(picture);
+  if (HU_CanvasText) {
+    DrawCanvasDemoProgress(picture, width, progress);
+    Z_ChangeTag(const_cast<uint8_t*>(picture.bytes), ZONE_CACHE);
+    return;
+  }
   const int32_t viewwide = viewwidth > 0 ? viewwidth : ScreenWidth;
   const int32_t cover = static_cast<int32_t>(static_cast<int64_t>(progress) * viewwide >> 16);
   const int32_t y = viewwindowy + (viewheight > 0 ? viewheight : ScreenHeight);
@@ -243,8 +268,8 @@ void HU_StartWidgets() {
   hud.chat_on = hud.shiftdown = hud.altdown = false;
   const int32_t height = HU_FontHeight(hu_font);
   HU_TextRingInit(hud.message, 0, 0, &hud.message_on, &hu_font, HU_FONTSTART, 1);
-  HU_TextLineInit(hud.title, 0, 158 - height, &hu_font, HU_FONTSTART);
-  HU_TextLineInit(hud.leveltime, 0, 155 - 2 * height, &hu_font, HU_FONTSTART);
+  HU_TextLineInit(hud.title, 0, HU_CanvasText ? HU_TitleLineY() : 158 - height, &hu_font, HU_FONTSTART);
+  HU_TextLineInit(hud.leveltime, 0, HU_CanvasText ? HU_TitleLine2Y() : 155 - 2 * height, &hu_font, HU_FONTSTART);
   HU_InputLineInit(hud.chat, 0, height + 1, &hud.chat_on, &hu_font, HU_FONTSTART);
   for (hutextinput_t& input : hud.inputbuffer) HU_InputLineInit(input, 0, 0, &hud.always_off, nullptr, 0);
   HU_TextLineAddText(hud.title, HU_LevelName(gameepisode, gamemap).c_str());
@@ -279,13 +304,34 @@ void HU_Ticker() {
   if (config_netgame) TickIncomingChat();
 }
 
+namespace {
+
+constexpr int32_t FPSROWS = 9, MESSAGELINEROWS = 10;
+
+int32_t MessageRows(const hutextring_t& ring) {
+  if (!ring.on || !*ring.on) return 0;
+  int32_t rows = 0;
+  for (int32_t i = 0; i < ring.nl; i++) {
+    const hutextline_t& line = ring.l[i];
+    rows = std::max(rows, MESSAGELINEROWS * static_cast<int32_t>(std::count(line.l, line.l + line.len, '\n')));
+  }
+  return rows;
+}
+
+}  // namespace
+
+int32_t HU_GetTopBandRows() { return hud.topbandrows; }
+
 void HU_Drawer() {
+  hud.topbandrows = drawfps ? FPSROWS : 0;
   if (drawfps) HU_DrawFPS(hud.fpstext);
   if (demoplayback && showdemoplaybackprogress) HU_DrawDemoProgress(G_DemoProgress());
   if (!hud.headsupactive) return;
   HU_DrawTextRing(hud.message);
+  hud.topbandrows = std::max(hud.topbandrows, MessageRows(hud.message));
   HU_DrawInputLine(hud.chat);
-  if (automapmode != 0) {
+  // The OpenGL build's automap overlay draws the level's names itself.
+  if (HU_CanvasText ? automapmode == 1 : automapmode != 0) {
     HU_TextLineClear(hud.leveltime);
     HU_TextLineAddText(hud.leveltime, HU_LevelTimeText(leveltime).c_str());
     HU_DrawTextLine(hud.leveltime, false);

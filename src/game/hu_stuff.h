@@ -29,6 +29,9 @@ extern bool hu_messageforced;
 
 void HU_Ticker();
 void HU_Drawer();
+// Virtual rows at the top the HUD text used in the last HU_Drawer: 9 for
+// the frame rate, 10 a line feed of the longest message line.
+int32_t HU_GetTopBandRows();
 // Restarts the widgets for the console player's new ship.
 void HU_StartWidgets();
 // Erases the message, chat and title lines of the last frame.
@@ -39,6 +42,10 @@ void HU_SampleFrameTime();
 // "DEMOTIME" half transparent along the row below the view, repeated over
 // the 16.16 fraction played of the view's width.
 void HU_DrawDemoProgress(int32_t progress);
+// The canvas rows of the level-title line and the time line above it, in
+// the OpenGL build's canvas pixels.
+int32_t HU_TitleLineY();
+int32_t HU_TitleLine2Y();
 
 // Tests only: the HUD as before HU_Init and HU_StartWidgets.
 void HU_Reset();

@@ -8,6 +8,7 @@
 #include "Base/v_palettes.h"
 #include "resources/t_manager.h"
 #include "resources/t_texture.h"
+#include "resources/v_video.h"
 #include "resources/w_wad.h"
 
 TPaletteEffectHook T_PaletteEffectColor32Hook = nullptr;
@@ -66,14 +67,17 @@ bool T_DrawFullScreenPictureNum(int32_t index, uint32_t* buffer) {
   TTexture& picture = *entry.picture;
   const int32_t width = picture.GetWidth();
   const int32_t height = picture.GetHeight();
-  if (width <= 0 || height <= 0 || ScreenWidth <= 0 || ScreenHeight <= 0) return false;
+  const int32_t framewidth = V_FrameWidth(), frameheight = V_FrameHeight();
+  if (width <= 0 || height <= 0 || framewidth <= 0 || frameheight <= 0) return false;
   std::vector<uint32_t> row(static_cast<size_t>(width));
-  const uint32_t vstep = static_cast<uint32_t>(height) * 65536u / static_cast<uint32_t>(ScreenHeight);
-  const uint32_t hstep = static_cast<uint32_t>(width) * 65536u / static_cast<uint32_t>(ScreenWidth);
+  const uint32_t vstep = static_cast<uint32_t>(height) * 65536u / static_cast<uint32_t>(frameheight);
+  const uint32_t hstep = static_cast<uint32_t>(width) * 65536u / static_cast<uint32_t>(framewidth);
   const uint32_t tint = FrameTint();
+  // The canvas page covers the scene whatever the picture's alpha.
+  const uint32_t opaque = V_DrawsToCanvas() ? 0xFF000000u : 0u;
   uint32_t* dest = buffer;
   uint32_t yfrac = 0;
-  for (int32_t r = 0; r < ScreenHeight; r++, yfrac += vstep) {
+  for (int32_t r = 0; r < frameheight; r++, yfrac += vstep) {
     const int32_t y = static_cast<int32_t>(yfrac >> 16);
     if (picture.GetBytesPerPixel() == 1) {
       picture.GetRow32Tinted(y, width, tint, row.data());
@@ -83,7 +87,7 @@ bool T_DrawFullScreenPictureNum(int32_t index, uint32_t* buffer) {
         for (uint32_t& c : row) c = T_ColorAdd(c, tint);
     }
     uint32_t xfrac = 0;
-    for (int32_t c = 0; c < ScreenWidth; c++, xfrac += hstep) *dest++ = row[xfrac >> 16];
+    for (int32_t c = 0; c < framewidth; c++, xfrac += hstep) *dest++ = row[xfrac >> 16] | opaque;
   }
   return true;
 }

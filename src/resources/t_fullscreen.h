@@ -19,7 +19,8 @@ void T_ShutDownPictureCache();
 // The entry made for the lump of that name (-1 for a name that is no lump),
 // appended untried when there is none yet.
 int32_t T_PictureCacheIndex(std::string_view name);
-// Draws the entry's picture over ScreenWidth x ScreenHeight 32-bit pixels.
+// Draws the entry's picture over V_FrameWidth x V_FrameHeight 32-bit pixels
+// (opaque on the OpenGL build's canvas).
 // False for a bad index or an entry without a picture file; the file is
 // looked for once, a missing one marks the entry failed.
 bool T_DrawFullScreenPictureNum(int32_t index, uint32_t* buffer);

@@ -360,16 +360,35 @@ void TTexture::SwapRGB() {
   for (int64_t i = 0, n = int64_t{width_} * height_; i < n; i++, p += 4) std::swap(p[0], p[2]);
 }
 
-void TTexture::ApplyTransparentColors() {
+template <class F>
+void TTexture::MapPixels32(F f) {
   ConvertTo32bit();
   if (!image_) return;
-  const bool one = transparent_[0] == transparent_[1] && transparent_[1] == transparent_[2];
   uint8_t* p = image_ + 4;
-  for (int64_t i = 0, n = int64_t{width_} * height_; i < n; i++, p += 4) {
-    const uint32_t c = ReadLE(p, 4);
+  for (int64_t i = 0, n = int64_t{width_} * height_; i < n; i++, p += 4) StorePixel(p, f(ReadLE(p, 4)));
+}
+
+void TTexture::ApplyTransparentColors() {
+  const bool one = transparent_[0] == transparent_[1] && transparent_[1] == transparent_[2];
+  MapPixels32([&](uint32_t c) {
     const bool clear = c == transparent_[0] || (!one && (c == transparent_[1] || c == transparent_[2]));
-    StorePixel(p, clear ? 0 : c | 0xFF000000u);
-  }
+    return clear ? 0 : c | 0xFF000000u;
+  });
+}
+
+void TTexture::SetAlpha(uint8_t value) {
+  MapPixels32([value](uint32_t c) { return (c & 0x00FFFFFFu) | uint32_t(value) << 24; });
+}
+
+void TTexture::MakeOpaque() {
+  MapPixels32([](uint32_t c) { return (c & 0x00FFFFFFu) == 0 ? 0xFF010101u : c | 0xFF000000u; });
+}
+
+void TTexture::ClearTransparentColors() {
+  if (transparent_[0] == 0 && transparent_[1] == 0 && transparent_[2] == 0) return;
+  MapPixels32([this](uint32_t c) {
+    return c == transparent_[0] || c == transparent_[1] || c == transparent_[2] ? 0 : c;
+  });
 }
 
 void TTexture::SetAlphaFromTexture(TTexture& other) {

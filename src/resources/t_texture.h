@@ -84,6 +84,13 @@ class TTexture {
   bool SwapPending() const { return swappending_; }
   // 32-bit; pixels equal to a transparent colour become 0, the rest opaque.
   void ApplyTransparentColors();
+  // 32-bit with every alpha byte `value`.
+  void SetAlpha(uint8_t value);
+  // 32-bit and opaque; pure black becomes 0xFF010101 so that it is no key.
+  void MakeOpaque();
+  // Unless all three transparent colours are 0: 32-bit, pixels equal to one
+  // of them become 0, the rest stay as they are.
+  void ClearTransparentColors();
   // 32-bit, alpha from the grey values of `other` (scaled to this size;
   // `other` is changed on the way).
   void SetAlphaFromTexture(TTexture& other);
@@ -107,6 +114,9 @@ class TTexture {
   uint32_t PixelTo32(const uint8_t* p, const uint32_t* palette) const;
   void StorePixel(uint8_t* p, uint32_t value) const;
   void RefreshTint();
+  // Converts to 32 bits, then each pixel becomes f(pixel).
+  template <class F>
+  void MapPixels32(F f);
 
   uint8_t* image_ = nullptr;
   uint16_t width_ = 0;

@@ -184,7 +184,10 @@ void MaskedRow(const TPlan& plan, T* dest, const uint8_t* source) {
 
 void AlphaRow32(const TPlan& plan, uint32_t* dest, const uint8_t* source) {
   const int64_t n = plan.k1 - plan.k0;
-  for (int64_t i = 0; i < n; i++) dest[i] = T_ColorMix(Palette32[source[Column(plan, i)]], dest[i], plan.alpha);
+  // The canvas's blended pixels cover the scene.
+  const uint32_t opaque = V_DrawsToCanvas() ? 0xFF000000u : 0u;
+  for (int64_t i = 0; i < n; i++)
+    dest[i] = T_ColorMix(Palette32[source[Column(plan, i)]], dest[i], plan.alpha) | opaque;
 }
 
 void RunSlice(const TPlan& plan, TVSlice slice) {
@@ -275,8 +278,10 @@ void V_CopyRectAlpha(int32_t srcx, int32_t srcy, int32_t srcscreen, int32_t widt
     V_CopyRect(srcx, srcy, srcscreen, width, height, destx, desty, destscreen, scale);
     return;
   }
-  // At exactly 1.0 the source weight would be -1; the destination keeps all.
-  if (alpha >= 65536) return;
+  // At exactly 1.0 the source weight would be -1: the destination keeps all,
+  // and on the canvas it still turns opaque, as just below 1.0.
+  if (alpha > 65536 || (alpha == 65536 && !V_DrawsToCanvas())) return;
+  alpha = std::min(alpha, 65535);
   const TVSurface dst = Destination(destscreen);
   Copy(V_Surface8(srcscreen), dst, {srcx, srcy, width, height, destx, desty}, scale,
        dst.Is32() ? TMode::Alpha : TMode::Plain, static_cast<uint32_t>(alpha), false, {});

@@ -78,7 +78,7 @@ void V_DrawPage(std::string_view name) {
       I_Warning("V_DrawPage(): %s is not a picture\r\n", name);
     } else if (width > VIRTUALWIDTH || height > VIRTUALHEIGHT) {
       TStandIn standin(picture, width, height);
-      if (width > ScreenWidth || height > ScreenHeight) standin.Resize(ScreenWidth, ScreenHeight);
+      if (width > V_FrameWidth() || height > V_FrameHeight()) standin.Resize(V_FrameWidth(), V_FrameHeight());
       V_CopySurfaceRect(V_Surface8Of(standin.block, standin.width, standin.height), V_Surface(0),
                         {0, 0, standin.width, standin.height, 0, 0}, true, TVCopyKind::Plain);
     } else {
@@ -116,6 +116,7 @@ void V_PillarBoxPage() {
       std::copy(row.begin(), row.end(), line);
     }
   };
-  if (frame.Is32()) squeeze(frame.pixels32, uint32_t{0});
+  // The canvas's bands are opaque black over the scene.
+  if (frame.Is32()) squeeze(frame.pixels32, V_DrawsToCanvas() ? 0xFF000000u : 0u);
   else squeeze(frame.pixels8, V_BlackIndex());
 }

@@ -149,8 +149,10 @@ struct TBlend8 {
   const uint8_t* table;
   void operator()(uint8_t& p, uint8_t s) const { p = table[p * 256 + t[s]]; }
 };
+// On the canvas a half-transparent pixel gets alpha 128.
 struct TBlend32 {
-  void operator()(uint32_t& p, uint8_t s) const { p = T_ColorAverage(p, Palette32[s]); }
+  uint32_t alpha;
+  void operator()(uint32_t& p, uint8_t s) const { p = T_ColorAverage(p, Palette32[s]) | alpha; }
 };
 
 // The destination rows [i0, i1) of a post starting at row0: pixel i of the
@@ -230,10 +232,11 @@ void DrawOn(const TVSurface& target, const TPatchReader& pic, const TGeometry& g
   const uint8_t key = static_cast<uint8_t>(std::clamp(colour, 0, 255));
   if (target.Is32()) {
     uint32_t* p = target.pixels32;
+    const uint32_t blendalpha = V_DrawsToCanvas() ? 0x80000000u : 0u;
     switch (kind) {
       case TKind::Plain: Draw(pic, g, p, target.width, target.height, TPlain32{}); break;
       case TKind::Keyed: Draw(pic, g, p, target.width, target.height, TKeyed32{Palette32[key]}); break;
-      case TKind::Blend: Draw(pic, g, p, target.width, target.height, TBlend32{}); break;
+      case TKind::Blend: Draw(pic, g, p, target.width, target.height, TBlend32{blendalpha}); break;
     }
     return;
   }

@@ -14,7 +14,7 @@ TVSurface V_Surface8(int32_t screen) {
 
 TVSurface V_Surface32() {
   if (!ScreenBuffer32) return {};
-  return {nullptr, ScreenBuffer32, ScreenWidth, ScreenHeight};
+  return {nullptr, ScreenBuffer32, V_FrameWidth(), V_FrameHeight()};
 }
 
 TVSurface V_Surface(int32_t screen) {

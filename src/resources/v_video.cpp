@@ -1,5 +1,7 @@
 #include "resources/v_video.h"
 
+#include <cmath>
+
 #include "Base/i_error.h"
 #include "Base/m_mem.h"
 #include "Base/z_zone.h"
@@ -16,24 +18,48 @@ int32_t VirtualXTable[VIRTUALWIDTH] = {};
 int32_t VirtualYTable[VIRTUALHEIGHT] = {};
 int32_t VirtualScaleX = 0;
 int32_t VirtualScaleY = 0;
+void (*V_CanvasSizeHook)(int32_t& width, int32_t& height) = nullptr;
 
 namespace {
 
 uint8_t* screenblock = nullptr;
 int64_t screenblocksize = 0;
 
+int32_t canvaswidth = 0, canvasheight = 0;
+
 bool ValidScreen(int32_t n) { return n >= 0 && n < NUMSCREENS; }
+
+void TakeCanvasSize() {
+  if (V_CanvasSizeHook) V_CanvasSizeHook(canvaswidth, canvasheight);
+}
 
 }  // namespace
 
+bool V_DrawsToCanvas() { return V_CanvasSizeHook != nullptr; }
+int32_t V_FrameWidth() { return V_CanvasSizeHook ? canvaswidth : ScreenWidth; }
+int32_t V_FrameHeight() { return V_CanvasSizeHook ? canvasheight : ScreenHeight; }
+
+namespace {
+
+int32_t WindowToCanvas(int32_t v, int32_t canvas, int32_t window) {
+  if (!V_CanvasSizeHook) return v;
+  if (window <= 0) return 0;
+  return static_cast<int32_t>(std::nearbyint(static_cast<double>(int64_t{v} * canvas) / window));
+}
+
+}  // namespace
+
+int32_t V_WindowToCanvasX(int32_t x) { return WindowToCanvas(x, canvaswidth, gl_screenwidth); }
+int32_t V_WindowToCanvasY(int32_t y) { return WindowToCanvas(y, canvasheight, gl_screenheight); }
+
 int32_t V_GetScreenWidth(int32_t n) {
   if (!ValidScreen(n)) return 0;
-  return ScreenDefs[n].width < 0 ? ScreenWidth : ScreenDefs[n].width;
+  return ScreenDefs[n].width < 0 ? V_FrameWidth() : ScreenDefs[n].width;
 }
 
 int32_t V_GetScreenHeight(int32_t n) {
   if (!ValidScreen(n)) return 0;
-  return ScreenDefs[n].height < 0 ? ScreenHeight : ScreenDefs[n].height;
+  return ScreenDefs[n].height < 0 ? V_FrameHeight() : ScreenDefs[n].height;
 }
 
 int32_t V_ScreensByteSize(int32_t n) {
@@ -47,24 +73,28 @@ int32_t V_ScreensByteSize(int32_t n) {
 }
 
 void V_InitScaleTables() {
+  TakeCanvasSize();
+  const int32_t width = V_FrameWidth(), height = V_FrameHeight();
   for (int32_t x = 0; x < VIRTUALWIDTH; x++)
-    VirtualXTable[x] = static_cast<int32_t>(static_cast<double>(x) * ScreenWidth / VIRTUALWIDTH);
+    VirtualXTable[x] = static_cast<int32_t>(static_cast<double>(x) * width / VIRTUALWIDTH);
   for (int32_t y = 0; y < VIRTUALHEIGHT; y++)
-    VirtualYTable[y] = static_cast<int32_t>(static_cast<double>(y) * ScreenHeight / VIRTUALHEIGHT);
-  VirtualScaleX = ScreenWidth % VIRTUALWIDTH == 0 ? ScreenWidth / VIRTUALWIDTH : 0;
-  VirtualScaleY = ScreenHeight % VIRTUALHEIGHT == 0 ? ScreenHeight / VIRTUALHEIGHT : 0;
+    VirtualYTable[y] = static_cast<int32_t>(static_cast<double>(y) * height / VIRTUALHEIGHT);
+  VirtualScaleX = width % VIRTUALWIDTH == 0 ? width / VIRTUALWIDTH : 0;
+  VirtualScaleY = height % VIRTUALHEIGHT == 0 ? height / VIRTUALHEIGHT : 0;
 }
 
 int32_t V_ScaleX(int32_t x) {
   if (x < 1) return 0;
-  if (x >= VIRTUALWIDTH) return ScreenWidth;
-  return ScreenWidth != VIRTUALWIDTH ? VirtualXTable[x] : x;
+  const int32_t width = V_FrameWidth();
+  if (x >= VIRTUALWIDTH) return width;
+  return width != VIRTUALWIDTH ? VirtualXTable[x] : x;
 }
 
 int32_t V_ScaleY(int32_t y) {
   if (y < 1) return 0;
-  if (y >= VIRTUALHEIGHT) return ScreenHeight;
-  return ScreenHeight != VIRTUALHEIGHT ? VirtualYTable[y] : y;
+  const int32_t height = V_FrameHeight();
+  if (y >= VIRTUALHEIGHT) return height;
+  return height != VIRTUALHEIGHT ? VirtualYTable[y] : y;
 }
 
 int32_t V_ScaleWidth(int32_t x, int32_t w) { return V_ScaleX(x + w) - V_ScaleX(x); }
@@ -77,8 +107,9 @@ bool V_ScreensDiffer(int32_t a, int32_t b) {
 bool V_NeedsScale(int32_t a, int32_t b, bool scale) { return scale && V_ScreensDiffer(a, b); }
 
 void V_Init() {
-  I_LimitFrameSize(ScreenWidth, ScreenHeight);
-  Screen32Pitch = ScreenWidth * 4;
+  if (V_CanvasSizeHook) TakeCanvasSize();
+  else I_LimitFrameSize(ScreenWidth, ScreenHeight);
+  Screen32Pitch = V_FrameWidth() * 4;
 
   const uint8_t* palette = V_ReadPalette(ZONE_STATIC);
   V_SetPalette32(palette);

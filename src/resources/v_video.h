@@ -29,16 +29,34 @@ extern const screendef_t ScreenDefs[NUMSCREENS];
 // layer is down.
 extern uint8_t* ScreenBuffers[NUMSCREENS];
 
-// Bytes from one row of the 32-bit screen to the next (ScreenWidth x 4), read
+// Bytes from one row of the 32-bit screen to the next (V_FrameWidth x 4), read
 // by the renderer's 32-bit drawers.
 extern int32_t Screen32Pitch;
 
-// Scale tables: x x ScreenWidth / 320 and y x ScreenHeight / 200, truncated.
+// Scale tables: x x V_FrameWidth / 320 and y x V_FrameHeight / 200, truncated.
 extern int32_t VirtualXTable[VIRTUALWIDTH];
 extern int32_t VirtualYTable[VIRTUALHEIGHT];
-// ScreenWidth div 320 when it is a multiple of 320, else 0; likewise for 200.
+// V_FrameWidth div 320 when it is a multiple of 320, else 0; likewise for 200.
 extern int32_t VirtualScaleX;
 extern int32_t VirtualScaleY;
+
+// The OpenGL build lays screen 0 and the virtual coordinates over its 2D
+// canvas (the 32-bit screen, VideoMode 1) in place of the frame: the hook
+// gives the canvas size for the current window. Unset, screen 0 has the
+// frame's size.
+extern void (*V_CanvasSizeHook)(int32_t& width, int32_t& height);
+// True while that canvas is screen 0: its pixels carry alpha (0 lets the
+// scene through).
+bool V_DrawsToCanvas();
+// The size of screen 0: the canvas's, or the frame's.
+int32_t V_FrameWidth();
+int32_t V_FrameHeight();
+
+// Window pixels to screen-0 pixels: onto the canvas rounded half to even
+// (the row form also turns a linear window offset into the start of the
+// matching canvas row), unchanged without a canvas.
+int32_t V_WindowToCanvasX(int32_t x);
+int32_t V_WindowToCanvasY(int32_t y);
 
 // Start-up: the pitch, the palettes from the first palette of PALETTE, the
 // seven screens (one block, not cleared) and the scale tables.
@@ -52,6 +70,7 @@ int32_t V_ScreensByteSize(int32_t n);
 int32_t V_GetScreenWidth(int32_t n);
 int32_t V_GetScreenHeight(int32_t n);
 
+// The canvas size taken again from the hook, then the tables.
 void V_InitScaleTables();
 
 // Virtual to frame coordinates: 0 below 1, the frame size from 320 (200) on.

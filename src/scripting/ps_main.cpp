@@ -118,3 +118,4 @@ void PS_NewMap() {
 }
 
 void PS_DrawOverlay() {}
+int32_t PS_OverlayTopRows() { return 0; }

@@ -36,3 +36,5 @@ void PS_NewWorld();
 void PS_NewMap();
 // Draws the script overlay onto the frame; nothing until scripts exist.
 void PS_DrawOverlay();
+// Canvas rows from the top the overlay drew into; 0 until scripts exist.
+int32_t PS_OverlayTopRows();

@@ -12,6 +12,7 @@
 #include "resources/pak_manager.h"
 #include "resources/t_fullscreen.h"
 #include "resources/t_manager.h"
+#include "resources/v_video.h"
 #include "resources/w_addfile.h"
 
 using namespace picfix;
@@ -130,4 +131,33 @@ TEST_F(FullScreenPictures, PaletteEffectIsAddedThroughTheGammaRow) {
     EXPECT_EQ(frame[0], T_ColorAdd(0x302010, tint)) << page;
     EXPECT_EQ(frame[1] >> 16, 0xFFu) << page;  // saturated
   }
+}
+
+// The OpenGL build's canvas: the page covers the scene (alpha 255) at the
+// canvas's size, raised by the gamma value of black without a palette effect.
+TEST_F(FullScreenPictures, OnTheCanvasThePictureIsOpaqueAtTheCanvasSizeAndRaisedByGammaOfBlack) {
+  TTgaLayout layout;
+  layout.width = 2;
+  layout.pixels = std::string("\x10\x20\x30\x10\x20\xF0", 6);
+  AddArchive("pages.pak", {{"TITLEPIC.TGA", TgaBytes(layout)}});
+  T_PaletteEffectColor32Hook = nullptr;
+  V_CanvasSizeHook = [](int32_t& width, int32_t& height) {
+    width = 4;
+    height = 1;
+  };
+  V_InitScaleTables();
+  Frame(640, 400);
+  usegamma = 0;
+  ASSERT_TRUE(T_DrawFullScreenPicture("TITLEPIC", frame.data()));
+  EXPECT_EQ(frame[0], 0xFF302010u);
+  EXPECT_EQ(frame[3], 0xFFF02010u);
+  EXPECT_EQ(frame[4], 0xDEADBEEFu) << "the canvas's size, not the frame's";
+  usegamma = 4;
+  const uint32_t black = GammaTable[4][0];
+  ASSERT_GT(black, 0u);
+  ASSERT_TRUE(T_DrawFullScreenPicture("TITLEPIC", frame.data()));
+  EXPECT_EQ(frame[0], 0xFF000000u | T_ColorAdd(0x302010u, black * 0x010101u));
+  EXPECT_EQ(frame[3] & 0xFF0000u, 0xFF0000u) << "saturated";
+  V_CanvasSizeHook = nullptr;
+  V_InitScaleTables();
 }

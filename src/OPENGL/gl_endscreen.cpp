@@ -1,0 +1,4 @@
+#include "OPENGL/gl_endscreen.h"
+
+// No end-screen texture yet: nothing to show.
+void GL_DrawEndScreen() {}

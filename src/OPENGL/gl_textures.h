@@ -1,0 +1,24 @@
+// The OpenGL build's picture records and their binding as the 2D drawing and
+// the renderer reach them. Registration finds no record until the texture
+// directories exist, and binding a null record binds nothing.
+#pragma once
+
+#include <cstdint>
+
+struct GLTexture {
+  int32_t number = 0;
+  int32_t width = 0, height = 0;
+  int32_t left_offset = 0, top_offset = 0;
+  int32_t pot_width = 0, pot_height = 0;
+  int32_t pic_width = 0, pic_height = 0;
+};
+
+// The translation of an untranslated picture.
+constexpr int32_t GL_NOTRANSLATION = 11;
+
+GLTexture* glx_RegisterFlat(int32_t lump, bool mipmap);
+// frame: -1 without ripple, else 0..31.
+void glx_BindFlat(GLTexture* record, int32_t frame);
+// release: the cached lump may go back to the cache once its header is read.
+GLTexture* glx_RegisterPatch(int32_t lump, bool release);
+void glx_BindPatch(GLTexture* record, int32_t translation);

@@ -1,0 +1,15 @@
+// The OpenGL build's frame: the canvas cleared after a new tic, the flat
+// behind a reduced view, the shared frame with this build's calls, and the
+// state the canvas upload reads from the game.
+#pragma once
+
+#include "OPENGL/gl_overlay.h"
+
+// Draws and presents one frame: the tic runner's frame call in this build.
+void D_DisplayFrame();
+// Puts this build's frame calls into D_FrameCalls and D_TicCalls.
+void D_InstallGLFrame();
+// The present step: the overlay's frame state, then I_PresentFrame.
+void D_PresentGLFrame();
+// The overlay's frame state as the game stands now.
+TGLOverlayFrame D_GLOverlayFrame();

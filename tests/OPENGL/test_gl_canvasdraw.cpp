@@ -1,0 +1,116 @@
+// The canvas over a scene on Mesa's software rasteriser: alpha 0 shows the
+// scene, a picture covers it, the menu shade halves it; and a 2D picture's
+// drawn size.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "OPENGL/gl_2d.h"
+#include "OPENGL/gl_overlay.h"
+#include "OPENGL/i_glvideo.h"
+#include "OPENGL/v_canvas.h"
+#include "canvas_fixture.h"
+#include "resources/v_patch.h"
+#include "gl_fixture.h"
+#include "gl_golden.h"
+
+namespace {
+
+class GLCanvas : public TCanvasTest {
+ protected:
+  void SetUp() override {
+    TCanvasTest::SetUp();
+    GL_KeepDriversLoaded();
+    UseDriver("offscreen");
+    gl_fullscreen = false;
+    gl_linear_hud = false;
+    Window(640, 400);
+    GL_ResetOverlayState();
+    GL_InitGraphics();
+    std::fill_n(Canvas32, size_t(CanvasTextureWidth) * CanvasTextureHeight, 0u);
+  }
+  void TearDown() override {
+    I_ShutDownGraphics();
+    GL_ResetVideoState();
+    GL_ResetOverlayState();
+    UseDriver("dummy");
+    TCanvasTest::TearDown();
+  }
+  static void UseDriver(const char* driver) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    I_ResetWindowLayer();
+  }
+  static void ClearScene() {
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  static std::vector<uint32_t> ReadBack() {
+    std::vector<uint32_t> frame(size_t(gl_screenwidth) * gl_screenheight);
+    I_ReadScreen32(frame.data());
+    I_FlipScreen32(frame.data());
+    return frame;
+  }
+  static uint32_t At(const std::vector<uint32_t>& frame, int32_t x, int32_t y) {
+    return frame[size_t(y) * gl_screenwidth + x];
+  }
+
+  TKeep<bool, bool, int32_t> keepgl_{gl_fullscreen, gl_linear_hud, shademenubackground};
+};
+
+TEST_F(GLCanvas, TheSceneShowsWhereTheCanvasIsTransparentAndThePictureElsewhere) {
+  V_DrawPatch(0, 0, 0, Solid(64, 64).data(), true);
+  ClearScene();
+  GL_DrawScreenOverlay(false);
+  const std::vector<uint32_t> frame = ReadBack();
+  EXPECT_EQ(At(frame, 600, 300), 0x000000FFu);
+  EXPECT_EQ(At(frame, 0, 0), Palette32[1] & 0x00FFFFFF);
+  // 64 virtual columns are 102 canvas columns, 127.5 window columns.
+  EXPECT_EQ(At(frame, 126, 10) == 0x000000FFu, false);
+  EXPECT_EQ(At(frame, 129, 10), 0x000000FFu);
+  EXPECT_TRUE(glgolden::FrameMatches("gl02_overlay", frame, 640, 400));
+}
+
+TEST_F(GLCanvas, OpenMenusShadeTheSceneToHalf) {
+  shademenubackground = 1;
+  GL_OverlayFrame.menusopen = true;
+  ClearScene();
+  GL_DrawScreenOverlay(false);
+  const std::vector<uint32_t> frame = ReadBack();
+  for (const auto& [x, y] : {std::pair{0, 0}, {320, 200}, {639, 399}}) {
+    const uint32_t pixel = At(frame, x, y);
+    EXPECT_LE(pixel & 0xFFFF00u, 0u) << x << "," << y;
+    EXPECT_NEAR(int(pixel & 0xFF), 0x80, 1) << x << "," << y;
+  }
+  shademenubackground = 0;
+  ClearScene();
+  GL_DrawScreenOverlay(false);
+  EXPECT_EQ(At(ReadBack(), 320, 200), 0x000000FFu);
+}
+
+TEST_F(GLCanvas, APictureIn2DCoversItsOwnSizeAtItsOffsets) {
+  GLTexture record;
+  record.width = record.pic_width = record.pot_width = 16;
+  record.height = record.pic_height = record.pot_height = 8;
+  record.left_offset = 3;
+  record.top_offset = 2;
+  ClearScene();
+  glx_Reset2D();
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(1, 1, 1, 1);
+  glx_DrawPatchQuad(glx_PatchQuad(record, 40, 30, GL2D_KEEPCACHED, 1.0f, 1.0f));
+  const std::vector<uint32_t> frame = ReadBack();
+  int32_t x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+  for (int32_t y = 0; y < gl_screenheight; ++y)
+    for (int32_t x = 0; x < gl_screenwidth; ++x)
+      if (At(frame, x, y) == 0x00FFFFFFu) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  EXPECT_EQ(x0, 37);
+  EXPECT_EQ(y0, 28);
+  EXPECT_EQ(x1 - x0 + 1, 16);
+  EXPECT_EQ(y1 - y0 + 1, 8);
+}
+
+}  // namespace
