@@ -1,0 +1,3 @@
+#include "world/tz_teleporteffect.h"
+
+void TZ_TeleportEffect(mobj_t*) {}
