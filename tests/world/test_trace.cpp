@@ -15,6 +15,7 @@
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "harness/wt_script.h"
+#include "resources/m_lebytes.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
 #include "sound/s_sound.h"
@@ -32,6 +33,7 @@
 #include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
+#include "world/tz_records.h"
 
 namespace {
 
@@ -206,6 +208,19 @@ TEST_F(Trace, TheTriggersSceneFiresTheGridAndTheBrokenWall) {
   EXPECT_EQ(Lines[2].wallflags & 0xC00, 0u);
   EXPECT_EQ(TarnoActions[1].bytes[1], 1);
   EXPECT_EQ(TarnoActions[0].bytes[1], 1);
+}
+
+TEST_F(Trace, ThePlayerActionsSceneTeleportsFiresAndExplodes) {
+  const tracescenario_t* scenario = WT_FindScenario("playeractions");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // The teleport and both chains are done; the wall keeps firing.
+  EXPECT_NE(TZ_ActionFinished(TarnoActions[0]), 0);
+  EXPECT_EQ(TZ_ActionFinished(TarnoActions[1]), 0);
+  EXPECT_NE(TZ_ActionFinished(TarnoActions[2]), 0);
+  EXPECT_NE(TZ_ActionFinished(TarnoActions[3]), 0);
+  EXPECT_EQ(GetLE32(TarnoActions[2].bytes + 40), 0) << "no bursts left";
+  EXPECT_LT(players[0].health, 1000) << "the damaging chain hurt the ship";
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
