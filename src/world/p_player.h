@@ -177,7 +177,8 @@ struct player_t {
   uint8_t held136;
   int32_t energydrain;      // shots left before the next energy point
   uint8_t secondaryobjective;  // set by the level's objective action
-  uint8_t held275[2];
+  uint8_t radarjammed;         // set and cleared every tic by the level's jamming action
+  uint8_t held276;
   uint8_t visitedsecret;  // set by a secret exit and on map 9; the level statistics copy it
   uint8_t held606;
   uint8_t setupcounters[8];  // cleared by the level set-up

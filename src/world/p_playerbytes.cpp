@@ -162,7 +162,8 @@ void WalkRecord(IO& io, player_t& p) {
   io.Byte(p.usedown);
   io.Byte(p.cheats);
   io.Byte(p.secondaryobjective);
-  io.Raw(p.held275, sizeof p.held275);
+  io.Byte(p.radarjammed);
+  io.Byte(p.held276);
   io.Int(p.refire);
   io.Int(p.killcount);
   io.Int(p.itemcount);

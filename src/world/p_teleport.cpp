@@ -47,15 +47,20 @@ mobj_t* FindMarker(const line_t* line) {
 
 bool IsOwnPlayer(const mobj_t* thing) { return thing->player && thing->player->mo == thing; }
 
-void TurnMomentum(mobj_t* thing, angle_t turn) {
+void SpawnFog(fixed_t x, fixed_t y, fixed_t z) {
+  if (mobj_t* fog = P_SpawnMobj(x, y, z, nullptr, MT_TFOG)) S_StartSound(fog, SOUND_TELEPT, false);
+}
+
+}  // namespace
+
+void P_TurnMomentum(mobj_t* thing, angle_t turn) {
   const fixed_t s = FineSine(turn), c = FineCosine(turn);
   const fixed_t x = thing->momx, y = thing->momy;
   thing->momx = FixedMulFloor(x, c) - FixedMulFloor(y, s);
   thing->momy = FixedMulFloor(y, c) + FixedMulFloor(x, s);
 }
 
-// The view follows the new z without the bob of a view-height change.
-void RefitView(mobj_t* thing) {
+void P_RefitTeleportedView(mobj_t* thing) {
   if (!IsOwnPlayer(thing)) return;
   player_t* player = thing->player;
   const fixed_t delta = player->deltaviewheight;
@@ -63,12 +68,6 @@ void RefitView(mobj_t* thing) {
   P_CalcViewHeight(player);
   player->deltaviewheight = delta;
 }
-
-void SpawnFog(fixed_t x, fixed_t y, fixed_t z) {
-  if (mobj_t* fog = P_SpawnMobj(x, y, z, nullptr, MT_TFOG)) S_StartSound(fog, SOUND_TELEPT, false);
-}
-
-}  // namespace
 
 bool P_TeleportToMarker(line_t* line, int32_t side, mobj_t* thing) {
   if (Refuses(side, thing) || (thing->flags2_ex & MF2_EX_NOTELEPORT)) return false;
@@ -105,8 +104,8 @@ bool P_SilentTeleportToMarker(line_t* line, int32_t side, mobj_t* thing) {
   if (!P_TeleportMobjTo(thing, marker->x, marker->y)) return false;
   thing->angle += turn;
   thing->z = above + thing->floorz;
-  TurnMomentum(thing, turn);
-  RefitView(thing);
+  P_TurnMomentum(thing, turn);
+  P_RefitTeleportedView(thing);
   return true;
 }
 
@@ -132,8 +131,8 @@ bool P_LineToLineTeleport(line_t* line, int32_t side, mobj_t* thing, bool revers
     if (!P_TeleportMobjTo(thing, x, y)) return false;
     thing->z = above + (stepdown ? exit->BackSector : exit->FrontSector)->FloorHeight;
     thing->angle += turn;
-    TurnMomentum(thing, turn);
-    RefitView(thing);
+    P_TurnMomentum(thing, turn);
+    P_RefitTeleportedView(thing);
     return true;
   }
   return false;

@@ -5,10 +5,18 @@
 
 #include <cstdint>
 
+#include "Base/d_types.h"
+
 struct line_t;
 struct mobj_t;
 
 constexpr int32_t SOUND_TELEPT = 35;
+
+// Turns the thing's x and y momentum by the angle.
+void P_TurnMomentum(mobj_t* thing, angle_t turn);
+// A player's own ship: the view follows its new z without the bob of a
+// view-height change. Anything else: nothing.
+void P_RefitTeleportedView(mobj_t* thing);
 
 bool P_TeleportToMarker(line_t* line, int32_t side, mobj_t* thing);
 // Keeps the height above the floor and turns the momentum with the angle.

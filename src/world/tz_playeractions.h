@@ -6,5 +6,7 @@
 
 #include "world/p_gamelumps.h"
 
-// One tic of the action by its kind. Nothing yet.
+// One tic of the action (number in the level's table) by its kind: teleports
+// and transports of the player, radar jamming, messages, the secondary
+// objective and ship repair here, the rest in their own units.
 void TZ_RunPlayerAction(int32_t number, tarnoaction_t& action);

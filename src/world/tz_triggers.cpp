@@ -47,13 +47,17 @@ void TZ_ApplyActionReference(int32_t number, int32_t operation) {
   }
 }
 
+tarnotrigger_t* TZ_FindTrigger(int32_t number) {
+  if (number >= 0 && number < TZ_TriggerCount()) return &TarnoTriggers[number];
+  TZ_WarnOnce(WARN_TRIGGER + static_cast<uint32_t>(number), "TZ_FireTrigger(): Trigger %d is outside the level\r\n",
+              number);
+  return nullptr;
+}
+
 void TZ_FireTrigger(int32_t number) {
-  if (number < 0 || number >= TZ_TriggerCount()) {
-    TZ_WarnOnce(WARN_TRIGGER + static_cast<uint32_t>(number), "TZ_FireTrigger(): Trigger %d is outside the level\r\n",
-                number);
-    return;
-  }
-  const tarnotrigger_t& trigger = TarnoTriggers[number];
+  const tarnotrigger_t* found = TZ_FindTrigger(number);
+  if (!found) return;
+  const tarnotrigger_t& trigger = *found;
   if (TZ_TriggerDisabled(trigger)) return;
   const int32_t count = TZ_TriggerReferenceCount(trigger);
   for (int32_t i = 0; i < count; i++) TZ_ApplyActionReference(TZ_ReferenceAction(trigger, i), TZ_ReferenceOperation(trigger, i));

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "world/p_gamelumps.h"
+
 // The player the trigger check examined last; the actions that act on "the"
 // player use it. After a check it is the highest-numbered player in the game.
 extern int32_t TZ_CurrentPlayer;
@@ -19,6 +21,10 @@ void TZ_CheckTriggerGrid();
 // Applies the trigger's action references (start, stop, toggle) unless it is
 // disabled. A number outside the level's triggers is warned of once a level.
 void TZ_FireTrigger(int32_t trigger);
+
+// The level's trigger of the number; nil, warned of once a level as firing
+// it would be, outside the level's triggers.
+tarnotrigger_t* TZ_FindTrigger(int32_t number);
 
 // One reference: operation 0 starts, 1 stops, 3 toggles the action; other
 // operations do nothing. A number outside the level's actions is warned of

@@ -57,6 +57,7 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   p.missionrating.episode = 0x41;
   p.missionrating.flight = 0x42000000;
   p.secondaryobjective = 1;
+  p.radarjammed = 1;
 
   const std::vector<uint8_t> b = Write(p);
   EXPECT_EQ(GetLE32(&b[PRO_MO]), 0) << "own object";
@@ -86,6 +87,7 @@ TEST_F(PlayerRecord, FieldsLandAtTheirOffsets) {
   EXPECT_EQ(b[1495], 0x2A) << "episode 3, map 9, flight";
   EXPECT_EQ(b[1496], 0x32);
   EXPECT_EQ(b[274], 1) << "secondary objective";
+  EXPECT_EQ(b[275], 1) << "radar jammed";
   EXPECT_EQ(b[1497], 0x41) << "mission rating";
   EXPECT_EQ(b[1524], 0x42);
   uint8_t cmd[TICCMDBYTES];

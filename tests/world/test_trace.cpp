@@ -15,6 +15,7 @@
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "harness/wt_script.h"
+#include "resources/m_lebytes.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
 #include "sound/s_sound.h"
@@ -35,6 +36,7 @@
 #include "world/p_switch.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
+#include "world/tz_records.h"
 
 namespace {
 
@@ -261,6 +263,19 @@ TEST_F(Trace, TheMonstersSceneWakesChasesAttacksAndKills) {
   EXPECT_EQ(awake, 8);
   EXPECT_GT(dead, 0);
   EXPECT_LT(players[0].health, 100) << "the ship was hit";
+}
+
+TEST_F(Trace, ThePlayerActionsSceneTeleportsFiresAndExplodes) {
+  const tracescenario_t* scenario = WT_FindScenario("playeractions");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // The teleport and both chains are done; the wall keeps firing.
+  EXPECT_NE(TZ_ActionFinished(TarnoActions[0]), 0);
+  EXPECT_EQ(TZ_ActionFinished(TarnoActions[1]), 0);
+  EXPECT_NE(TZ_ActionFinished(TarnoActions[2]), 0);
+  EXPECT_NE(TZ_ActionFinished(TarnoActions[3]), 0);
+  EXPECT_EQ(GetLE32(TarnoActions[2].bytes + 40), 0) << "no bursts left";
+  EXPECT_LT(players[0].health, 1000) << "the damaging chain hurt the ship";
 }
 
 TEST_F(Trace, WorkerCountsGiveTheSameHashes) {

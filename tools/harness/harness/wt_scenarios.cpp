@@ -1,6 +1,8 @@
 #include "harness/wt_scenarios.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string>
@@ -669,6 +671,56 @@ constexpr const char* MONSTERS_SCRIPT = R"(30 0
 300 0 angleturn=-100 buttons=1 sidemove=-10
 )";
 
+// Action parameters from offset 40 of the record: (offset, bytes, value)
+// each, little-endian.
+std::string ActionParams(std::initializer_list<std::array<int32_t, 3>> fields) {
+  std::string bytes(TARNOACTION_SIZE - 40, '\0');
+  for (const auto& [at, size, value] : fields)
+    for (int32_t i = 0; i < size; i++)
+      bytes[static_cast<size_t>(at - 40 + i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// Game coordinates of a map point: x + 32767, -y.
+constexpr int32_t GameX(int32_t x) { return x + 32767; }
+constexpr int32_t GameY(int32_t y) { return -y; }
+
+// The two rooms with four started actions: a teleport of the ship into the
+// right room after 120 tics, the right room's east wall firing, a silent
+// chain of explosions over the left room and a damaging one along the ship's
+// way.
+TMapBuilder PlayerActionsMap() {
+  TMapBuilder map = TwoRoomsMap();
+  const std::string teleport = TarnoAction(
+      11, 1, 0,
+      ActionParams({{40, 2, 96}, {42, 4, GameX(400)}, {46, 4, GameY(100)}, {50, 1, 1}, {51, 2, 60}, {58, 2, 120}}));
+  const std::string wall = TarnoAction(21, 1, 0, ActionParams({{40, 2, 2}}));
+  const std::string silent = TarnoAction(27, 1, 0,
+                                         ActionParams({{40, 4, 6}, {44, 4, GameX(96)}, {48, 4, GameY(200)}, {52, 4, 80},
+                                                       {56, 4, 24}, {60, 4, -8}, {64, 4, 30}, {68, 4, 16}, {72, 2, 3}}));
+  const std::string damaging = TarnoAction(35, 1, 0,
+                                           ActionParams({{40, 4, 40}, {44, 4, 8}, {48, 4, GameX(80)}, {52, 4, GameY(64)},
+                                                         {56, 4, 30}, {60, 4, 20}, {64, 4, 4}, {68, 4, 25}, {72, 4, 24}}));
+  map.SetLump(ML_RACTION, "RACTION", TarnoTable({teleport, wall, silent, damaging}));
+  return map;
+}
+
+// The game's types the actions spawn: the wall's emitter, its missiles that
+// burn out in the left room's walls, explosions that fade and sound sources.
+void PlayerActionsObjects() {
+  const int32_t still = Info_GetNewState();
+  states[still].tics = -1;
+  FixtureType("MT_MISSILEWALL", still, 1, 4 * U, 4 * U, MF_NOGRAVITY | MF_NOBLOCKMAP);
+  FixtureType("AMBIENTSOUND", still, 1, 4 * U, 4 * U, MF_NOGRAVITY | MF_NOBLOCKMAP);
+  const int32_t burn = Info_GetNewState();
+  states[burn].tics = 5;
+  mobjinfo[MissileType("MT_ENEMYMISSILE", burn)].Speed = 9 * U;
+  const int32_t fade = Info_GetNewState();
+  states[fade].tics = 12;
+  FixtureType("MT_TARNOBIGEXPLOSION", fade, 1, 16 * U, 16 * U, MF_NOGRAVITY | MF_NOBLOCKMAP);
+  players[0].health = players[0].mo->health = 1000;
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -688,6 +740,7 @@ const tracescenario_t SCENARIOS[] = {
     {"savegame", TriggersMap, SavegameObjects, SHIP_SCRIPT, 700},
     {"gameapi", TwoRoomsMap, GameApiObjects, "120 0 forwardmove=20 angleturn=200\n", 120},
     {"monsters", TwoRoomsMap, MonstersObjects, MONSTERS_SCRIPT, 700},
+    {"playeractions", PlayerActionsMap, PlayerActionsObjects, "300 0 forwardmove=15 angleturn=120\n", 300},
 };
 
 }  // namespace
