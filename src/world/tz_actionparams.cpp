@@ -15,10 +15,6 @@ namespace {
 
 constexpr int32_t UNKNOWNLENGTHTICS = 350;
 
-// Apart from the trigger logic's own keys (1 to 3 in the high word).
-constexpr int64_t WARN_SECTOR = int64_t{4} << 32;
-constexpr int64_t WARN_LINE = int64_t{5} << 32;
-
 fixed_t ToFixed(int32_t units) { return static_cast<fixed_t>(static_cast<uint32_t>(units) << 16); }
 
 }  // namespace
@@ -53,20 +49,6 @@ player_t* TZ_ActingPlayer() {
   if (TZ_CurrentPlayer < 0 || TZ_CurrentPlayer >= MAXPLAYERS || !playeringame[TZ_CurrentPlayer]) return nullptr;
   player_t* player = &players[TZ_CurrentPlayer];
   return player->mo ? player : nullptr;
-}
-
-sector_t* TZ_ActionSector(int32_t action, int32_t number) {
-  if (number >= 0 && number < NumSectors) return &Sectors[number];
-  TZ_WarnOnce(WARN_SECTOR + static_cast<uint32_t>(action), "TZ_RunActions(): Action %d: sector %d is outside the level\r\n",
-              action, number);
-  return nullptr;
-}
-
-line_t* TZ_ActionLine(int32_t action, int32_t number) {
-  if (number >= 0 && number < NumLines) return &Lines[number];
-  TZ_WarnOnce(WARN_LINE + static_cast<uint32_t>(action), "TZ_RunActions(): Action %d: line %d is outside the level\r\n",
-              action, number);
-  return nullptr;
 }
 
 bool TZ_ShipInSector(const player_t& player, const sector_t* sector) {

@@ -10,17 +10,17 @@
 #include "Base/d_types.h"
 #include "resources/m_lebytes.h"
 #include "world/p_gamelumps.h"
+#include "world/tz_actionparts.h"
+#include "world/tz_records.h"
 
 struct line_t;
 struct player_t;
 struct sector_t;
 
+// The 16- and 32-bit fields are the records' own accessors (world/tz_records.h).
 inline int32_t TZ_ActionByte(const tarnoaction_t& a, int32_t at) { return a.bytes[at]; }
-inline int32_t TZ_ActionInt16(const tarnoaction_t& a, int32_t at) { return static_cast<int16_t>(GetLE16(a.bytes + at)); }
 inline uint16_t TZ_ActionUint16(const tarnoaction_t& a, int32_t at) { return GetLE16(a.bytes + at); }
-inline int32_t TZ_ActionInt32(const tarnoaction_t& a, int32_t at) { return GetLE32(a.bytes + at); }
 inline void TZ_SetActionByte(tarnoaction_t& a, int32_t at, int32_t v) { a.bytes[at] = static_cast<uint8_t>(v); }
-inline void TZ_SetActionInt32(tarnoaction_t& a, int32_t at, int32_t v) { PutLE32(a.bytes + at, v); }
 
 // A game point in fixed map coordinates: the map units of the conversion
 // shifted left by 16, modulo 2^32.
@@ -43,11 +43,6 @@ int32_t TZ_RepeatTics(int32_t index);
 // The player the actions act on (the trigger check's current one) when it is
 // in the game with a ship; nil otherwise, and the action waits.
 player_t* TZ_ActingPlayer();
-
-// The level's sector or line of the number; nil, warned of once for the
-// action, outside the level.
-sector_t* TZ_ActionSector(int32_t action, int32_t number);
-line_t* TZ_ActionLine(int32_t action, int32_t number);
 
 // The ship stands in the sector (by the sector of its own subsector).
 bool TZ_ShipInSector(const player_t& player, const sector_t* sector);

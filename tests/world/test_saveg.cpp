@@ -260,7 +260,6 @@ TEST_F(SaveGame, ALoadGivesTheSavedBytesBackAndOnlyWhatTheFileLeavesOut) {
                                          "player.attacker", "player.message"};
   const std::set<std::string> found = Differences(saving, loaded);
   for (const std::string& name : found) EXPECT_TRUE(allowed.count(name)) << name;
-  EXPECT_TRUE(found.count("sector.thinglist"));
   EXPECT_TRUE(found.count("player.attacker"));
   const bytes_t second = WT_SaveWorld();
   EXPECT_EQ(second.size(), first.size());

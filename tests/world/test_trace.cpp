@@ -147,6 +147,13 @@ class Trace : public ::testing::Test {
   TTempDir dir;
 };
 
+// The runs over every scenario are suites of their own, so that each is a
+// test process of its own and they run side by side.
+using TraceRepeat = Trace;
+using TraceWorkers = Trace;
+using TraceSound = Trace;
+using TraceProcesses = Trace;
+
 int32_t LiveMobjs() {
   int32_t n = 0;
   for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next)
@@ -154,7 +161,7 @@ int32_t LiveMobjs() {
   return n;
 }
 
-TEST_F(Trace, EveryScenarioRepeatsItsHashesInOneProcess) {
+TEST_F(TraceRepeat, EveryScenarioRepeatsItsHashesInOneProcess) {
   ASSERT_FALSE(WT_Scenarios().empty());
   for (const tracescenario_t& scenario : WT_Scenarios()) {
     const traceresult_t first = Run(scenario, 1, true);
@@ -278,7 +285,7 @@ TEST_F(Trace, ThePlayerActionsSceneTeleportsFiresAndExplodes) {
   EXPECT_LT(players[0].health, 1000) << "the damaging chain hurt the ship";
 }
 
-TEST_F(Trace, WorkerCountsGiveTheSameHashes) {
+TEST_F(TraceWorkers, WorkerCountsGiveTheSameHashes) {
   for (const tracescenario_t& scenario : WT_Scenarios()) {
     const traceresult_t one = Run(scenario, 1);
     for (int32_t workers : {4, 8}) EXPECT_EQ(WT_CompareTraces(one, Run(scenario, workers)), "") << workers;
@@ -299,7 +306,7 @@ void BeginSound(bool on) {
 
 // Sound follows the world and never steers it: a run whose sounds are mixed
 // after every tic hashes as one without sound.
-TEST_F(Trace, SoundOnOrOffGivesTheSameHashes) {
+TEST_F(TraceSound, SoundOnOrOffGivesTheSameHashes) {
   const auto run = [&](const tracescenario_t& scenario, void (*begin)()) {
     traceoptions_t options;
     std::string error;
@@ -339,7 +346,7 @@ std::string RunProgram(const std::string& arguments, int& status, bool errors = 
   return text;
 }
 
-TEST_F(Trace, TwoProcessesPrintTheTraceOfARunInProcess) {
+TEST_F(TraceProcesses, TwoProcessesPrintTheTraceOfARunInProcess) {
   for (const tracescenario_t& scenario : WT_Scenarios()) {
     const std::string inprocess = WT_TraceText(Run(scenario));
     int status = -1;

@@ -197,13 +197,14 @@ TEST_F(TriggerReferences, NumbersOutsideTheLevelAreWarnedOnceAndIgnored) {
 class RunActions : public TTriggerTest {};
 
 TEST_F(RunActions, StartedActionsRunInTableOrderByKind) {
-  LoadLumps({}, {TarnoAction(3, 1), TarnoAction(5, 0), TarnoAction(40, 1), TarnoAction(7, 1, 1),
+  // Kinds 40 and 13 (with no sector to move) never finish.
+  LoadLumps({}, {TarnoAction(40, 1), TarnoAction(5, 0), TarnoAction(40, 1), TarnoAction(7, 1, 1),
                  TarnoAction(2, 2), TarnoAction(13, 1)},
             {});
   WatchRuns();
   TZ_RunActions();
   TZ_RunActions();
-  const std::vector<std::pair<int32_t, int16_t>> once = {{0, 3}, {2, 40}, {5, 13}};
+  const std::vector<std::pair<int32_t, int16_t>> once = {{0, 40}, {2, 40}, {5, 13}};
   std::vector<std::pair<int32_t, int16_t>> twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
   EXPECT_EQ(ran, twice);
