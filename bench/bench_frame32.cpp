@@ -3,8 +3,9 @@
 // (the goal: within ten times of it).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
+
+#include "bench_frame1080.h"
 
 #include "../tests/render_soft/wall_maps.h"
 #include "../tests/render_soft/wall_scene.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t WIDTH = 1920, HEIGHT = 1080;
+constexpr int32_t WIDTH = FRAME1080_WIDTH, HEIGHT = FRAME1080_HEIGHT;
 
 // The scene and the 32-bit tables once for every run of the benchmark.
 void LoadScene() {
@@ -43,16 +44,7 @@ void BM_Frame32(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame32.size() * 4));
 }
 
-void BM_MemsetFrame32(benchmark::State& state) {
-  std::vector<uint32_t> frame(static_cast<size_t>(WIDTH) * HEIGHT);
-  for (auto _ : state) {
-    std::memset(frame.data(), 63, frame.size() * 4);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size() * 4));
-}
-
 }  // namespace
 
-BENCHMARK(BM_MemsetFrame32);
+BENCHMARK(BM_MemsetFrame1080);
 BENCHMARK(BM_Frame32);

@@ -11,10 +11,12 @@
 #include "resources/m_lebytes.h"
 #include "world/info.h"
 #include "world/p_mobj.h"
+#include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 #include "world/tz_actions.h"
+#include "world/tz_records.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ constexpr int16_t kHolder = 32000;
 
 std::vector<tarnoaction_t> gates;
 
-// The things, standing for ever, with ids 0..99 but the last, which holds
-// every gate.
+// The things, standing for ever, shootable and alive (a gate opens once no
+// listed thing is), with ids 0..99 but the last, which holds every gate.
 void SpawnThings() {
   static bool spawned = false;
   if (spawned) return;
@@ -39,6 +41,8 @@ void SpawnThings() {
   for (int32_t i = 0; i < kThings; i++) {
     mobj_t* mo = P_SpawnMobj((16 + i % 992) << 16, (16 + i / 11 % 992) << 16, ONFLOORZ, nullptr, MT_POSSESSED);
     mo->spawnpoint.options = MTF_GAMETHING;
+    mo->flags |= MF_SHOOTABLE;
+    mo->health = 100;
     mo->spawnpoint.word4 = static_cast<int16_t>(i == kThings - 1 ? kHolder : i % 100);
   }
   for (int32_t g = 0; g < kGates; g++) {
@@ -59,6 +63,9 @@ void RunTics(benchmark::State& state, int32_t actions) {
     TZ_RunActions();
     leveltime++;
   }
+  int32_t shut = 0;
+  for (int32_t g = 0; g < actions; g++) shut += TZ_ActionFinished(gates[static_cast<size_t>(g)]) == 0;
+  state.counters["shutgates"] = shut;
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -3,8 +3,9 @@
 // touching every pixel once.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
+
+#include "bench_frame1080.h"
 
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t WIDTH = 1920, HEIGHT = 1080;
+constexpr int32_t WIDTH = FRAME1080_WIDTH, HEIGHT = FRAME1080_HEIGHT;
 
 void BM_RenderPlayerFrame(benchmark::State& state) {
   ScreenWidth = WIDTH;
@@ -40,16 +41,7 @@ void BM_RenderPlayerFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size() * 4));
 }
 
-void BM_MemsetFrame(benchmark::State& state) {
-  std::vector<uint32_t> frame(static_cast<size_t>(WIDTH) * HEIGHT);
-  for (auto _ : state) {
-    std::memset(frame.data(), 63, frame.size() * 4);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size() * 4));
-}
-
 }  // namespace
 
-BENCHMARK(BM_MemsetFrame);
+BENCHMARK(BM_MemsetFrame1080);
 BENCHMARK(BM_RenderPlayerFrame);

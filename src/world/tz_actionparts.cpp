@@ -2,8 +2,8 @@
 
 #include "Base/m_numtext.h"
 #include "resources/tz_level.h"
-#include "resources/tz_soundnames.h"
 #include "world/p_level.h"
+#include "world/tz_actionparams.h"
 #include "world/tz_helpers.h"
 #include "world/tz_triggers.h"
 
@@ -44,6 +44,6 @@ std::string TZ_GameFlatName(int32_t picture) { return "TZXF" + IntToTextZeroPad(
 fixed_t TZ_MoverSpeed(int32_t code) { return (code >= 0 && code < 11 ? 1 << code : 1024) * FRACUNIT; }
 
 void TZ_PlayGameSound(int32_t index, fixed_t x, fixed_t y) {
-  if (index < 0 || index >= TZ_NUMSOUNDS) return;
-  TZ_SpawnSoundSource(x, y, (std::string("tarno/") + TZ_SoundResourceNames[index]).c_str());
+  const std::string name = TZ_GameSound(index);
+  if (!name.empty()) TZ_SpawnSoundSource(x, y, name.c_str());
 }
