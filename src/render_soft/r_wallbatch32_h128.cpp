@@ -1,0 +1,4 @@
+// The 32-bit wall batch members for textures 128 texels high.
+#include "render_soft/r_wallbatch32_body.h"
+
+MOX_WALLBATCH32_MEMBERS(H128, 128)
