@@ -4,34 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "Base/c_print.h"
 #include "Base/i_video.h"
-#include "Base/v_palettes.h"
 #include "resources/v_pages.h"
 #include "resources/v_patch.h"
 #include "resources/v_video.h"
-#include "fuzz_quiet.h"
 #include "fuzz_screens.h"
 
-namespace {
-
-
-struct TScreens {
-  std::vector<std::vector<uint8_t>> screens8;
-  std::vector<uint32_t> screen32;
-  TScreens() {
-    PrintHook = fuzzquiet::Discard;
-    screens8 = fuzzscreens::MakeScreens8(640, 400);
-    screen32.resize(640 * 400);
-    ScreenBuffer32 = screen32.data();
-    fuzzscreens::GreyPalette(Palette32);
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TScreens screens;
+  static fuzzscreens::TScreens640 screens;
   if (size < 8 || size > (1 << 20)) return 0;
   const int32_t x = fuzzscreens::Int16(data), y = fuzzscreens::Int16(data + 2);
   const int32_t zoom = fuzzscreens::Int16(data + 4) * 256;

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Base/c_print.h"
 #include "Base/i_video.h"
+#include "Base/v_palettes.h"
 #include "resources/v_video.h"
+#include "fuzz_quiet.h"
 
 namespace fuzzscreens {
 
@@ -30,6 +33,20 @@ inline std::vector<std::vector<uint8_t>> MakeScreens8(int32_t width, int32_t hei
 inline void GreyPalette(uint32_t* palette) {
   for (int32_t i = 0; i < 256; i++) palette[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;
 }
+
+// The screens of a 640 x 400 frame, a 32-bit screen beside them and the grey
+// palette, nothing printed.
+struct TScreens640 {
+  std::vector<std::vector<uint8_t>> screens8;
+  std::vector<uint32_t> screen32;
+  TScreens640() {
+    PrintHook = fuzzquiet::Discard;
+    screens8 = MakeScreens8(640, 400);
+    screen32.resize(640 * 400);
+    ScreenBuffer32 = screen32.data();
+    GreyPalette(Palette32);
+  }
+};
 
 // A little-endian 16-bit value of the input.
 inline int16_t Int16(const uint8_t* p) {

@@ -32,7 +32,7 @@
 #include "resources/v_palette.h"
 #include "resources/v_patch.h"
 #include "resources/v_video.h"
-#include "scripting/ps_main.h"
+#include "game/ps_overlay.h"
 #include "world/p_player.h"
 
 int32_t lastframescreen = -1;

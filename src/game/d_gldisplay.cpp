@@ -16,7 +16,7 @@
 #include "game/hu_stuff.h"
 #include "game/m_menu.h"
 #include "resources/v_video.h"
-#include "scripting/ps_main.h"
+#include "game/ps_overlay.h"
 
 namespace {
 

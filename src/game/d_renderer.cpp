@@ -31,6 +31,10 @@ bool D_TakeBorderRebuild() {
   return true;
 }
 
+void D_RequestBorderRebuild() {
+  if (bool* flag = Renderer().borderneedsrebuild) *flag = true;
+}
+
 void D_StoreInterpolationData() { Call(Renderer().storeinterpolation); }
 bool D_InterpolateFrame() { return Renderer().interpolateframe && Renderer().interpolateframe(); }
 void D_RestoreInterpolationData() { Call(Renderer().restoreinterpolation); }

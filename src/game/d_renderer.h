@@ -49,6 +49,8 @@ void D_DrawViewBorder();
 void D_DrawDiskIcon();
 // True once after the renderer asked for the border to be built again.
 bool D_TakeBorderRebuild();
+// Asks for the border to be built again at the next frame.
+void D_RequestBorderRebuild();
 void D_StoreInterpolationData();
 bool D_InterpolateFrame();
 void D_RestoreInterpolationData();

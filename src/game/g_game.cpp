@@ -18,6 +18,7 @@
 #include "game/g_input.h"
 #include "game/g_save.h"
 #include "game/hu_stuff.h"
+#include "game/ps_overlay.h"
 #include "game/st_stuff.h"
 #include "game/tz_briefing.h"
 #include "game/tz_debriefing.h"
@@ -198,6 +199,7 @@ void G_InstallWorldHooks() {
   G_FlowHooks = {G_CompleteLevel, G_CompleteLevelSecret, G_CompleteLevelTo, G_InCompatibilityMode,
                  G_PlayingVanillaDemo, C_QueueCommand};
   PS_InputHooks = {G_KeyDown, G_MouseButtonDown, G_JoyButtonDown};
+  PS_InstallOverlayLife();
   // The console player's death ends the full-screen map.
   P_AutomapClose = [] {
     if (automapmode != 1) return;

@@ -23,6 +23,7 @@
 
 mobj_t* ps_currentactor = nullptr;
 TPSExecManager* psmanager = nullptr;
+psoverlaylife_t PS_OverlayLife;
 
 namespace {
 std::unique_ptr<TPSExecManager> manager;
@@ -50,13 +51,13 @@ void PS_ShutDown() {
   manager.reset();
   psmanager = nullptr;
   PS_ShutDownGameObjects();
-  PS_ShutDownOverlay();
+  if (PS_OverlayLife.shutdown) PS_OverlayLife.shutdown();
   PS_ShutDownGlobals();
   PS_FreeProcedureLists();
 }
 
 void PS_CompileAllScripts() {
-  PS_InitOverlay();
+  if (PS_OverlayLife.init) PS_OverlayLife.init();
   if (manager) manager->CompileAllScripts();
 }
 
@@ -116,6 +117,3 @@ void PS_NewMap() {
   PS_ClearOverlay();
   if (manager) manager->Events.Clear();
 }
-
-void PS_DrawOverlay() {}
-int32_t PS_OverlayTopRows() { return 0; }

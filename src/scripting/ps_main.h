@@ -34,7 +34,11 @@ void CmdCompileScript(const std::string& source, const std::string& destination)
 void PS_NewWorld();
 // A level load: map variables, overlay and event links cleared.
 void PS_NewMap();
-// Draws the script overlay onto the frame; nothing until scripts exist.
-void PS_DrawOverlay();
-// Canvas rows from the top the overlay drew into; 0 until scripts exist.
-int32_t PS_OverlayTopRows();
+
+// The overlay drawer belongs to the game flow, which installs these: made
+// before the scripts compile, freed at shut-down. Nil entries do nothing.
+struct psoverlaylife_t {
+  void (*init)() = nullptr;
+  void (*shutdown)() = nullptr;
+};
+extern psoverlaylife_t PS_OverlayLife;

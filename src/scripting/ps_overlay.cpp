@@ -98,9 +98,6 @@ void PS_AddOverlayProcedures(TProcedureList& list) {
     });
 }
 
-void PS_InitOverlay() {}
-void PS_ShutDownOverlay() {}
-
 void PS_ClearOverlay() {
   if (P_OverlayHooks.Clear) P_OverlayHooks.Clear();
 }

@@ -5,8 +5,7 @@ class TPLCompiler;
 class TPLExec;
 class TPSKurnRuntimeClassImporter;
 
-void PS_InitOverlay();
-void PS_ShutDownOverlay();
+// The drawer's items gone (a new game or map); nothing without a drawer.
 void PS_ClearOverlay();
 // The class TOverlay and the object Overlay, for every script.
 void PS_DeclareOverlayClass(TPLCompiler& compiler);
