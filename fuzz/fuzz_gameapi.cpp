@@ -11,6 +11,9 @@
 #include "Base/c_print.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
+#include "render_soft/core/r_data_names.h"
+#include "render_soft/core/r_data_textures.h"
+#include "resources/w_names.h"
 #include "scripting/ps_main.h"
 #include "scripting/ps_manager.h"
 #include "scripting/ps_units.h"
@@ -19,7 +22,7 @@
 namespace {
 
 // One declaration's parameters: 'i' a number, 'b' a boolean, 's' a string,
-// 'a' an actor array; then its result ('v' none).
+// 'a' an actor array, 'n' an integer array; then its result ('v' none).
 struct TCallShape {
   std::string name;
   std::string params;
@@ -30,6 +33,7 @@ char Letter(const std::string& type) {
   if (type.find("string") != std::string::npos) return 's';
   if (type.find("boolean") != std::string::npos) return 'b';
   if (type.find("tactorarray") != std::string::npos) return 'a';
+  if (type.find("tintegerarray") != std::string::npos) return 'n';
   if (type.find("!tactor") != std::string::npos) return 'o';
   return 'i';
 }
@@ -74,12 +78,33 @@ struct TReader {
   }
 };
 
-const char* const kTexts[] = {"''", "'DS'", "' dspistol '", "'Probe'", "'NOSUCH'", "'rage'"};
+// Sounds, type names, and texture and flat names: the level's own lump
+// names are flats to the non-fatal look-up.
+const char* const kTexts[] = {"''",      "'DS'",     "' dspistol '", "'Probe'", "'NOSUCH'",
+                              "'rage'", "'-'",      "'STONE'",      "'F_SKY1'", "'SECTORS'"};
 const char* const kMembers[] = {
     "vi := TActor(%u).Health;",   "TActor(%u).Flag[%u] := true;", "vs := MobjInfo[%d].Name;",
     "vb := MobjInfo[%d].Flag[%d];", "va := Actors.AllAtSector(%d);", "vi := MobjInfo[%d].Gravity;",
     "TActor(%u).SetPosition(%d, %d, %d);", "vi := Actors[%u].Target.key;", "vs := TActor(%u).DeathSound;",
+    "vi := TActor(%u).Sector.Tag;", "vi := TLine(%d).BackSide.TextureOffset;", "vs := Sides[%d].MiddleTexture;",
+    "TSector(%d).LightLevel := %d;", "vn := TSector(%d).Lines;", "TSector(%d).MoveZ(%d);",
+    "vi := TLine(%d).FrontSector.MidSector.FloorHeight;", "TLine(%d).IsBlocking := true;",
+    "TSector(%d).SetFloorSlope(%d, %d, %d, %d, %d, %d, %d, %d, %d);", "vi := Vertexes[%d].X;",
 };
+
+// The render core's wall textures as the level's names see them: none the
+// level itself loads, so a small table stands for the catalogue.
+void InstallTextures() {
+  TextureTable.resize(3);
+  const char* const names[] = {"NOTEX", "STONE", "WOOD"};
+  for (size_t i = 0; i < 3; i++) {
+    TextureTable[i].name = UpperName8(names[i]);
+    TextureTable[i].width = static_cast<int16_t>(32 << i);
+    TextureTable[i].height = static_cast<int16_t>(-64);
+  }
+  TextureCount = 3;
+  R_IndexTextureNames();
+}
 
 std::string Number(TReader& in, bool asunsigned) {
   const uint32_t v = in.Word();
@@ -91,7 +116,7 @@ std::string Source(TReader& in, const std::vector<TCallShape>& shapes) {
   for (int call = 0; call < 48 && in.at < in.size; call++) {
     const uint8_t pick = in.Byte();
     if (pick >= 240) {
-      std::string text = kMembers[pick % std::size(kMembers)];
+      std::string text = kMembers[in.Byte() % std::size(kMembers)];
       for (size_t p; (p = text.find('%')) != std::string::npos;) text.replace(p, 2, Number(in, text[p + 1] == 'u'));
       body += text + "\n";
       continue;
@@ -103,6 +128,7 @@ std::string Source(TReader& in, const std::vector<TCallShape>& shapes) {
       if (p == 's') args += kTexts[in.Byte() % std::size(kTexts)];
       else if (p == 'b') args += in.Byte() & 1 ? "true" : "false";
       else if (p == 'a') args += "Actors.AllActors";
+      else if (p == 'n') args += "vn";
       else args += Number(in, false);
     }
     const std::string text = shape.name + (args.empty() ? "" : "(" + args + ")");
@@ -111,7 +137,7 @@ std::string Source(TReader& in, const std::vector<TCallShape>& shapes) {
     else if (shape.result == 'o') body += "vi := LongWord(" + text + ");\n";
     else body += std::string("v") + shape.result + " := " + text + ";\n";
   }
-  return "uses ps_game;\nvar vi: Int64; vb: Boolean; vs: string; va: TActorArray;\nbegin\n" + body +
+  return "uses ps_game;\nvar vi: Int64; vb: Boolean; vs: string; va: TActorArray; vn: TIntegerArray;\nbegin\n" + body +
          "end.\n";
 }
 
@@ -130,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     traceresult_t result;
     if (!WT_RunTrace(options, result, error)) __builtin_trap();
     for (const TProcedureItem& item : PS_FindProcedureList("PS_GAME")->Items) shapes.push_back(ShapeOf(item));
+    InstallTextures();
   }
   traceresult_t result;
   std::string error;

@@ -8,6 +8,7 @@
 #include "scripting/lang/pl_compiler.h"
 #include "scripting/ps_kurn.h"
 #include "scripting/psg_actors.h"
+#include "scripting/psg_elements.h"
 #include "world/info.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
@@ -140,9 +141,9 @@ TPLNative Reader(const TActorProperty& p) {
     call.ReturnInt(PS_KeyArg(call, 0));
     return true;
   };
-  // The sector object: index + 1.
+  // The sector object of GetActorSector's index.
   return [](TPLNativeCall& call) {
-    call.ReturnObject(static_cast<uint32_t>(PS_ActorSector(PS_MobjFromKey(PS_KeyArg(call, 0)))) + 1);
+    call.ReturnObject(PS_SectorObject(PS_ActorSector(PS_MobjFromKey(PS_KeyArg(call, 0)))));
     return true;
   };
 }

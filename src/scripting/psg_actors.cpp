@@ -265,7 +265,7 @@ void AddWorldFunctions(TProcedureList& list) {
   list.Add("procedure ActorPlaySound(const key: LongWord; const snd: string);",
            Setter([](mobj_t& mo, const TPLNativeCall& call) { PS_PlaySoundByName(&mo, call.Str(1)); }));
   list.Add("procedure PlaySound(const snd: string);", [](TPLNativeCall& call) {
-    PS_PlaySoundByName(nullptr, call.Str(0));
+    PS_PlaySoundByName(static_cast<const mobj_t*>(nullptr), call.Str(0));
     return true;
   });
   list.Add("function GetActorPlayer(const key: LongWord): integer;", Getter([](const mobj_t& mo) {
@@ -344,17 +344,31 @@ uint32_t* PS_MobjFlagBit(mobj_t* mo, uint32_t number, uint32_t& mask) {
   return w < 0 ? nullptr : words[w];
 }
 
-void PS_PlaySoundByName(const mobj_t* origin, std::string_view name) {
+namespace {
+
+// The sound a name plays (one of its random list when it has one); false for
+// an empty name and for "DS".
+bool SoundForName(std::string_view name, int32_t& sound) {
   while (!name.empty() && static_cast<unsigned char>(name.front()) < 33) name.remove_prefix(1);
   while (!name.empty() && static_cast<unsigned char>(name.back()) < 33) name.remove_suffix(1);
   std::string upper(name);
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  if (upper.empty() || upper == "DS") return;
-  int32_t n = S_GetSoundNumForName(upper);
-  if (const TDNumberList* list = S_GetRandomSoundList(n); list && list->Count() > 0)
-    n = list->Get(P_ExtRandom() % list->Count());
-  S_StartSound(origin, n, false);
+  if (upper.empty() || upper == "DS") return false;
+  sound = S_GetSoundNumForName(upper);
+  if (const TDNumberList* list = S_GetRandomSoundList(sound); list && list->Count() > 0)
+    sound = list->Get(P_ExtRandom() % list->Count());
+  return true;
+}
+
+}  // namespace
+
+void PS_PlaySoundByName(const mobj_t* origin, std::string_view name) {
+  if (int32_t sound = 0; SoundForName(name, sound)) S_StartSound(origin, sound, false);
+}
+
+void PS_PlaySoundByName(const soundorigin_t* origin, std::string_view name) {
+  if (int32_t sound = 0; SoundForName(name, sound)) S_StartSound(origin, sound, false);
 }
 
 void PS_AddActorProcedures(TProcedureList& list) {

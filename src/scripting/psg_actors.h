@@ -9,6 +9,7 @@
 #include "scripting/lang/pl_exec.h"
 
 struct mobj_t;
+struct soundorigin_t;
 class TProcedureList;
 
 inline constexpr uint32_t ACTOR_INVALID = 0x7FFFFFFF;
@@ -29,6 +30,8 @@ uint32_t* PS_MobjFlagBit(mobj_t* mo, uint32_t number, uint32_t& mask);
 // Plays a sound by name (one of its random list when it has one); nothing
 // for an empty name or "DS". A nil origin plays it without position.
 void PS_PlaySoundByName(const mobj_t* origin, std::string_view name);
+// The same from a fixed point (a sector's sound origin).
+void PS_PlaySoundByName(const soundorigin_t* origin, std::string_view name);
 
 // The first argument of a call as a key: an object's value or a LongWord.
 inline uint32_t PS_KeyArg(const TPLNativeCall& call, size_t i) { return static_cast<uint32_t>(call.Int(i)); }

@@ -11,7 +11,9 @@
 #include "scripting/ps_game.h"
 #include "scripting/ps_kurn.h"
 #include "scripting/psg_actorclasses.h"
+#include "scripting/psg_geometry.h"
 #include "scripting/psg_mobjinfo.h"
+#include "scripting/psg_sectors.h"
 #include "scripting/sc_statenames.h"
 #include "world/info_names.h"
 
@@ -139,6 +141,8 @@ void PS_RegisterGameClasses(TPLCompiler& compiler) {
   for (const char* name : kClasses) classes += std::string(" ") + name + " = class(!TObject);";
   compiler.Declare(classes);
   PS_DeclareActorMembers(compiler);
+  PS_DeclareGeometryMembers(compiler);
+  PS_DeclareSectorMembers(compiler);
   PS_DeclareMobjInfoMembers(compiler);
   std::string globals = "var";
   for (const auto& g : kGlobals) globals += std::string(" ") + g[0] + ": " + g[1] + ";";
@@ -147,6 +151,8 @@ void PS_RegisterGameClasses(TPLCompiler& compiler) {
 
 void PS_RegisterGameRuntimeClasses(TPSKurnRuntimeClassImporter& importer) {
   PS_BindActorMembers(importer);
+  PS_BindGeometryMembers(importer);
+  PS_BindSectorMembers(importer);
   PS_BindMobjInfoMembers(importer);
 }
 

@@ -131,10 +131,11 @@ class GameApiTest : public TMobjTest {
   // Runs the statements.
   static void Do(const std::string& statements) { Run("begin " + statements + " end."); }
   // The elements of the array an expression gives, joined by blanks.
-  static std::string Keys(const std::string& expr) {
-    const std::vector<uint8_t> b = Bytes(Run("var r: string; i: Integer; begin a := " + expr +
-                                             "; for i := 0 to Length(a) - 1 do r := r + ' ' + IntToStr(a[i]); end."),
-                                         "R");
+  static std::string Keys(const std::string& expr, const std::string& type = "TActorArray") {
+    const std::vector<uint8_t> b =
+        Bytes(Run("var r: string; i: Integer; n: " + type + "; begin n := " + expr +
+                  "; for i := 0 to Length(n) - 1 do r := r + ' ' + IntToStr(n[i]); end."),
+              "R");
     return b.empty() ? std::string() : std::string(b.begin() + 1, b.end());
   }
   // A key in a script's text.

@@ -252,6 +252,16 @@ TEST_F(Trace, TheGameApiSceneSpawnsSteersAndWearsDownItsProbes) {
   for (const mobj_t* probe : probes) EXPECT_NE(probe->y, 128 * FRACUNIT);
 }
 
+TEST_F(Trace, TheLevelApiSceneWorksTheRightFloorAndTheLight) {
+  const tracescenario_t* scenario = WT_FindScenario("levelapi");
+  ASSERT_NE(scenario, nullptr);
+  Run(*scenario);
+  // 30 script runs: 16 climbs from 24 to 40, a drop to 16, then 13 climbs.
+  EXPECT_EQ(Sectors[1].FloorHeight, 29 * FRACUNIT);
+  EXPECT_NE(Sectors[0].LightLevel + Sectors[1].LightLevel, 2 * 160);
+  EXPECT_GT(Sectors[0].Gravity, FRACUNIT);
+}
+
 TEST_F(Trace, TheMonstersSceneWakesChasesAttacksAndKills) {
   const tracescenario_t* scenario = WT_FindScenario("monsters");
   ASSERT_NE(scenario, nullptr);

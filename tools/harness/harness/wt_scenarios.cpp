@@ -396,20 +396,50 @@ begin
 end.
 )";
 
-void GameApiObjects() {
-  // The script system lives for the process; its start-up prints.
+// The script handed to the manager, added once: the script system lives for
+// the process; its start-up prints.
+void AddScenarioScript(const char* name, const char* source) {
   const TPrintHook print = PrintHook;
   PrintHook = [](const std::string&) {};
   if (!psmanager) PS_Init();
-  if (PS_GetScriptIndex("GAMEAPI") < 0) PS_AddSourceScript("GAMEAPI", GAMEAPI_SOURCE, 0);
-  psmanager->Add(PS_GetScriptIndex("GAMEAPI"));
+  if (PS_GetScriptIndex(name) < 0) PS_AddSourceScript(name, source, 0);
+  psmanager->Add(PS_GetScriptIndex(name));
   PrintHook = print;
+}
+
+void GameApiObjects() {
+  AddScenarioScript("GAMEAPI", GAMEAPI_SOURCE);
   const int32_t run = numstates;
   ActionState(4, A_RunScript, "(\"GAMEAPI\")", run);
   const int32_t warden = StandingType("Warden", run, 100);
   // The probe: the warden's type + 1, as the script names it.
   FixtureType("Probe", ActionState(-1, nullptr, nullptr, 0), 30, 8 * U, 16 * U, MF_SOLID | MF_SHOOTABLE | MF_NOGRAVITY);
   P_SpawnMobj(448 * U, 128 * U, ONFLOORZ, nullptr, warden);
+}
+
+// A warden in the right room runs a script every four tics that works the
+// level through the geometry and sector API: the right floor climbs a unit
+// at a time from its step of 24 to 40 and drops back to 16 (the things
+// re-checked each time), the light of the player's room cycles, the shared
+// line blocks while the right room holds more than one thing, and the left
+// room's gravity follows the right room's thing count.
+constexpr const char* LEVELAPI_SOURCE = R"(uses ps_game;
+var s: Integer;
+begin
+  s := GetActorSector(GetPlayerActor(0));
+  if TSector(1).FloorHeight < 40 * FRACUNIT then SectorMoveZ(1, FRACUNIT)
+  else SetSectorFloorHeight(1, 16 * FRACUNIT);
+  SetSectorLightLevel(s, (GetSectorLightLevel(s) + 7) mod 255);
+  TLine(6).IsBlocking := Length(GetSectorActors(1)) > 1;
+  TSector(0).Gravity := FRACUNIT + Sectors[1].NumActors * 4096;
+end.
+)";
+
+void LevelApiObjects() {
+  AddScenarioScript("LEVELAPI", LEVELAPI_SOURCE);
+  const int32_t run = numstates;
+  ActionState(4, A_RunScript, "(\"LEVELAPI\")", run);
+  P_SpawnMobj(448 * U, 128 * U, ONFLOORZ, nullptr, StandingType("Warden", run, 100));
 }
 
 // Three rooms in a row. The player starts in the east room heading west:
@@ -740,6 +770,7 @@ const tracescenario_t SCENARIOS[] = {
     {"savegame", TriggersMap, SavegameObjects, SHIP_SCRIPT, 700},
     {"gameapi", TwoRoomsMap, GameApiObjects, "120 0 forwardmove=20 angleturn=200\n", 120},
     {"monsters", TwoRoomsMap, MonstersObjects, MONSTERS_SCRIPT, 700},
+    {"levelapi", TwoRoomsMap, LevelApiObjects, "60 0 forwardmove=25\n60 0 forwardmove=25 angleturn=300\n", 120},
     {"playeractions", PlayerActionsMap, PlayerActionsObjects, "300 0 forwardmove=15 angleturn=120\n", 300},
 };
 
