@@ -41,6 +41,12 @@ TPLImport TImpl::ImportOf(const TPLCallee& n) const {
   }
   imp.signature += ':';
   imp.signature += n.result == PL_NoType ? 'v' : PL_SignatureLetter(T(n.result));
+  if (n.library.empty()) return imp;
+  imp.library = n.library;
+  imp.proc = n.proc;
+  imp.flags = n.flags;
+  for (const TPLParam& p : n.params) imp.bases.push_back(T(p.type).base);
+  imp.bases.push_back(n.result == PL_NoType ? 0 : T(n.result).base);
   return imp;
 }
 

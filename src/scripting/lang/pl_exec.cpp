@@ -42,6 +42,7 @@ void TPLExec::RegisterNative(const std::string& name, const std::string& signatu
 }
 
 void TPLExec::Clear() {
+  while (!libs_.empty()) UnloadLibrary(libs_.front().name);
   for (TPLObj*& o : grefs_) heap_.Put(o, nullptr);
   for (TPLObj*& o : refs_) heap_.Put(o, nullptr);
   heap_.Put(exception_, nullptr);
@@ -50,6 +51,7 @@ void TPLExec::Clear() {
   gcells_.clear();
   frames_.clear();
   bound_.clear();
+  procs_.clear();
   program_ = TPLProgram();
   loaded_ = false;
 }
@@ -63,6 +65,11 @@ bool TPLExec::Load(const uint8_t* data, size_t size) {
     return false;
   }
   for (const TPLImport& n : p.natives) {
+    procs_.push_back(nullptr);
+    if (!n.library.empty()) {
+      bound_.push_back(nullptr);
+      continue;
+    }
     auto it = registered_.find(n.name);
     if (it == registered_.end() || it->second.signature != n.signature) {
       SetError(PLE_Invalid, "Unknown native '" + n.name + "'");
@@ -71,6 +78,19 @@ bool TPLExec::Load(const uint8_t* data, size_t size) {
     bound_.push_back(&it->second);
   }
   program_ = std::move(p);
+  for (uint32_t i = 0; i < program_.natives.size(); ++i) {
+    const TPLImport& n = program_.natives[i];
+    if (n.library.empty() || (n.flags & PL_DelayLoad)) continue;
+    if (!libraries) {
+      SetError(PLE_Invalid, "Script libraries are not supported: " + n.library);
+    } else if (!BindLibrary(i)) {
+      SetError(PLE_Invalid, "Unable to bind '" + n.proc + "' in '" + n.library + "'");
+    } else {
+      continue;
+    }
+    Clear();
+    return false;
+  }
   gcells_.assign(program_.globalCells, 0);
   grefs_.assign(program_.globalRefs, nullptr);
   loaded_ = true;
@@ -214,7 +234,7 @@ bool TPLExec::CallNative(uint32_t index, uint64_t* c, TPLObj** r) {
     bool ref = IsRefLetter(sig[colon + 1]);
     call.result_ = {ref, ref ? nr : nc};
   }
-  if (bound_[index]->fn(call)) return true;
+  if (!bound_[index] ? CallLibrary(index, call) : bound_[index]->fn(call)) return true;
   if (error_.code == PLE_None) SetError(PLE_Native, "Native function '" + program_.natives[index].name + "' failed");
   return false;
 }

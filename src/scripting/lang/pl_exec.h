@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scripting/lang/pl_heap.h"
+#include "scripting/lang/pl_library.h"
 #include "scripting/lang/pl_message.h"
 #include "scripting/lang/pl_program.h"
 
@@ -148,6 +149,9 @@ class TPLExec {
 
   uint64_t stepLimit = PL_DefaultStepLimit;
   std::function<double()> clock;  // Now, Date and Time read it
+  // Null: programs that bind library functions do not load, and a delayed
+  // one fails at its call. It outlives every program the executor loads.
+  const TPLLibraryHost* libraries = nullptr;
 
   // The storage of a global, for hosts that read and write values in place
   // (a savegame): the scalar cell or the reference slot by its type.
@@ -194,6 +198,10 @@ class TPLExec {
   uint8_t* WritableSet(TPLObj*& slot);
   uint64_t* CellAt(uint64_t pointer);
   TPLObj** RefAt(uint64_t pointer);
+  bool BindLibrary(uint32_t index);
+  bool CallLibrary(uint32_t index, TPLNativeCall& call);
+  // UnloadDll: unbinds the library's functions and releases its modules.
+  void UnloadLibrary(std::string name);
   void AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const;
 
   TPLProgram program_;
@@ -211,4 +219,12 @@ class TPLExec {
   TPLError error_;
   TPLObj* exception_ = nullptr;  // message of the exception being handled
   bool faultSet_ = false;
+  struct TLibrary {
+    std::string name;  // upper case, as declared
+    void* module;
+    bool fromHost;
+  };
+  std::vector<TLibrary> libs_;
+  std::vector<void*> procs_;  // per native: its bound library function
+  uint32_t libraryError_ = 0;
 };
