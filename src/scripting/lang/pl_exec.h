@@ -98,13 +98,18 @@ class TPLNativeCall {
   friend class TPLExec;
   TPLNativeCall(TPLExec& e, uint64_t* c, TPLObj** r) : exec(e), cells_(c), refs_(r) {}
   struct TSlot {
-    bool ref;
+    bool ref;    // a string, array, record or set
+    bool byRef;  // a var parameter: the cell at index holds where it lives
     uint32_t index;
   };
+  // The argument's scalar cell or reference slot, through a var parameter's
+  // pointer; nullptr when the argument is of the other kind.
+  uint64_t* CellOf(size_t i) const;
+  TPLObj** RefOf(size_t i) const;
   uint64_t* cells_;
   TPLObj** refs_;
   std::vector<TSlot> slots_;
-  TSlot result_{false, 0};
+  TSlot result_{false, false, 0};
 };
 
 using TPLNative = std::function<bool(TPLNativeCall&)>;
