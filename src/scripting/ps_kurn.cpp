@@ -7,6 +7,7 @@
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "resources/pak_manager.h"
+#include "scripting/ps_dlls.h"
 #include "scripting/ps_game.h"
 #include "scripting/ps_globals.h"
 #include "scripting/ps_overlay.h"
@@ -106,6 +107,7 @@ bool TKurnCompiler::Compile(const std::string& source, std::vector<uint8_t>& com
 TKurnExec::TKurnExec(const TPSKurnRuntimeClassImporter& importer) {
   importer.RegisterWith(Exec);
   Exec.clock = PS_ScriptClock;
+  Exec.libraries = PS_LibraryHost();
 }
 
 bool TKurnExec::LoadData(const std::vector<uint8_t>& data) {

@@ -5,12 +5,14 @@
 #include "Base/c_cmds.h"
 #include "Base/c_print.h"
 #include "Base/i_error.h"
+#include "Base/m_argv.h"
 #include "Base/m_files.h"
 #include "Base/m_paths.h"
 #include "Base/m_stream.h"
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "resources/pak_manager.h"
+#include "scripting/ps_dlls.h"
 #include "scripting/ps_events.h"
 #include "scripting/ps_game.h"
 #include "scripting/ps_globals.h"
@@ -30,6 +32,8 @@ std::unique_ptr<TPSExecManager> manager;
 }
 
 void PS_Init() {
+  PS_InitDllList();
+  ps_scriptlibraries = M_FindParam("-scriptlibraries") != 0;
   PS_InitProcedureLists();
   PS_InitGlobals();
   PS_InitGameObjects();
@@ -54,6 +58,7 @@ void PS_ShutDown() {
   if (PS_OverlayLife.shutdown) PS_OverlayLife.shutdown();
   PS_ShutDownGlobals();
   PS_FreeProcedureLists();
+  PS_ShutDownDllList();
 }
 
 void PS_CompileAllScripts() {

@@ -157,6 +157,25 @@ TEST(PLHost, NativesMayCallBackUntilTheNestingLimit) {
   EXPECT_TRUE(host.exec.RunMain());
 }
 
+TEST(PLHost, NativesSeeTheirVarArgumentsInPlace) {
+  TTestHost host;
+  host.compiler.Declare("procedure Bump(var n: Integer; var s: string);");
+  host.exec.RegisterNative("BUMP", "IS:v", [&](TPLNativeCall& call) {
+    call.SetInt(0, call.Int(0) + 1);
+    call.SetStr(1, call.Str(1) + "!");
+    // A script run from here sees the variables as they are now.
+    return call.exec.Call("SHOW", {});
+  });
+  ASSERT_EQ(host.Build("type R = record n: Integer; s: string; end; var G: Integer; T: string; Rec: R;"
+                       " procedure Show; begin Writeln(IntToStr(G) + T); end;"
+                       " procedure Pass(var x: Integer; var y: string); begin Bump(x, y); end;"
+                       " procedure Local; var n: Integer; s: string; begin n := 5; s := 'l'; Bump(n, s); Writeln(IntToStr(n) + s); end;"
+                       " begin G := 1; T := 'a'; Bump(G, T); Pass(G, T); Bump(Rec.n, Rec.s); Writeln(IntToStr(Rec.n) + Rec.s); Local; end."),
+            "");
+  ASSERT_TRUE(host.exec.RunMain()) << host.exec.LastError().text;
+  EXPECT_EQ(host.out, "2a!\n3a!!\n3a!!\n1!\n3a!!\n6l!\n");
+}
+
 TEST(PLHost, LimitsEndTheRunWithAPlace) {
   struct {
     const char* source;

@@ -46,6 +46,8 @@ const TPLBuiltinInfo kBuiltins[PLF_COUNT] = {
     {"DATETOSTR", "f:s"},
     {"STRTODATE", "s:f"},
     {"FORMATDATETIME", "sf:s"},
+    {"UNLOADDLL", "s:v"},
+    {"DLLGETLASTERROR", ":i"},
 };
 }  // namespace
 

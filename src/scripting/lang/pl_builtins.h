@@ -50,6 +50,8 @@ enum TPLBuiltin : uint32_t {
   PLF_DateToStr,
   PLF_StrToDate,
   PLF_FormatDateTime,
+  PLF_UnloadDll,
+  PLF_DllGetLastError,
   PLF_COUNT
 };
 

@@ -69,6 +69,28 @@ class TReader {
   size_t pos_ = 0;
 };
 
+// A library import's bases fit its signature, its types fit a library call
+// and its arguments fit the registers.
+bool VerifyLibraryImport(const TPLImport& n) {
+  size_t colon = n.signature.find(':');
+  if (colon == std::string::npos || n.bases.size() != colon + 1 || colon + 2 != n.signature.size()) return false;
+  if (n.proc.empty() || n.flags > (PL_DelayLoad | PL_AlteredSearchPath)) return false;
+  size_t ints = 0, reals = 0;
+  for (size_t i = 0; i <= colon; ++i) {
+    bool result = i == colon;
+    char l = n.signature[result ? colon + 1 : i];
+    uint8_t mode = l >= 'A' && l <= 'Z' ? PLM_Var : PLM_Value;
+    uint8_t b = n.bases[i];
+    if (!PL_LibraryTypeFits(b, mode, result)) return false;
+    char want = b == 0 ? 'v' : b == PLB_String ? 's' : (b == PLB_Single || b == PLB_Double) ? 'f' : 'i';
+    if ((l | 32) != want) return false;
+    if (result) break;
+    if (want == 'f' && mode == PLM_Value) ++reals;
+    else ++ints;
+  }
+  return ints <= PL_LibraryIntArgs && reals <= PL_LibraryRealArgs;
+}
+
 void WriteRoutine(TWriter& w, const TPLRoutine& r) {
   w.Str(r.name);
   w.U32(static_cast<uint32_t>(r.params.size()));
@@ -204,6 +226,25 @@ bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
 
 }  // namespace
 
+bool PL_LibraryTypeFits(uint8_t base, uint8_t mode, bool result) {
+  switch (base) {
+    case 0: return result;
+    case PLB_String: return !result && mode <= PLM_Const;
+    case PLB_Byte:
+    case PLB_ShortInt:
+    case PLB_Word:
+    case PLB_SmallInt:
+    case PLB_LongWord:
+    case PLB_Integer:
+    case PLB_Int64:
+    case PLB_Char:
+    case PLB_WideChar:
+    case PLB_Single:
+    case PLB_Double: return true;
+    default: return false;
+  }
+}
+
 char PL_SignatureLetter(const TPLType& type) {
   if (type.kind == PLK_Real) return 'f';
   if (type.kind == PLK_String) return 's';
@@ -251,6 +292,12 @@ std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& p) {
   for (const TPLImport& n : p.natives) {
     w.Str(n.name);
     w.Str(n.signature);
+    w.Str(n.library);
+    if (n.library.empty()) continue;
+    w.Str(n.proc);
+    w.U8(n.flags);
+    w.U32(static_cast<uint32_t>(n.bases.size()));
+    for (uint8_t b : n.bases) w.U8(b);
   }
   w.U32(static_cast<uint32_t>(p.files.size()));
   for (const std::string& f : p.files) w.Str(f);
@@ -295,10 +342,16 @@ bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
   p.routines.resize(rd.Count(44));
   for (TPLRoutine& r : p.routines)
     if (!ReadRoutine(rd, r)) return false;
-  p.natives.resize(rd.Count(8));
+  p.natives.resize(rd.Count(12));
   for (TPLImport& n : p.natives) {
     n.name = rd.Str();
     n.signature = rd.Str();
+    n.library = rd.Str();
+    if (n.library.empty()) continue;
+    n.proc = rd.Str();
+    n.flags = rd.U8();
+    n.bases.resize(rd.Count(1));
+    for (uint8_t& b : n.bases) b = rd.U8();
   }
   p.files.resize(rd.Count(4));
   for (std::string& f : p.files) f = rd.Str();
@@ -313,6 +366,8 @@ bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
   }
   for (const TPLRoutine& r : p.routines)
     if (!VerifyRoutine(p, r)) return false;
+  for (const TPLImport& n : p.natives)
+    if (!n.library.empty() && !VerifyLibraryImport(n)) return false;
   if (!p.routines[p.main].params.empty()) return false;
   return true;
 }

@@ -41,6 +41,12 @@ TPLImport TImpl::ImportOf(const TPLCallee& n) const {
   }
   imp.signature += ':';
   imp.signature += n.result == PL_NoType ? 'v' : PL_SignatureLetter(T(n.result));
+  if (n.library.empty()) return imp;
+  imp.library = n.library;
+  imp.proc = n.proc;
+  imp.flags = n.flags;
+  for (const TPLParam& p : n.params) imp.bases.push_back(T(p.type).base);
+  imp.bases.push_back(n.result == PL_NoType ? 0 : T(n.result).base);
   return imp;
 }
 
@@ -86,8 +92,8 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal*
                     (builtin && T(places[i].type).kind == T(p.type).kind) ||
                     (T(places[i].type).kind == PLK_DynArray && T(p.type).kind == PLK_DynArray && T(places[i].type).elem == T(p.type).elem);
         if (!same) FailAt(aat, PLW_TypeMismatch);
-        if (callee.op != OP_CALL || !Addressable(places[i])) {
-          // Copied in and out: natives see values, and a field or element
+        if (builtin || !Addressable(places[i])) {
+          // Copied in and out: built-ins see values, and a field or element
           // goes by a temporary of its own.
           uint32_t t = Temp(p.type);
           MaterializeInto(Coerce(Read(places[i]), p.type, aat), t);
@@ -123,7 +129,7 @@ void TImpl::EmitAddress(const TPLPlace& p, uint32_t cell) {
 TPLVal TImpl::EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::vector<TPLPlace>& places, size_t at) {
   uint32_t a = cur->cells, b = cur->refs;
   std::vector<uint32_t> slots;
-  auto byRef = [&](size_t i) { return callee.op == OP_CALL && callee.params[i].mode >= PLM_Var; };
+  auto byRef = [&](size_t i) { return callee.op != OP_BUILTIN && callee.params[i].mode >= PLM_Var; };
   for (size_t i = 0; i < callee.params.size(); ++i) slots.push_back(byRef(i) ? TempCell() : Temp(callee.params[i].type));
   uint32_t res = callee.result != PL_NoType ? Temp(callee.result) : 0;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -176,6 +176,40 @@ uint32_t TImpl::AddNative(const TPLCallee& sig) {
   return index;
 }
 
+// 'proc@library [convention] [delayload] [loadwithalteredsearchpath]': every
+// convention binds as the platform's one.
+void TImpl::ParseLibraryImport(TPLCallee& sig, size_t at) {
+  std::string text = Tok().text;
+  size_t atSign = text.find('@');
+  sig.proc = text.substr(0, atSign);
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : text.substr(atSign + 1) + ' ') {
+    if (ch != ' ') {
+      word += ch;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (sig.proc.empty() || words.empty()) FailAt(at, PLW_BadExternal);
+  sig.library = words[0];
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::string w = PL_UpperCase(words[i]);
+    if (w == "DELAYLOAD") sig.flags |= PL_DelayLoad;
+    else if (w == "LOADWITHALTEREDSEARCHPATH") sig.flags |= PL_AlteredSearchPath;
+    else if (w != "STDCALL" && w != "CDECL" && w != "REGISTER" && w != "PASCAL") FailAt(at, PLW_BadExternal);
+  }
+  size_t ints = 0, reals = 0;
+  for (const TPLParam& p : sig.params) {
+    const TPLType& t = T(p.type);
+    if (!PL_LibraryTypeFits(t.base, p.mode, false)) FailAt(at, PLW_LibraryType);
+    ++(t.kind == PLK_Real && p.mode <= PLM_Const ? reals : ints);
+  }
+  if (sig.result != PL_NoType && !PL_LibraryTypeFits(T(sig.result).base, PLM_Value, true)) FailAt(at, PLW_LibraryType);
+  if (ints > PL_LibraryIntArgs || reals > PL_LibraryRealArgs) FailAt(at, PLW_ParamCount);
+}
+
 void TImpl::ParseRoutine(bool isFunction) {
   size_t at = Tok().offset;
   std::string name = ExpectIdent();
@@ -194,6 +228,7 @@ void TImpl::ParseRoutine(bool isFunction) {
       forward = true;
     } else if (AcceptKw("EXTERNAL")) {
       external = true;
+      if (Tok().kind == PT_String && Tok().text.find('@') != std::string::npos) ParseLibraryImport(sig, at);
       while (Tok().kind != PT_End && !IsSym(";")) ++pos;
     } else if (AcceptKw("EXPORT")) {
     } else if (Tok().kind == PT_Ident && (Tok().text == "STDCALL" || Tok().text == "REGISTER" || Tok().text == "CDECL" ||

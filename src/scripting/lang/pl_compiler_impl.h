@@ -80,6 +80,8 @@ struct TPLCallee {
   std::vector<TPLParam> params;
   uint32_t result = PL_NoType;
   std::string name;
+  std::string library, proc;  // a shared library's function
+  uint8_t flags = 0;
 };
 
 struct TPLLoop {
@@ -267,6 +269,7 @@ struct TPLCompiler::TImpl {
   TPLVal ShortCircuitConst(const TPLVal& a, bool decided, bool term, size_t at);
   TPLCallee BuiltinCallee(uint32_t id);
   uint32_t NativeImport(uint32_t declared);
+  void ParseLibraryImport(TPLCallee& sig, size_t at);
   TPLImport ImportOf(const TPLCallee& n) const;
   uint32_t Materialize(const TPLVal& v);
   void MaterializeInto(const TPLVal& v, uint32_t slot);

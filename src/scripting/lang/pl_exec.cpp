@@ -42,6 +42,7 @@ void TPLExec::RegisterNative(const std::string& name, const std::string& signatu
 }
 
 void TPLExec::Clear() {
+  while (!libs_.empty()) UnloadLibrary(libs_.front().name);
   for (TPLObj*& o : grefs_) heap_.Put(o, nullptr);
   for (TPLObj*& o : refs_) heap_.Put(o, nullptr);
   heap_.Put(exception_, nullptr);
@@ -50,6 +51,7 @@ void TPLExec::Clear() {
   gcells_.clear();
   frames_.clear();
   bound_.clear();
+  procs_.clear();
   program_ = TPLProgram();
   loaded_ = false;
 }
@@ -63,6 +65,11 @@ bool TPLExec::Load(const uint8_t* data, size_t size) {
     return false;
   }
   for (const TPLImport& n : p.natives) {
+    procs_.push_back(nullptr);
+    if (!n.library.empty()) {
+      bound_.push_back(nullptr);
+      continue;
+    }
     auto it = registered_.find(n.name);
     if (it == registered_.end() || it->second.signature != n.signature) {
       SetError(PLE_Invalid, "Unknown native '" + n.name + "'");
@@ -71,6 +78,19 @@ bool TPLExec::Load(const uint8_t* data, size_t size) {
     bound_.push_back(&it->second);
   }
   program_ = std::move(p);
+  for (uint32_t i = 0; i < program_.natives.size(); ++i) {
+    const TPLImport& n = program_.natives[i];
+    if (n.library.empty() || (n.flags & PL_DelayLoad)) continue;
+    if (!libraries) {
+      SetError(PLE_Invalid, "Script libraries are not supported: " + n.library);
+    } else if (!BindLibrary(i)) {
+      SetError(PLE_Invalid, "Unable to bind '" + n.proc + "' in '" + n.library + "'");
+    } else {
+      continue;
+    }
+    Clear();
+    return false;
+  }
   gcells_.assign(program_.globalCells, 0);
   grefs_.assign(program_.globalRefs, nullptr);
   loaded_ = true;
@@ -208,26 +228,39 @@ bool TPLExec::CallNative(uint32_t index, uint64_t* c, TPLObj** r) {
   size_t colon = sig.find(':');
   for (size_t i = 0; i < colon; ++i) {
     bool ref = IsRefLetter(sig[i]);
-    call.slots_.push_back({ref, ref ? nr++ : nc++});
+    bool byRef = sig[i] >= 'A' && sig[i] <= 'Z';
+    call.slots_.push_back({ref, byRef, ref && !byRef ? nr++ : nc++});
   }
   if (colon + 1 < sig.size() && sig[colon + 1] != 'v') {
     bool ref = IsRefLetter(sig[colon + 1]);
-    call.result_ = {ref, ref ? nr : nc};
+    call.result_ = {ref, false, ref ? nr : nc};
   }
-  if (bound_[index]->fn(call)) return true;
+  if (!bound_[index] ? CallLibrary(index, call) : bound_[index]->fn(call)) return true;
   if (error_.code == PLE_None) SetError(PLE_Native, "Native function '" + program_.natives[index].name + "' failed");
   return false;
 }
 
+uint64_t* TPLNativeCall::CellOf(size_t i) const {
+  if (i >= slots_.size() || slots_[i].ref) return nullptr;
+  uint64_t* c = &cells_[slots_[i].index];
+  return slots_[i].byRef ? exec.CellAt(*c) : c;
+}
+TPLObj** TPLNativeCall::RefOf(size_t i) const {
+  if (i >= slots_.size() || !slots_[i].ref) return nullptr;
+  return slots_[i].byRef ? exec.RefAt(cells_[slots_[i].index]) : &refs_[slots_[i].index];
+}
+
 int64_t TPLNativeCall::Int(size_t i) const {
-  return i < slots_.size() && !slots_[i].ref ? static_cast<int64_t>(cells_[slots_[i].index]) : 0;
+  const uint64_t* c = CellOf(i);
+  return c ? static_cast<int64_t>(*c) : 0;
 }
 double TPLNativeCall::Real(size_t i) const {
-  return i < slots_.size() && !slots_[i].ref ? D(cells_[slots_[i].index]) : 0.0;
+  const uint64_t* c = CellOf(i);
+  return c ? D(*c) : 0.0;
 }
 std::string TPLNativeCall::Str(size_t i) const {
-  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return {};
-  return refs_[slots_[i].index]->str;
+  TPLObj** r = RefOf(i);
+  return r && *r ? (*r)->str : std::string();
 }
 std::string TPLNativeCall::ObjectClass(size_t i) const {
   uint64_t cls = static_cast<uint64_t>(Int(i)) >> 32;
@@ -236,8 +269,9 @@ std::string TPLNativeCall::ObjectClass(size_t i) const {
 }
 std::vector<TPLConstItem> TPLNativeCall::ConstItems(size_t i) const {
   std::vector<TPLConstItem> items;
-  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return items;
-  for (const TPLObj* e : refs_[slots_[i].index]->refs) {
+  TPLObj** r = RefOf(i);
+  if (!r || !*r) return items;
+  for (const TPLObj* e : (*r)->refs) {
     TPLConstItem item;
     if (e && e->cells.size() == 3 && e->refs.size() == 1) {
       item.base = static_cast<uint8_t>(e->cells[0]);
@@ -250,17 +284,18 @@ std::vector<TPLConstItem> TPLNativeCall::ConstItems(size_t i) const {
   return items;
 }
 const TPLObj* TPLNativeCall::Ref(size_t i) const {
-  return i < slots_.size() && slots_[i].ref ? refs_[slots_[i].index] : nullptr;
+  TPLObj** r = RefOf(i);
+  return r ? *r : nullptr;
 }
 void TPLNativeCall::ReturnRef(TPLObj* o) {
   if (result_.ref) exec.heap_.Put(refs_[result_.index], o);
   else exec.heap_.Release(o);
 }
 void TPLNativeCall::SetInt(size_t i, int64_t v) {
-  if (i < slots_.size() && !slots_[i].ref) cells_[slots_[i].index] = static_cast<uint64_t>(v);
+  if (uint64_t* c = CellOf(i)) *c = static_cast<uint64_t>(v);
 }
 void TPLNativeCall::SetStr(size_t i, const std::string& s) {
-  if (i < slots_.size() && slots_[i].ref) exec.heap_.Put(refs_[slots_[i].index], exec.heap_.NewString(s));
+  if (TPLObj** r = RefOf(i)) exec.heap_.Put(*r, exec.heap_.NewString(s));
 }
 void TPLNativeCall::ReturnInt(int64_t v) {
   if (!result_.ref) cells_[result_.index] = static_cast<uint64_t>(v);
@@ -272,8 +307,8 @@ void TPLNativeCall::ReturnStr(const std::string& s) {
   if (result_.ref) exec.heap_.Put(refs_[result_.index], exec.heap_.NewString(s));
 }
 std::vector<uint64_t> TPLNativeCall::Cells(size_t i) const {
-  if (i >= slots_.size() || !slots_[i].ref || !refs_[slots_[i].index]) return {};
-  return refs_[slots_[i].index]->cells;
+  TPLObj** r = RefOf(i);
+  return r && *r ? (*r)->cells : std::vector<uint64_t>();
 }
 bool TPLNativeCall::ReturnCells(const std::vector<uint64_t>& cells, size_t each) {
   if (!result_.ref) return true;

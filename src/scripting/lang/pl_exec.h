@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scripting/lang/pl_heap.h"
+#include "scripting/lang/pl_library.h"
 #include "scripting/lang/pl_message.h"
 #include "scripting/lang/pl_program.h"
 
@@ -97,13 +98,18 @@ class TPLNativeCall {
   friend class TPLExec;
   TPLNativeCall(TPLExec& e, uint64_t* c, TPLObj** r) : exec(e), cells_(c), refs_(r) {}
   struct TSlot {
-    bool ref;
+    bool ref;    // a string, array, record or set
+    bool byRef;  // a var parameter: the cell at index holds where it lives
     uint32_t index;
   };
+  // The argument's scalar cell or reference slot, through a var parameter's
+  // pointer; nullptr when the argument is of the other kind.
+  uint64_t* CellOf(size_t i) const;
+  TPLObj** RefOf(size_t i) const;
   uint64_t* cells_;
   TPLObj** refs_;
   std::vector<TSlot> slots_;
-  TSlot result_{false, 0};
+  TSlot result_{false, false, 0};
 };
 
 using TPLNative = std::function<bool(TPLNativeCall&)>;
@@ -148,6 +154,9 @@ class TPLExec {
 
   uint64_t stepLimit = PL_DefaultStepLimit;
   std::function<double()> clock;  // Now, Date and Time read it
+  // Null: programs that bind library functions do not load, and a delayed
+  // one fails at its call. It outlives every program the executor loads.
+  const TPLLibraryHost* libraries = nullptr;
 
   // The storage of a global, for hosts that read and write values in place
   // (a savegame): the scalar cell or the reference slot by its type.
@@ -194,6 +203,10 @@ class TPLExec {
   uint8_t* WritableSet(TPLObj*& slot);
   uint64_t* CellAt(uint64_t pointer);
   TPLObj** RefAt(uint64_t pointer);
+  bool BindLibrary(uint32_t index);
+  bool CallLibrary(uint32_t index, TPLNativeCall& call);
+  // UnloadDll: unbinds the library's functions and releases its modules.
+  void UnloadLibrary(std::string name);
   void AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const;
 
   TPLProgram program_;
@@ -211,4 +224,12 @@ class TPLExec {
   TPLError error_;
   TPLObj* exception_ = nullptr;  // message of the exception being handled
   bool faultSet_ = false;
+  struct TLibrary {
+    std::string name;  // upper case, as declared
+    void* module;
+    bool fromHost;
+  };
+  std::vector<TLibrary> libs_;
+  std::vector<void*> procs_;  // per native: its bound library function
+  uint32_t libraryError_ = 0;
 };

@@ -250,6 +250,8 @@ bool TPLExec::RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r) {
       break;
     }
     case PLF_FormatDateTime: text = PL_FormatDateTime(a.S(0), a.F(1)); textResult = true; break;
+    case PLF_UnloadDll: UnloadLibrary(a.S(0)); break;
+    case PLF_DllGetLastError: a.RetI(libraryError_); break;
     default: return fail(PLE_Invalid, "Invalid bytecode");
   }
   if (textResult) {

@@ -135,7 +135,23 @@ struct TPLGlobal {
 struct TPLImport {
   std::string name;       // upper case
   std::string signature;  // one letter per parameter, then ':' and the result
+  // A function of a shared library instead of a host native.
+  std::string library;         // as declared; empty for a host native
+  std::string proc;            // its name inside the library
+  uint8_t flags = 0;           // PL_DelayLoad, PL_AlteredSearchPath
+  std::vector<uint8_t> bases;  // base code per parameter, then the result's (0 for none)
 };
+
+inline constexpr uint8_t PL_DelayLoad = 1;          // bound at its first call
+inline constexpr uint8_t PL_AlteredSearchPath = 2;  // accepted, no effect on Linux
+
+// At most this many integer-class (integers, text, var parameters) and real
+// arguments reach a library function: the registers of the calling convention.
+inline constexpr size_t PL_LibraryIntArgs = 6;
+inline constexpr size_t PL_LibraryRealArgs = 8;
+// Whether a library function can take or give a value of this base and mode
+// (result: mode PLM_Value).
+bool PL_LibraryTypeFits(uint8_t base, uint8_t mode, bool result);
 
 struct TPLProgram {
   std::vector<TPLType> types;

@@ -25,6 +25,8 @@ inline constexpr const char* PLW_ReadOnly = "Property is read only";
 inline constexpr const char* PLW_WriteOnly = "Property is write only";
 inline constexpr const char* PLW_ClassExpected = "Class type expected";
 inline constexpr const char* PLW_RecordOrClassExpected = "Record or class expected";
+inline constexpr const char* PLW_BadExternal = "Invalid external declaration";
+inline constexpr const char* PLW_LibraryType = "Type not supported by library functions";
 inline constexpr const char* PLW_JumpIntoBlock = "Cannot jump into a loop or try block";
 
 inline std::string PLW_UnknownIdent(const std::string& name) { return "Unknown identifier '" + name + "'"; }
