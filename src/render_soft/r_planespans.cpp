@@ -13,7 +13,8 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_planes.h"
-#include "render_soft/r_ripple.h"
+#include "render_soft/r_ripple32.h"
+#include "render_soft/core/r_ripple.h"
 #include "render_soft/r_sky.h"
 #include "render_soft/r_slopeplanes.h"
 #include "render_soft/r_span32.h"
@@ -53,6 +54,7 @@ void CallFlatSpan() {
   else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawSpan8) R_DrawFlatSpan8();
   else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawRippleSpan8) R_DrawRippleSpan8();
   else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawFlatSpan32) R_DrawFlatSpan32();
+  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawRippleSpan32) R_DrawRippleSpan32();
 }
 
 // The steps of row y at distance slope per column.

@@ -1,21 +1,16 @@
 #include "render_soft/r_span32.h"
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 
 #include "render_soft/core/r_precalc.h"
-#include "render_soft/r_state.h"
+#include "render_soft/r_spanpixel.h"
 #include "render_soft/r_viewbuffer.h"
-#include "render_soft/r_zbuffer.h"
 
 namespace {
 
-struct TSpan {
-  const uint32_t* source;
-  int32_t light, y, x1, x2;
-  uint32_t u, v, du, dv, depth;
-};
-
-// The lit colour, or the inverse grey for a negative light.
+// The lit colour, or the inverse grey for a negative light; top byte 0.
 template <bool GREY>
 struct TColour;
 
@@ -36,58 +31,57 @@ struct TColour<true> {
   uint32_t operator()(uint32_t t) const { return GreyRamp32[(t & 0xFF) + ((t >> 8) & 0xFF) + ((t >> 16) & 0xFF)]; }
 };
 
-template <int32_t SHIFT, bool GREY, bool DEPTHTEST>
-void DrawSpan(const TSpan& s) {
-  constexpr uint32_t MASK = (1u << SHIFT) - 1;
+template <int32_t SHIFT, bool RIPPLE, bool GREY, bool DEPTHTEST>
+void DrawSpan(const storedspan_t& s) {
   const TColour<GREY> colour(s.light);
-  uint32_t* dest = viewrowstart32[static_cast<size_t>(s.y)] + viewcolumnoffset[static_cast<size_t>(s.x1)];
-  uint32_t u = s.u, v = s.v;
-  const auto pixel = [&](int32_t x, uint32_t* p) {
-    const uint32_t texel = s.source[(((v >> 16) & MASK) << SHIFT) | ((u >> 16) & MASK)];
-    u += s.du;
-    v += s.dv;
-    if constexpr (DEPTHTEST)
-      if (R_ZBufferColumnLookup(x, s.y)->depth >= s.depth) return;
-    *p = colour(texel);
-  };
+  const uint32_t* source = static_cast<const uint32_t*>(s.source);
+  const fixed_t* ripple = s.ripple;
+  const uint32_t du = static_cast<uint32_t>(s.xstep), dv = static_cast<uint32_t>(s.ystep);
+  uint32_t u = s.xfrac, v = s.yfrac;
   int32_t x = s.x1;
-  int32_t left = s.x2 - s.x1 + 1;
-  for (; left >= 15; left -= 14)
-    for (int32_t i = 0; i < 14; i++, x++) pixel(x, dest++);
-  for (; left >= 5; left -= 4)
-    for (int32_t i = 0; i < 4; i++, x++) pixel(x, dest++);
-  for (; left > 0; left--, x++) pixel(x, dest++);
+  uint32_t* dest = viewrowstart32[static_cast<size_t>(s.y)] + viewcolumnoffset[static_cast<size_t>(x)];
+  // Hidden pixels step all the same.
+  const auto pixel = [&]() {
+    if (R_SpanPixelShows<DEPTHTEST>(x, s.y, s.depth)) *dest = colour(source[R_SpanTexelIndex<SHIFT, RIPPLE>(u, v, ripple)]);
+    dest++;
+    u += du;
+    v += dv;
+    x++;
+  };
+  // n counts the pixels left minus one, so a block never reaches past x2.
+  int32_t n = s.x2 - s.x1;
+  for (; n >= 14; n -= 14)
+    for (int32_t i = 0; i < 14; i++) pixel();
+  for (; n >= 4; n -= 4)
+    for (int32_t i = 0; i < 4; i++) pixel();
+  for (; n >= 0; n--) pixel();
 }
 
-using TDrawer = void (*)(const TSpan&);
+using TDrawer = void (*)(const storedspan_t&);
 
-template <bool GREY, bool DEPTHTEST>
-constexpr TDrawer sizes[6] = {DrawSpan<6, GREY, DEPTHTEST>,  DrawSpan<7, GREY, DEPTHTEST>,
-                              DrawSpan<8, GREY, DEPTHTEST>,  DrawSpan<9, GREY, DEPTHTEST>,
-                              DrawSpan<10, GREY, DEPTHTEST>, DrawSpan<11, GREY, DEPTHTEST>};
+template <bool RIPPLE, bool GREY, bool DEPTHTEST>
+constexpr TDrawer sizes[6] = {DrawSpan<6, RIPPLE, GREY, DEPTHTEST>,  DrawSpan<7, RIPPLE, GREY, DEPTHTEST>,
+                              DrawSpan<8, RIPPLE, GREY, DEPTHTEST>,  DrawSpan<9, RIPPLE, GREY, DEPTHTEST>,
+                              DrawSpan<10, RIPPLE, GREY, DEPTHTEST>, DrawSpan<11, RIPPLE, GREY, DEPTHTEST>};
 
-// The loop of the span's depth test, light mode and flat size.
-void Draw(const TSpan& s, uint32_t size, bool depthtest) {
-  if (s.x2 < s.x1) return;
-  const bool grey = s.light < 0;
-  const TDrawer* set = depthtest ? (grey ? sizes<true, true> : sizes<false, true>)
-                                 : (grey ? sizes<true, false> : sizes<false, false>);
-  set[size < 5 ? size : 5](s);
+template <bool RIPPLE>
+const TDrawer* Loops(bool grey, bool depthtest) {
+  return depthtest ? (grey ? sizes<RIPPLE, true, true> : sizes<RIPPLE, false, true>)
+                   : (grey ? sizes<RIPPLE, true, false> : sizes<RIPPLE, false, false>);
 }
 
 }  // namespace
 
-void R_DrawFlatSpan32() {
-  const SpanDrawerState& s = spanstate;
-  Draw({s.span_source32, s.span_light32, s.span_y, s.span_x1, s.span_x2, static_cast<uint32_t>(s.span_xfrac),
-        static_cast<uint32_t>(s.span_yfrac), static_cast<uint32_t>(s.span_xstep), static_cast<uint32_t>(s.span_ystep),
-        static_cast<uint32_t>(s.span_depth)},
-       static_cast<uint32_t>(s.span_flatsize), s.span_depthtest);
+void R_DrawSpanRecord32(const storedspan_t& span, bool ripple) {
+  if (span.x2 < span.x1) return;
+  assert(span.source && (!ripple || span.ripple));
+  assert(span.y >= 0 && static_cast<size_t>(span.y) < viewrowstart32.size());
+  assert(span.x1 >= 0 && static_cast<size_t>(span.x2) < viewcolumnoffset.size());
+  const bool grey = span.light < 0;
+  const TDrawer* set = ripple ? Loops<true>(grey, span.depthtest) : Loops<false>(grey, span.depthtest);
+  set[R_FlatSizeLoop(span.size)](span);
 }
 
-void R_DrawStoredFlatSpan32(const storedspan_t* span) {
-  const storedspan_t& s = *span;
-  Draw({s.source, s.light, s.y, s.x1, s.x2, s.xfrac, s.yfrac, static_cast<uint32_t>(s.xstep),
-        static_cast<uint32_t>(s.ystep), s.depth},
-       s.size, s.depthtest != 0);
-}
+void R_DrawFlatSpan32() { R_DrawSpanRecord32(R_SpanStateRecord32(), false); }
+
+void R_DrawStoredFlatSpan32(const storedspan_t* span) { R_DrawSpanRecord32(*span, false); }

@@ -5,7 +5,13 @@
 // the range z-buffer's nearest wall column is farther than span_depth.
 #pragma once
 
+#include "render_soft/r_storedspans.h"
+
 // Still flats.
 void R_DrawFlatSpan8();
 // Liquid flats: each coordinate moved by span_ripple at the other's row.
 void R_DrawRippleSpan8();
+
+// The record's span (its ripple row on a liquid flat); reads nothing else
+// that changes while spans are drawn.
+void R_DrawSpanRecord8(const storedspan_t& span, bool ripple);

@@ -21,7 +21,7 @@
 #include "render_soft/r_rendercmds.h"
 #include "render_soft/r_seggeometry.h"
 #include "render_soft/r_segloops.h"
-#include "render_soft/r_ripple.h"
+#include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_skymap.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_things.h"

@@ -1,5 +1,51 @@
-// The stored-span lists and their threads; none until threaded frames exist.
+// Stored spans: a span's drawing state kept in a record with the drawer that
+// draws it, so that span threads can draw records while the main thread goes
+// on. The stored drawers read only their record (and tables constant through
+// a frame) and write only its pixels: records of different spans draw on any
+// threads at once. The stored-span lists and their threads do not exist yet.
 #pragma once
+
+#include <cstdint>
+
+#include "Base/d_types.h"
+
+// One span; in memory only. x2 < x1 draws nothing.
+struct storedspan_t {
+  // The flat's N x N texels, row by row: palette indexes (8-bit drawers) or
+  // 32-bit colours (32-bit drawers).
+  const void* source = nullptr;
+  // The 8-bit drawers' 256-byte colormap; the 32-bit drawers' 16.16 light
+  // factor (negative: the inverse grey).
+  const uint8_t* colormap = nullptr;
+  int32_t light = 0;
+  int32_t y = 0;
+  int32_t x1 = 0;
+  int32_t x2 = 0;
+  uint32_t xfrac = 0;
+  uint32_t yfrac = 0;
+  int32_t xstep = 0;
+  int32_t ystep = 0;
+  // 128 offsets of the ripple table; read by the ripple drawers only.
+  const fixed_t* ripple = nullptr;
+  uint8_t size = 0;  // flat side 64 << size, 2048 past 5
+  uint8_t depthtest = 0;
+  uint32_t depth = 0;  // larger is nearer
+  void (*drawer)(const storedspan_t* span) = nullptr;
+
+  bool operator==(const storedspan_t&) const = default;
+};
+
+// The span state as a record of the 8-bit or 32-bit drawers (no drawer).
+storedspan_t R_SpanStateRecord8();
+storedspan_t R_SpanStateRecord32();
+
+// The 8-bit still flat, as R_DrawFlatSpan8 draws the same values.
+void R_DrawStoredFlatSpan8(const storedspan_t* span);
+// The 8-bit liquid flat, as R_DrawRippleSpan8 draws the same values.
+void R_DrawStoredRippleSpan8(const storedspan_t* span);
+// The 32-bit liquid flat, as R_DrawRippleSpan32 draws the same values (with
+// the record's depth test, as R_DrawRippleSpan32Z).
+void R_DrawStoredRippleSpan32(const storedspan_t* span);
 
 void R_InitFlatsCache8();
 void R_InitFlatsCache32();

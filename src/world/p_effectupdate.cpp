@@ -5,12 +5,12 @@
 #include "world/p_maprecords.h"
 #include "world/p_switch.h"
 #include "world/p_ticker.h"
+#include "world/r_leveldata.h"
 
 line_t* linespeciallist[MAXLINEANIMS];
 int16_t numlinespecials = 0;
 bool levelTimer = false;
 int32_t levelTimeCount = 0;
-int32_t ripplerow = 0;
 
 namespace {
 
@@ -53,7 +53,7 @@ void ScrollLine(const line_t* line) {
 void P_UpdateSpecials() {
   if (levelTimer && --levelTimeCount == 0) P_CompleteLevel();
   P_AnimatePicAnims(leveltime);
-  ripplerow = leveltime & (RIPPLE_ROWS - 1);
+  RendererLevelData.RippleRow = leveltime & (RIPPLE_ROWS - 1);
   for (int32_t i = 0; i < numlinespecials; i++)
     if (linespeciallist[i]->sidenum[0] != -1) ScrollLine(linespeciallist[i]);
   P_UpdateButtons();

@@ -30,9 +30,6 @@ extern int16_t numlinespecials;
 extern bool levelTimer;
 extern int32_t levelTimeCount;
 
-// The row of the liquid-flat ripple table the renderer uses this tic.
-extern int32_t ripplerow;
-
 // The sector's effects on a player standing in it at the given height, each
 // tic.
 void P_PlayerInSpecialSector(player_t* player, sector_t* sector, fixed_t height);

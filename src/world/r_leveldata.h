@@ -38,5 +38,8 @@ struct rendererleveldata_t {
   // set up takes without game wall data; the game's wall anchors read both.
   fixed_t ViewZ = 0;
   fixed_t DefaultTextureMid = 0;
+  // The row of the liquid-flat ripple table drawn this tic (level time
+  // AND 31), set by the world's per-tic specials.
+  int32_t RippleRow = 0;
 };
 extern rendererleveldata_t RendererLevelData;

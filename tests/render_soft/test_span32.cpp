@@ -12,6 +12,7 @@
 #include "render_soft/core/r_precalc.h"
 #include "render_soft/r_span32.h"
 #include "render_soft/r_state.h"
+#include "render_soft/r_storedspans.h"
 #include "render_soft/r_viewbuffer.h"
 #include "render_soft/r_zbuffer.h"
 
@@ -53,28 +54,10 @@ class Span32 : public ::testing::Test {
     spanstate.span_source32 = flat.data();
     spanstate.span_flatsize = code;
   }
-  // The record of the span state as the threaded path stores it.
-  static storedspan_t Stored() {
-    const SpanDrawerState& s = spanstate;
-    storedspan_t r;
-    r.source = s.span_source32;
-    r.light = s.span_light32;
-    r.y = s.span_y;
-    r.x1 = s.span_x1;
-    r.x2 = s.span_x2;
-    r.xfrac = static_cast<uint32_t>(s.span_xfrac);
-    r.yfrac = static_cast<uint32_t>(s.span_yfrac);
-    r.xstep = s.span_xstep;
-    r.ystep = s.span_ystep;
-    r.size = static_cast<uint8_t>(s.span_flatsize);
-    r.depthtest = s.span_depthtest;
-    r.depth = static_cast<uint32_t>(s.span_depth);
-    return r;
-  }
   // Both forms draw the same frame; it is left as the direct form drew it.
   void DrawBoth() {
     frame.fill(kUntouched);
-    const storedspan_t record = Stored();
+    const storedspan_t record = R_SpanStateRecord32();
     R_DrawStoredFlatSpan32(&record);
     const auto stored = frame;
     frame.fill(kUntouched);

@@ -19,6 +19,7 @@
 #include "world/p_thinker.h"
 #include "world/p_ticker.h"
 #include "world/r_geometry.h"
+#include "world/r_leveldata.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ TEST_F(LevelSpecials, TheRippleRowFollowsTheLevelTime) {
   for (int32_t time : {0, 5, 31, 32, 70}) {
     leveltime = time;
     P_UpdateSpecials();
-    EXPECT_EQ(ripplerow, time & 31) << time;
+    EXPECT_EQ(RendererLevelData.RippleRow, time & 31) << time;
   }
 }
 
