@@ -3,7 +3,8 @@
 
 #include "world/info_actions.h"
 
-const statebinding_t InfoBuiltinBindings[NUMINFOBINDINGS] = {
+extern const statebinding_t InfoWrittenBindings[NUMINFOBINDINGS];
+const statebinding_t InfoWrittenBindings[NUMINFOBINDINGS] = {
     {S_LIGHTDONE, S_LIGHTDONE, A_Light0},
     {S_PUNCH, S_PUNCH, A_WeaponReady},
     {S_PUNCHDOWN, S_PUNCHDOWN, A_Lower},

@@ -5,7 +5,8 @@
 
 #include "world/p_mobjflags.h"
 
-const mobjinfodef_t InfoBuiltinMobjTypes[NUMMOBJTYPES] = {
+extern const mobjinfodef_t InfoWrittenMobjTypes[NUMMOBJTYPES];
+const mobjinfodef_t InfoWrittenMobjTypes[NUMMOBJTYPES] = {
     {.Name = "Player", .SpawnState = S_PLAY, .SpawnHealth = 100, .SeeState = S_PLAY_RUN1, .PainState = S_PLAY_PAIN, .PainChance = 255, .MissileState = S_PLAY_ATK1, .DeathState = S_PLAY_DIE1, .XdeathState = S_PLAY_XDIE1, .DeathSound = 57, .Radius = 24 * FRACUNIT, .Height = 30 * FRACUNIT, .Mass = 100, .Flags = MF_SOLID | MF_SHOOTABLE | MF_NOGRAVITY | MF_DROPOFF | MF_PICKUP | MF_NOTDMATCH, .Flags3_ex = MF3_EX_NOMAXMOVE},  // MT_PLAYER
     {.Name = "Trooper", .KurnEdNum = 3004},  // MT_POSSESSED
     {.Name = "Sargeant", .KurnEdNum = 9},  // MT_SHOTGUY

@@ -5,7 +5,8 @@
 
 #include "world/p_mobjflags.h"
 
-const statedef_t InfoBuiltinStates[NUMSTATES] = {
+extern const statedef_t InfoWrittenStates[NUMSTATES];
+const statedef_t InfoWrittenStates[NUMSTATES] = {
     {SPR_TNT1, 0, -1, 0, S_NULL, 0, 0, 0},  // S_NULL
     {SPR_SHTG, 4, 0, 0, S_NULL, 0, 0, 0},  // S_LIGHTDONE
     {SPR_TNT1, 0, -1, 0, S_NULL, 0, 0, 0},  // S_PUNCH
