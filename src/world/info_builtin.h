@@ -1,4 +1,5 @@
-// The constant built-in rows the live tables are copied from.
+// The constant built-in rows the live tables are copied from; the build
+// generates them from world/data/info_states.txt and info_mobjtypes.txt.
 #pragma once
 
 #include <cstdint>

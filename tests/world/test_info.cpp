@@ -292,11 +292,12 @@ TEST_F(InfoTest, EffectChainsEndAndMarkersHide) {
   EXPECT_EQ(states[S_LIGHTDONE].nextstate, S_NULL);
   EXPECT_EQ(states[S_GIBS].tics, -1);
   EXPECT_NE(states[S_GIBS].sprite, SPR_TNT1);
-  // Not yet authored: the monster and weapon rows.
-  EXPECT_EQ(mobjinfo[MT_POSSESSED].SpawnState, S_TNT1);
-  EXPECT_EQ(states[S_PISTOL].sprite, SPR_TNT1);
-  EXPECT_EQ(states[S_PISTOL].tics, -1);
-  EXPECT_EQ(states[S_PISTOL].nextstate, S_NULL);
+  // The monster and weapon rows are real: a monster stands looking, a
+  // weapon's ready state repeats itself.
+  EXPECT_EQ(mobjinfo[MT_POSSESSED].SpawnState, S_POSS_STND);
+  EXPECT_EQ(states[S_PISTOL].sprite, SPR_PISG);
+  EXPECT_EQ(states[S_PISTOL].tics, 1);
+  EXPECT_EQ(states[S_PISTOL].nextstate, S_PISTOL);
 }
 
 TEST_F(InfoTest, SpriteNamesStayBuiltIn) {

@@ -98,10 +98,11 @@ TEST_F(InfoOwnersTest, InitStateOwnersRecordsEveryTypesStates) {
   EXPECT_EQ(Numbers(*states[S_PLAY_XDIE9].owners), std::vector<int32_t>{MT_PLAYER});
   EXPECT_EQ(Numbers(*states[S_BEXP3].owners), std::vector<int32_t>{MT_BARREL});
   EXPECT_EQ(Numbers(*states[S_BLOOD2].owners), std::vector<int32_t>{MT_BLOOD});
-  // Every type without authored rows spawns in S_TNT1.
+  // The invisible markers spawn in S_TNT1, the brain's targets first.
   const TDNumberList* tnt = states[S_TNT1].owners;
   ASSERT_NE(tnt, nullptr);
-  EXPECT_EQ(tnt->Get(0), MT_POSSESSED);
+  EXPECT_EQ(tnt->Get(0), MT_BOSSTARGET);
+  EXPECT_GT(tnt->IndexOf(MT_TELEPORTMAN), 0);
   EXPECT_GT(tnt->IndexOf(MT_PUSH), 0);
   EXPECT_EQ(tnt->IndexOf(MT_PLAYER), -1);
   EXPECT_EQ(states[S_NULL].owners, nullptr);

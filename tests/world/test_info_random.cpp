@@ -10,7 +10,18 @@
 
 namespace {
 
-using InfoRandomTest = InfoTest;
+// Only the types a case appends are candidates: the built-in monsters step
+// aside (no attack states, not counted).
+class InfoRandomTest : public InfoTest {
+ protected:
+  void SetUp() override {
+    InfoTest::SetUp();
+    for (int32_t type = 0; type < NUMMOBJTYPES; ++type) {
+      mobjinfo[type].MeleeState = mobjinfo[type].MissileState = 0;
+      mobjinfo[type].Flags &= ~MF_COUNTKILL;
+    }
+  }
+};
 
 // A monster type: shootable, counted, with an editor number and a health.
 int32_t NewMonster(int32_t ednum, int32_t health, uint32_t flags = MF_SHOOTABLE | MF_COUNTKILL) {

@@ -668,9 +668,19 @@ int32_t MonsterType(const char* name, actionf_t attack, bool melee, bool missile
 
 // Eight monsters of three kinds in both rooms, facing away from player 0's
 // ship, which carries the plasma cannon; the imp's fireball is authored here.
-void MonstersObjects() {
+// Player 0's ship carrying the plasma cannon, whose shots do the damage given.
+void ArmedShip(int32_t damage) {
   const int32_t plasma = MissileType("MT_TARNOPLASMA", 0);
-  mobjinfo[plasma].Damage = 6;
+  mobjinfo[plasma].Damage = damage;
+  player_t& p = players[0];
+  p.weaponowned[0] = 1;
+  p.energy = 400;
+  p.health = p.mo->health = 100;
+  P_InitWeaponLayers(&p);
+}
+
+void MonstersObjects() {
+  ArmedShip(6);
   AuthorMissile(MT_TROOPSHOT, "Imp Fireball", 0);
   mobjinfo[MT_TROOPSHOT].Damage = 3;
   mobjinfo[MT_TROOPSHOT].Speed = 10 * U;
@@ -683,12 +693,37 @@ void MonstersObjects() {
   } monsters[] = {{gunner, 200, 40},   {brawler, 180, 220}, {thrower, 300, 60},  {gunner, 330, 200},
                   {brawler, 400, 128}, {thrower, 440, 40},  {gunner, 460, 220}, {brawler, 240, 128}};
   for (const auto& m : monsters) P_SpawnMobj(m.x * U, m.y * U, ONFLOORZ, nullptr, m.type);
-  player_t& p = players[0];
-  p.weaponowned[0] = 1;
-  p.energy = 400;
-  p.health = p.mo->health = 100;
-  P_InitWeaponLayers(&p);
 }
+
+// The built-in rows as they stand: monsters by their editor numbers in the
+// right room, the thirty-six built-in pickups in two rows before the ship.
+void BuiltinObjects() {
+  ArmedShip(20);
+  player_t& p = players[0];
+  p.energy = 4000;
+  p.health = p.mo->health = 1000;
+  std::copy(std::begin(maxammo), std::end(maxammo), p.maxammo);
+  const struct {
+    int32_t ednum;
+    fixed_t x, y;
+  } monsters[] = {{3004, 300, 40}, {9, 330, 200},  {65, 360, 120}, {84, 400, 60},  {3001, 420, 200},
+                  {3002, 450, 100}, {58, 470, 40}, {3006, 380, 160}, {3005, 440, 150}, {69, 480, 220}};
+  for (const auto& m : monsters)
+    P_SpawnMobj(m.x * U, m.y * U, ONFLOORZ, nullptr, Info_GetMobjNumForEditorNumber(m.ednum));
+  for (int32_t type = MT_MISC0; type <= MT_SUPERSHOTGUN; type++) {
+    const int32_t i = type - MT_MISC0;
+    P_SpawnMobj((96 + 8 * (i / 2)) * U, (i % 2 ? 76 : 52) * U, ONFLOORZ, nullptr, type);
+  }
+}
+
+// Still while the monsters look away, then fire: the shots wake them; the
+// ship fires on while it flies slowly through the pickups and turns.
+constexpr const char* BUILTIN_SCRIPT = R"(20 0
+200 0 buttons=1
+100 0 buttons=1 angleturn=150
+200 0 buttons=1 forwardmove=12 angleturn=-150
+180 0 buttons=1 forwardmove=8
+)";
 
 // Still for 30 tics (the monsters look away), then the first shot wakes
 // them; the ship fires in bursts while turning to and fro.
@@ -772,6 +807,7 @@ const tracescenario_t SCENARIOS[] = {
     {"monsters", TwoRoomsMap, MonstersObjects, MONSTERS_SCRIPT, 700},
     {"levelapi", TwoRoomsMap, LevelApiObjects, "60 0 forwardmove=25\n60 0 forwardmove=25 angleturn=300\n", 120},
     {"playeractions", PlayerActionsMap, PlayerActionsObjects, "300 0 forwardmove=15 angleturn=120\n", 300},
+    {"builtin", TwoRoomsMap, BuiltinObjects, BUILTIN_SCRIPT, 700},
 };
 
 }  // namespace
