@@ -324,8 +324,11 @@ void R_RenderMaskedSegRange(drawseg_t* ds, int32_t x1, int32_t x2) {
     // A scale of 0 or less has no step.
     if (ds->maskedtexturecol[x] == MASKEDDONE || scale <= 0) continue;
     if (!viewfixedcolormap) c.col_colormap = lights[MaskedLightIndex(scale)];
-    if (DrawersAre32Bit)
+    if (DrawersAre32Bit) {
       c.col_light32 = viewfixedcolormap && viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(c.col_colormap);
+      // The translucent drawer takes the lit colours.
+      c.col_colormap32 = R_Colormap32For(c.col_colormap);
+    }
     const double top = centery - (scale / 65536.0) * (anchor / 65536.0);
     if (top + (scale / 65536.0) * height >= 0 && top <= 2.0 * ScreenHeight && top >= -32000) {
       spryscale = scale;

@@ -13,6 +13,7 @@
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
+#include "render_soft/r_blendcolumns.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_draw32.h"
@@ -20,6 +21,7 @@
 #include "render_soft/r_fuzz.h"
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_segs.h"
+#include "render_soft/r_transparency8.h"
 #include "render_soft/r_widecolumns.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
@@ -124,6 +126,11 @@ TStyle StyleOf(const vissprite_t& v) {
     const DrawerId wides[3] = {s.widealphacolumnfunc, s.wideadditivecolumnfunc, s.widesubtractivecolumnfunc};
     style = {columns[i], wides[i], s.batchspritecolumnfunc[7 + i], s.batchspritecolumnfunc[2 + i]};
     columnstate.col_alpha = v.thing->alpha;
+    if (!DrawersAre32Bit) {
+      columnstate.col_alphatable8 = R_GetTransparency8Table(columnstate.col_alpha);
+      columnstate.col_addtable8 = R_GetAdditive8Table(columnstate.col_alpha);
+      columnstate.col_subtable8 = R_GetSubtractive8Table(columnstate.col_alpha);
+    }
   } else if (usetransparentsprites && (v.renderflags & 1)) {
     style = {s.averagecolumnfunc, s.wideaveragecolumnfunc, D::None, D::None};
   }
@@ -138,7 +145,13 @@ bool Purgeable(int32_t lump) { return !SpriteLumpCache || SpriteLumpCache->Entry
 }  // namespace
 
 bool R_ColumnDrawerBuilt(DrawerId drawer) {
+  const ColumnDrawerState& c = columnstate;
   switch (drawer) {
+    // The 8-bit blends need their tables.
+    case D::R_DrawAverageColumn8: case D::R_DrawWideAverageColumn8: return HalfTransparency8Table != nullptr;
+    case D::R_DrawAlphaColumn8: case D::R_DrawWideAlphaColumn8: return c.col_alphatable8 != nullptr;
+    case D::R_DrawAdditiveColumn8: case D::R_DrawWideAdditiveColumn8: return c.col_addtable8 != nullptr;
+    case D::R_DrawSubtractiveColumn8: case D::R_DrawWideSubtractiveColumn8: return c.col_subtable8 != nullptr;
     case D::R_DrawColumn8: case D::R_DrawColumnAnyHeight8: case D::R_DrawTranslatedColumn8:
     case D::R_DrawFuzzColumn8: case D::R_DrawWideColumn8: case D::R_DrawWideFuzzColumn8:
     case D::R_DrawWideTranslatedColumn8: case D::R_DrawSkyColumn8: case D::R_DrawColumn32:
@@ -146,6 +159,9 @@ bool R_ColumnDrawerBuilt(DrawerId drawer) {
     case D::R_DrawMaskedColumn32: case D::R_DrawMaskedHiresColumn32: case D::R_DrawFuzzColumn32:
     case D::R_DrawDarkenColumn32: case D::R_DrawWideColumn32: case D::R_DrawWideFuzzColumn32:
     case D::R_DrawWideDarkenColumn32: case D::R_DrawWideTranslatedColumn32:
+    case D::R_DrawDitherColumn8: case D::R_DrawAverageColumn32: case D::R_DrawAlphaColumn32:
+    case D::R_DrawAdditiveColumn32: case D::R_DrawSubtractiveColumn32: case D::R_DrawWideAverageColumn32:
+    case D::R_DrawWideAlphaColumn32: case D::R_DrawWideAdditiveColumn32: case D::R_DrawWideSubtractiveColumn32:
       return true;
     default:
       return false;
@@ -174,6 +190,23 @@ void R_RunColumnDrawer(DrawerId drawer) {
     case D::R_DrawWideFuzzColumn32: R_DrawWideColumnFuzzClassic32(); break;
     case D::R_DrawWideDarkenColumn32: R_DrawWideColumnFuzzDarken32(); break;
     case D::R_DrawWideTranslatedColumn32: R_DrawWideColumnTranslated32(); break;
+    case D::R_DrawAverageColumn8: R_DrawAverageColumn8(); break;
+    case D::R_DrawAlphaColumn8: R_DrawAlphaColumn8(); break;
+    case D::R_DrawDitherColumn8: R_DrawDitheredColumn8(); break;
+    case D::R_DrawAdditiveColumn8: R_DrawAdditiveColumn8(); break;
+    case D::R_DrawSubtractiveColumn8: R_DrawSubtractiveColumn8(); break;
+    case D::R_DrawWideAverageColumn8: R_DrawWideColumnAverage8(); break;
+    case D::R_DrawWideAlphaColumn8: R_DrawWideColumnAlpha8(); break;
+    case D::R_DrawWideAdditiveColumn8: R_DrawWideColumnAdditive8(); break;
+    case D::R_DrawWideSubtractiveColumn8: R_DrawWideColumnSubtractive8(); break;
+    case D::R_DrawAverageColumn32: R_DrawAverageColumn32(); break;
+    case D::R_DrawAlphaColumn32: R_DrawAlphaColumn32(); break;
+    case D::R_DrawAdditiveColumn32: R_DrawAdditiveColumn32(); break;
+    case D::R_DrawSubtractiveColumn32: R_DrawSubtractiveColumn32(); break;
+    case D::R_DrawWideAverageColumn32: R_DrawWideColumnAverage32(); break;
+    case D::R_DrawWideAlphaColumn32: R_DrawWideColumnAlpha32(); break;
+    case D::R_DrawWideAdditiveColumn32: R_DrawWideColumnAdditive32(); break;
+    case D::R_DrawWideSubtractiveColumn32: R_DrawWideColumnSubtractive32(); break;
     default: break;
   }
 }

@@ -22,8 +22,10 @@ extern const int16_t* mceilingclip;
 // Runs the drawer on the column state; a drawer that does not exist yet
 // draws nothing.
 void R_RunColumnDrawer(DrawerId drawer);
-// Whether the drawer exists (an empty slot, or one whose drawer comes later,
-// gives the style's caller the normal style).
+// Whether the drawer can draw: it exists, and an 8-bit blend drawer's table
+// in the column state (or the half-transparency table) is built. An empty
+// slot, or one whose drawer comes later, gives the style's caller the
+// normal style.
 bool R_ColumnDrawerBuilt(DrawerId drawer);
 
 // Draws a vissprite whose clip arrays are set and thing scale applied.

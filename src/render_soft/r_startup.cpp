@@ -3,8 +3,10 @@
 #include <array>
 
 #include "Base/c_print.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_lighttables.h"
+#include "render_soft/core/r_mmx.h"
 #include "render_soft/core/r_precalc.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_translations.h"
@@ -13,7 +15,6 @@
 #include "render_soft/core/r_widescreen.h"
 #include "render_soft/r_border.h"
 #include "render_soft/core/r_cache32.h"
-#include "render_soft/r_customcolormaps.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_dynlights.h"
 #include "render_soft/r_fake3d.h"
@@ -31,6 +32,7 @@
 #include "render_soft/r_voxels.h"
 #include "render_soft/r_wallbatches.h"
 #include "render_soft/r_zbuffer.h"
+#include "resources/v_surface.h"
 #include "world/p_setup.h"
 #include "world/r_viewrecentre.h"
 
@@ -104,6 +106,8 @@ void InstallHooks(bool on) {
   R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;
   R_RenderHooks.Fake3DRequestTable = on ? R_Fake3DRequestTable : nullptr;
   R_RequestViewRecentre = on ? RequestViewRecentre : nullptr;
+  V_RendererColourLinks.transparency8 = on ? R_GetTransparency8Table : nullptr;
+  V_RendererColourLinks.halvebytes = on ? R_MMXHalveBytes : nullptr;
 }
 
 }  // namespace

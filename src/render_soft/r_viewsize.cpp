@@ -1,7 +1,7 @@
 #include "render_soft/r_viewsize.h"
 
 #include "Base/i_video.h"
-#include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_fuzzoffsets.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"

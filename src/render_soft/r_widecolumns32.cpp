@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "Base/v_palettes.h"
+#include "render_soft/core/r_colour32.h"
+#include "render_soft/r_blendcolumns.h"
 #include "render_soft/r_draw32.h"
 
 namespace {
@@ -25,6 +27,18 @@ void DrawWide32(Colour colour) {
   });
 }
 
+// blend(c, d) for each pixel d of the row, c the texel's colour.
+template <typename Blend>
+void BlendWide32(Blend blend) {
+  const uint32_t* colours = columnstate.col_colormap32;
+  const uint8_t* source = columnstate.col_source;
+  const int32_t width = columnstate.col_width;
+  R_WalkColumnRows32(0, [=](uint32_t* dest, uint32_t pos) {
+    const uint32_t c = colours[source[(pos >> 16) & 127]];
+    for (int32_t i = 0; i < width; i++) dest[i] = blend(c, dest[i]);
+  });
+}
+
 }  // namespace
 
 void R_DrawWideColumnPlain32() {
@@ -37,3 +51,11 @@ void R_DrawWideColumnTranslated32() {
   const uint8_t* translation = columnstate.col_translation;
   DrawWide32([colours, translation](uint8_t t) { return colours[translation[t]]; });
 }
+
+void R_DrawWideColumnAverage32() {
+  BlendWide32([](uint32_t c, uint32_t d) { return R_ColorAverage(c, d) | (d & 0xFF000000u); });
+}
+
+void R_DrawWideColumnAlpha32() { BlendWide32(TAlphaBlend32{columnstate.col_alpha}); }
+void R_DrawWideColumnAdditive32() { BlendWide32(TAddBlend32{columnstate.col_alpha}); }
+void R_DrawWideColumnSubtractive32() { BlendWide32(TSubtractBlend32{columnstate.col_alpha}); }

@@ -86,8 +86,12 @@ void V_DarkenScreen(int32_t screen, int32_t start, int32_t count) {
   int64_t n = count;
   if (!s.Valid() || !ClipRun(Pixels(s), start, n)) return;
   if (s.Is32()) {
-    // Every byte b becomes (b + 1) shr 1, four at a time.
     uint32_t* p = s.pixels32 + start;
+    const auto bytes = static_cast<int32_t>(std::min<int64_t>(n * 4, INT32_MAX));
+    if (V_RendererColourLinks.halvebytes && bytes == n * 4 &&
+        V_RendererColourLinks.halvebytes(reinterpret_cast<uint8_t*>(p), bytes))
+      return;
+    // Every byte b becomes (b + 1) shr 1, four at a time.
     for (int64_t i = 0; i < n; i++) p[i] = ((p[i] >> 1) & 0x7F7F7F7Fu) + (p[i] & 0x01010101u);
     return;
   }

@@ -37,6 +37,9 @@ struct TRendererColourLinks {
   const uint8_t* (*transparency8)(int32_t alpha) = nullptr;
   // The palette index nearest to black. Null: looked up in ScreenPalette32.
   const int32_t* blackindex = nullptr;
+  // Halves count bytes in place, false when it declines. Null or declined:
+  // the 32-bit darkening halves every byte itself, rounding up.
+  bool (*halvebytes)(uint8_t* buffer, int32_t count) = nullptr;
 };
 extern TRendererColourLinks V_RendererColourLinks;
 

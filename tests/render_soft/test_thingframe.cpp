@@ -9,10 +9,14 @@
 #include "golden.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_fuzzoffsets.h"
+#include "render_soft/core/r_precalc.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_spritecolumns.h"
+#include "render_soft/r_transparency8.h"
 #include "thing_scene.h"
+#include "world/p_level.h"
+#include "world/p_maprecords.h"
 #include "world/p_mobjflags.h"
 
 namespace {
@@ -77,6 +81,43 @@ TEST_F(ThingFrame, ShadowAndTranslatedThings) {
   Spawn(60, -100)->flags |= MF_TRANSLATION << 1;
   Draw();
   EXPECT_TRUE(golden::FrameMatches("things_styles_320x200"));
+}
+
+// Translucent, additive, subtractive and transparent things before a
+// translucent window, in both depths, and the 8-bit checkerboard.
+TEST_F(ThingFrame, BlendStylesInBothDepths) {
+  const struct {
+    int32_t x;
+    uint8_t style;
+    fixed_t alpha;
+  } things[] = {{-75, mrs_translucent, 0x8000}, {-25, mrs_add, 0xC000}, {25, mrs_subtract, 0x10000},
+                {75, mrs_normal, 0}};
+  for (const auto& t : things) {
+    mobj_t* mo = Spawn(t.x, -100);
+    mo->z = 24 << 16;
+    mo->renderstyle = t.style;
+    mo->alpha = t.alpha;
+    if (t.style == mrs_normal) mo->flags_ex |= 1;  // transparent
+  }
+  Lines[0].renderflags |= 0x02;  // the window
+  R_InitTransparency8Tables();
+  const bool saveddither = diher8bittransparency;
+  Draw();
+  EXPECT_TRUE(golden::FrameMatches("things_blends_320x200"));
+  diher8bittransparency = true;
+  R_SetRenderingFunctions();
+  Draw();
+  EXPECT_TRUE(golden::FrameMatches("things_checkerboard_320x200"));
+  diher8bittransparency = saveddither;
+  R_InitPrecalc();
+  SetView32(320, 200);
+  ASSERT_EQ(VideoMode, 1);
+  // The lit sprite colours through the grey ramp, as a palette rebuild gives them.
+  for (int32_t i = 0; i < Colormaps32Size; i++) Colormaps32[i] = ActiveColormaps[i] * 0x010101u;
+  Draw();
+  EXPECT_TRUE(golden::FrameMatches("things_blends32_320x200"));
+  R_ShutDownPrecalc();
+  R_FreeTransparency8Tables();
 }
 
 TEST_F(ThingFrame, GroupedColumnsDrawTheSamePixels) {

@@ -2,6 +2,7 @@
 
 #include "Base/m_mem.h"
 #include "resources/v_screenfx.h"
+#include "resources/v_surface.h"
 #include "v_draw_fixture.h"
 
 namespace {
@@ -29,6 +30,32 @@ TEST_F(Effects, DarkeningHalves32BitBytesRoundingUp) {
   for (uint32_t b = 0; b < 256; b++) frame32[b] = b * 0x01010101u;
   V_DarkenScreen(0, 0, 256);
   for (uint32_t b = 0; b < 256; b++) ASSERT_EQ(frame32[b], ((b + 1) >> 1) * 0x01010101u) << b;
+}
+
+// The renderer's byte halving goes first; declined, the layer's own loop runs.
+TEST_F(Effects, Darkening32BitTriesTheRenderersHalvingFirst) {
+  Frame(320, 200, true);
+  static int32_t calls, lastcount;
+  static bool accept;
+  calls = 0;
+  V_RendererColourLinks.halvebytes = [](uint8_t* buffer, int32_t count) {
+    calls++;
+    lastcount = count;
+    if (accept) std::fill(buffer, buffer + count, uint8_t{0x11});
+    return accept;
+  };
+  std::fill(frame32.begin(), frame32.end(), 0x01FF7F02u);
+  accept = true;
+  V_DarkenScreen(0, 10, 5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(lastcount, 20);
+  EXPECT_EQ(frame32[10], 0x11111111u);
+  EXPECT_EQ(frame32[15], 0x01FF7F02u);
+  accept = false;
+  V_DarkenScreen(0, 20, 1);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(frame32[20], 0x01804001u);
+  V_RendererColourLinks.halvebytes = nullptr;
 }
 
 TEST_F(Effects, Darkening8BitScreensGoesThroughLightTable16) {

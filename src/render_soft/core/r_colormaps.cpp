@@ -16,6 +16,7 @@ int32_t ActiveColormapsSize;
 uint32_t* Colormaps32;
 int32_t Colormaps32Size;
 uint8_t* Colormaps;
+int32_t ColormapsSize;
 
 uint8_t BlackColorIndex;
 uint8_t RedColorIndex;
@@ -26,9 +27,6 @@ uint8_t BlueColorIndex;
 uint8_t WhiteColorIndex;
 uint8_t GreyColorIndex;
 uint8_t LightRedColorIndex;
-
-customcolormap_t* CustomColormaps = nullptr;
-int32_t CustomColormapCount = 0;
 
 namespace {
 
@@ -71,7 +69,8 @@ void R_InitColormapData() {
   for (size_t i = 0; i < colormaps.size(); i++) colormaps32[i] = ScreenPalette32[colormaps[i]];
   Colormaps = colormaps.data();
   ActiveColormaps = Colormaps;
-  ActiveColormapsSize = static_cast<int32_t>(colormaps.size());
+  ColormapsSize = static_cast<int32_t>(colormaps.size());
+  ActiveColormapsSize = ColormapsSize;
   Colormaps32 = colormaps32.data();
   Colormaps32Size = static_cast<int32_t>(colormaps32.size());
 }
@@ -84,8 +83,7 @@ void R_FreeColormapData() {
   colormaps = {};
   colormaps32 = {};
   Colormaps = nullptr;
+  ColormapsSize = 0;
   Colormaps32 = nullptr;
   Colormaps32Size = 0;
 }
-
-void R_ApplyCustomColormapLights() {}

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // The colormap data in use (the default colormaps or the active custom
 // colormap's) and its length in bytes.
@@ -18,6 +17,7 @@ extern int32_t Colormaps32Size;
 // The default colormaps: SHADES with every 0 replaced by BlackColorIndex,
 // padded to 32 maps with its last map.
 extern uint8_t* Colormaps;
+extern int32_t ColormapsSize;
 
 // The entries of PALETTE's first palette nearest to black, red, green, dark
 // blue, yellow, blue, white, grey and light red, among 1..255.
@@ -30,17 +30,6 @@ extern uint8_t BlueColorIndex;
 extern uint8_t WhiteColorIndex;
 extern uint8_t GreyColorIndex;
 extern uint8_t LightRedColorIndex;
-
-// The colormaps that maps assign to sectors; none until they are loaded.
-struct customcolormap_t {
-  std::string name;  // upper case, at most 8 characters
-};
-extern customcolormap_t* CustomColormaps;
-extern int32_t CustomColormapCount;
-
-// Rebuilds the light tables of the active custom colormap; nothing until
-// custom colormaps are loaded.
-void R_ApplyCustomColormapLights();
 
 // The reference colours, then the default colormaps; ActiveColormaps points
 // at them. A missing PALETTE or SHADES is fatal, and so is a SHADES lump

@@ -6,7 +6,7 @@
 #include "Base/i_error.h"
 #include "Base/m_smallmath.h"
 #include "Base/m_strings.h"
-#include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data_textures.h"
 
 namespace {

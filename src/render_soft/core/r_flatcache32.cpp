@@ -8,6 +8,7 @@
 #include "Base/z_zone.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_colour32.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_flats.h"
 #include "render_soft/core/r_storedspans32.h"
@@ -62,9 +63,11 @@ void FillFromPicture(flatcacheslot_t& slot, TTexture& picture) {
   if (picture.GetBitsPerPixel() == 8) {
     const uint32_t tint = R_GammaTint32();
     for (int32_t y = 0; y < side; y++) picture.GetRow32Tinted(y, side, tint, out + y * side);
+    R_CustomColormapTexels32(out, side * side);
     return;
   }
   for (int32_t y = 0; y < side; y++) picture.GetRow32(y, side, out + y * side);
+  R_CustomColormapTexels32(out, side * side);
   R_TintTexels32(out, side * side, false);
 }
 

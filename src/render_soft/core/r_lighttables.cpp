@@ -31,13 +31,18 @@ uint8_t* ColormapRow(int32_t level) {
 
 }  // namespace
 
+int32_t R_PlaneLightMap(int32_t level, int32_t distance) {
+  const int32_t scale = FixedDivChecked(PLANELIGHTDISTANCE, (distance + 1) << 20) >> 12;
+  return (LIGHTLEVELS - 1 - level) * ROWSPERLEVEL - scale / 2;
+}
+
+int32_t R_ScaleLightMap(int32_t level, int32_t scale) {
+  return (LIGHTLEVELS - 1 - level) * ROWSPERLEVEL - scale * ScreenWidth / std::max(viewwidth, 1) / 2;
+}
+
 void R_InitLightTables() {
   for (int32_t i = 0; i < LIGHTLEVELS; i++) {
-    const int32_t startmap = (LIGHTLEVELS - 1 - i) * ROWSPERLEVEL;
-    for (int32_t j = 0; j < MAXLIGHTZ; j++) {
-      const int32_t scale = FixedDivChecked(PLANELIGHTDISTANCE, (j + 1) << 20) >> 12;
-      planelighttable[i][j] = ColormapRow(startmap - scale / 2);
-    }
+    for (int32_t j = 0; j < MAXLIGHTZ; j++) planelighttable[i][j] = ColormapRow(R_PlaneLightMap(i, j));
     for (int32_t j = 0; j < MAXLIGHTZ32; j++) {
       const int32_t scale = FixedDivChecked(PLANELIGHTDISTANCE, (j + 1) << 12) >> 3;
       const int32_t v = FRACUNIT - (LIGHTLEVELS - 1 - i) * FACTORSPERLEVEL + scale / 2;
@@ -47,13 +52,10 @@ void R_InitLightTables() {
 }
 
 void R_BuildWallLightTables(bool truecolor) {
-  const int32_t width = std::max(viewwidth, 1);
-  for (int32_t i = 0; i < LIGHTLEVELS; i++) {
-    const int32_t startmap = (LIGHTLEVELS - 1 - i) * ROWSPERLEVEL;
-    for (int32_t j = 0; j < MAXLIGHTSCALE; j++)
-      walllighttable[i][j] = ColormapRow(startmap - j * ScreenWidth / width / 2);
-  }
+  for (int32_t i = 0; i < LIGHTLEVELS; i++)
+    for (int32_t j = 0; j < MAXLIGHTSCALE; j++) walllighttable[i][j] = ColormapRow(R_ScaleLightMap(i, j));
   if (!truecolor) return;
+  const int32_t width = std::max(viewwidth, 1);
   for (int32_t i = 0; i < LIGHTLEVELS; i++) {
     const int32_t start = (LIGHTLEVELS - 1 - i) * FACTORSPERLEVEL;
     for (int32_t j = 0; j < MAXLIGHTSCALE32; j++) {

@@ -24,6 +24,12 @@ extern int32_t planelightfactors[LIGHTLEVELS][MAXLIGHTZ32];
 extern uint8_t* (*currentwalllighttable)[MAXLIGHTSCALE];
 extern uint8_t* (*currentplanelighttable)[MAXLIGHTZ];
 
+// The colormap row, unclamped, of light level `level` at distance index
+// `distance` of the plane tables, and at scale index `scale` of the wall
+// tables for the current window width.
+int32_t R_PlaneLightMap(int32_t level, int32_t distance);
+int32_t R_ScaleLightMap(int32_t level, int32_t scale);
+
 // The plane tables, which do not depend on the window.
 void R_InitLightTables();
 // The wall tables for the current window width on the current frame; the

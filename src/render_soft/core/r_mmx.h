@@ -1,3 +1,6 @@
+// Block operations with a vector fast path; each declines (false) when its
+// path is off, so that the caller runs its own loop.
+//
 // The saturating add of one packed colour to a block of 32-bit texels, on the
 // processor's byte-saturating vector add. It declines (false) when the vector
 // path is switched off (usemmx) or the count is odd, so that the caller runs
@@ -8,3 +11,8 @@
 #include <cstdint>
 
 bool R_MMXAddColor32(uint32_t* texels, uint32_t colour, int32_t count);
+
+// Halves count bytes in place where the processor reports 3DNow!
+// (AMD3DNowEnabled): whole groups of 8 rounded up ((b + 1) >> 1), the
+// remaining bytes rounded down.
+bool R_MMXHalveBytes(uint8_t* buffer, int32_t count);

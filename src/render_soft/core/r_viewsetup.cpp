@@ -9,6 +9,7 @@
 #include "Base/m_random.h"
 #include "Base/tables.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_renderhooks.h"
@@ -84,15 +85,23 @@ int32_t SectorColormapNumber(const sector_t* sector) {
 void ChooseCustomColormap(const sector_t* sector) {
   const int32_t number = SectorColormapNumber(sector);
   if (number >= 0) {
-    activecustomcolormap = &CustomColormaps[number];
+    customcolormap_t& map = CustomColormaps[number];
+    activecustomcolormap = &map;
     R_ApplyCustomColormapLights();
     if (number == lastcolormapnum) return;
+    currentwalllighttable = map.scalelight;
+    currentplanelighttable = map.zlight;
+    ActiveColormaps = map.data.data();
+    ActiveColormapsSize = map.mapcount * 256;
+    CustomColormapTranslation = map.data.data();
   } else {
     if (number == lastcolormapnum) return;
+    if (activecustomcolormap) ActiveColormapsSize = ColormapsSize;
     activecustomcolormap = nullptr;
     currentwalllighttable = walllighttable;
     currentplanelighttable = planelighttable;
     ActiveColormaps = Colormaps;
+    CustomColormapTranslation = nullptr;
   }
   V_CalcTranslationPalette32();
   lastcolormapnum = number;

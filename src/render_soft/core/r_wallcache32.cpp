@@ -7,6 +7,7 @@
 #include "Base/v_palettes.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_colour32.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_textures.h"
 #include "render_soft/core/r_renderhooks.h"
@@ -135,6 +136,7 @@ bool R_GetHiresWallColumn32(int32_t texture, int32_t column) {
       ReadPictureColumn(*picture, x + 1, height, next.data());
       for (int32_t i = 0; i < height; i++) texels[i] = R_ColorMix(texels[i], next[i], fraction * 8192);
     }
+    R_CustomColormapTexels32(texels, height);
     if (picture->GetBitsPerPixel() != 8) R_TintTexels32(texels, height, true);
     texels[height] = texture == skytexture ? texels[height - 1] : texels[0];
     entry.key = key;

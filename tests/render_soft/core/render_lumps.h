@@ -118,6 +118,15 @@ inline std::string GreyPalette() {
   for (int32_t i = 0; i < 768; i++) palette[i] = static_cast<char>(i / 3);
   return palette;
 }
+// 768 bytes of a linear congruential sequence: colours with no pattern.
+inline std::string ScatteredPalette(uint32_t seed) {
+  std::string palette;
+  for (int32_t i = 0; i < 768; i++) {
+    seed = seed * 1103515245u + 12345u;
+    palette += static_cast<char>(seed >> 16);
+  }
+  return palette;
+}
 inline std::string TestShades(int32_t maps = 34) {
   std::string shades;
   for (int32_t m = 0; m < maps; m++)

@@ -74,6 +74,26 @@ TEST(Colour32, VectorAddSaturatesEveryByteOrDeclines) {
   MMXEnabled = saved;
 }
 
+TEST(Colour32, VectorHalvingRoundsWholeGroupsUpAndTheTailDownOrDeclines) {
+  const bool saved = AMD3DNowEnabled;
+  AMD3DNowEnabled = true;
+  std::vector<uint8_t> bytes(10, 255);
+  EXPECT_TRUE(R_MMXHalveBytes(bytes.data(), 10));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{128, 128, 128, 128, 128, 128, 128, 128, 127, 127}));
+  // Past the blocks of 64: one block, one group of 8, a tail of 3.
+  std::vector<uint8_t> many(75);
+  for (size_t i = 0; i < many.size(); i++) many[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> expected(many.size());
+  for (size_t i = 0; i < many.size(); i++) expected[i] = static_cast<uint8_t>(i < 72 ? (many[i] + 1) >> 1 : many[i] >> 1);
+  EXPECT_TRUE(R_MMXHalveBytes(many.data(), 75));
+  EXPECT_EQ(many, expected);
+  EXPECT_TRUE(R_MMXHalveBytes(nullptr, 0));
+  AMD3DNowEnabled = false;
+  EXPECT_FALSE(R_MMXHalveBytes(bytes.data(), 10));
+  EXPECT_EQ(bytes[0], 128);
+  AMD3DNowEnabled = saved;
+}
+
 TEST(Colour32, TintedTexelsTakeTheVectorAddOrThePlainLoop) {
   const bool saved = MMXEnabled;
   R_Set32BitPaletteEffect(8);  // (192, 0, 0)

@@ -10,6 +10,7 @@
 #include "Base/m_smallmath.h"
 #include "render_data_fixture.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data_flats.h"
 #include "render_soft/core/r_data_textures.h"
 #include "world/r_leveldata.h"
@@ -33,6 +34,7 @@ class TextureNames : public TRenderDataTest {
     Add("TEXTURE0", TextureDirectoryBytes(textures));
     Install();
     R_InitData();
+    colormaps[0].name = "FOGMAP";
     CustomColormaps = colormaps;
     CustomColormapCount = 1;
   }
@@ -41,7 +43,7 @@ class TextureNames : public TRenderDataTest {
     CustomColormapCount = 0;
     TRenderDataTest::TearDown();
   }
-  customcolormap_t colormaps[1] = {{"FOGMAP"}};
+  customcolormap_t colormaps[1];
 };
 
 TEST_F(TextureNames, LookupsByName) {

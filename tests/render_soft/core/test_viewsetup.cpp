@@ -10,6 +10,7 @@
 #include "Base/m_fixed.h"
 #include "Base/tables.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/view_fixture.h"
@@ -268,6 +269,41 @@ TEST_F(ViewSetup, TheColormapsFollowTheSectorAndThePlayer) {
   R_SetupViewFrame(&player);
   EXPECT_EQ(viewfixedcolormap, nullptr);
   EXPECT_EQ(visitcount, 6);
+}
+
+TEST_F(ViewSetup, ACustomColormapTakesTheTablesWhileTheViewIsInItsSector) {
+  customcolormap_t map;
+  map.data.assign(40 * 256, 9);
+  map.mapcount = 40;
+  CustomColormaps = &map;
+  CustomColormapCount = 1;
+  const int32_t savedsize = ColormapsSize;
+  ColormapsSize = ActiveColormapsSize;
+  sectors[0].heightsec = 1;
+  sectors[1].midmap = 0;
+  R_SetupViewFrame(&player);
+  EXPECT_EQ(activecustomcolormap, &map);
+  EXPECT_EQ(ActiveColormaps, map.data.data());
+  EXPECT_EQ(ActiveColormapsSize, 40 * 256);
+  EXPECT_EQ(currentwalllighttable, map.scalelight);
+  EXPECT_EQ(currentplanelighttable, map.zlight);
+  EXPECT_EQ(map.zlight[15][0], map.data.data());  // its light tables are built
+  EXPECT_EQ(CustomColormapTranslation, map.data.data());
+  EXPECT_TRUE(palettechanged);
+  // Out of the sector the default tables come back.
+  palettechanged = false;
+  sectors[0].heightsec = -1;
+  R_SetupViewFrame(&player);
+  EXPECT_EQ(activecustomcolormap, nullptr);
+  EXPECT_EQ(ActiveColormaps, maps.data());
+  EXPECT_EQ(ActiveColormapsSize, static_cast<int32_t>(maps.size()));
+  EXPECT_EQ(currentwalllighttable, walllighttable);
+  EXPECT_EQ(currentplanelighttable, planelighttable);
+  EXPECT_EQ(CustomColormapTranslation, nullptr);
+  EXPECT_TRUE(palettechanged);
+  CustomColormaps = nullptr;
+  CustomColormapCount = 0;
+  ColormapsSize = savedsize;
 }
 
 }  // namespace
