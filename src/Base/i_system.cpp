@@ -105,6 +105,17 @@ void I_Sleep(int32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? ms : 0));
 }
 
+void I_RunEveryTic(bool (*pass)(int32_t tics)) {
+  int32_t last = I_GetTics();
+  bool done = false;
+  while (!done) {
+    int32_t now;
+    while ((now = I_GetTics()) == last) I_Sleep(1);
+    done = pass(now - last);
+    last = now;
+  }
+}
+
 int32_t I_DesktopWidth() { return desktopwidth; }
 int32_t I_DesktopHeight() { return desktopheight; }
 

@@ -72,6 +72,9 @@ std::unique_ptr<TSystemThread> I_CreateThread(TThreadProcedure procedure, void* 
 // the fake test clock both only move it on.
 void I_WaitMs(int32_t ms);
 void I_Sleep(int32_t ms);
+// Calls pass with the tics elapsed, once each time the tic count moves
+// (sleeping a millisecond at a time in between), until it returns true.
+void I_RunEveryTic(bool (*pass)(int32_t tics));
 
 int32_t I_DesktopWidth();
 int32_t I_DesktopHeight();

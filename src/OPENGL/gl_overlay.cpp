@@ -5,10 +5,13 @@
 
 #include <algorithm>
 
+#include "Base/i_system.h"
 #include "Base/m_defaults.h"
+#include "Base/mt_pool.h"
 #include "OPENGL/gl_2d.h"
 #include "OPENGL/gl_endscreen.h"
 #include "OPENGL/gl_screentexture.h"
+#include "OPENGL/gl_wipe.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
 #include "OPENGL/v_canvas.h"
@@ -24,6 +27,11 @@ constexpr int32_t FULLREFRESHFRAMES = 35, BANDPERIOD = 30;
 constexpr int32_t DEMOBARROWS = 10;
 
 bool endscreenshown = false;
+
+void NoCall() {}
+bool FadeOver(int32_t) { return true; }
+void NotRunning(bool) {}
+constexpr TGLWipeCalls NOWIPECALLS = {NoCall, FadeOver, NoCall, NoCall, NotRunning};
 
 void Upload(int32_t row, int32_t rows) {
   if (rows <= 0) return;
@@ -63,7 +71,46 @@ void DrawCanvasQuad() {
   glEnd();
 }
 
+// The canvas runs of the extra rows of this frame and the last that neither
+// band covers.
+std::vector<TGLRowBand> ExtraBands(const TVirtualRows& rows, const TGLUploadPlan& plan) {
+  std::vector<TGLRowBand> bands;
+  const int32_t bottom = plan.bottomrows > 0 ? plan.bottom : CanvasHeight;
+  for (int32_t r = 0; r < int32_t(rows.size()); r++) {
+    if (!rows[r]) continue;
+    const int32_t first = std::max(V_ScaleY(r), plan.toprows);
+    const int32_t end = std::min(V_ScaleY(r + 1), bottom);
+    if (first >= end) continue;
+    if (!bands.empty() && bands.back().row + bands.back().rows >= first)
+      bands.back().rows = std::max(bands.back().rows, end - bands.back().row);
+    else
+      bands.push_back({first, end - first});
+  }
+  return bands;
+}
+
+bool WipePass(int32_t tics) {
+  const bool done = GL_WipeCalls.step(tics);
+  MT_ZeroMemory(Canvas32, int64_t(CanvasWidth) * CanvasHeight * 4);
+  GL_WipeCalls.draw2d();
+  GL_DrawWipe();
+  GL_WipeCalls.sampleframetime();
+  return done;
+}
+
+void RunWipe() {
+  GL_WipeCalls.captureend();
+  GL_WipeCalls.setrunning(true);
+  GL_OverlayFrame.newtic = true;
+  I_RunEveryTic(WipePass);
+  GL_FreeWipeImage();
+  GL_WipeCalls.setrunning(false);
+  GL_WipePending = false;
+}
+
 }  // namespace
+
+TGLWipeCalls GL_WipeCalls = NOWIPECALLS;
 
 TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& frame) {
   TGLUploadPlan plan;
@@ -87,12 +134,14 @@ TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& 
       start = std::clamp(start, 0, ch);
       plan.bottom = start;
       plan.bottomrows = ch - start;
+      plan.extra = ExtraBands(frame.extrarows | state.lastextrarows, plan);
     }
   } else {
     state.fullrefresh = FULLREFRESHFRAMES;
     plan.toprows = ch;
   }
   if (state.bandcounter == 0) state.bandcounter = BANDPERIOD;
+  state.lastextrarows = frame.extrarows;
   return plan;
 }
 
@@ -115,6 +164,7 @@ void GL_DrawScreenOverlay(bool finish) {
                  Canvas32);
   Upload(plan.top, plan.toprows);
   Upload(plan.bottom, plan.bottomrows);
+  for (const TGLRowBand& band : plan.extra) Upload(band.row, band.rows);
   DrawCanvasQuad();
   glDisable(GL_BLEND);
   glx_Leave2D();
@@ -131,11 +181,15 @@ void I_PresentFrame() {
     GL_DrawEndScreen();
     return;
   }
-  GL_DrawScreenOverlay(true);
+  const bool wipe = GL_WipePending;
+  GL_DrawScreenOverlay(!wipe);
+  if (wipe) RunWipe();
 }
 
 void GL_ResetOverlayState() {
   GL_OverlayFrame = {};
   GL_UploadState = {};
+  GL_WipeCalls = NOWIPECALLS;
+  GL_WipePending = false;
   endscreenshown = false;
 }

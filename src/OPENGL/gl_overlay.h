@@ -3,8 +3,13 @@
 // drawn as one window-sized quad with an alpha test.
 #pragma once
 
+#include <bitset>
 #include <climits>
 #include <cstdint>
+#include <vector>
+
+// Rows of the 320 x 200 virtual screen.
+using TVirtualRows = std::bitset<200>;
 
 // What the frame's 2D pass leaves for the overlay; the game fills it.
 struct TGLOverlayFrame {
@@ -15,6 +20,9 @@ struct TGLOverlayFrame {
   bool demoplayback = false;
   bool endscreen = false;   // the exit screen is shown
   int32_t topbandrows = 0;  // canvas rows from the top that 2D drawing used
+  // Virtual rows drawn where the two bands may not reach (game HUD, pause
+  // text): uploaded as well, and once more after to clear them.
+  TVirtualRows extrarows;
 };
 extern TGLOverlayFrame GL_OverlayFrame;
 
@@ -25,23 +33,41 @@ struct TGLUploadState {
   int32_t bandcounter = 30;
   int32_t lasttop = INT_MAX;  // unknown
   int32_t statusbarrow = 0;
+  TVirtualRows lastextrarows;
 };
 extern TGLUploadState GL_UploadState;
 
-// One frame's uploads: the whole texture defined, and up to two bands of
-// canvas rows (rows == 0: none).
+struct TGLRowBand {
+  int32_t row, rows;
+  bool operator==(const TGLRowBand&) const = default;
+};
+// One frame's uploads: the whole texture defined, up to two bands of canvas
+// rows (rows == 0: none), and the runs of extra rows outside them.
 struct TGLUploadPlan {
   bool define = false;
   int32_t top = 0, toprows = 0;
   int32_t bottom = 0, bottomrows = 0;
+  std::vector<TGLRowBand> extra;
 };
 // Advances the state by one frame and says what to upload.
 TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& frame);
 
 // Draws the canvas over the scene; with finish the frame ends (glx_Finish).
 void GL_DrawScreenOverlay(bool finish);
-// The present step: nothing until window, screens and canvas exist.
+// The present step: nothing until window, screens and canvas exist; a
+// pending fade runs to its end inside it, no game tic running meanwhile.
 void I_PresentFrame();
 
-// Tests only: the overlay's state as at start.
+// What the fade loop reaches of the game; each entry starts doing nothing
+// (the step ends the fade at once) until the game installs its own.
+struct TGLWipeCalls {
+  void (*captureend)();         // TZ_WipeEndScreen: the new frame, drawn, not yet swapped
+  bool (*step)(int32_t tics);   // TZ_WipeScreen: true once the fade is over
+  void (*draw2d)();             // the menus and the console into the canvas
+  void (*sampleframetime)();    // HU_FPSTick
+  void (*setrunning)(bool on);  // the fade-running flag; on also marks a new-tic frame
+};
+extern TGLWipeCalls GL_WipeCalls;
+
+// Tests only: the overlay's state and the fade calls as at start.
 void GL_ResetOverlayState();

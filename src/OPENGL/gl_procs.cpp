@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cassert>
+
 #include "Base/i_error.h"
 
 TGLProcs GLProcs;
@@ -17,6 +19,8 @@ void Bind(P& proc, const char* name) {
 }  // namespace
 
 void GL_BindEntryPoints() {
+  // The first GL call of a run: none may come before the context.
+  assert(SDL_GL_GetCurrentContext());
   Bind(GLProcs.glActiveTextureARB, "glActiveTextureARB");
   Bind(GLProcs.glMultiTexCoord2fARB, "glMultiTexCoord2fARB");
   Bind(GLProcs.glTexImage3D, "glTexImage3D");

@@ -22,3 +22,14 @@ void glx_BindFlat(GLTexture* record, int32_t frame);
 // release: the cached lump may go back to the cache once its header is read.
 GLTexture* glx_RegisterPatch(int32_t lump, bool release);
 void glx_BindPatch(GLTexture* record, int32_t translation);
+
+// The driver's largest texture side, and the internal format of uploads.
+extern int32_t gl_maxtexsize;
+extern int32_t gl_texture_format;
+
+// gl_tex_filter as a mode 0..5, and the filters of that mode set.
+int32_t glx_GetTextureFilterMode();
+void glx_SetTextureFilter(int32_t mode);
+// Every texture of the wall and of the lump registry deleted.
+void glx_CleanWallTextures();
+void glx_CleanLumpTextures();

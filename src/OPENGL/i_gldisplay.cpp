@@ -8,6 +8,7 @@
 #include "Base/i_error.h"
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
+#include "OPENGL/gl_init.h"
 #include "OPENGL/gl_screentexture.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
@@ -140,4 +141,5 @@ void GL_ResetVideoState() {
   lastfullscreen = -1;
   GL_ScreenUsers = {};
   GL_DisplayBackend = GL_SDLDisplayBackend();
+  glx_ResetInitState();
 }

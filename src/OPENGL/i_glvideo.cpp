@@ -10,7 +10,7 @@
 #include "Base/m_mem.h"
 #include "OPENGL/gl_procs.h"
 #include "OPENGL/gl_screentexture.h"
-#include "OPENGL/glx_init.h"
+#include "OPENGL/gl_init.h"
 #include "OPENGL/i_glwindow.h"
 #include "OPENGL/v_canvas.h"
 

@@ -14,6 +14,7 @@
 #include "resources/v_video.h"
 #include "resources/w_wad.h"
 
+std::array<int32_t, GL_MAXVIEWWIDTH> ViewColumnX{};
 int32_t DiskIconHeight = 0;
 
 namespace {
@@ -44,6 +45,8 @@ void LookUpDiskIcon() {
 
 void R_InitViewWindow(int32_t width, int32_t height) {
   viewwindowx = (gl_screenwidth - width) / 2;
+  const int32_t columns = std::clamp(width, 0, GL_MAXVIEWWIDTH);
+  for (int32_t i = 0; i < columns; i++) ViewColumnX[i] = viewwindowx + i;
   viewwindowy = width == gl_screenwidth
                     ? 0
                     : (static_cast<int32_t>(gl_screenheight * STATUSBARTOP / 200.0) - height) / 2;

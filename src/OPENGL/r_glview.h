@@ -3,14 +3,21 @@
 // disk-busy icon.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+constexpr int32_t GL_MAXVIEWWIDTH = 4096;
+
+// The window column of each view column: ViewColumnX[i] = viewwindowx + i for
+// i below the view width.
+extern std::array<int32_t, GL_MAXVIEWWIDTH> ViewColumnX;
 
 // Virtual rows the disk icon covered in this frame; 0 when not drawn.
 extern int32_t DiskIconHeight;
 
-// The view window's corner for a view of width x height window pixels:
-// centred across, and centred over the rows above the status bar unless the
-// view is as wide as the window.
+// The view window's corner and column table for a view of width x height
+// window pixels: centred across, and centred over the rows above the status
+// bar unless the view is as wide as the window.
 void R_InitViewWindow(int32_t width, int32_t height);
 // The menu background flat behind a view narrower than the window.
 void R_FillBackScreen();

@@ -163,24 +163,22 @@ void DrawDiskIcon(bool borderredrawn, bool hudtext) {
   diskiconhold = -1;
 }
 
+bool FadePass(int32_t tics) {
+  const bool done = D_FrameCalls.WipeScreen(tics);
+  D_FrameCalls.DrawMenus();
+  D_FrameCalls.DrawConsole();
+  D_FrameCalls.Present();
+  D_FrameCalls.SampleFrameTime();
+  return done;
+}
+
 // Runs the fade from the captured old frame to the new one, a step per tic.
 void RunFade() {
   D_FrameCalls.WipeEndScreen();
   wipeinprogress = true;
   const uint8_t savedmode = VideoMode;
   VideoMode = 1;
-  int32_t last = I_GetTics();
-  bool done = false;
-  while (!done) {
-    int32_t now;
-    while ((now = I_GetTics()) == last) I_Sleep(1);
-    done = D_FrameCalls.WipeScreen(now - last);
-    last = now;
-    D_FrameCalls.DrawMenus();
-    D_FrameCalls.DrawConsole();
-    D_FrameCalls.Present();
-    D_FrameCalls.SampleFrameTime();
-  }
+  I_RunEveryTic(FadePass);
   VideoMode = savedmode;
   wipeinprogress = false;
 }

@@ -4,6 +4,7 @@
 
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
+#include "OPENGL/gl_wipe.h"
 #include "OPENGL/r_glview.h"
 #include "OPENGL/v_canvas.h"
 #include "game/am_map.h"
@@ -15,6 +16,8 @@
 #include "game/g_game.h"
 #include "game/hu_stuff.h"
 #include "game/m_menu.h"
+#include "game/tz_hudparts.h"
+#include "world/g_flowstate.h"
 #include "resources/v_video.h"
 #include "game/ps_overlay.h"
 
@@ -22,15 +25,52 @@ namespace {
 
 constexpr int32_t AUTOMAPFULL = 1;
 constexpr int32_t FULLSCREENBLOCKS = 12;
+// The work screen of the pause text.
+constexpr int32_t PAUSESCREEN = 4;
+
+// The screen of the last fade; -1 before the first.
+int32_t lastwipescreen = -1;
 
 bool LevelShown() { return gamescreen == GS_LEVEL && gametic > 0; }
 
-// No fade between screens until the wipe of this build exists.
+// No fade images until the wipe of this build exists.
 void NoFadeStart() {}
 void NoFadeEnd() {}
 bool FadeDone(int32_t) { return true; }
 
+void CaptureEnd() { D_FrameCalls.WipeEndScreen(); }
+bool StepFade(int32_t tics) { return D_FrameCalls.WipeScreen(tics); }
+void DrawMenusAndConsole() {
+  D_FrameCalls.DrawMenus();
+  D_FrameCalls.DrawConsole();
+}
+void SampleFrameTime() { D_FrameCalls.SampleFrameTime(); }
+void SetFadeRunning(bool on) {
+  wipeinprogress = on;
+  if (on) NewTicFrame = true;
+}
+
+// The rows of a virtual work screen (copied onto the canvas with colour 0
+// transparent) that hold another colour.
+void MarkDrawnRows(int32_t screen, TVirtualRows& rows) {
+  const uint8_t* pixels = ScreenBuffers[screen];
+  if (!pixels) return;
+  const int32_t width = V_GetScreenWidth(screen);
+  const int32_t height = std::min<int32_t>(V_GetScreenHeight(screen), int32_t(rows.size()));
+  for (int32_t y = 0; y < height; y++) {
+    const uint8_t* row = pixels + int64_t(y) * width;
+    if (std::any_of(row, row + width, [](uint8_t c) { return c != 0; })) rows.set(y);
+  }
+}
+
 }  // namespace
+
+void TZ_WipeCheckStart() {
+  if (GL_WipePending || gamescreen == lastwipescreen || gamescreen == GS_EXITSCREEN) return;
+  GL_WipePending = true;
+  D_FrameCalls.WipeStartScreen();
+  lastwipescreen = gamescreen;
+}
 
 TGLOverlayFrame D_GLOverlayFrame() {
   TGLOverlayFrame frame;
@@ -42,6 +82,9 @@ TGLOverlayFrame D_GLOverlayFrame() {
   frame.endscreen = gamescreen == GS_EXITSCREEN;
   const int32_t overlay = LevelShown() ? PS_OverlayTopRows() : 0;
   frame.topbandrows = std::max({C_GetConsoleHeight(), overlay, V_ScaleY(HU_GetTopBandRows()), V_ScaleY(DiskIconHeight)});
+  // The game HUD and the pause text cover rows of the view as well.
+  if (LevelShown()) MarkDrawnRows(HUDSCREEN, frame.extrarows);
+  if (paused) MarkDrawnRows(PAUSESCREEN, frame.extrarows);
   return frame;
 }
 
@@ -51,6 +94,9 @@ void D_PresentGLFrame() {
 }
 
 void D_DisplayFrame() {
+  TZ_WipeCheckStart();
+  // The fade runs in the present step here, never in the shared frame.
+  wipegamescreen = gamescreen;
   if (NewTicFrame && Canvas32) MT_ZeroMemory(Canvas32, int64_t(CanvasWidth) * CanvasHeight * 4);
   DiskIconHeight = 0;
   if (LevelShown() && automapmode != AUTOMAPFULL) R_FillBackScreen();
@@ -62,4 +108,7 @@ void D_InstallGLFrame() {
   D_FrameCalls.WipeStartScreen = NoFadeStart;
   D_FrameCalls.WipeEndScreen = NoFadeEnd;
   D_FrameCalls.WipeScreen = FadeDone;
+  GL_WipeCalls = {CaptureEnd, StepFade, DrawMenusAndConsole, SampleFrameTime, SetFadeRunning};
 }
+
+void D_ResetGLWipe() { lastwipescreen = -1; }

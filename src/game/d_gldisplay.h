@@ -7,9 +7,16 @@
 
 // Draws and presents one frame: the tic runner's frame call in this build.
 void D_DisplayFrame();
-// Puts this build's frame calls into D_FrameCalls and D_TicCalls.
+// Puts this build's frame calls into D_FrameCalls, D_TicCalls and the fade
+// loop's GL_WipeCalls.
 void D_InstallGLFrame();
+// At the start of a frame: a game screen other than the last fade's (the
+// exit screen aside) takes the fade's start image and makes a fade pending.
+void TZ_WipeCheckStart();
 // The present step: the overlay's frame state, then I_PresentFrame.
 void D_PresentGLFrame();
 // The overlay's frame state as the game stands now.
 TGLOverlayFrame D_GLOverlayFrame();
+
+// Tests only: no fade made yet.
+void D_ResetGLWipe();

@@ -9,6 +9,7 @@
 #include "Base/platform/i_window.h"
 #include "OPENGL/c_glwebpage.h"
 #include "OPENGL/i_glvideo.h"
+#include "OPENGL/r_glmain.h"
 #include "OPENGL/r_glview.h"
 #include "OPENGL/v_canvas.h"
 #include "game/am_map.h"
@@ -63,7 +64,9 @@ const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
                                .machineprogress = 0,
                                .gwafiles = true,
                                .softwareswitches = false,
-                               .renderer = {.fillviewwindow = GL_FillViewWindow,
+                               .renderer = {.init = GL_InitRenderer,
+                                            .shutdown = GL_ShutDownRenderer,
+                                            .fillviewwindow = GL_FillViewWindow,
                                             .drawviewborder = GL_DrawViewBorderIfSmaller,
                                             .drawdiskicon = GL_DrawDiskBusyIcon},
                                .present = D_PresentGLFrame,

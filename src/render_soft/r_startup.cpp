@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "Base/c_print.h"
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_mmx.h"
 #include "render_soft/core/r_precalc.h"
 #include "render_soft/core/r_renderhooks.h"
+#include "render_soft/core/r_steps.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
@@ -37,11 +37,6 @@
 #include "world/r_viewrecentre.h"
 
 namespace {
-
-struct TRendererStep {
-  const char* name;
-  void (*run)();  // nil: the step has nothing to do
-};
 
 constexpr std::array<TRendererStep, 24> startupsteps = {{
     {"R_Init32Cache", R_Init32Cache},
@@ -112,24 +107,15 @@ void InstallHooks(bool on) {
 
 }  // namespace
 
-// Each step is named on the console as it starts (shut-down: after a line
-// break).
 void R_Init() {
-  for (const TRendererStep& step : startupsteps) {
-    ConsolePrint(std::string(step.name) + "\r\n");
-    if (step.run) step.run();
-  }
+  R_RunStartUpSteps(startupsteps);
   R_AddRendererCommands();
   InstallHooks(true);
 }
 
 void R_ShutDown() {
   InstallHooks(false);
-  for (const TRendererStep& step : shutdownsteps) {
-    ConsolePrint("\r\n" + std::string(step.name));
-    step.run();
-  }
-  ConsolePrint("\r\n");
+  R_RunShutDownSteps(shutdownsteps);
 }
 
 void R_Ticker() {}

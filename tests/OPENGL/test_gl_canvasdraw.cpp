@@ -5,10 +5,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "Base/i_clock.h"
 #include "OPENGL/gl_2d.h"
 #include "OPENGL/gl_overlay.h"
+#include "OPENGL/gl_wipe.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/v_canvas.h"
 #include "canvas_fixture.h"
@@ -111,6 +115,53 @@ TEST_F(GLCanvas, APictureIn2DCoversItsOwnSizeAtItsOffsets) {
   EXPECT_EQ(y0, 28);
   EXPECT_EQ(x1 - x0 + 1, 16);
   EXPECT_EQ(y1 - y0 + 1, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// What the fade loop asked of the game, in order.
+std::vector<std::string> wipelog;
+int32_t wipesteps = 0;
+
+TGLWipeCalls RecordingWipe() {
+  return {[] { wipelog.emplace_back("capture"); },
+          [](int32_t tics) {
+            wipelog.push_back("step " + std::to_string(tics));
+            return ++wipesteps == 3;
+          },
+          [] {
+            const bool clear = std::all_of(Canvas32, Canvas32 + size_t(CanvasWidth) * CanvasHeight,
+                                           [](uint32_t p) { return p == 0; });
+            wipelog.emplace_back(clear ? "draw2d on a clear canvas" : "draw2d");
+            Canvas32[0] = 0xFF00FF00u;
+          },
+          [] { wipelog.emplace_back("fps"); },
+          [](bool on) { wipelog.emplace_back(on ? "running" : "stopped"); }};
+}
+
+TEST_F(GLCanvas, APendingFadeRunsToItsEndInsideThePresentAPassPerTic) {
+  I_SetFakeClockForTests(0);
+  wipelog.clear();
+  wipesteps = 0;
+  GL_WipeCalls = RecordingWipe();
+  Canvas32[5] = 0xFF123456u;
+  GL_WipePending = true;
+  I_PresentFrame();
+  I_ResetClock();
+  const std::vector<std::string> pass = {"draw2d on a clear canvas", "fps"};
+  std::vector<std::string> expected = {"capture", "running"};
+  for (int i = 0; i < 3; i++) {
+    expected.push_back("step 1");
+    expected.insert(expected.end(), pass.begin(), pass.end());
+  }
+  expected.push_back("stopped");
+  EXPECT_EQ(wipelog, expected);
+  EXPECT_FALSE(GL_WipePending);
+  wipelog.clear();
+  I_PresentFrame();
+  EXPECT_TRUE(wipelog.empty()) << "no fade without a start";
 }
 
 }  // namespace

@@ -115,4 +115,38 @@ TEST_F(CanvasUpload, DemoPlaybackStartsTheBottomBandTenVirtualRowsHigher) {
   EXPECT_EQ(plan.bottom + plan.bottomrows, CanvasHeight);
 }
 
+TEST_F(CanvasUpload, RowsDrawnOutsideTheBandsGoUpAndOnceMoreToClear) {
+  TGLOverlayFrame level = Level();
+  level.topbandrows = V_ScaleY(20);
+  IntoPlainLevel(level);
+  Frame(level);  // the unknown top height used up
+  const auto rows = [](std::initializer_list<std::pair<int, int>> runs) {
+    TVirtualRows marked;
+    for (const auto& [first, end] : runs)
+      for (int r = first; r < end; r++) marked.set(r);
+    return marked;
+  };
+  const struct {
+    const char* what;
+    TVirtualRows drawn;
+    std::vector<TGLRowBand> extra;
+  } frames[] = {
+      {"the pause text", rows({{80, 96}}), {{V_ScaleY(80), V_ScaleY(96) - V_ScaleY(80)}}},
+      {"gone, cleared once", rows({}), {{V_ScaleY(80), V_ScaleY(96) - V_ScaleY(80)}}},
+      {"nothing left", rows({}), {}},
+      {"next runs join, bands leave theirs out", rows({{0, 30}, {100, 101}, {101, 110}, {150, 200}}),
+       {{V_ScaleY(20), V_ScaleY(30) - V_ScaleY(20)},
+        {V_ScaleY(100), V_ScaleY(110) - V_ScaleY(100)},
+        {V_ScaleY(150), statusbarrow - V_ScaleY(150)}}},
+  };
+  for (const auto& f : frames) {
+    level.extrarows = f.drawn;
+    EXPECT_EQ(Frame(level).extra, f.extra) << f.what;
+  }
+  level.extrarows = rows({{80, 96}});
+  TGLOverlayFrame menu = level;
+  menu.plainlevel = false;
+  EXPECT_TRUE(Frame(menu).extra.empty()) << "the whole canvas goes up anyway";
+}
+
 }  // namespace

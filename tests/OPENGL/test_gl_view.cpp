@@ -31,6 +31,11 @@ TEST_F(GLView, TheViewSitsCentredAboveTheStatusBarUnlessItIsWindowWide) {
   R_InitViewWindow(1093, 486);
   EXPECT_EQ(viewwindowx, 136);
   EXPECT_EQ(viewwindowy, (610 - 486) / 2) << "768 x 159 / 200 truncated";
+  EXPECT_EQ(ViewColumnX[0], 136);
+  EXPECT_EQ(ViewColumnX[1092], 136 + 1092);
+  Window(4096, 3072);
+  R_InitViewWindow(4096, 3072);
+  EXPECT_EQ(ViewColumnX[4095], 4095) << "a view as wide as the widest window";
 }
 
 TEST_F(GLView, SpansOnTheCanvasAreTransparentAndBorderSpansTakeScreenOne) {

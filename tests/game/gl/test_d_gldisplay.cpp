@@ -2,11 +2,19 @@
 // menus, the status bar, demo playback and the rows drawn at the top.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Base/m_defaults.h"
+#include "OPENGL/gl_overlay.h"
+#include "OPENGL/gl_wipe.h"
+#include "game/d_frame.h"
 #include "game/am_map.h"
 #include "game/d_gldisplay.h"
+#include "game/d_net.h"
 #include "game/d_ticks.h"
 #include "game/g_game.h"
+#include "resources/v_video.h"
+#include "world/g_flowstate.h"
 #include "support/test_support.h"
 
 namespace {
@@ -42,6 +50,64 @@ TEST(GLDisplayFrame, TheOverlayStateFollowsTheGame) {
     EXPECT_EQ(frame.endscreen, c.end);
     EXPECT_EQ(frame.newtic, !c.menus);
   }
+}
+
+TEST(GLDisplayFrame, TheGameHudAndThePauseTextMarkTheRowsTheyDraw) {
+  TKeep<gamescreen_t, int32_t, bool, uint8_t*, uint8_t*> keep(gamescreen, gametic, paused, ScreenBuffers[3],
+                                                              ScreenBuffers[4]);
+  std::vector<uint8_t> hud(320 * 200), pause(320 * 200);
+  hud[100 * 320 + 7] = 5;
+  hud[199 * 320 + 319] = 9;
+  pause[85 * 320 + 160] = 1;
+  ScreenBuffers[3] = hud.data();
+  ScreenBuffers[4] = pause.data();
+  const struct {
+    gamescreen_t screen;
+    int32_t tic;
+    bool paused;
+    std::vector<int> rows;
+  } cases[] = {
+      {GS_LEVEL, 5, false, {100, 199}},
+      {GS_LEVEL, 5, true, {85, 100, 199}},
+      {GS_LEVEL, 0, false, {}},
+      {GS_TITLEPAGE, 5, true, {85}},
+  };
+  for (const auto& c : cases) {
+    gamescreen = c.screen;
+    gametic = c.tic;
+    paused = c.paused;
+    const TGLOverlayFrame frame = D_GLOverlayFrame();
+    std::vector<int> rows;
+    for (int r = 0; r < 200; r++)
+      if (frame.extrarows[r]) rows.push_back(r);
+    EXPECT_EQ(rows, c.rows) << int(c.screen) << " " << c.tic << " " << c.paused;
+  }
+}
+
+TEST(GLDisplayFrame, ANewGameScreenOtherThanTheExitScreenMakesOneFadePending) {
+  TKeep<gamescreen_t, TFrameCalls> keep(gamescreen, D_FrameCalls);
+  static int captures = 0;
+  captures = 0;
+  D_FrameCalls.WipeStartScreen = [] { captures++; };
+  D_ResetGLWipe();
+  GL_WipePending = false;
+  gamescreen = GS_TITLEPAGE;
+  TZ_WipeCheckStart();
+  EXPECT_TRUE(GL_WipePending);
+  EXPECT_EQ(captures, 1);
+  gamescreen = GS_LEVEL;
+  TZ_WipeCheckStart();
+  EXPECT_EQ(captures, 1) << "one fade at a time";
+  GL_WipePending = false;
+  TZ_WipeCheckStart();
+  EXPECT_EQ(captures, 2);
+  GL_WipePending = false;
+  TZ_WipeCheckStart();
+  EXPECT_FALSE(GL_WipePending) << "the same screen again";
+  gamescreen = GS_EXITSCREEN;
+  TZ_WipeCheckStart();
+  EXPECT_FALSE(GL_WipePending);
+  D_ResetGLWipe();
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#include "OPENGL/gl_clipper.h"
+
+// No clipper ranges yet.
+void glx_ClipperFree() {}

@@ -1,0 +1,5 @@
+#include "OPENGL/gl_lightmap.h"
+
+// No lightmap yet.
+void glx_InitLightmap() {}
+void glx_ShutDownLightmap() {}

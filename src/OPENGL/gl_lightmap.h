@@ -1,0 +1,5 @@
+// The 3D-texture lightmap.
+#pragma once
+
+void glx_InitLightmap();
+void glx_ShutDownLightmap();

@@ -1,0 +1,4 @@
+#include "OPENGL/gl_sectorloops.h"
+
+// No level preparation yet: no sector has loops.
+TGLSectorLoop* glx_SectorLoops = nullptr;
