@@ -22,7 +22,8 @@ TEST_F(MoxGLProcessTest, OpensItsWindowAtTheVideoStepAndQuitsInOrder) {
   const TRun run = RunUntilLoaded("-file colours.wad -geom 320x200 -windowed", SIGTERM, 0, OFFSCREEN);
   EXPECT_EQ(run.code, 0) << run.out;
   ExpectInOrder(run.out, {"Starting MOX version 2.05,  built ", "TZ_InitTarnoHud: Init TARNO HUD.\r\n",
-                          "GL_InitGraphics: Initializing OpenGL.\r\nI_Init: Setting up machine state.\r\n",
+                          "GL_InitGraphics: Initializing OpenGL.\r\nGL_VENDOR: ",
+                          "GL_MAX_TEXTURE_SIZE=", "I_Init: Setting up machine state.\r\n",
                           "C_Init: ", "---------------------\r\nLoad time: ", " secs\r\n---------------------\r\n",
                           "I_ShutDownGraphics: Shut down graphics.\r\n", "Halt(0)\r\n"});
   // The size switches wrote the OpenGL build's settings, saved at the quit.

@@ -46,6 +46,19 @@ person_start() {
   return 1
 }
 
+# Waits until the command succeeds, at most two minutes: a headless reference
+# run's start-up takes as long as the build and the machine make it.
+person_wait_for() {
+  for _ in $(seq 600); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Whether a screenshot was written under the current folder.
+person_has_screenshot() { [ -n "$(find DATA/SCREENSHOTS/PNG -name '*.png' 2>/dev/null)" ]; }
+
 # Quits the program as the desktop does and waits for it.
 person_stop() {
   kill -TERM "$pid"

@@ -12,6 +12,7 @@
 #include "Base/m_smallmath.h"
 #include "gameapi_fixture.h"
 #include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data_flats.h"
 #include "render_soft/core/r_data_textures.h"
 #include "world/p_allowance.h"
@@ -46,6 +47,7 @@ class LevelApiTest : public GameApiTest {
     GameApiTest::SetUp();
     R_InitTextures();
     R_InitFlatTable();
+    colormaps[0].name = "FOGMAP";
     CustomColormaps = colormaps;
     CustomColormapCount = 1;
     skyflatnum = 2;
@@ -60,5 +62,5 @@ class LevelApiTest : public GameApiTest {
     GameApiTest::TearDown();
   }
 
-  customcolormap_t colormaps[1] = {{"FOGMAP"}};
+  customcolormap_t colormaps[1];
 };

@@ -8,10 +8,11 @@ newest_shot() { find DATA/SCREENSHOTS/PNG -name '*.png' 2>/dev/null | sort | tai
 printf 'keyboardmode 0\r\nmenu_controls\r\n' >reference.con
 # The headless run saves its keys into MOX.ini on the way out.
 cp MOX.ini MOX.ini.start
-MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy ./mox -warp 1 1 -norender -autoscreenshot -con reference.con \
+MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy ./mox -warp 1 1 -nomonsters -norender -autoscreenshot -con reference.con \
   >reference_stdout.txt 2>&1 &
 pid=$!
-sleep 6
+person_wait_for grep -q "Load time" reference_stdout.txt || true
+sleep 5
 kill -TERM "$pid"
 wait "$pid" || { cat reference_stdout.txt; echo "person: the headless run failed"; exit 1; }
 pid=
@@ -21,7 +22,7 @@ mv "$reference" reference.png
 rm -rf DATA/SCREENSHOTS
 mv MOX.ini.start MOX.ini
 
-person_start -warp 1 1 -norender -autoscreenshot
+person_start -warp 1 1 -nomonsters -norender -autoscreenshot
 sleep 4
 for key in Escape o Return r Return k Return Up Up Up Up Up Up; do
   xdotool key "$key"

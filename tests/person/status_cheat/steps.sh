@@ -11,7 +11,9 @@ printf 'givefullammoandkeys\r\n' >reference/cheat.con
   MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy ./mox -warp 1 1 -nomonsters -norender -autoscreenshot -con cheat.con \
     >stdout.txt 2>stderr.txt &
   ref=$!
-  sleep 6
+  person_wait_for grep -q "Very Happy Ammo Added" stdout.txt || true
+  person_wait_for person_has_screenshot || true
+  sleep 1
   kill -TERM "$ref"
   wait "$ref" || { cat stdout.txt stderr.txt; echo "person: the reference run failed"; exit 1; }
 )
