@@ -128,7 +128,7 @@ const TElementFunction kFunctions[] = {
     {"function GetLineDX(const ld: Integer): fixed_t;", PS_GetField<Line, &line_t::dx>, nullptr},
     {"function GetLineDY(const ld: Integer): fixed_t;", PS_GetField<Line, &line_t::dy>, nullptr},
     {"function GetLineSpecial(const ld: Integer): integer;", PS_GetField<Line, &line_t::Special>, nullptr},
-    {"procedure SetLineSpecial(const ld: Integer; const spec: integer);", PS_SetField<Line, &line_t::Special>, nullptr},
+    {"procedure SetLineSpecial(const ld: Integer; const special: integer);", PS_SetField<Line, &line_t::Special>, nullptr},
     {"function GetLineTag(const ld: Integer): integer;", PS_GetField<Line, &line_t::Tag>, nullptr},
     {"procedure SetLineTag(const ld: Integer; const tag: integer);", PS_SetField<Line, &line_t::Tag>, nullptr},
     {"function GetLineTransparent(const ld: Integer): Boolean;", PS_GetBit<Line, &line_t::wallflags, WALL_TRANSPARENT>,
