@@ -6,50 +6,19 @@
 
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include "Base/i_video.h"
+#include "bench_wallframe32.h"
 #include "render_soft/core/r_precalc.h"
 #include "render_soft/core/r_view.h"
-#include "render_soft/r_viewbuffer.h"
-#include "render_soft/r_wallbatch32.h"
-#include "resources/v_video.h"
 
 namespace {
 
-constexpr int32_t WIDTH = 1920, HEIGHT = 1080;
-constexpr int32_t TEXTUREHEIGHT = 200;  // the Any members' height
-constexpr fixed_t ISCALE = 0x6000, TEXTUREMID = 0x123456;
-constexpr int32_t LIGHT = 0xC000;
-
-// Every column of the frame a full-height wall column of its own texture
-// column, 1024 texels deep (any member's widest wrap here).
-struct TWallFrame {
-  std::vector<uint32_t> frame = std::vector<uint32_t>(static_cast<size_t>(WIDTH) * HEIGHT);
-  std::vector<uint32_t> texels = std::vector<uint32_t>(64 * 1024);
-  std::vector<wallbatch32_t> batches;
-  TWallFrame() {
-    R_InitPrecalc();
-    for (size_t i = 0; i < texels.size(); i++) texels[i] = static_cast<uint32_t>(i * 0x9E3779B1u);
-    viewrowstart32.resize(HEIGHT);
-    for (int32_t y = 0; y < HEIGHT; y++) viewrowstart32[y] = frame.data() + static_cast<size_t>(y) * WIDTH;
-    viewcolumnoffset.resize(WIDTH);
-    std::iota(viewcolumnoffset.begin(), viewcolumnoffset.end(), 0);
-    centery = HEIGHT / 2;
-    ScreenHeight = HEIGHT;
-    Screen32Pitch = WIDTH * 4;
-    for (int32_t x0 = 0; x0 < WIDTH; x0 += 8) {
-      wallbatch32_t b;
-      b.count = 8;
-      b.textureheight = TEXTUREHEIGHT;
-      for (int32_t k = 0; k < 8; k++) b.columns[k] = {Source(x0 + k), 0, HEIGHT - 1, 0, x0 + k, ISCALE, TEXTUREMID, LIGHT};
-      batches.push_back(b);
-    }
-  }
-  ~TWallFrame() { R_ShutDownPrecalc(); }
-  const uint32_t* Source(int32_t x) const { return texels.data() + static_cast<size_t>(x % 64) * 1024; }
-};
+using TWallFrame = TWallFrame32;
+constexpr int32_t WIDTH = TWallFrame32::WIDTH, HEIGHT = TWallFrame32::HEIGHT;
+constexpr fixed_t ISCALE = TWallFrame32::ISCALE, TEXTUREMID = TWallFrame32::TEXTUREMID;
+constexpr int32_t LIGHT = TWallFrame32::LIGHT;
 
 void BM_WallBatch32_W8(benchmark::State& state, wallbatchdrawer32_t member) {
   TWallFrame scene;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Base/d_types.h"
+#include "render_soft/r_wallbatchnames.h"
 
 struct wallcolumn32_t {
   const uint32_t* source = nullptr;  // the texture column, top texel first
@@ -68,9 +69,8 @@ void R_DrawWallBatch32_HAny_W8(const wallbatch32_t* batch);
 
 using wallbatchdrawer32_t = void (*)(const wallbatch32_t*);
 
-// The height classes of the member tables: 128, 256, 512 and any other.
-constexpr int32_t NUMWALLBATCHHEIGHTCLASSES32 = 4;
-constexpr int32_t MAXWALLBATCHCOLUMNS32 = 8;
+constexpr int32_t NUMWALLBATCHHEIGHTCLASSES32 = NUMWALLBATCHHEIGHTCLASSES;
+constexpr int32_t MAXWALLBATCHCOLUMNS32 = MAXWALLBATCHCOLUMNS;
 
 // The members by [height class][width - 1].
 inline constexpr std::array<std::array<wallbatchdrawer32_t, MAXWALLBATCHCOLUMNS32>, NUMWALLBATCHHEIGHTCLASSES32>
@@ -90,19 +90,4 @@ inline constexpr std::array<std::array<wallbatchdrawer32_t, MAXWALLBATCHCOLUMNS3
     }};
 
 // Their names, for messages: R_DrawWallBatch32_H<class>_W<width>.
-inline constexpr auto WallBatchDrawerNames32 = [] {
-  constexpr char prefix[] = "R_DrawWallBatch32_H";
-  constexpr const char* classes[] = {"128", "256", "512", "Any"};
-  std::array<std::array<std::array<char, sizeof prefix + 6>, MAXWALLBATCHCOLUMNS32>, NUMWALLBATCHHEIGHTCLASSES32> names{};
-  for (int32_t c = 0; c < NUMWALLBATCHHEIGHTCLASSES32; c++)
-    for (int32_t w = 0; w < MAXWALLBATCHCOLUMNS32; w++) {
-      auto& name = names[c][w];
-      size_t n = 0;
-      for (size_t i = 0; i + 1 < sizeof prefix; i++) name[n++] = prefix[i];
-      for (int32_t i = 0; i < 3; i++) name[n++] = classes[c][i];
-      name[n++] = '_';
-      name[n++] = 'W';
-      name[n++] = static_cast<char>('1' + w);
-    }
-  return names;
-}();
+inline constexpr auto WallBatchDrawerNames32 = R_WallBatchDrawerNames("R_DrawWallBatch32_H");

@@ -17,6 +17,7 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_viewbuffer.h"
 #include "render_soft/r_wallbatch32.h"
+#include "render_soft/r_wallbatchmembers.h"
 #include "resources/v_video.h"
 
 namespace r_wallbatch32 {
@@ -183,14 +184,5 @@ void DrawWallBatch32(const wallbatch32_t* batch) {
 }  // namespace r_wallbatch32
 
 // The eight members of a height class: R_DrawWallBatch32_<name>_W1..W8.
-#define MOX_WALLBATCH32_MEMBER(name, base, w) \
-  void R_DrawWallBatch32_##name##_W##w(const wallbatch32_t* batch) { r_wallbatch32::DrawWallBatch32<w, base>(batch); }
 #define MOX_WALLBATCH32_MEMBERS(name, base) \
-  MOX_WALLBATCH32_MEMBER(name, base, 1)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 2)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 3)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 4)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 5)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 6)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 7)     \
-  MOX_WALLBATCH32_MEMBER(name, base, 8)
+  MOX_WALLBATCH_MEMBERS(R_DrawWallBatch32_##name, r_wallbatch32::DrawWallBatch32, base, wallbatch32_t)

@@ -67,7 +67,7 @@ TWallCacheSlot R_FindWallCacheSlot(int32_t bucket, int32_t key) {
 
 wallcacheentry_t& R_RefillWallCacheSlot(wallcacheentry_t*& entry, int32_t n) {
   if (!entry) entry = new wallcacheentry_t{};
-  else if (usemultithread && entry->stamp == R_HookGameTic()) R_DrainWallBatches32();
+  else if (entry->stamp == R_HookGameTic()) R_DrainWallBatches32();
   if (entry->capacity != n || !entry->texels) {
     auto* texels = new uint32_t[static_cast<size_t>(n) + 1]();
     if (entry->texels) {

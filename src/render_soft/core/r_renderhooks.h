@@ -29,6 +29,9 @@ struct TRenderHooks {
   bool (*ExternalFilesAdded)() = nullptr;
   // The game's tic count: the 32-bit caches stamp their entries with it.
   int32_t (*GameTic)() = nullptr;
+  // Draws every wall batch that may read a 32-bit cache entry; installed
+  // while the 32-bit wall queue exists.
+  void (*DrainWallBatches32)() = nullptr;
 };
 extern TRenderHooks R_RenderHooks;
 

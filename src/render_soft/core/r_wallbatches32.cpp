@@ -1,3 +1,7 @@
 #include "render_soft/core/r_wallbatches32.h"
 
-void R_DrainWallBatches32() {}
+#include "render_soft/core/r_renderhooks.h"
+
+void R_DrainWallBatches32() {
+  if (R_RenderHooks.DrainWallBatches32) R_RenderHooks.DrainWallBatches32();
+}

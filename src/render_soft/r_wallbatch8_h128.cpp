@@ -1,0 +1,4 @@
+// The 8-bit wall batch members for textures 128 texels high.
+#include "render_soft/r_wallbatch8_body.h"
+
+MOX_WALLBATCH8_MEMBERS(H128, 128)
