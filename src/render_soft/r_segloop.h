@@ -1,9 +1,12 @@
 // The body shared by the seg-loop members: one column step per view column
-// of the range, with the member's fixed choices as template arguments so
-// that no column tests them. Included by r_segloops.cpp only.
+// of the range, with the member's fixed choices (kind, colour depth,
+// delivery, depth record, precise clip stores) as template arguments so that
+// no column tests them. Included by the units that instantiate the members.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "Base/m_fixed.h"
 #include "Base/tables.h"
@@ -18,6 +21,10 @@
 #include "render_soft/r_draw8.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_segloops.h"
+#include "render_soft/r_segs.h"
+#include "render_soft/r_wallqueue32.h"
+#include "render_soft/r_wallqueue8.h"
+#include "render_soft/r_zbuffer.h"
 
 namespace segloop {
 
@@ -68,8 +75,10 @@ struct TEdges<true> {
     seg_pixlowf += seg_pixlowstepf;
     return mid;
   }
-  static int64_t LightIndex() { return Round(static_cast<long double>(seg_scalef) * 320.0L / ScreenWidth) >> 12; }
-  static int64_t FactorIndex() { return Round(static_cast<long double>(seg_scalef) * 320.0L / 32.0L / ScreenWidth); }
+  // The 64-bit rounded value, clamped by the caller before any low 32 bits
+  // are kept: the index holds whatever the scale.
+  static int64_t LightIndex() { return M_RoundExtended(static_cast<long double>(seg_scalef) * 320.0L / ScreenWidth) >> 12; }
+  static int64_t FactorIndex() { return M_RoundExtended(static_cast<long double>(seg_scalef) * 320.0L / 32.0L / ScreenWidth); }
   static fixed_t IScale() { return Round(4294967296.0L / seg_scalef); }
   static int32_t ColumnScale() { return Round(seg_scalef); }
   static constexpr bool MIDTEST = true;
@@ -80,15 +89,21 @@ struct TEdges<true> {
   }
 };
 
-// Values outside 16 bits would wrap and reopen a closed column: those
-// saturate as the precise loops store every value.
+// The saturating stores of the precise (large-map) loops.
+inline int16_t SaturateCeilingClip(int32_t v) { return static_cast<int16_t>(v > viewheight ? viewheight : v < 0 ? -1 : v); }
+inline int16_t SaturateFloorClip(int32_t v) { return static_cast<int16_t>(v > 0x7fff || v < -1 ? -1 : v); }
+
+// The ordinary loops store 16-bit values as they are; values outside 16 bits
+// would wrap and reopen a closed column, so those saturate.
+template <bool PRECISE>
 inline int16_t StoreCeilingClip(int32_t v) {
-  if (v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
-  return static_cast<int16_t>(v > viewheight ? viewheight : -1);
+  if (!PRECISE && v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+  return SaturateCeilingClip(v);
 }
+template <bool PRECISE>
 inline int16_t StoreFloorClip(int32_t v) {
-  if (v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
-  return -1;
+  if (!PRECISE && v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+  return SaturateFloorClip(v);
 }
 
 // Direct delivery through the tier's column drawer.
@@ -121,14 +136,58 @@ inline void FetchTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid
   }
 }
 
+// The member's fixed choices.
+template <int32_t KIND, bool TRUECOLOR, bool BATCH, bool DEPTH, bool PRECISE>
+struct TMember {
+  using E = TEdges<(KIND & 1) != 0>;
+  static constexpr bool SLAB = (KIND & 2) != 0;
+  static constexpr bool COLOUR32 = TRUECOLOR;
+  static constexpr bool BATCHED = BATCH;
+  static constexpr bool RECORD = DEPTH;
+  static int16_t Ceiling(int32_t v) { return StoreCeilingClip<PRECISE>(v); }
+  static int16_t Floor(int32_t v) { return StoreFloorClip<PRECISE>(v); }
+};
+
+// Streams of the tiers in both queues.
+constexpr int32_t MIDDLESTREAM = 0, LOWERSTREAM = 1, UPPERSTREAM = 2;
+
+// Hands the column state's piece over: to the tier's drawer, or to the
+// tier's stream of the queue; a depth record follows each hand-over.
+template <typename M>
+inline void Deliver(DrawerId drawer, int32_t stream) {
+  const ColumnDrawerState& c = columnstate;
+  if constexpr (!M::BATCHED) {
+    Draw<M::COLOUR32>(drawer);
+  } else if constexpr (M::COLOUR32) {
+    curwallcolumn32 = {c.col_source32, c.col_hiresshift, c.col_yh, c.col_yl, c.col_x, c.col_iscale, c.col_texturemid,
+                       c.col_light32};
+    curwallheight32 = c.col_textureheight;
+    R_AddWallColumnToBatch32(wallbatchstreams32[static_cast<size_t>(stream)]);
+  } else {
+    R_AddWallColumnToBatch8(wallbatchstreams8[static_cast<size_t>(stream)]);
+  }
+  if constexpr (M::RECORD) R_AddZBufferColumn();
+}
+
+// No batch spans two ranges: the tiers' streams close at the range's end.
+template <typename M>
+inline void FlushStreams() {
+  if constexpr (M::BATCHED) {
+    for (const int32_t stream : {MIDDLESTREAM, LOWERSTREAM, UPPERSTREAM}) {
+      if constexpr (M::COLOUR32) R_FlushWallBatch32(wallbatchstreams32[static_cast<size_t>(stream)]);
+      else R_FlushWallBatch8(wallbatchstreams8[static_cast<size_t>(stream)]);
+    }
+  }
+}
+
 // An upper or lower piece of rows yl..yh.
-template <bool TRUECOLOR>
-inline void DrawTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight, int32_t yl,
-                     int32_t yh, DrawerId drawer) {
-  FetchTier<TRUECOLOR>(texture, texturecolumn, texturemid, textureheight);
+template <typename M>
+inline void DeliverTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight, int32_t yl,
+                        int32_t yh, DrawerId drawer, int32_t stream) {
+  FetchTier<M::COLOUR32>(texture, texturecolumn, texturemid, textureheight);
   columnstate.col_yl = yl;
   columnstate.col_yh = yh;
-  Draw<TRUECOLOR>(drawer);
+  Deliver<M>(drawer, stream);
 }
 
 // The 32-bit light of the column: the range's factor by scale, or the
@@ -154,10 +213,12 @@ inline void Mark(visplane_t* plane, int32_t x, int32_t top, int32_t bottom) {
   plane->bottom[x + 1] = static_cast<uint16_t>(bottom);
 }
 
-// The direct member of kind 0 (FLOAT false) or 1, 8-bit or 32-bit.
-template <bool FLOAT, bool TRUECOLOR>
-void SegLoopDirect(drawseg_t*) {
-  using E = TEdges<FLOAT>;
+// The member of kind KIND: kinds 1 and 3 work the edges in floating point,
+// kinds 2 and 3 also keep the masked columns of the range's slab.
+template <int32_t KIND, bool TRUECOLOR, bool BATCH, bool DEPTH, bool PRECISE>
+void SegLoop(drawseg_t* ds) {
+  using M = TMember<KIND, TRUECOLOR, BATCH, DEPTH, PRECISE>;
+  using E = typename M::E;
   ColumnDrawerState& c = columnstate;
   int32_t texturecolumn = 0;
   uint16_t maskedcolumn = 0;
@@ -170,7 +231,7 @@ void SegLoopDirect(drawseg_t*) {
       int32_t bottom = yl - 1;
       if (bottom >= floorclip[x]) bottom = floorclip[x] - 1;
       if (top <= bottom) Mark(seg_ceilingplane, x, top, bottom);
-      ceilingclip[x] = StoreCeilingClip(bottom);
+      ceilingclip[x] = M::Ceiling(bottom);
     }
     int32_t yh = E::Bottom();
     if (yh >= floorclip[x]) yh = floorclip[x] - 1;
@@ -179,7 +240,7 @@ void SegLoopDirect(drawseg_t*) {
       const int32_t bottom = floorclip[x] - 1;
       if (top <= ceilingclip[x]) top = ceilingclip[x] + 1;
       if (top <= bottom) Mark(seg_floorplane, x, top, bottom);
-      floorclip[x] = StoreFloorClip(top);
+      floorclip[x] = M::Floor(top);
     }
     if (seg_segtextured) {
       const uint32_t angleindex = (seg_centerangle + columnangle[x]) >> ANGLETOFINESHIFT;
@@ -203,9 +264,9 @@ void SegLoopDirect(drawseg_t*) {
       c.col_yh = yh;
       if constexpr (E::MIDTEST) {
         if (c.col_yh < 0) c.col_yh = 0;
-        if (c.col_yl <= c.col_yh) Draw<TRUECOLOR>(seg_midcolfunc);
+        if (c.col_yl <= c.col_yh) Deliver<M>(seg_midcolfunc, MIDDLESTREAM);
       } else {
-        Draw<TRUECOLOR>(seg_midcolfunc);
+        Deliver<M>(seg_midcolfunc, MIDDLESTREAM);
       }
       ceilingclip[x] = static_cast<int16_t>(viewheight);
       floorclip[x] = -1;
@@ -214,30 +275,58 @@ void SegLoopDirect(drawseg_t*) {
       int32_t mid = E::High();
       if (mid >= floorclip[x]) mid = floorclip[x] - 1;
       if (yl <= mid) {
-        DrawTier<TRUECOLOR>(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight, yl, mid, seg_topcolfunc);
-        ceilingclip[x] = StoreCeilingClip(mid);
+        DeliverTier<M>(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight, yl, mid, seg_topcolfunc,
+                       UPPERSTREAM);
+        ceilingclip[x] = M::Ceiling(mid);
       } else {
-        ceilingclip[x] = StoreCeilingClip(yl - 1);
+        ceilingclip[x] = M::Ceiling(yl - 1);
       }
     } else if (seg_markceiling) {
-      ceilingclip[x] = StoreCeilingClip(yl - 1);
+      ceilingclip[x] = M::Ceiling(yl - 1);
     }
     if (seg_bottomtexture) {
       int32_t mid = E::Low();
       if (mid <= ceilingclip[x]) mid = ceilingclip[x] + 1;
       if (mid <= yh) {
-        DrawTier<TRUECOLOR>(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight, mid, yh,
-                 seg_bottomcolfunc);
-        floorclip[x] = StoreFloorClip(mid);
+        DeliverTier<M>(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight, mid, yh,
+                       seg_bottomcolfunc, LOWERSTREAM);
+        floorclip[x] = M::Floor(mid);
       } else {
-        floorclip[x] = StoreFloorClip(yh + 1);
+        floorclip[x] = M::Floor(yh + 1);
       }
     } else if (seg_markfloor) {
-      floorclip[x] = StoreFloorClip(yh + 1);
+      floorclip[x] = M::Floor(yh + 1);
     }
-    if (seg_maskedtexture) seg_maskedtexturecol[x] = static_cast<int16_t>(maskedcolumn);
+    if (seg_maskedtexture) {
+      seg_maskedtexturecol[x] = static_cast<int16_t>(maskedcolumn);
+      if constexpr (M::SLAB)
+        if (ds->slabmaskedcolumns) ds->slabmaskedcolumns[x] = static_cast<int16_t>(maskedcolumn);
+    }
     E::Advance();
   }
+  FlushStreams<M>();
+}
+
+}  // namespace segloop
+
+namespace segloop {
+
+// The built members of one colour depth by (large map x 4 + batch x 2 +
+// depth record) x 8 + slot; nullptr where the slot's kind is not built.
+template <bool TRUECOLOR>
+std::array<TSegLoop, 64> DepthMembers();
+
+template <bool TRUECOLOR, int32_t J>
+constexpr TSegLoop DepthMember() {
+  constexpr int32_t bits = J / 8;
+  constexpr int32_t kind = SEGLOOPKINDS[J % 8];
+  if constexpr (kind > 3) return nullptr;
+  else return &SegLoop<kind, TRUECOLOR, (bits & 2) != 0, (bits & 1) != 0, (bits & 4) != 0>;
+}
+
+template <bool TRUECOLOR, int32_t... J>
+constexpr std::array<TSegLoop, 64> DepthMembersOf(std::integer_sequence<int32_t, J...>) {
+  return {DepthMember<TRUECOLOR, J>()...};
 }
 
 }  // namespace segloop

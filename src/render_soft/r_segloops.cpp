@@ -1,6 +1,7 @@
 #include "render_soft/r_segloops.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Base/i_error.h"
@@ -34,11 +35,6 @@ int32_t seg_columnscales[MAXSCREENWIDTH];
 
 std::array<TSegLoop, 8> segloopfunc{};
 bool LargeHeightRange = false;
-
-void R_SegLoop0_8_Direct(drawseg_t* ds) { segloop::SegLoopDirect<false, false>(ds); }
-void R_SegLoop1_8_Direct(drawseg_t* ds) { segloop::SegLoopDirect<true, false>(ds); }
-void R_SegLoop0_32_Direct(drawseg_t* ds) { segloop::SegLoopDirect<false, true>(ds); }
-void R_SegLoop1_32_Direct(drawseg_t* ds) { segloop::SegLoopDirect<true, true>(ds); }
 
 namespace {
 
@@ -77,16 +73,26 @@ constexpr std::array<TSegLoop, MEMBERS> UnbuiltMembers(std::integer_sequence<int
   return {Unbuilt<I>...};
 }
 
+// Each group's slots from its colour depth's members; unbuilt kinds keep
+// their placeholder.
 const std::array<TSegLoop, MEMBERS> members = [] {
   std::array<TSegLoop, MEMBERS> table = UnbuiltMembers(std::make_integer_sequence<int32_t, MEMBERS>{});
-  table[3] = R_SegLoop1_8_Direct;  // group 0: small map, 8-bit, direct, no depth
-  table[7] = R_SegLoop0_8_Direct;
-  table[4 * 8 + 3] = R_SegLoop1_32_Direct;  // group 4: small map, 32-bit, direct, no depth
-  table[4 * 8 + 7] = R_SegLoop0_32_Direct;
+  const std::array<TSegLoop, 64> depths[2] = {segloop::DepthMembers<false>(), segloop::DepthMembers<true>()};
+  for (int32_t group = 0; group < 16; group++) {
+    const int32_t bits = ((group & 8) ? 4 : 0) | (group & 3);
+    for (int32_t slot = 0; slot < 8; slot++)
+      if (const TSegLoop built = depths[(group & 4) ? 1 : 0][static_cast<size_t>(bits * 8 + slot)])
+        table[static_cast<size_t>(group * 8 + slot)] = built;
+  }
   return table;
 }();
 
 }  // namespace
+
+const TSegLoop R_SegLoop0_8_Direct = members[7];
+const TSegLoop R_SegLoop1_8_Direct = members[3];
+const TSegLoop R_SegLoop0_32_Direct = members[4 * 8 + 7];
+const TSegLoop R_SegLoop1_32_Direct = members[4 * 8 + 3];
 
 bool R_DetectLargeMap() {
   fixed_t lowest = INT32_MAX;
@@ -105,6 +111,12 @@ void R_SelectSegLoops() {
   const int32_t group = (LargeHeightRange ? 8 : 0) | (VideoMode == 1 ? 4 : 0) | (optimizedcolumnrendering ? 2 : 0) |
                         (usezbuffer ? 1 : 0);
   for (size_t slot = 0; slot < segloopfunc.size(); slot++) segloopfunc[slot] = members[group * 8 + slot];
+}
+
+TSegLoop R_FindSegLoop(std::string_view name) {
+  for (int32_t i = 0; i < MEMBERS; i++)
+    if (membernames[static_cast<size_t>(i)] == name) return members[static_cast<size_t>(i)];
+  return nullptr;
 }
 
 const char* R_SegLoopName(TSegLoop loop) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "Base/d_types.h"
 #include "Base/i_video.h"
@@ -59,7 +60,9 @@ void R_SelectSegLoops();
 // The name of a group member, as "R_SegLoop0_8_Direct".
 const char* R_SegLoopName(TSegLoop loop);
 
-void R_SegLoop0_8_Direct(drawseg_t* ds);
-void R_SegLoop1_8_Direct(drawseg_t* ds);
-void R_SegLoop0_32_Direct(drawseg_t* ds);
-void R_SegLoop1_32_Direct(drawseg_t* ds);
+// A member by its name, as "R_SegLoop3_32_Batch_Z_Precise"; nullptr for none.
+TSegLoop R_FindSegLoop(std::string_view name);
+extern const TSegLoop R_SegLoop0_8_Direct;
+extern const TSegLoop R_SegLoop1_8_Direct;
+extern const TSegLoop R_SegLoop0_32_Direct;
+extern const TSegLoop R_SegLoop1_32_Direct;

@@ -48,13 +48,13 @@ TEST(SegLoopSelection, EveryGroupFillsTheSlotsByKind7531And6420) {
   optimizedcolumnrendering = true;
   R_SelectSegLoops();
   TCapturePrint print;
-  segloopfunc[7](nullptr);
-  segloopfunc[7](nullptr);
-  segloopfunc[6](nullptr);
+  segloopfunc[0](nullptr);
+  segloopfunc[0](nullptr);
+  segloopfunc[4](nullptr);
   const std::string& text = print.Text();
-  EXPECT_EQ(text.find("R_SegLoop0_8_Batch(): not built\r\n"), text.rfind("R_SegLoop0_8_Batch(): not built\r\n"));
-  EXPECT_NE(text.find("R_SegLoop0_8_Batch(): not built\r\n"), std::string::npos);
-  EXPECT_NE(text.find("R_SegLoop2_8_Batch(): not built\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("R_SegLoop7_8_Batch(): not built\r\n"), text.rfind("R_SegLoop7_8_Batch(): not built\r\n"));
+  EXPECT_NE(text.find("R_SegLoop7_8_Batch(): not built\r\n"), std::string::npos);
+  EXPECT_NE(text.find("R_SegLoop6_8_Batch(): not built\r\n"), std::string::npos);
   optimizedcolumnrendering = savedoptimized;
   VideoMode = savedmode;
 }

@@ -146,6 +146,7 @@ inline void R_SetWallSceneView32(int32_t width, int32_t height, std::vector<uint
   R_SetWallSceneView(width, height, screen);
   frame32.assign(static_cast<size_t>(width) * height, untouched);
   ScreenBuffer32 = frame32.data();
+  Screen32Pitch = width * 4;  // as the video start-up sets it
   detaillevel = 1;
   R_SetViewSize();
   R_ExecuteViewSizeChange();

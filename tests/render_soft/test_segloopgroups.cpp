@@ -1,0 +1,132 @@
+// Every group of seg loops draws the golden frames: direct or batched (drawn
+// as batches close, or queued and drawn by the pool), with or without depth
+// records, with the ordinary or the precise clip stores, in 8 and 32 bits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Base/m_defaults.h"
+#include "golden.h"
+#include "render_soft/core/r_cache32.h"
+#include "render_soft/core/r_precalc.h"
+#include "render_soft/r_segloops.h"
+#include "render_soft/r_wallqueue32.h"
+#include "render_soft/r_wallqueue8.h"
+#include "render_soft/r_zbuffer.h"
+#include "thing_scene.h"
+#include "wall_maps.h"
+
+namespace {
+
+struct TGroup {
+  bool large, batch, depth, threaded;
+};
+
+std::string Describe(const TGroup& g) {
+  return std::string(g.batch ? (g.threaded ? "batch on the pool" : "batch") : "direct") + (g.depth ? ", depth" : "") +
+         (g.large ? ", precise" : "");
+}
+
+// Direct, batched and pooled, each with and without depth records and
+// precise stores.
+std::vector<TGroup> Groups() {
+  std::vector<TGroup> groups;
+  for (const bool large : {false, true})
+    for (const bool depth : {false, true})
+      for (const int32_t delivery : {0, 1, 2}) groups.push_back({large, delivery > 0, depth, delivery == 2});
+  return groups;
+}
+
+class SegLoopGroups : public TThingSceneTest {
+ protected:
+  void SetUp() override {
+    TThingSceneTest::SetUp();
+    savedmulti = usemultithread;
+    R_InitPrecalc();
+    R_Init32Cache();
+    R_InitZBuffer();
+    R_InitWallsCache8();
+    R_InitWallsCache32();
+  }
+  void TearDown() override {
+    R_ShutDownWallsCache32();
+    R_ShutDownWallsCache8();
+    R_ShutDownZBuffer();
+    R_Clear32Cache();
+    R_ShutDownPrecalc();
+    R_ForceThreadedFrames(false);
+    usemultithread = savedmulti;
+    LargeHeightRange = false;
+    usezbuffer = false;
+    TThingSceneTest::TearDown();
+  }
+  // The frame as the group draws it: a pooled frame resets the queue before
+  // the walk and runs it before the things.
+  void Draw(const TGroup& g, int32_t x, int32_t y, int32_t z, angle_t angle, bool things) {
+    optimizedcolumnrendering = g.batch;
+    usezbuffer = g.depth;
+    LargeHeightRange = g.large;
+    usemultithread = g.threaded;
+    R_ForceThreadedFrames(g.threaded);
+    if (g.depth) R_ClearZBuffer();
+    // Every group starts from an untouched frame.
+    std::fill(frame32.begin(), frame32.end(), kUntouched32);
+    renderframe++;
+    visitcount++;
+    R_ClearVisSprites();
+    if (g.threaded) {
+      R_ResetWallBatches8();
+      R_ResetWallBatches32();
+    }
+    DrawWalls(x, y, z, angle);
+    if (g.threaded) {
+      R_ExecuteWallBatches8();
+      R_ExecuteWallBatches32();
+      R_WaitWallBatches8();
+      R_WaitWallBatches32();
+    }
+    if (!things) return;
+    R_BuildDrawSegBuckets();
+    R_Fake3DSetupClip();
+    R_DrawMaskedScene();
+  }
+  bool savedmulti = false;
+};
+
+TEST_F(SegLoopGroups, EveryEightBitGroupDrawsTheGoldenWalls) {
+  struct TScene {
+    TMapBuilder (*map)();
+    int32_t y;
+    const char* golden;
+  };
+  for (const TScene& scene : {TScene{RoomWithPillar, -200, "walls_room_320x200"},
+                              TScene{ClosedDoor, -100, "walls_door_320x200"}}) {
+    Load(scene.map());
+    SetView(320, 200);
+    for (const TGroup& g : Groups()) {
+      SCOPED_TRACE(std::string(scene.golden) + ", " + Describe(g));
+      Draw(g, 0, scene.y, 41, ANG90, false);
+      EXPECT_TRUE(golden::FrameMatches(scene.golden));
+    }
+    R_FreeMemory();
+  }
+}
+
+TEST_F(SegLoopGroups, EveryTrueColourGroupDrawsTheGoldenRooms) {
+  LoadScene(WindowRooms());
+  for (int32_t i = 0; i < NumSectors; i++) Sectors[i].LightLevel = 255;
+  Sectors[0].CeilingPicture = skyflatnum;
+  Spawn(40, -60)->z = 40 << 16;
+  Spawn(-30, -120);
+  Sectors[0].LightLevel = 160;
+  Sectors[1].LightLevel = 208;
+  r_fakecontrast = true;
+  SetView32(320, 200);
+  for (const TGroup& g : Groups()) {
+    SCOPED_TRACE(Describe(g));
+    Draw(g, 0, -200, 41, ANG90, true);
+    EXPECT_TRUE(golden::FrameMatches("frame32_rooms_320x200"));
+  }
+}
+
+}  // namespace
