@@ -3,6 +3,7 @@
 // records, with the ordinary or the precise clip stores, in 8 and 32 bits.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Base/m_defaults.h"
@@ -14,6 +15,7 @@
 #include "render_soft/r_wallqueue8.h"
 #include "render_soft/r_zbuffer.h"
 #include "thing_scene.h"
+#include "wall_pools.h"
 #include "wall_maps.h"
 
 namespace {
@@ -41,21 +43,10 @@ class SegLoopGroups : public TThingSceneTest {
  protected:
   void SetUp() override {
     TThingSceneTest::SetUp();
-    savedmulti = usemultithread;
-    R_InitPrecalc();
-    R_Init32Cache();
-    R_InitZBuffer();
-    R_InitWallsCache8();
-    R_InitWallsCache32();
+    pools = std::make_unique<TWallPools>();
   }
   void TearDown() override {
-    R_ShutDownWallsCache32();
-    R_ShutDownWallsCache8();
-    R_ShutDownZBuffer();
-    R_Clear32Cache();
-    R_ShutDownPrecalc();
-    R_ForceThreadedFrames(false);
-    usemultithread = savedmulti;
+    pools.reset();
     LargeHeightRange = false;
     usezbuffer = false;
     TThingSceneTest::TearDown();
@@ -90,7 +81,7 @@ class SegLoopGroups : public TThingSceneTest {
     R_Fake3DSetupClip();
     R_DrawMaskedScene();
   }
-  bool savedmulti = false;
+  std::unique_ptr<TWallPools> pools;
 };
 
 TEST_F(SegLoopGroups, EveryEightBitGroupDrawsTheGoldenWalls) {

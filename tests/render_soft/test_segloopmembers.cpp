@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -36,6 +37,7 @@
 #include "render_soft/r_wallqueue8.h"
 #include "render_soft/r_zbuffer.h"
 #include "wall_fixture.h"
+#include "wall_pools.h"
 #include "wall_maps.h"
 #include "world/r_texturenames.h"
 
@@ -209,23 +211,12 @@ class SegLoopMembers : public TWallFrameTest {
  protected:
   void SetUp() override {
     TWallFrameTest::SetUp();
-    savedmulti = usemultithread;
     Load(ClosedDoor());
     wall = R_FindTextureNumForName("WALL");
-    R_InitPrecalc();
-    R_Init32Cache();
-    R_InitZBuffer();
-    R_InitWallsCache8();
-    R_InitWallsCache32();
+    pools = std::make_unique<TWallPools>();
   }
   void TearDown() override {
-    R_ShutDownWallsCache32();
-    R_ShutDownWallsCache8();
-    R_ShutDownZBuffer();
-    R_Clear32Cache();
-    R_ShutDownPrecalc();
-    R_ForceThreadedFrames(false);
-    usemultithread = savedmulti;
+    pools.reset();
     forcecolormaps = false;
     viewfixedcolormap = nullptr;
     seg_walllights = nullptr;
@@ -291,6 +282,21 @@ class SegLoopMembers : public TWallFrameTest {
       w.ceiling[static_cast<size_t>(x)] = static_cast<int16_t>(cc);
       w.floor[static_cast<size_t>(x)] = static_cast<int16_t>(pick(cc + 1, HEIGHT));
     }
+    return w;
+  }
+  // A wall of columns x..stopx-1 with every flag and tier off, full scale,
+  // no steps, open clips; the worked cases set what they need.
+  TWall Plain(int32_t x, int32_t stopx) const {
+    std::mt19937 rng(1);
+    TWall w = Seeded(rng);
+    w.x = x, w.stopx = stopx, w.bits = 12;
+    w.markceiling = w.markfloor = w.mid = w.upper = w.lower = w.masked = w.textured = false;
+    w.colormaps = 0;
+    w.scale = 0x10000, w.scalestep = 0;
+    w.scalef = 65536.0, w.scalestepf = 0;
+    w.topstep = w.bottomstep = w.highstep = w.lowstep = 0;
+    w.topstepf = w.bottomstepf = w.highstepf = w.lowstepf = 0;
+    for (int32_t i = 0; i < WIDTH; i++) w.ceiling[static_cast<size_t>(i)] = -1, w.floor[static_cast<size_t>(i)] = HEIGHT;
     return w;
   }
   // The wall's state in the globals, planes and arrays emptied.
@@ -472,7 +478,7 @@ class SegLoopMembers : public TWallFrameTest {
   visplane_t ceiling{}, floor{};
   drawseg_t ds{};
   int32_t wall = 0;
-  bool savedmulti = false;
+  std::unique_ptr<TWallPools> pools;
 };
 
 TEST_F(SegLoopMembers, EveryEightBitMemberFollowsTheReference) { CheckDepth<false>(); }
@@ -485,18 +491,13 @@ TEST_F(SegLoopMembers, ThePreciseStoresSaturateAtTheWindowAndBelowIt) {
   for (size_t i = 0; i < lights.size(); i++) lights[i] = ActiveColormaps;
   seg_walllights = lights.data();
   seg_maskedtexturecol = masked.data();
-  std::mt19937 rng(1);
-  TWall w = Seeded(rng);
-  w.x = 10, w.stopx = 11, w.bits = 12;
-  w.markceiling = w.markfloor = w.mid = w.masked = false;
+  TWall w = Plain(10, 11);
   w.upper = w.lower = w.textured = true;
-  w.scale = 0x10000, w.scalestep = 0;
-  w.ceiling[10] = -1, w.floor[10] = 6000;  // a floor clip past the window
+  w.floor[10] = 6000;  // a floor clip past the window
   w.high = int64_t{5000} << 12;            // the upper tier ends at row 5000
   w.top = int64_t{0} << 12;
   w.bottom = int64_t{-3001} << 12;  // yh + 1 = -3000
   w.low = int64_t{100} << 12;
-  w.highstep = w.lowstep = w.topstep = w.bottomstep = 0;
   struct TCase {
     bool precise;
     int16_t ceiling, floor;
@@ -517,17 +518,12 @@ TEST_F(SegLoopMembers, ThePreciseStoresSaturateAtTheWindowAndBelowIt) {
 // Worked values: the light and factor indexes of near walls on wide screens
 // in both forms, and the depth a record gets from the inverse scale.
 TEST_F(SegLoopMembers, NearWallsTakeTheLastLightAndRecordTheirDepth) {
-  std::mt19937 rng(5);
-  TWall w = Seeded(rng);
-  w.x = 0, w.stopx = 1, w.bits = 12;
-  w.markceiling = w.markfloor = w.masked = w.upper = w.lower = false;
+  TWall w = Plain(0, 1);
   w.mid = w.textured = true;
-  w.colormaps = 0;
   w.lightlevel = 9;
   w.top = int64_t{10} << 12, w.bottom = int64_t{20} << 12;
   w.topf = static_cast<double>(w.top), w.bottomf = static_cast<double>(w.bottom);
-  w.scalestep = 0, w.scalestepf = 0;
-  w.ceiling[0] = -1, w.floor[0] = 100;
+  w.floor[0] = 100;
   for (const int32_t width : {320, 2560, 4096}) {
     SetView32(width, 100);
     for (size_t i = 0; i < lights.size(); i++) lights[i] = ActiveColormaps + 256 * (i % 32);
@@ -574,16 +570,10 @@ TEST_F(SegLoopMembers, TheTiersGoToTheirStreamsAndEveryRangeClosesThem) {
   seg_maskedtexturecol = masked.data();
   usemultithread = true;
   R_ForceThreadedFrames(true);
-  std::mt19937 rng(3);
-  TWall w = Seeded(rng);
-  w.x = 20, w.stopx = 26, w.bits = 12;
-  w.markceiling = w.markfloor = w.mid = w.masked = false;
+  TWall w = Plain(20, 26);
   w.upper = w.lower = w.textured = true;
-  w.scale = 0x10000, w.scalestep = 0;
   w.top = int64_t{20} << 12, w.bottom = int64_t{180} << 12;
   w.high = int64_t{60} << 12, w.low = int64_t{140} << 12;
-  w.topstep = w.bottomstep = w.highstep = w.lowstep = 0;
-  for (int32_t x = 0; x < WIDTH; x++) w.ceiling[static_cast<size_t>(x)] = -1, w.floor[static_cast<size_t>(x)] = HEIGHT;
   w.ceiling[23] = 100;  // column 23 sees no upper piece
   Apply(w);
   R_ResetWallBatches8();
