@@ -350,33 +350,41 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
 
 namespace {
 
-// The four settings of the first wall loop: the warped level's screenshot
-// shows its walls across the middle of the view, and no loop says it is
-// missing.
-TEST_F(MoxProcessTest, AWarpedLevelShowsItsWallsWithTheDirectEightBitLoops) {
-  TWadWriter wad;
-  TMapBuilder map = TwoRoomsWithNode();
-  // Texture 0 (WALL) stands for none; SKY1 is the first one drawn.
-  for (const TMapLine& line : map.lines)
-    if (line.back == 0xFFFF) map.sides[line.front].middle = "SKY1";
-  map.things = {{64, 64, 0, 1, 7}};
-  map.Write(wad);
-  PaletteWad("walls.wad", &wad);
-  std::ofstream(dir_.File("walls.ini")) << "[MOX ver 2.05]\r\ndetaillevel=0\r\noptimizedcolumnrendering=0\r\n"
-                                           "r_uselightmaps=0\r\nusemultithread=0\r\n";
-  const TRun run = RunUntilScreenshot("-file walls.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
-                                      dir_.File("walls.ini"));
-  EXPECT_EQ(run.code, 0) << run.out;
-  EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
-  TPNGObject png;
-  ASSERT_TRUE(LastScreenshot(png)) << run.out;
-  ASSERT_EQ(png.Width(), 640);
-  // Nothing is drawn below the walls yet: the bottom row keeps the fill.
-  const uint32_t fill = png.GetPixel(0, png.Height() - 1);
-  int32_t walls = 0;
-  for (int32_t x = 0; x < 640; x++) walls += png.GetPixel(x, png.Height() / 2) != fill;
-  EXPECT_EQ(walls, 640) << run.out;
+// The warped level's screenshot shows its walls across the middle of the
+// view, and no loop says it is missing.
+class MoxWallsTest : public MoxProcessTest {
+ protected:
+  void ExpectWallsAcross(const std::string& settings) {
+    TWadWriter wad;
+    TMapBuilder map = TwoRoomsWithNode();
+    // Texture 0 (WALL) stands for none; SKY1 is the first one drawn.
+    for (const TMapLine& line : map.lines)
+      if (line.back == 0xFFFF) map.sides[line.front].middle = "SKY1";
+    map.things = {{64, 64, 0, 1, 7}};
+    map.Write(wad);
+    PaletteWad("walls.wad", &wad);
+    std::ofstream(dir_.File("walls.ini")) << "[MOX ver 2.05]\r\n" << settings;
+    const TRun run = RunUntilScreenshot("-file walls.wad -warp 1 1 -autoscreenshot -dontsavedefaults -config " +
+                                        dir_.File("walls.ini"));
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
+    TPNGObject png;
+    ASSERT_TRUE(LastScreenshot(png)) << run.out;
+    ASSERT_EQ(png.Width(), 640);
+    // The bottom row keeps the fill where nothing covers it.
+    const uint32_t fill = png.GetPixel(0, png.Height() - 1);
+    int32_t walls = 0;
+    for (int32_t x = 0; x < 640; x++) walls += png.GetPixel(x, png.Height() / 2) != fill;
+    EXPECT_EQ(walls, 640) << run.out;
+  }
+};
+
+TEST_F(MoxWallsTest, WithTheDirectEightBitLoops) {
+  ExpectWallsAcross("detaillevel=0\r\noptimizedcolumnrendering=0\r\nr_uselightmaps=0\r\nusemultithread=0\r\n");
 }
+
+// The other settings at their defaults: batched walls with depth records.
+TEST_F(MoxWallsTest, WithTheBatchedEightBitLoopsAndDepthRecords) { ExpectWallsAcross("detaillevel=0\r\n"); }
 
 }  // namespace
 
