@@ -33,6 +33,7 @@
 #include "render_soft/r_wallqueue8.h"
 #include "render_soft/r_wallqueue32.h"
 #include "render_soft/r_zbuffer.h"
+#include "resources/v_palette.h"
 #include "resources/v_surface.h"
 #include "world/p_setup.h"
 #include "world/r_viewrecentre.h"
@@ -104,6 +105,8 @@ void InstallHooks(bool on) {
   R_RequestViewRecentre = on ? RequestViewRecentre : nullptr;
   V_RendererColourLinks.transparency8 = on ? R_GetTransparency8Table : nullptr;
   V_RendererColourLinks.halvebytes = on ? R_MMXHalveBytes : nullptr;
+  // A new palette makes the cached 32-bit texels stale.
+  V_PaletteLinks.palettechanged = on ? &palettechanged : nullptr;
 }
 
 }  // namespace

@@ -386,6 +386,10 @@ TEST_F(MoxWallsTest, WithTheDirectEightBitLoops) {
 // The other settings at their defaults: batched walls with depth records.
 TEST_F(MoxWallsTest, WithTheBatchedEightBitLoopsAndDepthRecords) { ExpectWallsAcross("detaillevel=0\r\n"); }
 
+// The default settings: 32 bits, batched walls, depth records. The texels
+// cached before the level's palette was set are made again once it is.
+TEST_F(MoxWallsTest, WithTheDefaultSettings) { ExpectWallsAcross(""); }
+
 }  // namespace
 
 namespace {

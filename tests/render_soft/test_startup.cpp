@@ -1,6 +1,8 @@
 // The renderer's start-up and shut-down steps and what they install.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Base/c_cmds.h"
 #include "Base/m_defaults.h"
 #include "render_soft/core/r_cache32.h"
@@ -16,6 +18,7 @@
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_startup.h"
 #include "render_soft/r_viewsize.h"
+#include "resources/v_palette.h"
 #include "world/p_setup.h"
 #include "world/r_texturenames.h"
 #include "world/r_viewrecentre.h"
@@ -69,6 +72,13 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(P_LevelSetupHooks.InitSpriteSystem, &R_InitSpriteSystem);
   EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, &R_DetectLargeMapStep);
   EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, &R_PrecalcSegLengths);
+  EXPECT_NE(R_RenderHooks.DrainWallBatches32, nullptr);
+  // A new palette makes the 32-bit caches stale: the next frame rebuilds
+  // its colour tables and empties them.
+  palettechanged = false;
+  const std::vector<uint8_t> grey(768, 0x40);
+  V_SetPalette32(grey.data());
+  EXPECT_TRUE(palettechanged);
   viewrecentre = false;
   ASSERT_NE(R_RequestViewRecentre, nullptr);
   R_RequestViewRecentre();
@@ -90,6 +100,10 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, nullptr);
   EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, nullptr);
   EXPECT_EQ(R_RequestViewRecentre, nullptr);
+  EXPECT_EQ(R_RenderHooks.DrainWallBatches32, nullptr);
+  palettechanged = false;
+  V_SetPalette32(grey.data());
+  EXPECT_FALSE(palettechanged);
 }
 
 }  // namespace
