@@ -16,9 +16,7 @@ int64_t M_RoundExtended(long double x) {
   // The x87 stores its integer indefinite for anything it cannot represent;
   // the C++ conversion is undefined there, so say it explicitly.
   if (!(x >= -0x1p63L && x < 0x1p63L)) return INT64_MIN;
-  // llrintl converts in one step (nearbyintl also saves and restores the
-  // exception flags); the default mode rounds ties to even alike.
-  return static_cast<int64_t>(std::llrintl(x));
+  return static_cast<int64_t>(std::nearbyintl(x));  // default mode: ties to even
 }
 
 int64_t M_TruncExtended(long double x) {
