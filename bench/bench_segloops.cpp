@@ -62,7 +62,6 @@ void BM_SegLoopWalls32(benchmark::State& state) {
   optimizedcolumnrendering = delivery > 0;
   usezbuffer = state.range(1) != 0;
   usemultithread = delivery == 2;
-  R_ForceThreadedFrames(delivery == 2);
   force_numwallrenderingthreads_32bit = 8;
   R_InitWallsCache32();
   for (auto _ : state) {
@@ -70,7 +69,6 @@ void BM_SegLoopWalls32(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   R_ShutDownWallsCache32();
-  R_ForceThreadedFrames(false);
   usemultithread = false;
   usezbuffer = false;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(scene.frame32.size() * 4));

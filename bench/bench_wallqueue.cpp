@@ -55,7 +55,6 @@ struct TQueuedFrame {
   std::vector<typename D::Batch> queue;
   TQueuedFrame(int32_t workers, bool heavylast) {
     usemultithread = true;
-    R_ForceThreadedFrames(true);
     D::Setting() = workers;
     D::Init();
     queue.resize(NUMWALLBATCHSTREAMS);  // the streams' open batches, empty
@@ -74,7 +73,6 @@ struct TQueuedFrame {
   }
   ~TQueuedFrame() {
     D::ShutDown();
-    R_ForceThreadedFrames(false);
     usemultithread = false;
     D::Setting() = 0;
   }

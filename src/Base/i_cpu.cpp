@@ -76,6 +76,8 @@ void I_CmdUseMMX(const std::string& value, const std::string&) {
   ConsolePrintf("Current setting: usemmx = %s.\r\n", usemmx ? "TRUE" : "FALSE");
 }
 
+void I_SetNumCPUsForTests(int32_t count) { numcpus = count; }
+
 void I_ResetCPUState() {
   numcpus = 0;
   MMXEnabled = false;

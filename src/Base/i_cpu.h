@@ -22,3 +22,5 @@ void I_CmdUseMMX(const std::string& value, const std::string& unused);
 
 // Tests only: count 0, both flags off, WindowsVistaOrNewer true.
 void I_ResetCPUState();
+// Tests only: the count I_GetNumCPUs reports, as if I_DetectCPU had found it.
+void I_SetNumCPUsForTests(int32_t count);

@@ -12,6 +12,8 @@ struct subsector_t;
 void R_Add3DFloorPlane(subsector_t* sub, int16_t* floorlight);
 void R_Setup3DFloorSides(drawseg_t* ds, sector_t* front, sector_t* back);
 void R_Draw3DFloorPlanes();
+// Their spans stored, for the row executor.
+void R_Draw3DFloorPlanesThreaded();
 // The slab sides of the drawseg between two columns, in the masked pass.
 void R_Render3DFloorMaskedRange(drawseg_t* ds, int32_t x1, int32_t x2);
 // Frees the 3D-floor plane pool (its size follows the frame).

@@ -12,14 +12,16 @@ template <typename Blend>
 void Blend8(Blend blend) {
   const uint8_t* colormap = columnstate.col_colormap;
   const uint8_t* source = columnstate.col_source;
-  R_WalkColumnRows([=](uint8_t* dest, uint32_t pos) { *dest = blend(colormap[source[(pos >> 16) & 127]], *dest); });
+  R_WalkColumnRows(columnstate,
+                   [=](uint8_t* dest, uint32_t pos) { *dest = blend(colormap[source[(pos >> 16) & 127]], *dest); });
 }
 
 template <typename Blend>
 void Blend32(Blend blend) {
   const uint32_t* colours = columnstate.col_colormap32;
   const uint8_t* source = columnstate.col_source;
-  R_WalkColumnRows32(0, [=](uint32_t* dest, uint32_t pos) { *dest = blend(colours[source[(pos >> 16) & 127]], *dest); });
+  R_WalkColumnRows32(columnstate, 0,
+                     [=](uint32_t* dest, uint32_t pos) { *dest = blend(colours[source[(pos >> 16) & 127]], *dest); });
 }
 
 // Source-first tables.

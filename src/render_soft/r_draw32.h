@@ -16,7 +16,9 @@ void R_DrawColumn32_H128();
 // Texture rows wrap at 2^col_hiresshift x col_textureheight (the 16-bit row,
 // unsigned).
 void R_DrawColumn32_HAny();
-// 8-bit texels (rows wrap at 128) through Palette32, lit.
+// 8-bit texels (rows wrap at 128) through Palette32, lit; the column state
+// given, or columnstate.
+void R_DrawPaletteColumn32(const ColumnDrawerState& c);
 void R_DrawPaletteColumn32();
 // As R_DrawColumn32_H128, texels of 0 leave the pixel.
 void R_DrawHiResColumn32();
@@ -32,11 +34,10 @@ inline uint32_t R_SkyTexel32(uint32_t pos, int32_t shift) {
   return i > mask ? mask - (i & mask) : i;
 }
 // Calls pixel(pixel of column col_x, texture position) for rows
-// col_yl..col_yh of the 32-bit view, the position and step scaled by
-// 2^shift; nothing for col_yh < col_yl.
+// col_yl..col_yh of a column state in the 32-bit view, the position and step
+// scaled by 2^shift; nothing for col_yh < col_yl.
 template <typename Pixel>
-void R_WalkColumnRows32(int32_t shift, Pixel pixel) {
-  const ColumnDrawerState& c = columnstate;
+void R_WalkColumnRows32(const ColumnDrawerState& c, int32_t shift, Pixel pixel) {
   if (c.col_yh < c.col_yl) return;
   const uint32_t factor = shift > 0 ? 1u << shift : 1u;
   uint32_t pos = R_ColumnPosition(c.col_texturemid, c.col_yl, c.col_iscale) * factor;

@@ -9,7 +9,7 @@ namespace {
 // pixel gives the pixel of a 16.16 texture position.
 template <typename Pixel>
 void WalkColumn(Pixel pixel) {
-  R_WalkColumnRows([pixel](uint8_t* dest, uint32_t pos) { *dest = pixel(pos); });
+  R_WalkColumnRows(columnstate, [pixel](uint8_t* dest, uint32_t pos) { *dest = pixel(pos); });
 }
 
 template <typename Wrap>

@@ -21,10 +21,9 @@ void R_DrawSkyColumn8();
 // The 16.16 texture position of a row, wrapping in 32 bits.
 uint32_t R_ColumnPosition(fixed_t texturemid, int32_t row, fixed_t step);
 // Calls row(pixel of column col_x, texture position) for rows col_yl..col_yh
-// of the column state; nothing for col_yh < col_yl.
+// of a column state; nothing for col_yh < col_yl.
 template <typename Row>
-void R_WalkColumnRows(Row row) {
-  const ColumnDrawerState& c = columnstate;
+void R_WalkColumnRows(const ColumnDrawerState& c, Row row) {
   if (c.col_yh < c.col_yl) return;
   uint32_t pos = R_ColumnPosition(c.col_texturemid, c.col_yl, c.col_iscale);
   const int32_t column = viewcolumnoffset[c.col_x];

@@ -8,3 +8,4 @@ void R_ClearSoftLights() {}
 void R_AddThingLights(mobj_t*) {}
 void R_AddLightsNearView() {}
 void R_DrawSoftLights() {}
+void R_DrawSoftLightsThreaded() {}

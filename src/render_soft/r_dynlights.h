@@ -14,3 +14,5 @@ void R_ClearSoftLights();
 void R_AddThingLights(mobj_t* thing);
 void R_AddLightsNearView();
 void R_DrawSoftLights();
+// The same on the span threads.
+void R_DrawSoftLightsThreaded();

@@ -11,6 +11,8 @@ void R_InitFake3D();
 void R_ShutDownFake3D();
 // Asks for the row table of the player's look.
 void R_Fake3DRequestTable(const player_t* player);
+// Waits until the row table asked for is built (threaded frames).
+void R_Fake3DWaitTable();
 // The clip rows of the frame, and the rows stretched at its end.
 void R_Fake3DSetupClip();
 void R_Fake3DStretchRows();

@@ -1,6 +1,7 @@
 #include "render_soft/r_masked.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "Base/i_video.h"
@@ -47,7 +48,8 @@ constexpr uint32_t LINE_TRANSLUCENT = 0x02;
 constexpr TMaskedSteps defaultsteps = {R_ClipAndDrawVisSprite, R_ClipAndDrawHalo, R_DrawVoxelVissprite,
                                        R_RenderMaskedSegRange, R_Render3DFloorMaskedRange};
 
-bool stoppreparation = false;
+// Set by the main thread while the preparation task reads it.
+std::atomic<bool> stoppreparation{false};
 // Reserved once at their largest: records never move once attached.
 std::vector<spriteclip_t> records;
 std::vector<spriteclipaction_t> actions;
@@ -229,6 +231,16 @@ void DrawMaskedItems() {
   R_StopDepthBuffer();
 }
 
+void DrawMaskedScene(void (*drawlights)()) {
+  if (r_uselightmaps) {
+    R_ClearSoftLights();
+    for (int32_t i = 0; i < VisSpriteCount; i++) R_AddThingLights(VisSprites[i]->thing);
+    R_AddLightsNearView();
+    drawlights();
+  }
+  DrawMaskedItems();
+}
+
 // The light row index of a masked column's scale (8-bit).
 int32_t MaskedLightIndex(fixed_t scale) {
   return std::clamp(static_cast<int32_t>((int64_t{scale >> 12} * 320) / ScreenWidth), 0, MAXLIGHTSCALE - 1);
@@ -244,7 +256,7 @@ void R_SetSpriteClipLimits(int32_t top, int32_t bottom) {
   spriteclipmax = bottom;
 }
 
-void R_StopThingsPreparation() { stoppreparation = true; }
+void R_StopThingsPreparation() { stoppreparation.store(true, std::memory_order_relaxed); }
 
 void R_PrepareVisSpriteClips() {
   if (records.empty()) {
@@ -253,11 +265,11 @@ void R_PrepareVisSpriteClips() {
   }
   spriteclipoffset = 0;
   recordcount = actioncount = 0;
-  stoppreparation = false;
+  stoppreparation.store(false, std::memory_order_relaxed);
   for (int32_t i = 0; i < VisSpriteCount; i++) {
     vissprite_t& v = *VisSprites[i];
     if (uselightboost && DrawersAre32Bit && (v.renderflags & 0x3E) && !PrepareRecord(v, true)) return;
-    if (!PrepareRecord(v, false) || stoppreparation) return;
+    if (!PrepareRecord(v, false) || stoppreparation.load(std::memory_order_relaxed)) return;
   }
 }
 
@@ -346,11 +358,7 @@ void R_RenderMaskedSegRange(drawseg_t* ds, int32_t x1, int32_t x2) {
 
 void R_DrawMaskedScene() {
   R_SortVisSprites();
-  if (r_uselightmaps) {
-    R_ClearSoftLights();
-    for (int32_t i = 0; i < VisSpriteCount; i++) R_AddThingLights(VisSprites[i]->thing);
-    R_AddLightsNearView();
-    R_DrawSoftLights();
-  }
-  DrawMaskedItems();
+  DrawMaskedScene(R_DrawSoftLights);
 }
+
+void R_DrawMaskedSceneThreaded() { DrawMaskedScene(R_DrawSoftLightsThreaded); }

@@ -72,3 +72,6 @@ void R_ResetMaskedSteps();
 
 // Sorts the vissprites, draws the soft lights, then the masked items.
 void R_DrawMaskedScene();
+// The same without the sort (the preparation task sorted), the lights on the
+// span threads.
+void R_DrawMaskedSceneThreaded();

@@ -20,6 +20,7 @@
 #include "render_soft/r_span32.h"
 #include "render_soft/r_span8.h"
 #include "render_soft/r_state.h"
+#include "render_soft/r_storedspans.h"
 #include "render_soft/r_viewbuffer.h"
 #include "render_soft/r_zbuffer.h"
 #include "world/p_allowance.h"
@@ -50,11 +51,16 @@ uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 float Radians(angle_t a) { return static_cast<float>(a) * (2.0f * static_cast<float>(M_PI)) / 4294967295.0f; }
 
 void CallFlatSpan() {
-  if (spanrecorder) spanrecorder();
-  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawSpan8) R_DrawFlatSpan8();
-  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawRippleSpan8) R_DrawRippleSpan8();
-  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawFlatSpan32) R_DrawFlatSpan32();
-  else if (drawerslots.flatspanfunc[0] == DrawerId::R_DrawRippleSpan32) R_DrawRippleSpan32();
+  if (spanrecorder) return spanrecorder();
+  switch (drawerslots.flatspanfunc[0]) {
+    case DrawerId::R_DrawSpan8: R_DrawFlatSpan8(); break;
+    case DrawerId::R_DrawRippleSpan8: R_DrawRippleSpan8(); break;
+    case DrawerId::R_StoreFlatSpan8: R_StoreFlatSpan8(); break;
+    case DrawerId::R_DrawFlatSpan32: R_DrawFlatSpan32(); break;
+    case DrawerId::R_DrawRippleSpan32: R_DrawRippleSpan32(); break;
+    case DrawerId::R_StoreFlatSpan32: R_StoreFlatSpan32(); break;
+    default: break;
+  }
 }
 
 // The steps of row y at distance slope per column.

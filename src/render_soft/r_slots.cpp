@@ -13,8 +13,6 @@ bool renderinframe = false;
 
 namespace {
 
-bool threadedforced = false;
-
 using D = DrawerId;
 
 // The stored-span slots are written only where spans are stored.
@@ -28,7 +26,7 @@ constexpr DrawerSlots Fill8(bool threaded, bool dither) {
   s.wideadditivecolumnfunc = D::R_DrawWideAdditiveColumn8;
   s.widesubtractivecolumnfunc = D::R_DrawWideSubtractiveColumn8;
   if (threaded)
-    s.batchspritecolumnfunc = {D::R_DrawWideColumnJob8, D::R_DrawWideColumnJob8,
+    s.batchspritecolumnfunc = {D::R_DrawWideSpriteColumnJob8, D::R_DrawWideSpriteColumnJob8,
                                dither ? D::None : D::R_DrawWideAlphaColumnJob8, D::R_DrawWideAdditiveColumnJob8,
                                D::R_DrawWideSubtractiveColumnJob8};
   s.maskedcolumnfunc = s.wallbatchcolumnfunc = s.wallcolumnfunc128 = D::R_DrawColumn8;
@@ -44,8 +42,8 @@ constexpr DrawerSlots Fill8(bool threaded, bool dither) {
   s.lightcolumnfunc.fill(D::R_DrawFuzzColumn8);
   if (threaded) {
     s.flatspanfunc.fill(D::R_StoreFlatSpan8);
-    s.storedspandrawer = {D::R_DrawStoredSpan8, D::R_DrawStoredSpan8, D::R_DrawStoredRippleSpan8,
-                          D::R_DrawStoredSpan8, D::R_DrawStoredSpan8, D::R_DrawStoredRippleSpan8};
+    s.storedspandrawer = {D::R_DrawStoredFlatSpan8, D::R_DrawStoredFlatSpan8, D::R_DrawStoredRippleSpan8,
+                          D::R_DrawStoredFlatSpan8, D::R_DrawStoredFlatSpan8, D::R_DrawStoredRippleSpan8};
   } else {
     s.flatspanfunc = {D::R_DrawSpan8,      D::R_DrawSpan8,      D::R_DrawRippleSpan8,
                       D::R_DrawSlopeSpan8, D::R_DrawSlopeSpan8, D::R_DrawSlopeRippleSpan8};
@@ -67,9 +65,9 @@ constexpr DrawerSlots Fill32(bool threaded, bool fuzz) {
   s.wideadditivecolumnfunc = D::R_DrawWideAdditiveColumn32;
   s.widesubtractivecolumnfunc = D::R_DrawWideSubtractiveColumn32;
   if (threaded)
-    s.batchspritecolumnfunc = {D::R_DrawWideColumnJob32,        D::R_DrawWideColumnJob32,
+    s.batchspritecolumnfunc = {D::R_DrawWideSpriteColumnJob32,        D::R_DrawWideSpriteColumnJob32,
                                D::R_DrawWideAlphaColumnJob32,   D::R_DrawWideAdditiveColumnJob32,
-                               D::R_DrawWideSubtractiveColumnJob32, D::R_DrawColumnJob32};
+                               D::R_DrawWideSubtractiveColumnJob32, D::R_DrawSpriteColumnJob32};
   s.maskedcolumnfunc = s.wallbatchcolumnfunc = s.wallcolumnfunc128 = D::R_DrawColumn32;
   s.wallcolumnfunc = D::R_DrawColumnAnyHeight32;
   s.skycolumnfunc = D::R_DrawSkyColumn32;
@@ -113,5 +111,4 @@ void R_SetRenderingFunctions() {
   DrawersAre32Bit = static_cast<uint8_t>(requesteddepth);
 }
 
-bool R_UseThreadedFrames() { return threadedforced && usemultithread; }
-void R_ForceThreadedFrames(bool on) { threadedforced = on; }
+bool R_UseThreadedFrames() { return usemultithread; }

@@ -14,6 +14,7 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
 #include "render_soft/r_blendcolumns.h"
+#include "render_soft/r_columnjobdrawers.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_draw32.h"
@@ -98,11 +99,8 @@ void DrawMaskedRun(uint32_t depth, int32_t flags) {
 }
 
 void QueueRun(DrawerId drawer) {
-  const ColumnDrawerState& c = columnstate;
-  const ColumnJob job{c.col_x,  c.col_yh,    c.col_yl,    c.col_iscale,    c.col_texturemid,
-                      c.col_source, c.col_alpha, c.col_width, c.col_colormap32, drawer};
-  if (!R_NewColumnJob(job)) R_RunColumnDrawer(c.col_width > 1 ? drawerslots.widemaskedcolumnfunc
-                                                              : drawerslots.maskedcolumnfunc);
+  if (const TColumnJobDrawer job = R_ColumnJobDrawer(drawer)) R_FillColumnJob(R_NewColumnJob(), job);
+  else R_RunColumnDrawer(columnstate.col_width > 1 ? drawerslots.widemaskedcolumnfunc : drawerslots.maskedcolumnfunc);
 }
 
 struct TStyle {

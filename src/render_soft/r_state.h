@@ -1,6 +1,5 @@
-// The drawer state the callers set before calling a drawer, the records of
-// stored spans and column jobs, and the drawer slots every column and span
-// is drawn through.
+// The drawer state the callers set before calling a drawer, and the drawer
+// slots every column and span is drawn through.
 #pragma once
 
 #include <array>
@@ -64,9 +63,9 @@ enum class DrawerId : uint8_t {
   R_DrawAdditiveColumn8, R_DrawSubtractiveColumn8,
   R_DrawWideColumn8, R_DrawWideFuzzColumn8, R_DrawWideTranslatedColumn8, R_DrawWideAverageColumn8,
   R_DrawWideAlphaColumn8, R_DrawWideAdditiveColumn8, R_DrawWideSubtractiveColumn8,
-  R_DrawWideColumnJob8, R_DrawWideAlphaColumnJob8, R_DrawWideAdditiveColumnJob8, R_DrawWideSubtractiveColumnJob8,
+  R_DrawWideSpriteColumnJob8, R_DrawWideAlphaColumnJob8, R_DrawWideAdditiveColumnJob8, R_DrawWideSubtractiveColumnJob8,
   R_DrawSpan8, R_DrawRippleSpan8, R_DrawSlopeSpan8, R_DrawSlopeRippleSpan8, R_StoreFlatSpan8,
-  R_DrawStoredSpan8, R_DrawStoredRippleSpan8,
+  R_DrawStoredFlatSpan8, R_DrawStoredRippleSpan8,
   R_DrawColumn32, R_DrawColumnAnyHeight32, R_DrawSkyColumn32, R_DrawTranslatedColumn32,
   R_DrawFuzzColumn32, R_DrawDarkenColumn32, R_DrawAverageColumn32, R_DrawAlphaColumn32,
   R_DrawAdditiveColumn32, R_DrawSubtractiveColumn32, R_DrawMaskedColumn32, R_DrawMaskedHiresColumn32,
@@ -76,30 +75,9 @@ enum class DrawerId : uint8_t {
   R_DrawWideAverageColumn32, R_DrawWideAlphaColumn32, R_DrawWideAdditiveColumn32, R_DrawWideSubtractiveColumn32,
   R_DrawWideWhiteLightColumn32, R_DrawWideRedLightColumn32, R_DrawWideGreenLightColumn32,
   R_DrawWideBlueLightColumn32, R_DrawWideYellowLightColumn32,
-  R_DrawColumnJob32, R_DrawWideColumnJob32, R_DrawWideAlphaColumnJob32, R_DrawWideAdditiveColumnJob32,
+  R_DrawSpriteColumnJob32, R_DrawWideSpriteColumnJob32, R_DrawWideAlphaColumnJob32, R_DrawWideAdditiveColumnJob32,
   R_DrawWideSubtractiveColumnJob32,
   R_DrawFlatSpan32, R_DrawRippleSpan32, R_StoreFlatSpan32, R_DrawStoredFlatSpan32, R_DrawStoredRippleSpan32,
-};
-
-// A span kept for the span threads: the span state and the drawer of the
-// current stored-span slot at the time.
-struct StoredSpan {
-  SpanDrawerState state;
-  DrawerId drawer = DrawerId::None;
-};
-
-// A sprite column queued for the job threads.
-struct ColumnJob {
-  int32_t x = 0;
-  int32_t yh = 0;
-  int32_t yl = 0;
-  fixed_t iscale = 0;
-  fixed_t texturemid = 0;
-  const uint8_t* source = nullptr;
-  int32_t alpha = 0;
-  int32_t width = 1;
-  const uint32_t* colormap32 = nullptr;
-  DrawerId drawer = DrawerId::None;
 };
 
 // The 55 slots. Current slots (masked, wide masked, light [0], flat span
@@ -149,8 +127,6 @@ extern bool renderinframe;
 // value leaves them) and sets VideoMode to that depth.
 void R_SetRenderingFunctions();
 
-// The threaded frames, stored spans and column jobs do not exist yet: every
-// test of usemultithread that needs them reads this, false until they do.
+// The frames overlap walls, planes and sprite preparation on worker threads,
+// store their spans and draw wide sprites through column jobs: usemultithread.
 bool R_UseThreadedFrames();
-// Tests only: the pool tests force the threaded paths.
-void R_ForceThreadedFrames(bool on);

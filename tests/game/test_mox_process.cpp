@@ -394,6 +394,30 @@ TEST_F(MoxWallsTest, WithTheDefaultSettings) { ExpectWallsAcross(""); }
 
 namespace {
 
+// The sample's first level draws the same screenshot with its frames threaded
+// and not, in both depths.
+TEST_F(MoxProcessTest, ThreadedFramesShowTheSampleAsOneThreadDoes) {
+  for (const char* name : {"MOXSAMPLE.DAT", "MOX.pk3"})
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/" + name, dir_.File(name));
+  for (const char* depth : {"0", "1"}) {
+    std::vector<uint32_t> frames[2];
+    for (const int32_t threaded : {0, 1}) {
+      const std::string ini = dir_.File("threads" + std::to_string(threaded) + ".ini");
+      std::ofstream(ini) << "[MOX ver 2.05]\r\ndetaillevel=" << depth << "\r\nusemultithread=" << threaded
+                         << "\r\nshowbriefingscreen=0\r\n";
+      const TRun run = RunUntilScreenshot("-warp 1 1 -autoscreenshot -dontsavedefaults -config " + ini);
+      EXPECT_EQ(run.code, 0) << run.out;
+      TPNGObject png;
+      ASSERT_TRUE(LastScreenshot(png)) << run.out;
+      for (int32_t y = 0; y < png.Height(); y++)
+        for (int32_t x = 0; x < png.Width(); x++) frames[threaded].push_back(png.GetPixel(x, y));
+      std::filesystem::remove_all(dir_.File("DATA/SCREENSHOTS"));
+    }
+    EXPECT_FALSE(frames[0].empty());
+    EXPECT_TRUE(frames[0] == frames[1]) << "detaillevel " << depth;
+  }
+}
+
 // The sample's second level out of the box: from the control room the view
 // reaches across the open yard, whose sky shows above its far wall, and no
 // column of the horizon is left undrawn.

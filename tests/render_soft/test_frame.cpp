@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Base/i_video.h"
 #include "Base/platform/i_cpucount.h"
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
@@ -49,6 +51,25 @@ class PlayerFrame : public ::testing::Test {
     s.DrawMaskedScene = [] { trace.push_back("DrawMaskedScene"); };
     s.Fake3DStretchRows = [] { trace.push_back("Fake3DStretchRows"); };
     s.ResetVisplaneBounds = [] { resets++; };
+    s.Update32BitColorTablesThreaded = [] { trace.push_back("Update32BitColorTablesThreaded"); };
+    s.Fake3DWaitTable = [] { trace.push_back("Fake3DWaitTable"); };
+    s.ResetWallBatches8 = [] { trace.push_back("ResetWallBatches8"); };
+    s.ResetWallBatches32 = [] { trace.push_back("ResetWallBatches32"); };
+    s.GrowVisSpriteArrays = [] { trace.push_back("GrowVisSpriteArrays"); };
+    s.PrepareThingsTask = [] { trace.push_back("PrepareThingsTask"); };
+    s.ExecuteWallBatches8 = [] { trace.push_back("ExecuteWallBatches8"); };
+    s.ExecuteWallBatches32 = [] { trace.push_back("ExecuteWallBatches32"); };
+    s.ExecuteStoredSpans8 = [] { trace.push_back("ExecuteStoredSpans8"); };
+    s.ExecuteStoredSpans32 = [] { trace.push_back("ExecuteStoredSpans32"); };
+    s.WaitWallBatches8 = [] { trace.push_back("WaitWallBatches8"); };
+    s.WaitWallBatches32 = [] { trace.push_back("WaitWallBatches32"); };
+    s.Draw3DFloorPlanesThreaded = [] { trace.push_back("Draw3DFloorPlanesThreaded"); };
+    s.ExecuteStoredSpansByRows8 = [] { trace.push_back("ExecuteStoredSpansByRows8"); };
+    s.ExecuteStoredSpansByRows32 = [] { trace.push_back("ExecuteStoredSpansByRows32"); };
+    s.StopThingsPreparation = [] { trace.push_back("StopThingsPreparation"); };
+    s.DrawMaskedSceneThreaded = [] { trace.push_back("DrawMaskedSceneThreaded"); };
+    savedmultithread = usemultithread;
+    savedmode = VideoMode;
   }
   void TearDown() override {
     R_ResetFrame();
@@ -56,7 +77,11 @@ class PlayerFrame : public ::testing::Test {
     r_uselightmaps = savedlightmaps;
     LevelHas3dFloors = false;
     NumNodes = savednodes;
+    usemultithread = savedmultithread;
+    VideoMode = savedmode;
   }
+  bool savedmultithread = false;
+  uint8_t savedmode = 0;
   bool savedlightmaps = false;
   int32_t savednodes = 0;
 };
@@ -76,6 +101,79 @@ TEST_F(PlayerFrame, TheSingleThreadFrameRunsItsStepsInOrder) {
   EXPECT_EQ(renderframe, 1);
   R_RenderPlayerFrame(nullptr);
   EXPECT_EQ(renderframe, 2);
+}
+
+TEST_F(PlayerFrame, TheThreadedFramesRunTheirStepsInOrder) {
+  NumNodes = 7;
+  usemultithread = true;
+  // Without pools the tasks run where they are started.
+  const struct {
+    uint8_t mode;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0,
+       {"UpdateViewForLook", "SetupViewFrame", "SelectTransparency8Table", "ClearSolidColumnRanges", "ClearDrawSegs",
+        "ClearWallScales", "ClearVisplanes", "Fake3DWaitTable", "Fake3DSetupClip", "ClearVisSprites", "NetUpdate",
+        "ResetWallBatches8", "WalkBSPNode 6", "AddThingsNearView", "GrowVisSpriteArrays", "PrepareThingsTask",
+        "ExecuteWallBatches8", "DrawVisplanes", "ExecuteStoredSpans8", "WaitWallBatches8",
+        "Draw3DFloorPlanesThreaded", "ExecuteStoredSpansByRows8", "StopThingsPreparation",
+        "DrawMaskedSceneThreaded", "NetUpdate", "Fake3DStretchRows", "NetUpdate"}},
+      {1,
+       {"UpdateViewForLook", "SetupViewFrame", "Update32BitColorTablesThreaded", "ClearSolidColumnRanges", "ClearDrawSegs",
+        "ClearWallScales", "ClearVisplanes", "Fake3DWaitTable", "Fake3DSetupClip", "ClearVisSprites", "NetUpdate",
+        "ResetWallBatches32", "WalkBSPNode 6", "AddThingsNearView", "GrowVisSpriteArrays", "PrepareThingsTask",
+        "ExecuteWallBatches32", "DrawVisplanes", "ExecuteStoredSpans32", "WaitWallBatches32",
+        "Draw3DFloorPlanesThreaded", "ExecuteStoredSpansByRows32", "StopThingsPreparation",
+        "DrawMaskedSceneThreaded", "NetUpdate", "Fake3DStretchRows", "NetUpdate"}},
+  };
+  for (const auto& c : cases) {
+    trace.clear();
+    VideoMode = c.mode;
+    R_RenderPlayerFrame(nullptr);
+    EXPECT_EQ(trace, c.expected) << int{c.mode};
+  }
+  EXPECT_EQ(resets, 2);
+}
+
+TEST_F(PlayerFrame, TheThreadedTasksAreWaitedForWithinTheFrame) {
+  I_SetProcessorCountForTests(4);
+  MT_Init();
+  usemultithread = true;
+  VideoMode = 0;
+  static std::atomic<bool> tablechosen, thingsprepared, stopped;
+  static std::atomic<int32_t> seenbeforestop, seenbeforemasked;
+  tablechosen = thingsprepared = stopped = false;
+  seenbeforestop = seenbeforemasked = -1;
+  TRenderFrameSteps& s = R_FrameSteps;
+  s.SelectTransparency8Table = [] { tablechosen = true; };
+  // The preparation runs until the frame asks it to stop.
+  s.PrepareThingsTask = [] {
+    while (!stopped) std::this_thread::yield();
+    thingsprepared = true;
+  };
+  s.StopThingsPreparation = [] {
+    seenbeforestop = tablechosen ? 1 : 0;
+    stopped = true;
+  };
+  s.DrawMaskedSceneThreaded = [] { seenbeforemasked = thingsprepared ? 1 : 0; };
+  // With every slot taken both run at once, in the same frame.
+  std::vector<int32_t> busy;
+  for (int32_t i = 0; i < MT_TASKSLOTS; i++) busy.push_back(MT_ScheduleTask([] {}));
+  stopped = true;
+  R_RenderPlayerFrame(nullptr);
+  EXPECT_TRUE(tablechosen);
+  EXPECT_TRUE(thingsprepared);
+  EXPECT_EQ(R_PendingBoundsTask(), -1);
+  MT_WaitAllTasks();
+  // On their slots the frame waits for them: the table before the stop, the
+  // things before the masked scene.
+  tablechosen = thingsprepared = stopped = false;
+  R_RenderPlayerFrame(nullptr);
+  EXPECT_EQ(seenbeforestop, 1);
+  EXPECT_EQ(seenbeforemasked, 1);
+  R_ResetFrame();
+  MT_ShutDown();
+  I_SetProcessorCountForTests(0);
 }
 
 TEST_F(PlayerFrame, DepthIsRecordedForThreeDFloorsOrLightMaps) {

@@ -9,6 +9,7 @@
 #include "Base/i_video.h"
 #include "Base/v_palettes.h"
 #include "golden.h"
+#include "golden_scenes.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_precalc.h"
@@ -24,11 +25,7 @@ class Frame32 : public TThingSceneTest {
     R_Init32Cache();
     LoadScene(WindowRooms());
     // Fully lit: light 255 everywhere, no fake contrast, colormap row 0.
-    for (int32_t i = 0; i < NumSectors; i++) Sectors[i].LightLevel = 255;
-    Sectors[0].CeilingPicture = skyflatnum;
-    r_fakecontrast = false;
-    Spawn(40, -60)->z = 40 << 16;
-    Spawn(-30, -120);
+    R_GoldenRooms([this](int32_t x, int32_t y) { return Spawn(x, y); }, true);
   }
   void TearDown() override {
     R_Clear32Cache();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "golden.h"
+#include "golden_scenes.h"
 #include "wall_fixture.h"
 #include "wall_maps.h"
 #include "world/p_allowance.h"
@@ -13,10 +14,7 @@ using PlaneFrame = TWallFrameTest;
 
 TEST_F(PlaneFrame, ARoomUnderTheSkyWithARotatedStepAndAnAlcove) {
   Load(RoomWithPillar());
-  Sectors[0].CeilingPicture = skyflatnum;
-  Sectors[2].FloorAngle = ANG45 / 3;
-  Sectors[2].FloorAngleX = 160 << 16;
-  Sectors[2].FloorAngleY = -64 << 16;
+  R_GoldenSkyAndRotatedStep();
   SetView(320, 200);
   DrawWalls(60, -180, 56, ANG45 + ANG45 / 4);
   EXPECT_TRUE(golden::FrameMatches("planes_room_320x200"));
@@ -24,9 +22,7 @@ TEST_F(PlaneFrame, ARoomUnderTheSkyWithARotatedStepAndAnAlcove) {
 
 TEST_F(PlaneFrame, OffsetFlatsUnderAnotherLight) {
   Load(RoomWithPillar());
-  Sectors[0].FloorXOffset = 20 << 16;
-  Sectors[0].FloorYOffset = 7 << 16;
-  Sectors[0].LightLevel = 96;
+  R_GoldenOffsetFlats();
   SetView(320, 200);
   DrawWalls(30, -150, 60, ANG90 + ANG45 / 2);
   EXPECT_TRUE(golden::FrameMatches("planes_offset_320x200"));

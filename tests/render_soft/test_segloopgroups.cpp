@@ -8,6 +8,7 @@
 
 #include "Base/m_defaults.h"
 #include "golden.h"
+#include "golden_scenes.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_precalc.h"
 #include "render_soft/r_segloops.h"
@@ -58,7 +59,6 @@ class SegLoopGroups : public TThingSceneTest {
     usezbuffer = g.depth;
     LargeHeightRange = g.large;
     usemultithread = g.threaded;
-    R_ForceThreadedFrames(g.threaded);
     if (g.depth) R_ClearZBuffer();
     // Every group starts from an untouched frame.
     std::fill(frame32.begin(), frame32.end(), kUntouched32);
@@ -105,13 +105,7 @@ TEST_F(SegLoopGroups, EveryEightBitGroupDrawsTheGoldenWalls) {
 
 TEST_F(SegLoopGroups, EveryTrueColourGroupDrawsTheGoldenRooms) {
   LoadScene(WindowRooms());
-  for (int32_t i = 0; i < NumSectors; i++) Sectors[i].LightLevel = 255;
-  Sectors[0].CeilingPicture = skyflatnum;
-  Spawn(40, -60)->z = 40 << 16;
-  Spawn(-30, -120);
-  Sectors[0].LightLevel = 160;
-  Sectors[1].LightLevel = 208;
-  r_fakecontrast = true;
+  R_GoldenRooms([this](int32_t x, int32_t y) { return Spawn(x, y); }, false);
   SetView32(320, 200);
   for (const TGroup& g : Groups()) {
     SCOPED_TRACE(Describe(g));

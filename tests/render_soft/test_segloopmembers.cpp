@@ -436,7 +436,6 @@ class SegLoopMembers : public TWallFrameTest {
               Apply(w);
               const bool threaded = delivery == 2;
               usemultithread = threaded;
-              R_ForceThreadedFrames(threaded);
               R_ClearZBuffer();
               std::fill(screen.begin(), screen.end(), 0);
               if (TRUECOLOR) std::fill(frame32.begin(), frame32.end(), kUntouched32);
@@ -458,7 +457,6 @@ class SegLoopMembers : public TWallFrameTest {
                 R_ExecuteWallBatches32();
                 R_WaitWallBatches8();
                 R_WaitWallBatches32();
-                R_ForceThreadedFrames(false);
               }
               if (TRUECOLOR) frames.push_back(frame32);
               else frames.emplace_back(screen.begin(), screen.end());
@@ -503,7 +501,6 @@ TEST_F(SegLoopMembers, ThePreciseStoresSaturateAtTheWindowAndBelowIt) {
     int16_t ceiling, floor;
   };
   usemultithread = true;
-  R_ForceThreadedFrames(true);
   for (const TCase c : {TCase{true, HEIGHT, -1}, TCase{false, 5000, -3000}}) {
     Apply(w);
     R_ResetWallBatches8();
@@ -569,7 +566,6 @@ TEST_F(SegLoopMembers, TheTiersGoToTheirStreamsAndEveryRangeClosesThem) {
   seg_walllights = lights.data();
   seg_maskedtexturecol = masked.data();
   usemultithread = true;
-  R_ForceThreadedFrames(true);
   TWall w = Plain(20, 26);
   w.upper = w.lower = w.textured = true;
   w.top = int64_t{20} << 12, w.bottom = int64_t{180} << 12;

@@ -30,7 +30,6 @@ class DrawerSlotFill : public ::testing::Test {
     usemultithread = savedmulti;
     use32bitfuzzeffect = savedfuzz;
     diher8bittransparency = saveddither;
-    R_ForceThreadedFrames(false);
     drawerslots = {};
   }
   static void Fill(int32_t depth) {
@@ -125,14 +124,13 @@ TEST_F(DrawerSlotFill, TrueColourFillWithoutThreadsOrFuzz) {
 
 TEST_F(DrawerSlotFill, DitheringTakesBothBlendsAndEmptiesTheWideOnes) {
   usemultithread = diher8bittransparency = true;
-  R_ForceThreadedFrames(true);
   Fill(0);
   const DrawerSlots& s = drawerslots;
   EXPECT_EQ(s.averagecolumnfunc, D::R_DrawDitherColumn8);
   EXPECT_EQ(s.alphacolumnfunc, D::R_DrawDitherColumn8);
   EXPECT_EQ(s.wideaveragecolumnfunc, D::None);
   EXPECT_EQ(s.widealphacolumnfunc, D::None);
-  const std::array<D, 10> jobs = {D::R_DrawWideColumnJob8, D::R_DrawWideColumnJob8, D::None,
+  const std::array<D, 10> jobs = {D::R_DrawWideSpriteColumnJob8, D::R_DrawWideSpriteColumnJob8, D::None,
                                   D::R_DrawWideAdditiveColumnJob8, D::R_DrawWideSubtractiveColumnJob8};
   EXPECT_EQ(s.batchspritecolumnfunc, jobs);
   // A setting changed later waits for the next fill.
@@ -145,37 +143,34 @@ TEST_F(DrawerSlotFill, DitheringTakesBothBlendsAndEmptiesTheWideOnes) {
 
 TEST_F(DrawerSlotFill, ThreadedFramesStoreSpansAndTheStoredDrawersStayUntilThen) {
   usemultithread = true;
-  R_ForceThreadedFrames(true);
   Fill(1);
   const DrawerSlots& s = drawerslots;
   for (D d : s.flatspanfunc) EXPECT_EQ(d, D::R_StoreFlatSpan32);
   const std::array<D, 6> stored = {D::R_DrawStoredFlatSpan32, D::R_DrawStoredFlatSpan32, D::R_DrawStoredRippleSpan32,
                                    D::R_DrawStoredFlatSpan32, D::R_DrawStoredFlatSpan32, D::R_DrawStoredRippleSpan32};
   EXPECT_EQ(s.storedspandrawer, stored);
-  const std::array<D, 10> jobs = {D::R_DrawWideColumnJob32,        D::R_DrawWideColumnJob32,
+  const std::array<D, 10> jobs = {D::R_DrawWideSpriteColumnJob32,        D::R_DrawWideSpriteColumnJob32,
                                   D::R_DrawWideAlphaColumnJob32,   D::R_DrawWideAdditiveColumnJob32,
-                                  D::R_DrawWideSubtractiveColumnJob32, D::R_DrawColumnJob32};
+                                  D::R_DrawWideSubtractiveColumnJob32, D::R_DrawSpriteColumnJob32};
   EXPECT_EQ(s.batchspritecolumnfunc, jobs);
   // Without threads the span slots draw, and the stored-span slots keep
   // what the last fill put there, even across depths.
-  R_ForceThreadedFrames(false);
+  usemultithread = false;
   Fill(0);
   EXPECT_EQ(s.flatspanfunc[0], D::R_DrawSpan8);
   EXPECT_EQ(s.storedspandrawer, stored);
   usemultithread = true;
-  R_ForceThreadedFrames(true);
   Fill(0);
   for (D d : s.flatspanfunc) EXPECT_EQ(d, D::R_StoreFlatSpan8);
   EXPECT_EQ(s.storedspandrawer[2], D::R_DrawStoredRippleSpan8);
-  EXPECT_EQ(s.storedspandrawer[3], D::R_DrawStoredSpan8);
+  EXPECT_EQ(s.storedspandrawer[3], D::R_DrawStoredFlatSpan8);
 }
 
-TEST_F(DrawerSlotFill, UntilThreadedFramesExistMultithreadDrawsSingleThreadSlots) {
-  usemultithread = true;
-  EXPECT_FALSE(R_UseThreadedFrames());
-  Fill(1);
-  EXPECT_EQ(drawerslots.flatspanfunc[0], D::R_DrawFlatSpan32);
-  EXPECT_EQ(drawerslots.batchspritecolumnfunc[0], D::None);
+TEST_F(DrawerSlotFill, ThreadedFramesFollowMultithreading) {
+  for (bool on : {true, false}) {
+    usemultithread = on;
+    EXPECT_EQ(R_UseThreadedFrames(), on);
+  }
 }
 
 TEST_F(DrawerSlotFill, OtherDepthsChangeNothing) {

@@ -1,16 +1,20 @@
 // Frames with things, compared with golden images and with each other: a
 // sprite before and one behind a window, a thing in foot-clip water, the
 // shadow and translated styles, grouped columns of magnified sprites, the
-// translation tables, and near things far above the eye.
+// translation tables, near things far above the eye, and wide sprites drawn
+// through column jobs.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "Base/m_defaults.h"
 #include "golden.h"
+#include "golden_scenes.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_fuzzoffsets.h"
 #include "render_soft/core/r_precalc.h"
 #include "render_soft/core/r_translations.h"
+#include "render_soft/r_columnjobs.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_spritecolumns.h"
 #include "render_soft/r_transparency8.h"
@@ -86,20 +90,7 @@ TEST_F(ThingFrame, ShadowAndTranslatedThings) {
 // Translucent, additive, subtractive and transparent things before a
 // translucent window, in both depths, and the 8-bit checkerboard.
 TEST_F(ThingFrame, BlendStylesInBothDepths) {
-  const struct {
-    int32_t x;
-    uint8_t style;
-    fixed_t alpha;
-  } things[] = {{-75, mrs_translucent, 0x8000}, {-25, mrs_add, 0xC000}, {25, mrs_subtract, 0x10000},
-                {75, mrs_normal, 0}};
-  for (const auto& t : things) {
-    mobj_t* mo = Spawn(t.x, -100);
-    mo->z = 24 << 16;
-    mo->renderstyle = t.style;
-    mo->alpha = t.alpha;
-    if (t.style == mrs_normal) mo->flags_ex |= 1;  // transparent
-  }
-  Lines[0].renderflags |= 0x02;  // the window
+  R_GoldenBlendThings([this](int32_t x, int32_t y) { return Spawn(x, y); });
   R_InitTransparency8Tables();
   const bool saveddither = diher8bittransparency;
   Draw();
@@ -191,6 +182,52 @@ TEST_F(ThingFrame, PictureColumnsOutsideThePictureDrawNothing) {
       ASSERT_EQ(screen[static_cast<size_t>(y * 320 + x)], before[static_cast<size_t>(y * 320 + x)]) << x << "," << y;
   }
   EXPECT_NE(Frame(), before);
+}
+
+TEST_F(ThingFrame, SpritesWiderThan64ColumnsGoThroughColumnJobsWithTheSamePixels) {
+  // The fixture's Z_Init took the queue's zone block with every other.
+  columnjobs = {};
+  const bool savedmultithread = usemultithread;
+  mobj_t* mo = Spawn(0, -160);  // 40 units ahead: 4 screen columns a picture column
+  for (const int32_t depth : {0, 1}) {
+    if (depth == 1) {
+      R_InitPrecalc();
+      SetView32(320, 200);
+    }
+    mo->flags2_ex |= MF2_EX_DONTDRAW;
+    Draw();
+    mo->flags2_ex = 0;
+    const std::vector<uint8_t> before8 = Frame();
+    const std::vector<uint32_t> before32 = frame32;
+    vissprite_t* v = ProjectAlone(mo);
+    ASSERT_NE(v, nullptr);
+    ASSERT_GT(v->x2 - v->x1, 65);
+    auto drawn = [&](bool multithread) {
+      screen = before8;
+      frame32 = before32;
+      usemultithread = multithread;
+      R_SetRenderingFunctions();
+      DrawAlone(v);
+      usemultithread = false;
+      R_SetRenderingFunctions();
+      return depth == 0 ? std::vector<uint32_t>(screen.begin(), screen.end()) : frame32;
+    };
+    for (const bool grouped : {true, false})
+      for (const int32_t span : {64, 65}) {
+        optimizedthingsrendering = grouped;
+        v->x2 = v->x1 + span;
+        const std::vector<uint32_t> direct = drawn(false);
+        columnjobthreads = -1;
+        const std::vector<uint32_t> threaded = drawn(true);
+        // The 8-bit slots have no job drawer for single columns.
+        const bool queued = span > 64 && (grouped || depth == 1);
+        EXPECT_EQ(columnjobthreads != -1, queued) << depth << " " << grouped << " " << span;
+        EXPECT_EQ(threaded, direct) << depth << " " << grouped << " " << span;
+        EXPECT_NE(direct, depth == 0 ? std::vector<uint32_t>(before8.begin(), before8.end()) : before32);
+      }
+  }
+  usemultithread = savedmultithread;
+  R_ShutDownPrecalc();
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ class TWallPools {
     R_ShutDownZBuffer();
     R_Clear32Cache();
     R_ShutDownPrecalc();
-    R_ForceThreadedFrames(false);
     usemultithread = savedmulti_;
   }
   TWallPools(const TWallPools&) = delete;

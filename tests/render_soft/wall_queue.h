@@ -74,7 +74,6 @@ class TWallQueueBenchOf {
     if constexpr (TRUECOLOR) R_ShutDownWallsCache32();
     else R_ShutDownWallsCache8();
     R_ShutDownPrecalc();
-    R_ForceThreadedFrames(false);
     usemultithread = savedmulti_;
     Setting() = savedforce_;
   }
@@ -93,7 +92,6 @@ class TWallQueueBenchOf {
   }
   static void SetThreaded(bool threaded) {
     usemultithread = threaded;
-    R_ForceThreadedFrames(threaded);
   }
   // The depth's pool-size setting.
   static int32_t& Setting() {

@@ -32,6 +32,9 @@ struct TRenderHooks {
   // Draws every wall batch that may read a 32-bit cache entry; installed
   // while the 32-bit wall queue exists.
   void (*DrainWallBatches32)() = nullptr;
+  // Draws and empties the stored 32-bit spans; installed while their list
+  // exists.
+  void (*DrawStoredSpans32)() = nullptr;
 };
 extern TRenderHooks R_RenderHooks;
 

@@ -1,5 +1,5 @@
-// The stored 32-bit spans as the flat cache sees them: drawn before a flat
-// slot they may point into is refilled. Nothing while spans are not stored.
+// The stored 32-bit spans as the flat cache sees them: drawn in order and the
+// list emptied before a flat slot they may point into is refilled.
 #pragma once
 
 void R_DrawStoredSpans32();

@@ -1,0 +1,238 @@
+// The threaded frames draw the single-thread frame's bytes: every golden
+// scene of walls, planes, ripples, things and 32-bit output, and a scene
+// with a sprite wide enough for column jobs, through the player frame with
+// multithreading off and on, at several processor counts and wall pool
+// sizes, in one process.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Base/i_cpu.h"
+#include "Base/m_defaults.h"
+#include "Base/mt_pool.h"
+#include "golden.h"
+#include "golden_scenes.h"
+#include "render_soft/core/r_colormaps.h"
+#include "render_soft/core/r_colour32.h"
+#include "render_soft/core/r_ripple.h"
+#include "render_soft/r_columnjobs.h"
+#include "render_soft/r_storedspans.h"
+#include "render_soft/r_transparency8.h"
+#include "thing_scene.h"
+#include "wall_maps.h"
+#include "wall_pools.h"
+#include "world/p_allowance.h"
+#include "world/p_mobjflags.h"
+#include "world/p_mapeffects.h"
+#include "world/p_ticker.h"
+#include "world/r_leveldata.h"
+
+namespace {
+
+struct TView {
+  int32_t x, y, z;
+  angle_t angle;
+};
+TView sceneview{};
+
+// The frame's view set-up without a player: the scene's view point.
+void SetupSceneView(player_t*) {
+  viewx = sceneview.x << 16;
+  viewy = sceneview.y << 16;
+  viewz = sceneview.z << 16;
+  viewangle = sceneview.angle;
+  R_SetViewTrigonometry();
+  R_ClearViewPointAngleCache();
+  visitcount++;
+}
+
+struct TConfig {
+  bool threaded;
+  int32_t processors, wallthreads;
+};
+
+std::string Describe(const TConfig& c) {
+  if (!c.threaded) return "single thread";
+  return std::to_string(c.processors) + " processors, " + std::to_string(c.wallthreads) + " wall threads";
+}
+
+constexpr TConfig configs[] = {{false, 0, 0}, {true, 1, 1}, {true, 2, 1}, {true, 8, 1},
+                               {true, 1, 8},  {true, 2, 8}, {true, 8, 8}};
+
+class ThreadedFrames : public TThingSceneTest {
+ protected:
+  void SetUp() override {
+    TThingSceneTest::SetUp();
+    // The fixture's Z_Init took the column job queue's block with every other.
+    columnjobs = {};
+    pools = std::make_unique<TWallPools>();
+    MT_Init();
+    R_InitFlatsCache8();
+    R_InitFlatsCache32();
+    R_InitRippleEffects();
+    saved8 = force_numwallrenderingthreads_8bit;
+    saved32 = force_numwallrenderingthreads_32bit;
+    R_FrameSteps.UpdateViewForLook = [](player_t*) {};
+    R_FrameSteps.SetupViewFrame = SetupSceneView;
+  }
+  void TearDown() override {
+    R_ResetFrame();
+    force_numwallrenderingthreads_8bit = saved8;
+    force_numwallrenderingthreads_32bit = saved32;
+    R_ShutDownFlatsCache8();
+    R_ShutDownFlatsCache32();
+    MT_ShutDown();
+    I_SetNumCPUsForTests(0);
+    pools.reset();
+    leveltime = 0;
+    RendererLevelData.RippleRow = 0;
+    TThingSceneTest::TearDown();
+  }
+  // The scene's frame under every configuration; each matches the golden
+  // image, or without one the single-thread frame.
+  void ExpectEveryConfiguration(const std::string& golden, TView view, bool things) {
+    sceneview = view;
+    const auto none = [] {};
+    R_FrameSteps.DrawMaskedScene = things ? R_DrawMaskedScene : +none;
+    R_FrameSteps.DrawMaskedSceneThreaded = things ? R_DrawMaskedSceneThreaded : +none;
+    std::vector<uint8_t> single;
+    for (const TConfig& c : configs) {
+      SCOPED_TRACE(golden + ", " + Describe(c));
+      usemultithread = c.threaded;
+      I_SetNumCPUsForTests(c.processors);
+      force_numwallrenderingthreads_8bit = force_numwallrenderingthreads_32bit = c.wallthreads;
+      R_SetRenderingFunctions();
+      std::fill(screen.begin(), screen.end(), 0);
+      std::fill(frame32.begin(), frame32.end(), kUntouched32);
+      R_ResetFuzzPosition();
+      R_RenderPlayerFrame(nullptr);
+      EXPECT_EQ(storedspans8.count + storedspanlist32.count, 0);
+      if (!golden.empty()) {
+        EXPECT_TRUE(golden::FrameMatches(golden));
+      } else if (!c.threaded) {
+        single = golden::FrameSamples();
+      } else {
+        EXPECT_TRUE(golden::FrameSamples() == single);
+      }
+    }
+    usemultithread = false;
+    R_SetRenderingFunctions();
+  }
+  auto Spawner() {
+    return [this](int32_t x, int32_t y) { return Spawn(x, y); };
+  }
+  std::unique_ptr<TWallPools> pools;
+  int32_t saved8 = 0, saved32 = 0;
+};
+
+TEST_F(ThreadedFrames, WallsOfARoomAndADoor) {
+  Load(RoomWithPillar());
+  SetView(320, 200);
+  ExpectEveryConfiguration("walls_room_320x200", {0, -200, 41, ANG90}, false);
+  R_FreeMemory();
+  Load(ClosedDoor());
+  SetView(320, 200);
+  ExpectEveryConfiguration("walls_door_320x200", {0, -100, 41, ANG90}, false);
+}
+
+TEST_F(ThreadedFrames, PlanesUnderTheSkyWithARotatedStep) {
+  Load(RoomWithPillar());
+  R_GoldenSkyAndRotatedStep();
+  SetView(320, 200);
+  ExpectEveryConfiguration("planes_room_320x200", {60, -180, 56, ANG45 + ANG45 / 4}, false);
+}
+
+TEST_F(ThreadedFrames, OffsetFlatsUnderAnotherLight) {
+  Load(RoomWithPillar());
+  R_GoldenOffsetFlats();
+  SetView(320, 200);
+  ExpectEveryConfiguration("planes_offset_320x200", {30, -150, 60, ANG90 + ANG45 / 2}, false);
+}
+
+TEST_F(ThreadedFrames, RipplingFloorsInBothDepths) {
+  Load(RoomWithPillar());
+  Sectors[0].LightLevel = 208;
+  Sectors[0].flags |= 0x01;
+  numlinespecials = 0;
+  for (const bool bits32 : {false, true}) {
+    if (bits32) SetView32(320, 200);
+    else SetView(320, 200);
+    leveltime = 37;
+    P_UpdateSpecials();
+    ExpectEveryConfiguration(bits32 ? "ripple_room32_320x200" : "ripple_room_320x200",
+                             {60, -180, 56, ANG45 + ANG45 / 4}, false);
+  }
+}
+
+TEST_F(ThreadedFrames, SpritesBeforeAndBehindAWindow) {
+  LoadScene(WindowRooms());
+  Spawn(40, -60)->z = 40 << 16;
+  Spawn(-40, 120)->z = 40 << 16;
+  ExpectEveryConfiguration("things_window_320x200", {0, -200, 41, ANG90}, true);
+}
+
+TEST_F(ThreadedFrames, AThingInFootClipWater) {
+  LoadScene(WindowRooms());
+  Spawn(-30, -100)->floorclip = 20 << 16;
+  Spawn(30, -100);
+  ExpectEveryConfiguration("things_footclip_320x200", {0, -200, 41, ANG90}, true);
+}
+
+TEST_F(ThreadedFrames, ShadowAndTranslatedThings) {
+  LoadScene(WindowRooms());
+  Spawn(-60, -100)->flags |= MF_SHADOW;
+  Spawn(0, -100)->flags |= MF_TRANSLATION;
+  Spawn(60, -100)->flags |= MF_TRANSLATION << 1;
+  ExpectEveryConfiguration("things_styles_320x200", {0, -200, 41, ANG90}, true);
+}
+
+TEST_F(ThreadedFrames, BlendStylesInBothDepths) {
+  LoadScene(WindowRooms());
+  R_GoldenBlendThings(Spawner());
+  R_InitTransparency8Tables();
+  const TView view{0, -200, 41, ANG90};
+  const bool saveddither = diher8bittransparency;
+  ExpectEveryConfiguration("things_blends_320x200", view, true);
+  diher8bittransparency = true;
+  ExpectEveryConfiguration("things_checkerboard_320x200", view, true);
+  diher8bittransparency = saveddither;
+  SetView32(320, 200);
+  // The tables the palette asks for first, so that the frames keep these.
+  R_RebuildColumnMixTables();
+  for (int32_t i = 0; i < Colormaps32Size; i++) Colormaps32[i] = ActiveColormaps[i] * 0x010101u;
+  ExpectEveryConfiguration("things_blends32_320x200", view, true);
+  R_FreeTransparency8Tables();
+}
+
+TEST_F(ThreadedFrames, TrueColourRooms) {
+  LoadScene(WindowRooms());
+  R_GoldenRooms(Spawner(), false);
+  SetView32(320, 200);
+  ExpectEveryConfiguration("frame32_rooms_320x200", {0, -200, 41, ANG90}, true);
+}
+
+// 60 units ahead the ball is 85 columns wide: its columns and groups go to
+// the job threads, in every style that has job drawers.
+TEST_F(ThreadedFrames, ANearWideSpriteThroughColumnJobs) {
+  LoadScene(WindowRooms());
+  R_InitTransparency8Tables();
+  mobj_t* near = Spawn(0, -140);
+  near->z = 8 << 16;
+  for (const uint8_t style : {mrs_normal, mrs_translucent, mrs_add, mrs_subtract})
+    for (const bool grouped : {true, false})
+      for (const bool bits32 : {false, true}) {
+        SCOPED_TRACE(std::to_string(style) + (grouped ? " grouped" : "") + (bits32 ? " 32-bit" : " 8-bit"));
+        near->renderstyle = style;
+        near->alpha = 0xA000;
+        optimizedthingsrendering = grouped;
+        if (bits32) SetView32(320, 200);
+        else SetView(320, 200);
+        ExpectEveryConfiguration("", {0, -200, 41, ANG90}, true);
+        ASSERT_EQ(VisSpriteCount, 1);
+        ASSERT_GT(VisSprites[0]->x2 - VisSprites[0]->x1, 64);
+      }
+  R_FreeTransparency8Tables();
+}
+
+}  // namespace
