@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/render_soft/thing_maps.h"
+#include "bench_thingrows.h"
 #include "Base/m_stringlist.h"
 #include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_translations.h"
@@ -31,23 +31,10 @@ void LoadScene() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  R_LoadWallSceneQuietly(WindowRooms(), defaultwalltextures, SceneSprites());
-  I_InitInfo(false);
-  SpriteMissingFrameNames = std::make_unique<TDStringList>();
-  SpriteFunnyRotationNames = std::make_unique<TDStringList>();
-  const std::vector<uint32_t> names = SceneSpriteNames();
-  R_InitSprites(names.data());
-  R_InitTranslationsTables();
-  for (int32_t i = 0; i < 200; i++) {
-    mobj_t& mo = things.emplace_back(mobj_t{});
-    mo.x = (-140 + (i % 20) * 14) << 16;
-    mo.y = (-20 - (i / 20) * 12) << 16;
-    mo.scale = 1 << 16;
-    mo.spriteframe = -1;
+  R_LoadThingRows(things, [](mobj_t& mo, int32_t i) {
     if (i % 7 == 0) mo.flags |= MF_SHADOW;
     if (i % 5 == 0) mo.flags |= MF_TRANSLATION;
-    P_LinkMobjToMap(&mo);
-  }
+  });
 }
 
 void DrawFrame() {

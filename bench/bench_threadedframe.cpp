@@ -8,18 +8,10 @@
 
 #include "../tests/render_soft/wall_maps.h"
 #include "../tests/render_soft/wall_scene.h"
-#include "Base/i_cpu.h"
 #include "Base/m_defaults.h"
-#include "Base/mt_pool.h"
 #include "Base/v_palettes.h"
 #include "bench_frame1080.h"
-#include "render_soft/core/r_cache32.h"
-#include "render_soft/core/r_precalc.h"
-#include "render_soft/r_frame.h"
-#include "render_soft/r_storedspans.h"
-#include "render_soft/r_wallqueue32.h"
-#include "render_soft/r_wallqueue8.h"
-#include "render_soft/r_zbuffer.h"
+#include "bench_threadedworkers.h"
 
 namespace {
 
@@ -37,18 +29,7 @@ struct TCorridorFrames {
   TCorridorFrames() {
     R_LoadWallSceneQuietly(Corridor(64));
     for (uint32_t i = 0; i < 256; i++) TranslatedPalette32[i] = 0xFF000000u | i * 0x010101u;
-    I_SetNumCPUsForTests(8);
-    MT_Init();
-    R_InitPrecalc();
-    R_Init32Cache();
-    R_InitZBuffer();
-    force_numwallrenderingthreads_8bit = force_numwallrenderingthreads_32bit = 8;
-    R_InitWallsCache8();
-    R_InitWallsCache32();
-    R_InitFlatsCache8();
-    R_InitFlatsCache32();
-    R_FrameSteps.UpdateViewForLook = [](player_t*) {};
-    R_FrameSteps.SetupViewFrame = SetupCorridorView;
+    R_StartBenchFrameWorkers(SetupCorridorView);
   }
 };
 

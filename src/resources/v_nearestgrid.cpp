@@ -28,39 +28,59 @@ TNearestColorGrid::TNearestColorGrid(const uint32_t* palette) {
     for (int32_t j = 0; j < i && copies < 2; j++) copies += colours_[j] == colours_[i];
     useful[i] = copies < 2;
   }
+  // Per axis and box position, each entry's squared distance on that axis
+  // to the box's nearest and farthest value: a box's distances are sums of
+  // three rows, and the rows of its green and red positions are summed once
+  // for the 16 boxes along blue.
   const int32_t side = 1 << CELLSHIFT;
-  start_.reserve(CELLS * CELLS * CELLS + 1);
-  int32_t mindist[256];
-  for (int32_t cell = 0; cell < CELLS * CELLS * CELLS; cell++) {
-    const int32_t low[3] = {(cell % CELLS) * side, (cell / CELLS % CELLS) * side, (cell / CELLS / CELLS) * side};
-    // The two smallest farthest distances of distinct entries: whatever the
-    // colour in the box and whichever entry is excluded, the answer is no
-    // farther than the second, so no entry nearer than it to the box is left out.
-    int32_t best = INT32_MAX, second = INT32_MAX;
-    for (int32_t i = 0; i < 256; i++) {
-      int32_t nearest = 0, farthest = 0;
-      for (int32_t axis = 0; axis < 3; axis++) {
-        const int32_t v = Channel(colours_[i], 8 * axis), lo = low[axis], hi = low[axis] + side - 1;
-        const int32_t inside = v < lo ? lo - v : v > hi ? v - hi : 0;
-        const int32_t outside = std::max(v - lo, hi - v);
-        nearest += inside * inside;
-        farthest += outside * outside;
-      }
-      mindist[i] = nearest;
-      if (farthest < best) {
-        second = best;
-        best = farthest;
-      } else if (farthest < second) {
-        second = farthest;
+  std::vector<int32_t> rows(2 * 3 * CELLS * 256);
+  const auto row = [&rows](int32_t far, int32_t axis, int32_t c) { return &rows[((far * 3 + axis) * CELLS + c) * 256]; };
+  for (int32_t axis = 0; axis < 3; axis++)
+    for (int32_t c = 0; c < CELLS; c++) {
+      const int32_t lo = c * side, hi = lo + side - 1;
+      for (int32_t i = 0; i < 256; i++) {
+        const int32_t v = Channel(colours_[i], 8 * axis);
+        const int32_t in = v < lo ? lo - v : v > hi ? v - hi : 0;
+        const int32_t out = std::max(v - lo, hi - v);
+        row(0, axis, c)[i] = in * in;
+        row(1, axis, c)[i] = out * out;
       }
     }
-    const size_t first = candidates_.size();
-    start_.push_back(static_cast<uint32_t>(first));
-    for (int32_t i = 0; i < 256; i++)
-      if (useful[i] && mindist[i] <= second) candidates_.push_back({mindist[i], i});
-    std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(first), candidates_.end(),
-                     [](const TCandidate& a, const TCandidate& b) { return a.boxdistance < b.boxdistance; });
-  }
+  start_.reserve(CELLS * CELLS * CELLS + 1);
+  candidates_.reserve(CELLS * CELLS * CELLS * 16);
+  int32_t nearrow[256], farrow[256], mindist[256];
+  for (int32_t z = 0; z < CELLS; z++)
+    for (int32_t y = 0; y < CELLS; y++) {
+      const int32_t *neary = row(0, 1, y), *nearz = row(0, 2, z), *fary = row(1, 1, y), *farz = row(1, 2, z);
+      for (int32_t i = 0; i < 256; i++) {
+        nearrow[i] = neary[i] + nearz[i];
+        farrow[i] = fary[i] + farz[i];
+      }
+      for (int32_t x = 0; x < CELLS; x++) {
+        const int32_t *nearx = row(0, 0, x), *farx = row(1, 0, x);
+        // The two smallest farthest distances of distinct entries: whatever
+        // the colour in the box and whichever entry is excluded, the answer
+        // is no farther than the second, so no entry nearer than it to the
+        // box is left out.
+        int32_t best = INT32_MAX, second = INT32_MAX;
+        for (int32_t i = 0; i < 256; i++) {
+          mindist[i] = nearrow[i] + nearx[i];
+          const int32_t farthest = farrow[i] + farx[i];
+          if (farthest < best) {
+            second = best;
+            best = farthest;
+          } else if (farthest < second) {
+            second = farthest;
+          }
+        }
+        const size_t first = candidates_.size();
+        start_.push_back(static_cast<uint32_t>(first));
+        for (int32_t i = 0; i < 256; i++)
+          if (useful[i] && mindist[i] <= second) candidates_.push_back({mindist[i], i});
+        std::stable_sort(candidates_.begin() + static_cast<std::ptrdiff_t>(first), candidates_.end(),
+                         [](const TCandidate& a, const TCandidate& b) { return a.boxdistance < b.boxdistance; });
+      }
+    }
   start_.push_back(static_cast<uint32_t>(candidates_.size()));
 }
 

@@ -11,11 +11,14 @@
 #include "Base/i_cpu.h"
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
+#include "Base/v_palettes.h"
 #include "golden.h"
 #include "golden_scenes.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_colour32.h"
+#include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_ripple.h"
+#include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_transparency8.h"
@@ -78,6 +81,9 @@ class ThreadedFrames : public TThingSceneTest {
   }
   void TearDown() override {
     R_ResetFrame();
+    // A player's view set-up leaves its view pointing into this level.
+    viewplayer = nullptr;
+    viewsubsector = nullptr;
     force_numwallrenderingthreads_8bit = saved8;
     force_numwallrenderingthreads_32bit = saved32;
     R_ShutDownFlatsCache8();
@@ -91,8 +97,9 @@ class ThreadedFrames : public TThingSceneTest {
   }
   // The scene's frame under every configuration; each matches the golden
   // image, or without one the single-thread frame.
-  void ExpectEveryConfiguration(const std::string& golden, TView view, bool things) {
+  void ExpectEveryConfiguration(const std::string& golden, TView view, bool things, player_t* player = nullptr) {
     sceneview = view;
+    R_FrameSteps.SetupViewFrame = player ? R_SetupViewFrame : SetupSceneView;
     const auto none = [] {};
     R_FrameSteps.DrawMaskedScene = things ? R_DrawMaskedScene : +none;
     R_FrameSteps.DrawMaskedSceneThreaded = things ? R_DrawMaskedSceneThreaded : +none;
@@ -106,7 +113,7 @@ class ThreadedFrames : public TThingSceneTest {
       std::fill(screen.begin(), screen.end(), 0);
       std::fill(frame32.begin(), frame32.end(), kUntouched32);
       R_ResetFuzzPosition();
-      R_RenderPlayerFrame(nullptr);
+      R_RenderPlayerFrame(player);
       EXPECT_EQ(storedspans8.count + storedspanlist32.count, 0);
       if (!golden.empty()) {
         EXPECT_TRUE(golden::FrameMatches(golden));
@@ -210,6 +217,44 @@ TEST_F(ThreadedFrames, TrueColourRooms) {
   R_GoldenRooms(Spawner(), false);
   SetView32(320, 200);
   ExpectEveryConfiguration("frame32_rooms_320x200", {0, -200, 41, ANG90}, true);
+}
+
+// The north room recolours the view from inside it, not from outside: the
+// player's own view set-up chooses the map.
+TEST_F(ThreadedFrames, ACustomColormapSectorFromInsideAndOutside) {
+  std::string inverse(256, '\0');
+  for (int32_t i = 0; i < 256; i++) inverse[static_cast<size_t>(i)] = static_cast<char>(255 - i);
+  LoadScene(WindowRooms(), {{"INVERSE", inverse}});
+  R_InitCustomColormaps();
+  ASSERT_EQ(CustomColormapCount, 1);
+  Sectors[1].heightsec = 1;
+  Sectors[1].midmap = 0;
+  // Leaving the map shows the screen's palette again: the grey ramp.
+  for (uint32_t i = 0; i < 256; i++) ScreenPalette32[i] = i * 0x010101u;
+  Spawn(-40, 120)->z = 40 << 16;
+  Spawn(40, -60)->z = 40 << 16;
+  mobj_t* eye = Spawn(0, 0);
+  eye->flags2_ex |= MF2_EX_DONTDRAW;
+  player_t player{};
+  player.mo = eye;
+  player.viewz = 41 << 16;
+  const struct {
+    int32_t y;
+    angle_t angle;
+    const char* golden;
+  } views[] = {{200, ANG270, "colormap_inside"}, {-200, ANG90, "colormap_outside"}};
+  for (const bool bits32 : {false, true}) {
+    if (bits32) SetView32(320, 200);
+    else SetView(320, 200);
+    for (const auto& v : views) {
+      P_UnlinkMobjFromMap(eye);
+      eye->y = v.y << 16;
+      eye->angle = v.angle;
+      P_LinkMobjToMap(eye);
+      ExpectEveryConfiguration(std::string(v.golden) + (bits32 ? "32" : "") + "_320x200", {}, true, &player);
+    }
+  }
+  R_ShutDownCustomColormaps();
 }
 
 // 60 units ahead the ball is 85 columns wide: its columns and groups go to

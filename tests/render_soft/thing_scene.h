@@ -59,8 +59,8 @@ class TThingSceneTest : public TWallFrameTest {
   }
 
   // The map with the scene's sprites, in a 320 x 200 view.
-  void LoadScene(const TMapBuilder& map) {
-    Load(map, defaultwalltextures, SceneSprites());
+  void LoadScene(const TMapBuilder& map, const std::vector<TSpriteLump>& colormaps = {}) {
+    Load(map, defaultwalltextures, SceneSprites(), colormaps);
     const std::vector<uint32_t> names = SceneSpriteNames();
     R_InitSprites(names.data());
     R_InitTranslationsTables();

@@ -68,8 +68,8 @@ class TWallFrameTest : public TViewStateTest {
   }
 
   void Load(const TMapBuilder& map, const std::vector<TWallTexture>& textures = defaultwalltextures,
-            const std::vector<TSpriteLump>& sprites = {}) {
-    ASSERT_TRUE(R_LoadWallScene(dir.File("walls.wad"), map, textures, sprites));
+            const std::vector<TSpriteLump>& sprites = {}, const std::vector<TSpriteLump>& colormaps = {}) {
+    ASSERT_TRUE(R_LoadWallScene(dir.File("walls.wad"), map, textures, sprites, colormaps));
   }
   void SetView(int32_t width, int32_t height) { R_SetWallSceneView(width, height, screen); }
   // The same view drawing 32-bit frames into frame32.

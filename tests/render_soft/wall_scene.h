@@ -63,10 +63,11 @@ struct TSpriteLump {
 
 // Writes the WAD as path, makes it the lump directory, builds the catalogues
 // and loads the map as the level set-up loads it; false when it cannot. No
-// sprites given: one of its own.
+// sprites given: one of its own. Colormap lumps go between C_START and C_END.
 inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
                             const std::vector<TWallTexture>& textures = defaultwalltextures,
-                            const std::vector<TSpriteLump>& sprites = {}) {
+                            const std::vector<TSpriteLump>& sprites = {},
+                            const std::vector<TSpriteLump>& colormaps = {}) {
   TWadWriter wad;
   AddLump(wad, "PALETTE", GreyPalette());
   AddLump(wad, "SHADES", TestShades());
@@ -81,6 +82,11 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
     wad.AddSeparator("S_START");
     for (const TSpriteLump& sprite : sprites) AddLump(wad, sprite.name, sprite.bytes);
     wad.AddSeparator("S_END");
+  }
+  if (!colormaps.empty()) {
+    wad.AddSeparator("C_START");
+    for (const TSpriteLump& colormap : colormaps) AddLump(wad, colormap.name, colormap.bytes);
+    wad.AddSeparator("C_END");
   }
   // Texture 0 stands for none.
   std::vector<std::string> patchnames = {"WP"};
