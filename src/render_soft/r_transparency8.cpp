@@ -79,7 +79,8 @@ int FillBlendSlice(void* parameter) {
 
 // Cell (r, g, b) of five bits each stands for (8r + 4, 8g + 4, 8b + 4).
 void FillRGBTable(const uint32_t* colours, uint8_t* table) {
-  const TNearestColorGrid grid(colours);
+  // 32768 queries: boxes of 32 a side cost less to build than they lose.
+  const TNearestColorGrid grid(colours, 5);
   for (int32_t cell = 0; cell < RGBTABLESIZE; cell++) {
     const uint32_t r = (cell >> 10) & 31, g = (cell >> 5) & 31, b = cell & 31;
     table[cell] = static_cast<uint8_t>(grid.Nearest(((8 * r + 4) << 16) | ((8 * g + 4) << 8) | (8 * b + 4)));

@@ -18,7 +18,8 @@ int32_t Distance(uint32_t a, uint32_t b) {
 
 }  // namespace
 
-TNearestColorGrid::TNearestColorGrid(const uint32_t* palette) {
+TNearestColorGrid::TNearestColorGrid(const uint32_t* palette, int32_t cellshift)
+    : cellshift_(std::clamp(cellshift, 1, 7)), cells_(256 >> cellshift_) {
   for (int32_t i = 0; i < 256; i++) colours_[i] = palette[i] & 0xFFFFFF;
   // A colour's third and later copies never win: the first copy does, or
   // the second when the first is excluded.
@@ -31,12 +32,12 @@ TNearestColorGrid::TNearestColorGrid(const uint32_t* palette) {
   // Per axis and box position, each entry's squared distance on that axis
   // to the box's nearest and farthest value: a box's distances are sums of
   // three rows, and the rows of its green and red positions are summed once
-  // for the 16 boxes along blue.
-  const int32_t side = 1 << CELLSHIFT;
-  std::vector<int32_t> rows(2 * 3 * CELLS * 256);
-  const auto row = [&rows](int32_t far, int32_t axis, int32_t c) { return &rows[((far * 3 + axis) * CELLS + c) * 256]; };
+  // for the boxes along blue.
+  const int32_t side = 1 << cellshift_;
+  std::vector<int32_t> rows(2 * 3 * cells_ * 256);
+  const auto row = [&rows, this](int32_t far, int32_t axis, int32_t c) { return &rows[((far * 3 + axis) * cells_ + c) * 256]; };
   for (int32_t axis = 0; axis < 3; axis++)
-    for (int32_t c = 0; c < CELLS; c++) {
+    for (int32_t c = 0; c < cells_; c++) {
       const int32_t lo = c * side, hi = lo + side - 1;
       for (int32_t i = 0; i < 256; i++) {
         const int32_t v = Channel(colours_[i], 8 * axis);
@@ -46,17 +47,17 @@ TNearestColorGrid::TNearestColorGrid(const uint32_t* palette) {
         row(1, axis, c)[i] = out * out;
       }
     }
-  start_.reserve(CELLS * CELLS * CELLS + 1);
-  candidates_.reserve(CELLS * CELLS * CELLS * 16);
+  start_.reserve(cells_ * cells_ * cells_ + 1);
+  candidates_.reserve(cells_ * cells_ * cells_ * 16);
   int32_t nearrow[256], farrow[256], mindist[256];
-  for (int32_t z = 0; z < CELLS; z++)
-    for (int32_t y = 0; y < CELLS; y++) {
+  for (int32_t z = 0; z < cells_; z++)
+    for (int32_t y = 0; y < cells_; y++) {
       const int32_t *neary = row(0, 1, y), *nearz = row(0, 2, z), *fary = row(1, 1, y), *farz = row(1, 2, z);
       for (int32_t i = 0; i < 256; i++) {
         nearrow[i] = neary[i] + nearz[i];
         farrow[i] = fary[i] + farz[i];
       }
-      for (int32_t x = 0; x < CELLS; x++) {
+      for (int32_t x = 0; x < cells_; x++) {
         const int32_t *nearx = row(0, 0, x), *farx = row(1, 0, x);
         // The two smallest farthest distances of distinct entries: whatever
         // the colour in the box and whichever entry is excluded, the answer
@@ -85,8 +86,8 @@ TNearestColorGrid::TNearestColorGrid(const uint32_t* palette) {
 }
 
 int32_t TNearestColorGrid::NearestExcept(uint32_t colour, int32_t excluded) const {
-  const int32_t cell = (Channel(colour, 0) >> CELLSHIFT) + (Channel(colour, 8) >> CELLSHIFT) * CELLS +
-                       (Channel(colour, 16) >> CELLSHIFT) * CELLS * CELLS;
+  const int32_t cell = (Channel(colour, 0) >> cellshift_) + (Channel(colour, 8) >> cellshift_) * cells_ +
+                       (Channel(colour, 16) >> cellshift_) * cells_ * cells_;
   int32_t best = -1, bestdistance = INT32_MAX;
   for (uint32_t k = start_[cell]; k < start_[cell + 1]; k++) {
     const TCandidate& candidate = candidates_[k];

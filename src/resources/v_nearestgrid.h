@@ -9,15 +9,17 @@
 
 class TNearestColorGrid {
  public:
-  // 256 colours 0xRRGGBB; the top byte is ignored.
-  explicit TNearestColorGrid(const uint32_t* palette);
+  // 256 colours 0xRRGGBB; the top byte is ignored. Boxes of 2^cellshift
+  // values a side (1 to 7): smaller boxes cost more to build and answer
+  // faster, for colour sets of many queries.
+  explicit TNearestColorGrid(const uint32_t* palette, int32_t cellshift = 4);
   int32_t Nearest(uint32_t colour) const { return NearestExcept(colour, -1); }
   // Never answers `excluded` (-1: none).
   int32_t NearestExcept(uint32_t colour, int32_t excluded) const;
 
  private:
-  static constexpr int32_t CELLSHIFT = 4;  // 16 values a side, 16 x 16 x 16 boxes
-  static constexpr int32_t CELLS = 256 >> CELLSHIFT;
+  int32_t cellshift_;
+  int32_t cells_;  // boxes along each axis
   uint32_t colours_[256];
   // An entry that may be nearest somewhere in a box, and its distance to
   // the box; each box's candidates in rising distance.

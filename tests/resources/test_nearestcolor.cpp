@@ -27,7 +27,8 @@ TEST(NearestColor, DistanceTiesRangeAndExclusion) {
 }
 
 // The grid answers as the plain search, the nearest itself excluded too, on
-// a scattered palette and on one of repeated greys full of ties.
+// a scattered palette and on one of repeated greys full of ties, whatever
+// its box size.
 TEST(NearestColor, GridAnswersAsThePlainSearch) {
   uint32_t scattered[256], greys[256];
   uint32_t seed = 12345;
@@ -37,15 +38,17 @@ TEST(NearestColor, GridAnswersAsThePlainSearch) {
     greys[i] = 0x010101u * static_cast<uint32_t>((i % 40) * 6);
   }
   for (const uint32_t* palette : {scattered, greys}) {
-    const TNearestColorGrid grid(palette);
+    const TNearestColorGrid grids[] = {TNearestColorGrid(palette), TNearestColorGrid(palette, 5)};
     for (uint32_t r = 0; r < 256; r += 5)
       for (uint32_t g = 0; g < 256; g += 5)
         for (uint32_t b = 0; b < 256; b += 5) {
           const uint32_t colour = (r << 16) | (g << 8) | b;
           const int32_t nearest = V_NearestColorIndex(palette, colour, 0, 255);
-          ASSERT_EQ(grid.Nearest(colour), nearest) << std::hex << colour;
-          ASSERT_EQ(grid.NearestExcept(colour, nearest), V_NearestColorIndexExcept(palette, colour, 0, 255, nearest))
-              << std::hex << colour;
+          const int32_t second = V_NearestColorIndexExcept(palette, colour, 0, 255, nearest);
+          for (const TNearestColorGrid& grid : grids) {
+            ASSERT_EQ(grid.Nearest(colour), nearest) << std::hex << colour;
+            ASSERT_EQ(grid.NearestExcept(colour, nearest), second) << std::hex << colour;
+          }
         }
   }
 }

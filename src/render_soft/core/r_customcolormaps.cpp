@@ -70,7 +70,7 @@ void LoadData(customcolormap_t& map, int32_t lump) {
 
 void BuildRGBTable(customcolormap_t& map, const uint32_t* palette) {
   for (int32_t j = 0; j < 256; j++) map.palette0[j] = palette[map.data[static_cast<size_t>(j)]];
-  const TNearestColorGrid grid(map.palette0);
+  const TNearestColorGrid grid(map.palette0, 5);
   map.rgbtable.resize(COLORMAPRGBSIZE);
   for (int32_t cell = 0; cell < COLORMAPRGBSIZE; cell++) {
     const int32_t v[3] = {(cell & 31) * 8, ((cell >> 5) & 31) * 8, ((cell >> 10) & 31) * 8};  // blue, green, red
