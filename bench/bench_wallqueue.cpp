@@ -15,36 +15,16 @@
 #include "bench_wallframe8.h"
 #include "render_soft/r_sharering.h"
 #include "render_soft/r_state.h"
-#include "render_soft/r_wallqueue32.h"
-#include "render_soft/r_wallqueue8.h"
+#include "../tests/render_soft/wall_queue_of.h"
 
 namespace {
 
-struct TDepth32 {
+// A depth's queue and the frame its benchmark draws.
+struct TDepth32 : TWallQueueOf<true> {
   using Frame = TWallFrame32;
-  using Batch = wallbatch32_t;
-  static int32_t& Setting() { return force_numwallrenderingthreads_32bit; }
-  static void Init() { R_InitWallsCache32(); }
-  static void ShutDown() { R_ShutDownWallsCache32(); }
-  static Batch*& Batches() { return wallbatches32; }
-  static int32_t& Count() { return numwallbatches32; }
-  static int32_t Capacity() { return maxwallbatches32; }
-  static void Grow() { R_GrowWallBatches32(); }
-  static void Execute() { R_ExecuteWallBatches32(); }
-  static void Wait() { R_WaitWallBatches32(); }
 };
-struct TDepth8 {
+struct TDepth8 : TWallQueueOf<false> {
   using Frame = TWallFrame8;
-  using Batch = wallbatch8_t;
-  static int32_t& Setting() { return force_numwallrenderingthreads_8bit; }
-  static void Init() { R_InitWallsCache8(); }
-  static void ShutDown() { R_ShutDownWallsCache8(); }
-  static Batch*& Batches() { return wallbatches8; }
-  static int32_t& Count() { return numwallbatches8; }
-  static int32_t Capacity() { return maxwallbatches8; }
-  static void Grow() { R_GrowWallBatches8(); }
-  static void Execute() { R_ExecuteWallBatches8(); }
-  static void Wait() { R_WaitWallBatches8(); }
 };
 
 // The frame's batches in a started queue; each run copies them back in, as

@@ -40,11 +40,11 @@ constexpr TRenderFrameSteps defaultsteps = {
     R_AddThingsNearView, R_BuildDrawSegBuckets, R_DrawVisplanes,       R_Draw3DFloorPlanes,
     R_DrawMaskedScene,   R_Fake3DStretchRows, R_ResetVisplaneBounds,
 
-    R_RebuildColumnMixTablesThreaded, R_Fake3DWaitTable, R_ResetWallBatches8, R_ResetWallBatches32,     R_GrowVisSpriteArrays,
-    R_PrepareThingsTask, R_ExecuteWallBatches8, R_ExecuteWallBatches32, R_ExecuteStoredSpans8,
-    R_ExecuteStoredSpans32, R_WaitWallBatches8, R_WaitWallBatches32,   R_Draw3DFloorPlanesThreaded,
-    R_ExecuteStoredSpansByRows8, R_ExecuteStoredSpansByRows32, R_StopThingsPreparation,
-    R_DrawMaskedSceneThreaded,
+    R_RebuildColumnMixTablesThreaded, R_Fake3DWaitTable, R_ResetWallBatches8, R_ResetWallBatches32,
+    R_GrowVisSpriteArrays, R_PrepareThingsTask, R_ExecuteWallBatches8, R_ExecuteWallBatches32,
+    R_ExecuteStoredSpans8, R_ExecuteStoredSpans32, R_WaitWallBatches8, R_WaitWallBatches32,
+    R_Draw3DFloorPlanesThreaded, R_ExecuteStoredSpansByRows8, R_ExecuteStoredSpansByRows32,
+    R_StopThingsPreparation, R_DrawMaskedSceneThreaded,
 };
 
 // A background task of the frames: its slot (-1: none, or it ran at once)
