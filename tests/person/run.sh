@@ -56,8 +56,36 @@ person_wait_for() {
   return 1
 }
 
+# The newest screenshot written under the current folder, or nothing.
+person_newest_shot() { find DATA/SCREENSHOTS/PNG -name '*.png' 2>/dev/null | sort | tail -n 1; }
+
 # Whether a screenshot was written under the current folder.
-person_has_screenshot() { [ -n "$(find DATA/SCREENSHOTS/PNG -name '*.png' 2>/dev/null)" ]; }
+person_has_screenshot() { [ -n "$(person_newest_shot)" ]; }
+
+# Captures the screen as screen.png until the command accepts it, at most 15
+# seconds: under load the program and the X server show a step late, so one
+# capture after a fixed sleep can catch the frame before. The last try runs
+# aloud, so that a failure shows its report.
+person_capture_until() {
+  for _ in $(seq 30); do
+    import -window root screen.png
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  import -window root screen.png
+  "$@"
+}
+
+# Whether screen.png equals the program's newest screenshot, outside the
+# rectangle X Y W H when one is given; sets newest to it.
+person_is_newest_shot() {
+  newest=$(person_newest_shot)
+  [ -n "$newest" ] || { echo "person: no screenshot was taken"; return 1; }
+  "$PERSON_TOOLS/person_pngdiff" screen.png "$newest" "$@"
+}
+
+# Whether screen.png equals the picture PATH.
+person_is_picture() { "$PERSON_TOOLS/person_pngdiff" screen.png "$@"; }
 
 # Quits the program as the desktop does and waits for it.
 person_stop() {

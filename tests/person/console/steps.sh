@@ -12,12 +12,9 @@ for key in n u m l u m p s Return; do
   xdotool key "$key"
   sleep 0.5
 done
+# Open at 640 x 400 the console is 207 rows high; its input row starts at 198.
 sleep 1
-import -window root screen.png
+person_capture_until person_is_newest_shot 8 196 40 11
 person_stop
 
 grep -q " total lumps" DATA/LOGS/Mox_stdout.txt || { echo "person: numlumps printed nothing"; exit 1; }
-newest=$(find DATA/SCREENSHOTS/PNG -name '*.png' | sort | tail -n 1)
-[ -n "$newest" ] || { echo "person: no screenshot was taken"; exit 1; }
-# Open at 640 x 400 the console is 207 rows high; its input row starts at 198.
-"$PERSON_TOOLS/person_pngdiff" screen.png "$newest" 8 196 40 11

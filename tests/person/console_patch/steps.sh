@@ -11,7 +11,7 @@ for key in b e x underscore s h o w a c t i o n s Return; do
   sleep 1
 done
 sleep 1
-import -window root screen.png
+person_capture_until person_is_newest_shot 8 196 40 11
 person_stop
 
 log=DATA/LOGS/Mox_stdout.txt
@@ -20,6 +20,3 @@ grep -q "^A_NULL" "$log" && grep -q "^A_CHANGESPRITEFLIP" "$log" || {
   echo "person: the actions were not printed"
   exit 1
 }
-newest=$(find DATA/SCREENSHOTS/PNG -name '*.png' | sort | tail -n 1)
-[ -n "$newest" ] || { echo "person: no screenshot was taken"; exit 1; }
-"$PERSON_TOOLS/person_pngdiff" screen.png "$newest" 8 196 40 11

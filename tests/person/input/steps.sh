@@ -11,12 +11,8 @@ xdotool mousemove_relative 40 0
 sleep 0.5
 xdotool key Pause
 sleep 1
-import -window root screen.png
+person_capture_until person_is_newest_shot
 person_stop
-
-newest=$(find DATA/SCREENSHOTS/PNG -name '*.png' | sort | tail -n 1)
-[ -n "$newest" ] || { echo "person: no screenshot was taken"; exit 1; }
-"$PERSON_TOOLS/person_pngdiff" screen.png "$newest"
 
 summary=$("$PERSON_TOOLS/person_demo" keys.lmp)
 echo "$summary"

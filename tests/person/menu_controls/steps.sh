@@ -3,8 +3,6 @@
 # keys, which are no preset, so ARROWS follows. Six times Up bring the cursor
 # back to item 0. The window must show what a headless run draws when its
 # command file gives `keyboardmode 0` and `menu_controls`.
-newest_shot() { find DATA/SCREENSHOTS/PNG -name '*.png' 2>/dev/null | sort | tail -n 1; }
-
 printf 'keyboardmode 0\r\nmenu_controls\r\n' >reference.con
 # The headless run saves its keys into MOX.ini on the way out.
 cp MOX.ini MOX.ini.start
@@ -16,7 +14,7 @@ sleep 5
 kill -TERM "$pid"
 wait "$pid" || { cat reference_stdout.txt; echo "person: the headless run failed"; exit 1; }
 pid=
-reference=$(newest_shot)
+reference=$(person_newest_shot)
 [ -n "$reference" ] || { echo "person: the headless run took no screenshot"; exit 1; }
 mv "$reference" reference.png
 rm -rf DATA/SCREENSHOTS
@@ -28,11 +26,7 @@ for key in Escape o Return r Return k Return Up Up Up Up Up Up; do
   xdotool key "$key"
   sleep 0.3
 done
+shown() { person_is_newest_shot && "$PERSON_TOOLS/person_pngdiff" "$newest" reference.png; }
 sleep 1
-import -window root screen.png
+person_capture_until shown
 person_stop
-
-newest=$(newest_shot)
-[ -n "$newest" ] || { echo "person: no screenshot was taken"; exit 1; }
-"$PERSON_TOOLS/person_pngdiff" screen.png "$newest"
-"$PERSON_TOOLS/person_pngdiff" "$newest" reference.png

@@ -4,10 +4,8 @@
 # start message shows for 140 tics first; Pause waits until it has gone.
 person_start -warp 1 1 -norender
 sleep 4
+"$PERSON_TOOLS/person_pauseframe" "$PERSON_DIR" expected.png
 xdotool key Pause
 sleep 1
-import -window root screen.png
+person_capture_until person_is_picture expected.png
 person_stop
-
-"$PERSON_TOOLS/person_pauseframe" "$PERSON_DIR" expected.png
-"$PERSON_TOOLS/person_pngdiff" screen.png expected.png

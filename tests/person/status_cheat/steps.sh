@@ -27,15 +27,14 @@ for key in i d k f a; do
   xdotool key "$key"
   sleep 0.5
 done
+# The status-bar rows, the radar square (centre 538, 356) blacked out.
+bar() {
+  convert "$1" -crop 640x100+0+300 +repage -fill black -draw "rectangle 508,330 568,382" "PNG24:bar_$(basename "$1")"
+}
+bar "$expected"
+# The level time at (186, 378) lies at row 78 of the crop.
+shown() { bar screen.png && "$PERSON_TOOLS/person_pngdiff" bar_screen.png "bar_$(basename "$expected")" 180 74 80 22; }
 xdotool key Pause
 sleep 1
-import -window root screen.png
+person_capture_until shown
 person_stop
-
-# The status-bar rows, the radar square (centre 538, 356) blacked out.
-for picture in screen.png "$expected"; do
-  convert "$picture" -crop 640x100+0+300 +repage -fill black -draw "rectangle 508,330 568,382" \
-    "PNG24:bar_$(basename "$picture")"
-done
-# The level time at (186, 378) lies at row 78 of the crop.
-"$PERSON_TOOLS/person_pngdiff" bar_screen.png "bar_$(basename "$expected")" 180 74 80 22
