@@ -1,5 +1,7 @@
 #include "render_soft/r_3dfloorplanes.h"
 
+slabclip_t* CurrentSlabClip = nullptr;
+
 void R_Add3DFloorPlane(subsector_t*, int16_t*) {}
 void R_Setup3DFloorSides(drawseg_t*, sector_t*, sector_t*) {}
 void R_Draw3DFloorPlanes() {}

@@ -6,7 +6,11 @@
 
 struct drawseg_t;
 struct sector_t;
+struct slabclip_t;
 struct subsector_t;
+
+// The window of the subsector being drawn, nil when it has none.
+extern slabclip_t* CurrentSlabClip;
 
 // May replace the floor light level with the slab's.
 void R_Add3DFloorPlane(subsector_t* sub, int16_t* floorlight);

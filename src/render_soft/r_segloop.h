@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "Base/m_fixed.h"
@@ -141,6 +142,9 @@ template <int32_t KIND, bool TRUECOLOR, bool BATCH, bool DEPTH, bool PRECISE>
 struct TMember {
   using E = TEdges<(KIND & 1) != 0>;
   static constexpr bool SLAB = (KIND & 2) != 0;
+  static constexpr bool SPLIT = (KIND & 4) != 0;
+  // A piece's light: a colormap or a light factor.
+  using Light = std::conditional_t<TRUECOLOR, int32_t, const uint8_t*>;
   static constexpr bool COLOUR32 = TRUECOLOR;
   static constexpr bool BATCHED = BATCH;
   static constexpr bool RECORD = DEPTH;
@@ -148,13 +152,20 @@ struct TMember {
   static int16_t Floor(int32_t v) { return StoreFloorClip<PRECISE>(v); }
 };
 
-// Streams of the tiers in both queues.
-constexpr int32_t MIDDLESTREAM = 0, LOWERSTREAM = 1, UPPERSTREAM = 2;
+// Streams of the tiers in both queues; the pieces below a 3D floor's window
+// go to the tier's stream + SECONDSTREAMS.
+constexpr int32_t MIDDLESTREAM = 0, LOWERSTREAM = 1, UPPERSTREAM = 2, SECONDSTREAMS = 3;
+
+template <typename M>
+inline void Flush(int32_t stream) {
+  if constexpr (M::COLOUR32) R_FlushWallBatch32(wallbatchstreams32[static_cast<size_t>(stream)]);
+  else R_FlushWallBatch8(wallbatchstreams8[static_cast<size_t>(stream)]);
+}
 
 // Hands the column state's piece over: to the tier's drawer, or to the
-// tier's stream of the queue; a depth record follows each hand-over.
+// tier's stream of the queue.
 template <typename M>
-inline void Deliver(DrawerId drawer, int32_t stream) {
+inline void HandOver(DrawerId drawer, int32_t stream) {
   const ColumnDrawerState& c = columnstate;
   if constexpr (!M::BATCHED) {
     Draw<M::COLOUR32>(drawer);
@@ -166,6 +177,10 @@ inline void Deliver(DrawerId drawer, int32_t stream) {
   } else {
     R_AddWallColumnToBatch8(wallbatchstreams8[static_cast<size_t>(stream)]);
   }
+}
+
+template <typename M>
+inline void Record() {
   if constexpr (M::RECORD) R_AddZBufferColumn();
 }
 
@@ -173,38 +188,93 @@ inline void Deliver(DrawerId drawer, int32_t stream) {
 template <typename M>
 inline void FlushStreams() {
   if constexpr (M::BATCHED) {
-    for (const int32_t stream : {MIDDLESTREAM, LOWERSTREAM, UPPERSTREAM}) {
-      if constexpr (M::COLOUR32) R_FlushWallBatch32(wallbatchstreams32[static_cast<size_t>(stream)]);
-      else R_FlushWallBatch8(wallbatchstreams8[static_cast<size_t>(stream)]);
-    }
+    for (int32_t stream = 0; stream < (M::SPLIT ? 2 * SECONDSTREAMS : SECONDSTREAMS); stream++) Flush<M>(stream);
   }
 }
 
-// An upper or lower piece of rows yl..yh.
 template <typename M>
-inline void DeliverTier(int32_t texture, int32_t texturecolumn, fixed_t texturemid, int32_t textureheight, int32_t yl,
-                        int32_t yh, DrawerId drawer, int32_t stream) {
-  FetchTier<M::COLOUR32>(texture, texturecolumn, texturemid, textureheight);
-  columnstate.col_yl = yl;
-  columnstate.col_yh = yh;
-  Deliver<M>(drawer, stream);
+inline void SetPieceLight(typename M::Light light) {
+  if constexpr (M::COLOUR32) columnstate.col_light32 = light;
+  else columnstate.col_colormap = light;
 }
 
-// The 32-bit light of the column: the range's factor by scale, or the
-// fixed or forced colormap's.
-template <typename E>
-inline void SetLight32() {
+// The column's lights above and below a 3D floor's window.
+template <typename M>
+struct TSplitLights {
+  typename M::Light above{}, below{};
+};
+
+// Hands over a tier's rows first..last, each hand-over followed by its depth
+// record: whole, or as the two pieces of the split at the window's rows of
+// column x. A piece 2 that is empty closes both streams of the tier, so that
+// a run of columns outside the window goes one column to a batch.
+template <typename M>
+inline void HandOverPiece(DrawerId drawer, int32_t stream, int32_t first, int32_t last, const drawseg_t* ds, int32_t x,
+                          const TSplitLights<M>& lights) {
   ColumnDrawerState& c = columnstate;
-  c.col_colormap32 = R_Colormap32For(c.col_colormap);
-  if (!forcecolormaps && !viewfixedcolormap) {
-    int64_t index = E::FactorIndex();
-    if (index >= MAXLIGHTSCALE32) index = MAXLIGHTSCALE32 - 1;
-    if (index < 0) index = 0;
-    c.col_light32 = walllightfactors[c.col_lightlevel][index];
-  } else if (viewfixedcolormap && viewfixedcolormapnum == 32) {
-    c.col_light32 = -1;
+  if constexpr (!M::SPLIT) {
+    c.col_yl = first;
+    c.col_yh = last;
+    HandOver<M>(drawer, stream);
+    Record<M>();
   } else {
-    c.col_light32 = R_ColormapToLightFactor(c.col_colormap);
+    const slabclip_t& window = *ds->slabclip;
+    columnsplit_t<typename M::Light> split;
+    bool secondempty = false;
+    R_Split3DFloorColumn(last, first, lights.above, int32_t{window.bottomrow[x]}, int32_t{window.toprow[x]},
+                         lights.below, split, secondempty);
+    c.col_yl = split.yl[0];
+    c.col_yh = split.yh[0];
+    SetPieceLight<M>(split.light[0]);
+    HandOver<M>(drawer, stream);
+    if constexpr (M::BATCHED)
+      if (secondempty) Flush<M>(stream);
+    Record<M>();
+    c.col_yl = split.yl[1];
+    c.col_yh = split.yh[1];
+    SetPieceLight<M>(split.light[1]);
+    if (M::BATCHED && secondempty) Flush<M>(stream + SECONDSTREAMS);
+    else HandOver<M>(drawer, stream + SECONDSTREAMS);
+    Record<M>();
+  }
+}
+
+// The 32-bit light of a colormap at the column's factor index: the factor
+// of the light level by scale, or the fixed or forced colormap's.
+inline int32_t Light32(const uint8_t* colormap, int32_t level, int64_t index) {
+  if (!forcecolormaps && !viewfixedcolormap) return walllightfactors[level][index];
+  if (viewfixedcolormap && viewfixedcolormapnum == 32) return -1;
+  return R_ColormapToLightFactor(colormap);
+}
+
+template <typename E>
+inline int64_t FactorIndex() {
+  int64_t index = E::FactorIndex();
+  if (index >= MAXLIGHTSCALE32) index = MAXLIGHTSCALE32 - 1;
+  if (index < 0) index = 0;
+  return index;
+}
+
+// The column's light: the range's colormap by scale index `light`; the
+// split kinds also take the slab's colormap (with a fixed colormap both are
+// it).
+template <typename M>
+inline void SetLights(int64_t light, TSplitLights<M>& lights) {
+  using E = typename M::E;
+  ColumnDrawerState& c = columnstate;
+  c.col_colormap = seg_walllights[light];
+  const uint8_t* below = nullptr;
+  if constexpr (M::SPLIT) {
+    if (viewfixedcolormap) c.col_colormap = viewfixedcolormap;
+    below = viewfixedcolormap ? viewfixedcolormap : seg_lowerwalllights[light];
+  }
+  if constexpr (M::COLOUR32) {
+    c.col_colormap32 = R_Colormap32For(c.col_colormap);
+    const int64_t index = FactorIndex<E>();
+    c.col_light32 = Light32(c.col_colormap, c.col_lightlevel, index);
+    if constexpr (M::SPLIT) lights = {c.col_light32, Light32(below, seg_lowerlightlevel, index)};
+  } else if constexpr (M::SPLIT) {
+    lights = {c.col_colormap, below};
   }
 }
 
@@ -213,8 +283,9 @@ inline void Mark(visplane_t* plane, int32_t x, int32_t top, int32_t bottom) {
   plane->bottom[x + 1] = static_cast<uint16_t>(bottom);
 }
 
-// The member of kind KIND: kinds 1 and 3 work the edges in floating point,
-// kinds 2 and 3 also keep the masked columns of the range's slab.
+// The member of kind KIND: odd kinds work the edges in floating point, kinds
+// with bit 2 also keep the masked columns of the range's slab, kinds with bit
+// 4 cut every piece at the 3D floor's window of the drawseg.
 template <int32_t KIND, bool TRUECOLOR, bool BATCH, bool DEPTH, bool PRECISE>
 void SegLoop(drawseg_t* ds) {
   using M = TMember<KIND, TRUECOLOR, BATCH, DEPTH, PRECISE>;
@@ -222,6 +293,7 @@ void SegLoop(drawseg_t* ds) {
   ColumnDrawerState& c = columnstate;
   int32_t texturecolumn = 0;
   uint16_t maskedcolumn = 0;
+  TSplitLights<M> lights;
   for (int32_t x = seg_x; x < seg_stopx; x++) {
     int32_t yl = E::Top();
     if (yl > viewheight) yl = viewheight + 1;
@@ -252,21 +324,19 @@ void SegLoop(drawseg_t* ds) {
       int64_t light = E::LightIndex();
       if (light >= MAXLIGHTSCALE) light = MAXLIGHTSCALE - 1;
       if (light < 0) light = 0;
-      c.col_colormap = seg_walllights[light];
-      if constexpr (TRUECOLOR) SetLight32<E>();
+      SetLights<M>(light, lights);
       c.col_x = x;
       c.col_iscale = E::IScale();
       seg_columnscales[x] = E::ColumnScale();
     }
     if (seg_midtexture) {
       FetchTier<TRUECOLOR>(seg_midtexture, texturecolumn, seg_midtexturemid, seg_midtextureheight);
-      c.col_yl = yl;
-      c.col_yh = yh;
-      if constexpr (E::MIDTEST) {
-        if (c.col_yh < 0) c.col_yh = 0;
-        if (c.col_yl <= c.col_yh) Deliver<M>(seg_midcolfunc, MIDDLESTREAM);
+      // The floating kinds' clamp and test; the split pieces go as they are.
+      if constexpr (E::MIDTEST && !M::SPLIT) {
+        const int32_t last = yh < 0 ? 0 : yh;
+        if (yl <= last) HandOverPiece<M>(seg_midcolfunc, MIDDLESTREAM, yl, last, ds, x, lights);
       } else {
-        Deliver<M>(seg_midcolfunc, MIDDLESTREAM);
+        HandOverPiece<M>(seg_midcolfunc, MIDDLESTREAM, yl, yh, ds, x, lights);
       }
       ceilingclip[x] = static_cast<int16_t>(viewheight);
       floorclip[x] = -1;
@@ -275,8 +345,8 @@ void SegLoop(drawseg_t* ds) {
       int32_t mid = E::High();
       if (mid >= floorclip[x]) mid = floorclip[x] - 1;
       if (yl <= mid) {
-        DeliverTier<M>(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight, yl, mid, seg_topcolfunc,
-                       UPPERSTREAM);
+        FetchTier<TRUECOLOR>(seg_toptexture, texturecolumn, seg_toptexturemid, seg_toptextureheight);
+        HandOverPiece<M>(seg_topcolfunc, UPPERSTREAM, yl, mid, ds, x, lights);
         ceilingclip[x] = M::Ceiling(mid);
       } else {
         ceilingclip[x] = M::Ceiling(yl - 1);
@@ -288,8 +358,8 @@ void SegLoop(drawseg_t* ds) {
       int32_t mid = E::Low();
       if (mid <= ceilingclip[x]) mid = ceilingclip[x] + 1;
       if (mid <= yh) {
-        DeliverTier<M>(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight, mid, yh,
-                       seg_bottomcolfunc, LOWERSTREAM);
+        FetchTier<TRUECOLOR>(seg_bottomtexture, texturecolumn, seg_bottomtexturemid, seg_bottomtextureheight);
+        HandOverPiece<M>(seg_bottomcolfunc, LOWERSTREAM, mid, yh, ds, x, lights);
         floorclip[x] = M::Floor(mid);
       } else {
         floorclip[x] = M::Floor(yh + 1);
@@ -311,8 +381,8 @@ void SegLoop(drawseg_t* ds) {
 
 namespace segloop {
 
-// The built members of one colour depth by (large map x 4 + batch x 2 +
-// depth record) x 8 + slot; nullptr where the slot's kind is not built.
+// The members of one colour depth by (large map x 4 + batch x 2 + depth
+// record) x 8 + slot.
 template <bool TRUECOLOR>
 std::array<TSegLoop, 64> DepthMembers();
 
@@ -320,8 +390,7 @@ template <bool TRUECOLOR, int32_t J>
 constexpr TSegLoop DepthMember() {
   constexpr int32_t bits = J / 8;
   constexpr int32_t kind = SEGLOOPKINDS[J % 8];
-  if constexpr (kind > 3) return nullptr;
-  else return &SegLoop<kind, TRUECOLOR, (bits & 2) != 0, (bits & 1) != 0, (bits & 4) != 0>;
+  return &SegLoop<kind, TRUECOLOR, (bits & 2) != 0, (bits & 1) != 0, (bits & 4) != 0>;
 }
 
 template <bool TRUECOLOR, int32_t... J>

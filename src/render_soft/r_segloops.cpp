@@ -2,9 +2,7 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "Base/i_error.h"
 #include "Base/m_defaults.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_segloop.h"
@@ -22,6 +20,8 @@ int32_t seg_heightunit = 1 << 12;
 angle_t seg_centerangle = 0;
 fixed_t seg_offset = 0;
 uint8_t** seg_walllights = nullptr;
+uint8_t** seg_lowerwalllights = nullptr;
+int32_t seg_lowerlightlevel = 0;
 bool seg_segtextured = false, seg_markceiling = false, seg_markfloor = false, seg_maskedtexture = false;
 int32_t seg_midtexture = 0, seg_toptexture = 0, seg_bottomtexture = 0;
 fixed_t seg_midtexturemid = 0, seg_toptexturemid = 0, seg_bottomtexturemid = 0;
@@ -58,31 +58,14 @@ const std::array<std::string, MEMBERS> membernames = [] {
   return names;
 }();
 
-std::array<bool, MEMBERS> warned{};
-
-// A member not built yet says so once and draws nothing.
-template <int32_t MEMBER>
-void Unbuilt(drawseg_t*) {
-  if (warned[MEMBER]) return;
-  warned[MEMBER] = true;
-  I_Warning("%s(): not built\r\n", membernames[MEMBER]);
-}
-
-template <int32_t... I>
-constexpr std::array<TSegLoop, MEMBERS> UnbuiltMembers(std::integer_sequence<int32_t, I...>) {
-  return {Unbuilt<I>...};
-}
-
-// Each group's slots from its colour depth's members; unbuilt kinds keep
-// their placeholder.
+// Each group's slots from its colour depth's members.
 const std::array<TSegLoop, MEMBERS> members = [] {
-  std::array<TSegLoop, MEMBERS> table = UnbuiltMembers(std::make_integer_sequence<int32_t, MEMBERS>{});
+  std::array<TSegLoop, MEMBERS> table{};
   const std::array<TSegLoop, 64> depths[2] = {segloop::DepthMembers<false>(), segloop::DepthMembers<true>()};
   for (int32_t group = 0; group < 16; group++) {
     const int32_t bits = ((group & 8) ? 4 : 0) | (group & 3);
     for (int32_t slot = 0; slot < 8; slot++)
-      if (const TSegLoop built = depths[(group & 4) ? 1 : 0][static_cast<size_t>(bits * 8 + slot)])
-        table[static_cast<size_t>(group * 8 + slot)] = built;
+      table[static_cast<size_t>(group * 8 + slot)] = depths[(group & 4) ? 1 : 0][static_cast<size_t>(bits * 8 + slot)];
   }
   return table;
 }();

@@ -4,6 +4,7 @@
 // written by the wall-range set-up and read by the loops.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -31,6 +32,11 @@ extern int32_t seg_heightunit;
 extern angle_t seg_centerangle;
 extern fixed_t seg_offset;
 extern uint8_t** seg_walllights;  // 48 colormaps by light index
+// The light below a 3D floor's window: the walls' row of the slab's light
+// and its level 0..15 (the row of the 32-bit wall factors). Set for textured
+// ranges with a window while no fixed colormap is in force.
+extern uint8_t** seg_lowerwalllights;
+extern int32_t seg_lowerlightlevel;
 extern bool seg_segtextured, seg_markceiling, seg_markfloor, seg_maskedtexture;
 extern int32_t seg_midtexture, seg_toptexture, seg_bottomtexture;  // 0 none
 extern fixed_t seg_midtexturemid, seg_toptexturemid, seg_bottomtexturemid;
@@ -42,6 +48,43 @@ extern int16_t* seg_maskedtexturecol;  // indexed by view column
 extern const seg_t* seg_curline;
 // The scale of the last textured wall in each column.
 extern int32_t seg_columnscales[MAXSCREENWIDTH];
+
+// A wall piece's rows cut at a 3D floor's window: piece 1 above it, piece 2
+// below it. LIGHT is a colormap (8-bit loops) or a light factor (32-bit).
+template <typename LIGHT>
+struct columnsplit_t {
+  int32_t count;  // always 2
+  int32_t yh[2];
+  int32_t yl[2];
+  LIGHT light[2];
+};
+
+// Rows first..last of a column against the window rows toprow..bottomrow:
+// piece 1 is first..min(toprow, last) in the light above, piece 2
+// max(first, bottomrow)..last in the light below; with no window in the
+// column (toprow > bottomrow) piece 2 is the empty 1..0 in the light above.
+// secondempty tells that piece 2 is empty. A one-row window row belongs to
+// piece 2 alone: the batched pieces go to different workers, which must
+// never share a pixel.
+template <typename LIGHT>
+inline void R_Split3DFloorColumn(int32_t last, int32_t first, LIGHT above, int32_t bottomrow, int32_t toprow,
+                                 LIGHT below, columnsplit_t<LIGHT>& split, bool& secondempty) {
+  split.count = 2;
+  split.yl[0] = first;
+  split.yh[0] = std::min(toprow == bottomrow ? toprow - 1 : toprow, last);
+  split.light[0] = above;
+  if (toprow > bottomrow) {
+    split.yl[1] = 1;
+    split.yh[1] = 0;
+    split.light[1] = above;
+    secondempty = true;
+    return;
+  }
+  split.yl[1] = std::max(first, bottomrow);
+  split.yh[1] = last;
+  split.light[1] = below;
+  secondempty = split.yl[1] > split.yh[1];
+}
 
 using TSegLoop = void (*)(drawseg_t* ds);
 // Slots 0..7 hold kinds 7, 5, 3, 1, 6, 4, 2, 0.

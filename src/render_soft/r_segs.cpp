@@ -21,6 +21,7 @@
 #include "render_soft/r_slopedwalls.h"
 #include "render_soft/r_viewbuffer.h"
 #include "world/g_flowstate.h"
+#include "world/p_level.h"
 #include "world/p_allowance.h"
 #include "world/p_maprecords.h"
 #include "world/r_geometry.h"
@@ -204,7 +205,7 @@ void SetupTwoSided(TRange& r, bool solid) {
   }
 }
 
-void SetupTextureAndLight() {
+void SetupTextureAndLight(const drawseg_t& ds) {
   seg_segtextured = seg_midtexture || seg_toptexture || seg_bottomtexture || seg_maskedtexture;
   if (!seg_segtextured) return;
   fixed_t offset = R_SegOffsetFromView(curline);
@@ -217,6 +218,12 @@ void SetupTextureAndLight() {
   }
   columnstate.col_lightlevel = R_WallLightLevel(*frontsector, *curline);
   seg_walllights = currentwalllighttable[columnstate.col_lightlevel];
+  // Below a 3D floor's window the walls take the slab's light.
+  if (ds.slabclip) {
+    const int32_t slab = frontsector->MidSector;
+    seg_lowerlightlevel = R_WallLightLevel(slab >= 0 ? Sectors[slab] : *frontsector, *curline);
+    seg_lowerwalllights = currentwalllighttable[seg_lowerlightlevel];
+  }
 }
 
 // The 64-bit row of a height at the range's first column, and its step.
@@ -323,7 +330,7 @@ void DrawRange(TRange r) {
   linesolidfromfrontseen |= solid;
   if (!backsector || solid) SetupOneSided(r);
   if (backsector) SetupTwoSided(r, solid);
-  SetupTextureAndLight();
+  SetupTextureAndLight(*r.ds);
   if (f.heightsec < 0) {
     if (f.FloorHeight >= viewz) seg_markfloor = false;
     if (f.CeilingHeight <= viewz && !SkyFlat(f.CeilingPicture)) seg_markceiling = false;
@@ -415,7 +422,7 @@ void R_ClipAndRenderWallRange(int32_t start, int32_t stop) {
   drawseg_t* ds = R_NewDrawSeg();
   if (!ds) return;
   ds->curline = curline;
-  ds->slabclip = nullptr;
+  ds->slabclip = CurrentSlabClip;
   line->flags |= ML_SEEN;
   seg_normalangle = curline->angle + ANG90;
   seg_distance = R_SegDistanceFromView(curline);

@@ -9,6 +9,7 @@
 #include "Base/d_types.h"
 #include "Base/i_video.h"
 #include "render_soft/core/r_minusonecolumns.h"
+#include "render_soft/r_state.h"
 
 struct line_t;
 struct sector_t;
@@ -43,7 +44,7 @@ struct drawseg_t {
   int16_t* slabmaskedcolumns;
   sector_t* slabsector;
   side_t* slabside;
-  void* slabclip;
+  slabclip_t* slabclip;  // nil: the subsector has no 3D-floor window
   int32_t slabcount;
   fixed_t slabbottom[2];
   fixed_t slabtop[2];

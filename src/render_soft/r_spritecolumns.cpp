@@ -111,7 +111,7 @@ TStyle StyleOf(const vissprite_t& v) {
   const DrawerSlots& s = drawerslots;
   const TStyle normal{s.maskedcolumnfunc2, s.widecolumnfunc, s.batchspritecolumnfunc[5], s.batchspritecolumnfunc[0]};
   TStyle style = normal;
-  const int32_t renderstyle = v.thing ? v.thing->renderstyle : mrs_normal;
+  const int32_t renderstyle = v.thing ? v.thing->renderstyle : int32_t{mrs_normal};
   if (!v.colormap) {
     style = {s.fuzzcolumnfunc, s.widefuzzcolumnfunc, D::None, D::None};
   } else if (const uint32_t table = (v.mobjflags >> MF_TRANSLATION_BIT) & 3) {

@@ -120,6 +120,19 @@ struct DrawerSlots {
 
 extern DrawerSlots drawerslots;
 
+struct visplane_t;
+
+// A subsector's 3D-floor window for one frame: per view column the first and
+// the last row the slab's outline covers, 32767 and -32768 where it covers
+// none. The wall loops leave the window open and light what lies below it
+// with the slab's light.
+struct slabclip_t {
+  visplane_t* plane;   // the slab face the view sees
+  int16_t* toprow;     // by view column, no guard entry
+  int16_t* bottomrow;
+};
+using floor3dwindow_t = slabclip_t;
+
 // A frame is being drawn: the slots must not change.
 extern bool renderinframe;
 

@@ -19,6 +19,7 @@
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_viewsetup.h"
+#include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_transparency8.h"
@@ -141,6 +142,31 @@ TEST_F(ThreadedFrames, WallsOfARoomAndADoor) {
   Load(ClosedDoor());
   SetView(320, 200);
   ExpectEveryConfiguration("walls_door_320x200", {0, -100, 41, ANG90}, false);
+}
+
+// Walls cut at a hand-filled 3D-floor window of one row, none, a band and
+// a wide band in turn, lit below it by another sector: the pieces above and
+// below go to different batches, which never share a pixel.
+TEST_F(ThreadedFrames, WallsCutAtAThreeDFloorWindow) {
+  std::vector<int16_t> top(MAXSCREENWIDTH), bottom(MAXSCREENWIDTH);
+  for (int32_t x = 0; x < MAXSCREENWIDTH; x++) {
+    const int16_t row = static_cast<int16_t>(60 + x % 50);
+    const int16_t shapes[4][2] = {{row, row}, {32767, -32768}, {50, 120}, {-100, 150}};
+    top[static_cast<size_t>(x)] = shapes[x / 3 % 4][0];
+    bottom[static_cast<size_t>(x)] = shapes[x / 3 % 4][1];
+  }
+  slabclip_t window{nullptr, top.data(), bottom.data()};
+  for (const bool truecolour : {false, true}) {
+    Load(RoomWithPillar());
+    Sectors[0].MidSector = 1;
+    Sectors[1].LightLevel = 48;
+    if (truecolour) SetView32(320, 200);
+    else SetView(320, 200);
+    CurrentSlabClip = &window;
+    ExpectEveryConfiguration("", {0, -200, 41, ANG90}, false);
+    CurrentSlabClip = nullptr;
+    R_FreeMemory();
+  }
 }
 
 TEST_F(ThreadedFrames, PlanesUnderTheSkyWithARotatedStep) {

@@ -3,14 +3,17 @@
 // records, with the ordinary or the precise clip stores, in 8 and 32 bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Base/m_defaults.h"
 #include "golden.h"
 #include "golden_scenes.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_precalc.h"
+#include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_wallqueue32.h"
 #include "render_soft/r_wallqueue8.h"
@@ -81,6 +84,30 @@ class SegLoopGroups : public TThingSceneTest {
     R_Fake3DSetupClip();
     R_DrawMaskedScene();
   }
+  // The golden frame drawn with a 3D floor's window over rows 60..100 in
+  // every column: the walls leave rows 61..99 as they were (black) and are
+  // the golden frame everywhere else.
+  void ExpectTheWindowOpen(const char* golden, const TGroup& g, bool things) {
+    std::vector<int16_t> top(MAXSCREENWIDTH, 60), bottom(MAXSCREENWIDTH, 100);
+    slabclip_t window{nullptr, top.data(), bottom.data()};
+    CurrentSlabClip = &window;
+    Draw(g, 0, -200, 41, ANG90, things);
+    CurrentSlabClip = nullptr;
+    const int32_t channels = VideoMode == 0 ? 1 : 3;
+    const std::vector<uint8_t> expected =
+        golden::LoadPNG(golden::Folder() + golden + ".png", ScreenWidth, ScreenHeight, channels);
+    const std::vector<uint8_t> actual = golden::FrameSamples();
+    ASSERT_EQ(actual.size(), expected.size());
+    int32_t open = 0;
+    for (size_t i = 0; i < actual.size(); i += static_cast<size_t>(channels)) {
+      const int32_t row = static_cast<int32_t>(i / static_cast<size_t>(channels) / static_cast<size_t>(ScreenWidth));
+      if (std::equal(actual.begin() + i, actual.begin() + i + channels, expected.begin() + i)) continue;
+      const bool black = std::all_of(actual.begin() + i, actual.begin() + i + channels, [](uint8_t b) { return b == 0; });
+      ASSERT_TRUE(black && row > 60 && row < 100) << "pixel " << i / channels % ScreenWidth << ", " << row;
+      open++;
+    }
+    EXPECT_GT(open, 2000);
+  }
   std::unique_ptr<TWallPools> pools;
 };
 
@@ -100,6 +127,26 @@ TEST_F(SegLoopGroups, EveryEightBitGroupDrawsTheGoldenWalls) {
       EXPECT_TRUE(golden::FrameMatches(scene.golden));
     }
     R_FreeMemory();
+  }
+}
+
+// The split kinds of every group keep a 3D floor's window open.
+TEST_F(SegLoopGroups, EveryEightBitGroupLeavesTheWindowOfA3DFloorOpen) {
+  Load(RoomWithPillar());
+  SetView(320, 200);
+  for (const TGroup& g : Groups()) {
+    SCOPED_TRACE(Describe(g));
+    ExpectTheWindowOpen("walls_room_320x200", g, false);
+  }
+}
+
+TEST_F(SegLoopGroups, EveryTrueColourGroupLeavesTheWindowOfA3DFloorOpen) {
+  LoadScene(WindowRooms());
+  R_GoldenRooms([this](int32_t x, int32_t y) { return Spawn(x, y); }, false);
+  SetView32(320, 200);
+  for (const TGroup& g : Groups()) {
+    SCOPED_TRACE(Describe(g));
+    ExpectTheWindowOpen("frame32_rooms_320x200", g, true);
   }
 }
 

@@ -1,11 +1,12 @@
-// Every seg loop of kinds 0 to 3 against a plain reference of the column
-// step on seeded walls: edges past both window edges, every height precision,
-// scales up to the limit, empty and one-column ranges, every tier and flag
-// mix, slab arrays nil, shared or their own, fixed and forced colormaps, NaN
-// floating edges. Compared: clips, plane marks, masked columns, column
-// scales, the stepped edges, the pieces handed over (the queued batch records
-// of the batched members) and the depth records; direct and batched members
-// draw the same pixels.
+// Every seg loop against a plain reference of the column step on seeded
+// walls: edges past both window edges, every height precision, scales up to
+// the limit, empty and one-column ranges, every tier and flag mix, slab
+// arrays nil, shared or their own, fixed and forced colormaps, NaN floating
+// edges, and for kinds 4 to 7 3D-floor windows of every shape (none, inside,
+// over either end, covering, one row, inside out). Compared: clips, plane
+// marks, masked columns, column scales, the stepped edges, the pieces handed
+// over (the queued batch records of the batched members) and the depth
+// records; direct and batched members draw the same pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +54,9 @@ struct TPiece {
   const void* light;  // the 8-bit colormap
   int32_t light32;
   int32_t height;
-  bool operator<(const TPiece& o) const { return std::tie(x, yl, yh) < std::tie(o.x, o.yl, o.yh); }
+  bool operator<(const TPiece& o) const {
+    return std::tie(x, yl, yh, light32, light) < std::tie(o.x, o.yl, o.yh, o.light32, o.light);
+  }
   bool operator==(const TPiece&) const = default;
 };
 
@@ -65,13 +68,15 @@ struct TOutcome {
   int64_t topfrac = 0, bottomfrac = 0, pixhigh = 0, pixlow = 0;
   fixed_t scale = 0;
   double topfracf = 0, bottomfracf = 0, pixhighf = 0, pixlowf = 0, scalef = 0;
-  std::vector<TPiece> pieces;
+  std::vector<TPiece> pieces;  // in hand-over order, each with its depth record
+  std::vector<TPiece> queued;  // what the batched members queue
 };
 
 // The reference: the column step written out plainly, with runtime flags.
 class TReference {
  public:
-  TReference(int32_t kind, bool truecolor, bool precise) : kind_(kind), truecolor_(truecolor), precise_(precise) {}
+  TReference(int32_t kind, bool truecolor, bool precise, const slabclip_t* window)
+      : kind_(kind), truecolor_(truecolor), precise_(precise), window_(window) {}
 
   void Run(TOutcome& o, int16_t* slab) const {
     const bool fl = kind_ & 1;
@@ -83,8 +88,10 @@ class TReference {
     int32_t fetch = 0;
     uint16_t maskedvalue = 0;
     const void* colormap = nullptr;
-    int32_t light32 = 0;
+    const void* below = nullptr;
+    int32_t light32 = 0, below32 = 0;
     fixed_t iscale = 0;
+    const bool split = kind_ & 4;
     for (int32_t x = seg_x; x < seg_stopx; x++) {
       int32_t yl = fl ? Trunc((unit - 1 + topf) / unit) : Low32((topfrac + unit - 1) >> seg_heightbits);
       if (yl > viewheight) yl = viewheight + 1;
@@ -115,28 +122,47 @@ class TReference {
         int64_t index = fl ? M_RoundExtended(scalef * 320 / ScreenWidth) >> 12 : scale * 320 / ScreenWidth >> 12;
         index = std::clamp<int64_t>(index, 0, 47);
         colormap = seg_walllights[index];
+        if (split) {
+          if (viewfixedcolormap) colormap = viewfixedcolormap;
+          below = viewfixedcolormap ? viewfixedcolormap : seg_lowerwalllights[index];
+        }
         if (truecolor_) {
-          if (!forcecolormaps && !viewfixedcolormap) {
-            int64_t f = fl ? M_RoundExtended(scalef * 320 / 32 / ScreenWidth) : (scale * 320 >> 5) / ScreenWidth;
-            f = std::clamp<int64_t>(f, 0, 3071);
-            light32 = walllightfactors[columnstate.col_lightlevel][f];
-          } else if (viewfixedcolormap && viewfixedcolormapnum == 32) {
-            light32 = -1;
-          } else {
-            light32 = 65536 - 2048 * static_cast<int32_t>((static_cast<const uint8_t*>(colormap) - ActiveColormaps) / 256);
-          }
+          int64_t f = fl ? M_RoundExtended(scalef * 320 / 32 / ScreenWidth) : (scale * 320 >> 5) / ScreenWidth;
+          f = std::clamp<int64_t>(f, 0, 3071);
+          auto factor = [&](const void* map, int32_t level) {
+            if (!forcecolormaps && !viewfixedcolormap) return walllightfactors[level][f];
+            if (viewfixedcolormap && viewfixedcolormapnum == 32) return -1;
+            return 65536 - 2048 * static_cast<int32_t>((static_cast<const uint8_t*>(map) - ActiveColormaps) / 256);
+          };
+          light32 = factor(colormap, columnstate.col_lightlevel);
+          if (split) below32 = factor(below, seg_lowerlightlevel);
         }
         iscale = fl ? Low32(M_RoundExtended(4294967296.0L / scalef))
                     : static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
         o.scales[x] = fl ? Low32(M_RoundExtended(scalef)) : static_cast<int32_t>(scale);
       }
       auto piece = [&](int32_t texture, fixed_t mid, int32_t height, int32_t top, int32_t bottom) {
-        o.pieces.push_back({x, top, bottom, iscale, mid, Source(texture, fetch), colormap, light32, height});
+        const void* source = Source(texture, fetch);
+        if (!split) {
+          o.pieces.push_back({x, top, bottom, iscale, mid, source, colormap, light32, height});
+          o.queued.push_back(o.pieces.back());
+          return;
+        }
+        // Cut at the window: a one-row window's row goes below only.
+        const int32_t t = window_->toprow[x], u = window_->bottomrow[x];
+        TPiece above{x, top, std::min(t == u ? t - 1 : t, bottom), iscale, mid, source, colormap, light32, height};
+        TPiece under = above;
+        if (t > u) under.yl = 1, under.yh = 0;
+        else under.yl = std::max(top, u), under.yh = bottom, under.light = below, under.light32 = below32;
+        o.pieces.push_back(above);
+        o.pieces.push_back(under);
+        o.queued.push_back(above);
+        if (under.yl <= under.yh) o.queued.push_back(under);
       };
       if (seg_midtexture) {
         int32_t bottom = yh;
-        if (fl && bottom < 0) bottom = 0;
-        if (!fl || yl <= bottom) piece(seg_midtexture, seg_midtexturemid, seg_midtextureheight, yl, bottom);
+        if (fl && !split && bottom < 0) bottom = 0;
+        if (!fl || split || yl <= bottom) piece(seg_midtexture, seg_midtexturemid, seg_midtextureheight, yl, bottom);
         o.ceiling[x] = static_cast<int16_t>(viewheight);
         o.floor[x] = -1;
       }
@@ -204,6 +230,7 @@ class TReference {
   }
   int32_t kind_;
   bool truecolor_, precise_;
+  const slabclip_t* window_;
   mutable int32_t subcolumn_ = 0;
 };
 
@@ -219,7 +246,7 @@ class SegLoopMembers : public TWallFrameTest {
     pools.reset();
     forcecolormaps = false;
     viewfixedcolormap = nullptr;
-    seg_walllights = nullptr;
+    seg_walllights = seg_lowerwalllights = nullptr;
     seg_ceilingplane = seg_floorplane = nullptr;
     seg_maskedtexturecol = nullptr;
     TWallFrameTest::TearDown();
@@ -239,6 +266,9 @@ class SegLoopMembers : public TWallFrameTest {
     fixed_t offset, distance;
     angle_t centerangle;
     std::array<int16_t, MAXSCREENWIDTH> ceiling, floor;
+    // The 3D floor's window of kinds 4 to 7 and the light below it.
+    std::array<int16_t, MAXSCREENWIDTH> windowtop, windowbottom;
+    int32_t lowerlevel;
   };
   TWall Seeded(std::mt19937& rng) const {
     auto pick = [&rng](int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(rng() % static_cast<uint64_t>(hi - lo + 1)); };
@@ -282,6 +312,21 @@ class SegLoopMembers : public TWallFrameTest {
       w.ceiling[static_cast<size_t>(x)] = static_cast<int16_t>(cc);
       w.floor[static_cast<size_t>(x)] = static_cast<int16_t>(pick(cc + 1, HEIGHT));
     }
+    w.lowerlevel = static_cast<int32_t>(pick(0, 15));
+    // Runs of columns share a window shape, so that batches gather.
+    int64_t shape = 0, top = 0, bottom = 0;
+    for (size_t x = 0; x < WIDTH; x++) {
+      if (rng() % 6 == 0) shape = pick(0, 5), top = pick(-60, 260), bottom = top + pick(0, 120);
+      switch (shape) {
+        case 0: w.windowtop[x] = 32767, w.windowbottom[x] = -32768; break;  // not reached
+        case 1: w.windowtop[x] = static_cast<int16_t>(top), w.windowbottom[x] = static_cast<int16_t>(bottom); break;
+        case 2: w.windowtop[x] = -32000, w.windowbottom[x] = 32000; break;  // covering
+        case 3: w.windowtop[x] = w.windowbottom[x] = static_cast<int16_t>(top); break;  // one row
+        case 4: w.windowtop[x] = static_cast<int16_t>(bottom + 1), w.windowbottom[x] = static_cast<int16_t>(top); break;
+        default: w.windowtop[x] = static_cast<int16_t>(top + pick(-3, 3)), w.windowbottom[x] = static_cast<int16_t>(bottom); break;
+      }
+      if (w.windowtop[x] > w.windowbottom[x] && shape == 5) w.windowtop[x] = w.windowbottom[x];
+    }
     return w;
   }
   // A wall of columns x..stopx-1 with every flag and tier off, full scale,
@@ -297,6 +342,8 @@ class SegLoopMembers : public TWallFrameTest {
     w.topstep = w.bottomstep = w.highstep = w.lowstep = 0;
     w.topstepf = w.bottomstepf = w.highstepf = w.lowstepf = 0;
     for (int32_t i = 0; i < WIDTH; i++) w.ceiling[static_cast<size_t>(i)] = -1, w.floor[static_cast<size_t>(i)] = HEIGHT;
+    w.windowtop.fill(32767);
+    w.windowbottom.fill(-32768);
     return w;
   }
   // The wall's state in the globals, planes and arrays emptied.
@@ -328,6 +375,12 @@ class SegLoopMembers : public TWallFrameTest {
     FillColumnScales();
     ds = {};
     ds.slabmaskedcolumns = w.slab == 0 ? nullptr : w.slab == 1 ? masked.data() : slabmasked.data();
+    windowtop = w.windowtop;
+    windowbottom = w.windowbottom;
+    window = {nullptr, windowtop.data(), windowbottom.data()};
+    ds.slabclip = &window;
+    seg_lowerwalllights = lowerlights.data();
+    seg_lowerlightlevel = w.lowerlevel;
   }
   static void FillColumnScales() { std::fill(std::begin(seg_columnscales), std::end(seg_columnscales), 0x3333); }
   // The reference's starting arrays: the wall's own.
@@ -403,11 +456,13 @@ class SegLoopMembers : public TWallFrameTest {
     return pieces;
   }
 
-  template <bool TRUECOLOR>
-  void CheckDepth() {
-    if (TRUECOLOR) SetView32(WIDTH, HEIGHT);
+  // The view of the depth, the lights by scale (below a window, other
+  // colormaps unless `same`), the planes and the masked array.
+  void SetScene(bool truecolor, bool same) {
+    if (truecolor) SetView32(WIDTH, HEIGHT);
     else SetView(WIDTH, HEIGHT);
     for (size_t i = 0; i < lights.size(); i++) lights[i] = ActiveColormaps + 256 * (i % 32);
+    for (size_t i = 0; i < lights.size(); i++) lowerlights[i] = ActiveColormaps + 256 * ((i + (same ? 0 : 7)) % 32);
     seg_walllights = lights.data();
     for (auto* plane : {&ceiling, &floor}) {
       plane->top = (plane == &ceiling ? ctop : ftop).data();
@@ -416,10 +471,15 @@ class SegLoopMembers : public TWallFrameTest {
     seg_ceilingplane = &ceiling;
     seg_floorplane = &floor;
     seg_maskedtexturecol = masked.data();
+  }
+
+  template <bool TRUECOLOR>
+  void CheckDepth() {
+    SetScene(TRUECOLOR, false);
     std::mt19937 rng(TRUECOLOR ? 32 : 8);
     for (int32_t seed = 0; seed < 30; seed++) {
       const TWall w = Seeded(rng);
-      for (int32_t kind = 0; kind < 4; kind++) {
+      for (int32_t kind = 0; kind < 8; kind++) {
         for (const bool precise : {false, true}) {
           for (const bool depth : {false, true}) {
             const std::string suffix = std::string(TRUECOLOR ? "_32" : "_8");
@@ -429,8 +489,8 @@ class SegLoopMembers : public TWallFrameTest {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", kind " << kind << tail);
             Apply(w);
             TOutcome expected = Start(w);
-            TReference(kind, TRUECOLOR, precise).Run(expected, ds.slabmaskedcolumns);
-            std::sort(expected.pieces.begin(), expected.pieces.end());
+            TReference(kind, TRUECOLOR, precise, &window).Run(expected, ds.slabmaskedcolumns);
+            std::sort(expected.queued.begin(), expected.queued.end());
             std::vector<std::vector<uint32_t>> frames;
             for (int32_t delivery = 0; delivery < 3; delivery++) {
               Apply(w);
@@ -443,16 +503,17 @@ class SegLoopMembers : public TWallFrameTest {
               R_ResetWallBatches32();
               const TSegLoop loop = R_FindSegLoop(delivery == 0 ? direct : batch);
               ASSERT_NE(loop, nullptr);
-              loop((kind & 2) ? &ds : nullptr);
+              loop((kind & 6) ? &ds : nullptr);
               ExpectState(expected, kind);
               if (depth) ExpectDepths(expected.pieces);
               if (threaded) {
                 std::vector<TPiece> queued = Queued<TRUECOLOR>();
                 if (!TRUECOLOR)
-                  for (TPiece& p : expected.pieces) p.light32 = 0;
+                  for (TPiece& p : expected.queued) p.light32 = 0;
                 else
-                  for (TPiece& p : expected.pieces) p.light = nullptr;
-                EXPECT_EQ(queued, expected.pieces);
+                  for (TPiece& p : expected.queued) p.light = nullptr;
+                std::sort(expected.queued.begin(), expected.queued.end());
+                EXPECT_EQ(queued, expected.queued);
                 R_ExecuteWallBatches8();
                 R_ExecuteWallBatches32();
                 R_WaitWallBatches8();
@@ -470,7 +531,9 @@ class SegLoopMembers : public TWallFrameTest {
     }
   }
 
-  std::array<uint8_t*, MAXLIGHTSCALE> lights{};
+  std::array<uint8_t*, MAXLIGHTSCALE> lights{}, lowerlights{};
+  std::array<int16_t, MAXSCREENWIDTH> windowtop{}, windowbottom{};
+  slabclip_t window{};
   std::array<uint16_t, MAXSCREENWIDTH + 2> ctop{}, cbottom{}, ftop{}, fbottom{};
   std::array<int16_t, MAXSCREENWIDTH> masked{}, slabmasked{};
   visplane_t ceiling{}, floor{};
@@ -598,6 +661,122 @@ TEST_F(SegLoopMembers, TheTiersGoToTheirStreamsAndEveryRangeClosesThem) {
   EXPECT_EQ(wallbatches8[wallbatchstreams8[2]].count, 0);
   R_ShutDownWallsCache8();  // drops the queue undrawn
   R_InitWallsCache8();
+}
+
+// The split kinds' streams: a column outside the window closes its piece's
+// batch at once and adds nothing below; inside the window both streams
+// gather. The pieces below take the slab's light.
+TEST_F(SegLoopMembers, ColumnsOutsideTheWindowGoOneToABatchAndInsideItBothStreamsGather) {
+  SetView(WIDTH, HEIGHT);
+  lights.fill(ActiveColormaps);
+  lowerlights.fill(ActiveColormaps + 5 * 256);
+  seg_walllights = lights.data();
+  seg_maskedtexturecol = masked.data();
+  usemultithread = true;
+  TWall w = Plain(20, 30);
+  w.mid = w.textured = true;
+  w.top = int64_t{20} << 12, w.bottom = int64_t{180} << 12;
+  for (size_t x = 23; x <= 27; x++) w.windowtop[x] = 80, w.windowbottom[x] = 120;
+  Apply(w);
+  R_ResetWallBatches8();
+  R_FindSegLoop("R_SegLoop4_8_Batch")(&ds);
+  struct TBatch {
+    int32_t x, count, yl, yh;
+    const uint8_t* colormap;
+    bool operator<(const TBatch& o) const { return std::tie(x, yl) < std::tie(o.x, o.yl); }
+    bool operator==(const TBatch&) const = default;
+  };
+  std::vector<TBatch> batches;
+  for (int32_t i = 0; i < numwallbatches8; i++) {
+    const wallbatch8_t& b = wallbatches8[i];
+    if (b.count == 0) continue;
+    for (int32_t k = 1; k < b.count; k++) {
+      EXPECT_EQ(b.columns[static_cast<size_t>(k)].yl, b.columns[0].yl);
+      EXPECT_EQ(b.columns[static_cast<size_t>(k)].colormap, b.columns[0].colormap);
+    }
+    batches.push_back({b.columns[0].x, b.count, b.columns[0].yl, b.columns[0].yh, b.columns[0].colormap});
+  }
+  std::sort(batches.begin(), batches.end());
+  const uint8_t* above = ActiveColormaps;
+  const uint8_t* below = ActiveColormaps + 5 * 256;
+  const std::vector<TBatch> expected = {{20, 1, 20, 180, above}, {21, 1, 20, 180, above}, {22, 1, 20, 180, above},
+                                        {23, 6, 20, 80, above},  {23, 5, 120, 180, below}, {29, 1, 20, 180, above}};
+  EXPECT_EQ(batches.size(), expected.size());
+  for (size_t i = 0; i < std::min(batches.size(), expected.size()); i++) {
+    EXPECT_EQ(batches[i].x, expected[i].x) << i;
+    EXPECT_EQ(batches[i].count, expected[i].count) << i;
+    EXPECT_EQ(std::tie(batches[i].yl, batches[i].yh), std::tie(expected[i].yl, expected[i].yh)) << i;
+    EXPECT_EQ(batches[i].colormap, expected[i].colormap) << i;
+  }
+  for (size_t s = 0; s < 6; s++) EXPECT_EQ(wallbatches8[wallbatchstreams8[s]].count, 0) << s;
+  // An empty range closes all six streams, the second ones too.
+  const int32_t queued = numwallbatches8;
+  columnstate.col_x = 40;
+  columnstate.col_yl = 10, columnstate.col_yh = 20;
+  columnstate.col_textureheight = 128;
+  R_AddWallColumnToBatch8(wallbatchstreams8[5]);
+  seg_stopx = seg_x;
+  R_FindSegLoop("R_SegLoop5_8_Batch")(&ds);
+  EXPECT_EQ(numwallbatches8, queued + 1);
+  EXPECT_EQ(wallbatches8[wallbatchstreams8[5]].count, 0);
+  R_ShutDownWallsCache8();  // drops the queue undrawn
+  R_InitWallsCache8();
+}
+
+// Kind k + 4 with a window that reaches no column is kind k: the same
+// pixels, clips, plane rows, masked columns and column scales; a window over
+// the whole wall draws nothing and leaves the clips and planes as kind k
+// does. (The floating kinds' middle clamp lets kind 1 and 3 draw row 0 of a
+// middle piece that ends above the view; with a middle tier only the even
+// kinds are compared pixel for pixel.)
+TEST_F(SegLoopMembers, ASplitKindWithoutAWindowIsItsTwin) {
+  for (const bool truecolor : {false, true}) {
+    SetScene(truecolor, true);
+    std::mt19937 rng(truecolor ? 44 : 4);
+    for (int32_t seed = 0; seed < 40; seed++) {
+      TWall w = Seeded(rng);
+      for (const bool covering : {false, true}) {
+        w.windowtop.fill(covering ? -32000 : 32767);
+        w.windowbottom.fill(covering ? 32000 : -32768);
+        for (int32_t kind = 0; kind < 4; kind++) {
+          const std::string depth = truecolor ? "_32" : "_8";
+          SCOPED_TRACE(testing::Message() << "seed " << seed << ", kind " << kind << depth << (covering ? ", covered" : ""));
+          auto run = [&](int32_t k) {
+            Apply(w);
+            // With a fixed colormap the range's lights are all it.
+            std::array<uint8_t*, MAXLIGHTSCALE> fixedlights;
+            fixedlights.fill(viewfixedcolormap);
+            seg_walllights = viewfixedcolormap ? fixedlights.data() : lights.data();
+            std::fill(screen.begin(), screen.end(), 0);
+            if (truecolor) std::fill(frame32.begin(), frame32.end(), kUntouched32);
+            R_FindSegLoop("R_SegLoop" + std::to_string(k) + depth + "_Direct")((k & 6) ? &ds : nullptr);
+            TOutcome o;
+            std::copy(ceilingclip, ceilingclip + WIDTH, o.ceiling.begin());
+            std::copy(floorclip, floorclip + WIDTH, o.floor.begin());
+            o.ctop = ctop, o.cbottom = cbottom, o.ftop = ftop, o.fbottom = fbottom;
+            o.masked = masked, o.slab = slabmasked;
+            std::copy(seg_columnscales, seg_columnscales + WIDTH, o.scales.begin());
+            o.topfrac = seg_topfrac, o.bottomfrac = seg_bottomfrac, o.pixhigh = seg_pixhigh, o.pixlow = seg_pixlow;
+            o.scale = seg_scale;
+            o.topfracf = seg_topfracf, o.bottomfracf = seg_bottomfracf, o.pixhighf = seg_pixhighf;
+            o.pixlowf = seg_pixlowf, o.scalef = seg_scalef;
+            return std::make_pair(o, truecolor ? frame32 : std::vector<uint32_t>(screen.begin(), screen.end()));
+          };
+          const auto twin = run(kind);
+          const auto split = run(kind + 4);
+          ExpectState(twin.first, kind);
+          if (covering) {
+            std::vector<uint32_t> untouched = split.second;
+            std::fill(untouched.begin(), untouched.end(), truecolor ? kUntouched32 : 0);
+            EXPECT_TRUE(split.second == untouched) << "a covered wall drew";
+          } else if (!(kind & 1) || !w.mid) {
+            EXPECT_TRUE(split.second == twin.second) << "the frames differ";
+          }
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

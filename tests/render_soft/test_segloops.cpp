@@ -1,14 +1,15 @@
-// The seg loops: the group a frame selects and its slot order, the members
-// not built yet, the large-map test, and the column step of the direct 8-bit
+// The seg loops: the group a frame selects and its slot order, the 128
+// members by name, the large-map test, and the column step of the direct 8-bit
 // members: rows, clips, plane marks, texture columns and light.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <numeric>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "Base/c_print.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_data_columns.h"
@@ -44,17 +45,20 @@ TEST(SegLoopSelection, EveryGroupFillsTheSlotsByKind7531And6420) {
   R_SelectSegLoops();
   EXPECT_EQ(segloopfunc[7], R_SegLoop0_8_Direct);
   EXPECT_EQ(segloopfunc[3], R_SegLoop1_8_Direct);
-  // A member not built says its name once and draws nothing.
-  optimizedcolumnrendering = true;
-  R_SelectSegLoops();
-  TCapturePrint print;
-  segloopfunc[0](nullptr);
-  segloopfunc[0](nullptr);
-  segloopfunc[4](nullptr);
-  const std::string& text = print.Text();
-  EXPECT_EQ(text.find("R_SegLoop7_8_Batch(): not built\r\n"), text.rfind("R_SegLoop7_8_Batch(): not built\r\n"));
-  EXPECT_NE(text.find("R_SegLoop7_8_Batch(): not built\r\n"), std::string::npos);
-  EXPECT_NE(text.find("R_SegLoop6_8_Batch(): not built\r\n"), std::string::npos);
+  // The 128 names, each a loop of its own.
+  std::set<TSegLoop> loops;
+  for (int32_t kind = 0; kind < 8; kind++)
+    for (const char* depth : {"_8", "_32"})
+      for (const char* delivery : {"_Direct", "_Batch"})
+        for (const char* z : {"", "_Z"})
+          for (const char* precise : {"", "_Precise"}) {
+            const std::string name = "R_SegLoop" + std::to_string(kind) + depth + delivery + z + precise;
+            const TSegLoop loop = R_FindSegLoop(name);
+            ASSERT_NE(loop, nullptr) << name;
+            EXPECT_EQ(R_SegLoopName(loop), name);
+            loops.insert(loop);
+          }
+  EXPECT_EQ(loops.size(), 128u);
   optimizedcolumnrendering = savedoptimized;
   VideoMode = savedmode;
 }
@@ -85,6 +89,37 @@ TEST(LargeMapTest, TheHeightRangeAboveTwoThousandFortyEightUnits) {
   Sectors = nullptr;
   NumSectors = 0;
   LargeHeightRange = false;
+}
+
+// Rows 10..50 cut at windows of every shape: (first piece, second piece,
+// piece 2 empty), lights 1 above and 2 below.
+TEST(SplitColumn, TheWindowCutsThePieceIntoTheRowsAboveAndBelowIt) {
+  const struct {
+    int32_t top, bottom;
+    int32_t yl0, yh0, yl1, yh1, light1;
+    bool secondempty;
+  } cases[] = {
+      {32767, -32768, 10, 50, 1, 0, 1, true},  // no window in the column
+      {5, 60, 10, 5, 60, 50, 2, true},         // covering
+      {5, 30, 10, 5, 30, 50, 2, false},        // over the top
+      {30, 60, 10, 30, 60, 50, 2, true},       // over the bottom
+      {20, 30, 10, 20, 30, 50, 2, false},      // inside
+      {61, 40, 10, 50, 1, 0, 1, true},         // inside out
+      {25, 25, 10, 24, 25, 50, 2, false},      // one row: below only
+      {10, 10, 10, 9, 10, 50, 2, false},
+      {70, 70, 10, 50, 70, 50, 2, true},
+  };
+  for (const auto& c : cases) {
+    columnsplit_t<int32_t> split{};
+    bool secondempty = !c.secondempty;
+    R_Split3DFloorColumn(50, 10, 1, c.bottom, c.top, 2, split, secondempty);
+    EXPECT_EQ(split.count, 2);
+    EXPECT_EQ(std::make_tuple(split.yl[0], split.yh[0], split.light[0]), std::make_tuple(c.yl0, c.yh0, 1))
+        << c.top << ".." << c.bottom;
+    EXPECT_EQ(std::make_tuple(split.yl[1], split.yh[1], split.light[1]), std::make_tuple(c.yl1, c.yh1, c.light1))
+        << c.top << ".." << c.bottom;
+    EXPECT_EQ(secondempty, c.secondempty) << c.top << ".." << c.bottom;
+  }
 }
 
 // A full-screen 320 x 200 view and the textures of the wall maps; each test

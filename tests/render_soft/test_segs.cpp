@@ -14,6 +14,7 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_viewsetup.h"
+#include "render_soft/r_3dfloorplanes.h"
 #include "support/test_support.h"
 #include "wall_fixture.h"
 #include "wall_maps.h"
@@ -335,6 +336,53 @@ TEST_F(WallRanges, TheFixedPathWithoutThreeDFloorsCallsSlotSevenWithoutADrawseg)
   EXPECT_EQ(loopcalls, 1);
   EXPECT_EQ(loopdrawseg, nullptr);
   segloopfunc = slots;
+}
+
+// A subsector with a 3D floor's window gives its walls the split kinds: the
+// fixed path slot 5 (kind 4), the floating path of a long seg slot 1 (kind
+// 5), each with the drawseg holding the window, and below the window the
+// light of the sector's 3D-floor control sector.
+TEST_F(WallRanges, AWindowSendsTheRangeToTheSplitKindsWithItsDrawseg) {
+  std::array<int16_t, MAXSCREENWIDTH> top{}, bottom{};
+  top.fill(32767);
+  bottom.fill(-32768);
+  slabclip_t window{nullptr, top.data(), bottom.data()};
+  const struct {
+    int16_t length;
+    size_t slot;
+  } cases[] = {{128, 5}, {300, 1}};
+  for (const auto& c : cases) {
+    TMapBuilder map = OneWall(c.length, 100);
+    TMapSector control;
+    control.light = 255;
+    map.AddSector(control);
+    Load(map);
+    Sectors[0].LightLevel = 96;
+    Sectors[0].MidSector = 1;
+    SetView(320, 200);
+    R_SelectSegLoops();
+    const std::array<TSegLoop, 8> slots = segloopfunc;
+    static size_t called;
+    for (size_t slot = 0; slot < 8; slot++) segloopfunc[slot] = [](drawseg_t*) { called = 99; };
+    segloopfunc[c.slot] = [](drawseg_t* ds) {
+      loopdrawseg = ds;
+      called = ds ? 1 : 98;
+    };
+    called = 0;
+    CurrentSlabClip = &window;
+    std::fill(screen.begin(), screen.end(), 0);
+    R_DrawWallScene(0, 0, 41, ANG90, false);
+    CurrentSlabClip = nullptr;
+    segloopfunc = slots;
+    EXPECT_EQ(called, 1u) << c.length;
+    ASSERT_NE(loopdrawseg, nullptr);
+    EXPECT_EQ(loopdrawseg->slabclip, &window) << c.length;
+    const int32_t level = R_WallLightLevel(Sectors[1], *loopdrawseg->curline);
+    EXPECT_GT(level, R_WallLightLevel(Sectors[0], *loopdrawseg->curline));
+    EXPECT_EQ(seg_lowerlightlevel, level);
+    EXPECT_EQ(seg_lowerwalllights, currentwalllighttable[level]);
+    R_FreeMemory();
+  }
 }
 
 }  // namespace
