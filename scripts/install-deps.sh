@@ -19,6 +19,7 @@ packages=(
   libsndfile1-dev  # sound files and compressed sound lumps
   libfluidsynth-dev timgm6mb-soundfont  # MUS and MIDI music through a General MIDI soundfont
   libmpg123-dev  # MP3 music
+  libpolyclipping-dev  # cuts the outlines of sloped planes to the view
   openttd-openmsx  # only the MIDI file tests and benchmark (its songs)
   liblua5.4-dev  # only the script executor's benchmark baseline
   fp-compiler  # only the script oracle tests (standard Pascal beside ours)

@@ -17,6 +17,7 @@
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/r_sky.h"
 #include "render_soft/r_slopeplanes.h"
+#include "render_soft/r_slopespan8.h"
 #include "render_soft/r_span32.h"
 #include "render_soft/r_span8.h"
 #include "render_soft/r_state.h"
@@ -50,18 +51,7 @@ uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 
 float Radians(angle_t a) { return static_cast<float>(a) * (2.0f * static_cast<float>(M_PI)) / 4294967295.0f; }
 
-void CallFlatSpan() {
-  if (spanrecorder) return spanrecorder();
-  switch (drawerslots.flatspanfunc[0]) {
-    case DrawerId::R_DrawSpan8: R_DrawFlatSpan8(); break;
-    case DrawerId::R_DrawRippleSpan8: R_DrawRippleSpan8(); break;
-    case DrawerId::R_StoreFlatSpan8: R_StoreFlatSpan8(); break;
-    case DrawerId::R_DrawFlatSpan32: R_DrawFlatSpan32(); break;
-    case DrawerId::R_DrawRippleSpan32: R_DrawRippleSpan32(); break;
-    case DrawerId::R_StoreFlatSpan32: R_StoreFlatSpan32(); break;
-    default: break;
-  }
-}
+void CallFlatSpan() { R_CallSpanDrawer(drawerslots.flatspanfunc[0]); }
 
 // The steps of row y at distance slope per column.
 void RowSteps(int32_t y, double sine, double cosine, fixed_t& xstep, fixed_t& ystep) {
@@ -131,16 +121,10 @@ void MapRotatedPlane(int32_t y, int32_t x1, int32_t x2) {
 void (*mapper)(int32_t, int32_t, int32_t) = MapPlane;
 
 void SetRotation(const visplane_t& pl) {
-  const float angle = Radians(pl.angle);
-  const float sine = std::sin(-angle);
-  const float cosine = std::cos(angle);
   const float viewrot = Radians(viewangle - pl.angle);
   rotviewsine = std::sin(viewrot);
   rotviewcosine = std::cos(viewrot);
-  const double dx = static_cast<double>(viewx) - pl.anglex;
-  const double dy = static_cast<double>(viewy) - pl.angley;
-  rotviewx = static_cast<fixed_t>(U(Round(dx * cosine + dy * sine)) + U(pl.anglex));
-  rotviewy = static_cast<fixed_t>(U(Round(-dx * sine + dy * cosine)) + U(pl.angley));
+  R_PlaneRotatedView(pl, rotviewx, rotviewy);
 }
 
 void SetDrawers(const visplane_t& pl) {
@@ -185,25 +169,51 @@ void R_DrawPlane(visplane_t* pl) {
   spanstate.span_planeheight = planeheight;
   planelight = std::clamp((pl->lightlevel >> 4) + viewextralight, 0, LIGHTLEVELS - 1);
   planezlight = currentplanelighttable[planelight];
-  pl->top[pl->maxx + 2] = pl->top[pl->minx] = PLANEUNUSED;
   planexoffs = pl->xoffs;
   planeyoffs = pl->yoffs;
   SetDrawers(*pl);
-  mapper = MapPlane;
-  if (pl->angle != 0) {
-    SetRotation(*pl);
-    mapper = MapRotatedPlane;
-  }
-  for (int32_t x = pl->minx; x <= pl->maxx + 1; x++)
-    R_MakeSpans(x, pl->top[x], pl->bottom[x], pl->top[x + 1], pl->bottom[x + 1]);
+  if (pl->angle != 0) SetRotation(*pl);
+  R_MakePlaneSpans(pl, pl->angle != 0 ? MapRotatedPlane : MapPlane);
   // Drawn at once in this frame, so the lump need not stay.
   R_ReleaseFlat();
+}
+
+void R_MakePlaneSpans(visplane_t* pl, TSpanMapper spans) {
+  pl->top[pl->maxx + 2] = pl->top[pl->minx] = PLANEUNUSED;
+  mapper = spans;
+  for (int32_t x = pl->minx; x <= pl->maxx + 1; x++)
+    R_MakeSpans(x, pl->top[x], pl->bottom[x], pl->top[x + 1], pl->bottom[x + 1]);
+}
+
+void R_PlaneRotatedView(const visplane_t& pl, fixed_t& x, fixed_t& y) {
+  const float angle = Radians(pl.angle);
+  const float sine = std::sin(-angle);
+  const float cosine = std::cos(angle);
+  const double dx = static_cast<double>(viewx) - pl.anglex;
+  const double dy = static_cast<double>(viewy) - pl.angley;
+  x = static_cast<fixed_t>(U(Round(dx * cosine + dy * sine)) + U(pl.anglex));
+  y = static_cast<fixed_t>(U(Round(-dx * sine + dy * cosine)) + U(pl.angley));
+}
+
+void R_CallSpanDrawer(DrawerId drawer) {
+  if (spanrecorder) return spanrecorder();
+  switch (drawer) {
+    case DrawerId::R_DrawSpan8: R_DrawFlatSpan8(); break;
+    case DrawerId::R_DrawRippleSpan8: R_DrawRippleSpan8(); break;
+    case DrawerId::R_DrawSlopeSpan8: R_DrawSlopeSpan8(); break;
+    case DrawerId::R_DrawSlopeRippleSpan8: R_DrawSlopeRippleSpan8(); break;
+    case DrawerId::R_StoreFlatSpan8: R_StoreFlatSpan8(); break;
+    case DrawerId::R_DrawFlatSpan32: R_DrawFlatSpan32(); break;
+    case DrawerId::R_DrawRippleSpan32: R_DrawRippleSpan32(); break;
+    case DrawerId::R_StoreFlatSpan32: R_StoreFlatSpan32(); break;
+    default: break;
+  }
 }
 
 void R_DrawVisplanes() {
   for (int32_t i = 0; i < numvisplanes; i++) {
     visplane_t* pl = &visplanes[i];
-    if (pl->renderflags & PLANE_SLOPED) R_DrawSlopedPlane(pl);
+    if (pl->renderflags & PLANE_SLOPED) R_DrawSlope(pl);
     else R_DrawPlane(pl);
   }
 }

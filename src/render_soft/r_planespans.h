@@ -5,9 +5,21 @@
 
 #include <cstdint>
 
+#include "Base/d_types.h"
+#include "render_soft/r_state.h"
+
 struct visplane_t;
 
 void R_DrawPlane(visplane_t* pl);
+// The spans of row y from x1 to x2 of the plane being drawn.
+using TSpanMapper = void (*)(int32_t y, int32_t x1, int32_t x2);
+// The plane's columns turned into spans, each handed to `spans`.
+void R_MakePlaneSpans(visplane_t* pl, TSpanMapper spans);
+// The view position in the rotated flat's own axes (about its origin).
+void R_PlaneRotatedView(const visplane_t& pl, fixed_t& x, fixed_t& y);
+// Draws the span of the span state through the drawer (or the test's
+// recorder).
+void R_CallSpanDrawer(DrawerId drawer);
 // Closes the rows column x - 1 had (t1..b1) and x lacks (t2..b2), and opens
 // the rows x adds.
 void R_MakeSpans(int32_t x, int32_t t1, int32_t b1, int32_t t2, int32_t b2);

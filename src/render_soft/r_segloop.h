@@ -315,9 +315,7 @@ void SegLoop(drawseg_t* ds) {
       floorclip[x] = M::Floor(top);
     }
     if (seg_segtextured) {
-      const uint32_t angleindex = (seg_centerangle + columnangle[x]) >> ANGLETOFINESHIFT;
-      const uint32_t raw =
-          static_cast<uint32_t>(M_AddWrap(seg_offset, -FixedMulFloor(FineTangentTable[angleindex], seg_distance)));
+      const auto raw = static_cast<uint32_t>(R_WallColumnOffset(x));
       texturecolumn = static_cast<int32_t>(raw >> 16);
       maskedcolumn = static_cast<uint16_t>(raw >> 13);
       if constexpr (TRUECOLOR) c.col_subcolumn = static_cast<int32_t>((raw & 0xFFFF) >> 13);

@@ -11,6 +11,9 @@
 
 #include "Base/d_types.h"
 #include "Base/i_video.h"
+#include "Base/m_fixed.h"
+#include "Base/tables.h"
+#include "render_soft/core/r_projection.h"
 #include "render_soft/r_scale.h"
 #include "render_soft/r_state.h"
 
@@ -48,6 +51,13 @@ extern int16_t* seg_maskedtexturecol;  // indexed by view column
 extern const seg_t* seg_curline;
 // The scale of the last textured wall in each column.
 extern int32_t seg_columnscales[MAXSCREENWIDTH];
+
+// Where view column x meets the seg, 16.16 along it from seg_offset's
+// origin: the whole part is the texture column.
+inline fixed_t R_WallColumnOffset(int32_t x) {
+  const uint32_t angleindex = (seg_centerangle + columnangle[static_cast<size_t>(x)]) >> ANGLETOFINESHIFT;
+  return M_AddWrap(seg_offset, -FixedMulFloor(FineTangentTable[angleindex], seg_distance));
+}
 
 // A wall piece's rows cut at a 3D floor's window: piece 1 above it, piece 2
 // below it. LIGHT is a colormap (8-bit loops) or a light factor (32-bit).

@@ -1,7 +1,6 @@
 #include "render_soft/r_segs.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <vector>
 
@@ -12,20 +11,17 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
-#include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_bsp.h"
 #include "render_soft/r_planes.h"
-#include "render_soft/r_seggeometry.h"
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_slopedwalls.h"
 #include "render_soft/r_viewbuffer.h"
+#include "render_soft/r_wallrange.h"
 #include "world/g_flowstate.h"
 #include "world/p_level.h"
-#include "world/p_allowance.h"
 #include "world/p_maprecords.h"
 #include "world/r_geometry.h"
-#include "world/r_leveldata.h"
 #include "world/tz_walls.h"
 
 int32_t ds_p = 0;
@@ -33,10 +29,10 @@ bool linesolidfromfrontseen = false;
 
 namespace {
 
+using namespace wallrange;
+
 constexpr int16_t ML_UPPERUNPEGGED = 0x08;
 constexpr int16_t ML_LOWERUNPEGGED = 0x10;
-constexpr fixed_t SILALWAYSBOTTOM = INT32_MAX;
-constexpr fixed_t SILALWAYSTOP = INT32_MIN;
 
 // Records stay where they are from frame to frame.
 std::vector<std::unique_ptr<drawseg_t[]>> drawsegchunks;
@@ -52,53 +48,12 @@ constexpr TPrecision precisions[9] = {{0x8000000, 12}, {0x4000000, 12}, {0x40000
                                       {0x2000000, 10}, {0x1000000, 10}, {0x1000000, 9},  {0x800000, 9},
                                       {0x400000, 9}};
 
-int32_t Translated(int32_t texture) { return TextureTranslation[static_cast<size_t>(texture)]; }
-
-// The rows a fetched column holds: heights 2 to 64 that divide 128 come
-// repeated over 128; any other height below 128 comes as it is, and the
-// 128-row drawer would read past it.
-int32_t DrawHeight(int32_t texture) {
-  const int32_t height = TextureTable[static_cast<size_t>(texture)].height;
-  const bool repeated = height > 1 && height < 128 && (height & (height - 1)) == 0;
-  return repeated ? 128 : std::max(height, 1);
-}
-
-// The anchor plus the side's row offset, kept within the texture's period.
-fixed_t Anchored(fixed_t anchor, int32_t texture) {
-  const side_t& side = *curline->sidedef;
-  const fixed_t rowoffset = PositiveMod(side.RowOffset, TextureHeightFixed[static_cast<size_t>(texture)]);
-  return PositiveMod(M_AddWrap(anchor, rowoffset), DrawHeight(texture) * FRACUNIT);
-}
-
-// The game's own anchor for lines with game wall data, else the default,
-// which the game's anchors read as "default".
-fixed_t TierAnchor(fixed_t (*game)(const seg_t*), fixed_t defaultmid, int32_t texture) {
-  RendererLevelData.ViewZ = viewz;
-  RendererLevelData.DefaultTextureMid = defaultmid;
-  const fixed_t mid = (curline->linedef->wallflags & WF_GAMEWALL) ? game(curline) : defaultmid;
-  return Anchored(mid, texture);
-}
-
-
-bool SkyFlat(int32_t picture) { return picture == skyflatnum; }
-
-// What one range of the current line needs besides its scales.
-struct TRange {
-  drawseg_t* ds;
-  int32_t start, stop;
-  bool floatpath;
+// A range of one height at both ends.
+struct TFlatRange : TRange {
   fixed_t worldtop, worldbottom, worldhigh, worldlow;
 };
 
-void SetTier(int32_t texture, int32_t& number, fixed_t& mid, fixed_t anchor, int32_t& height, DrawerId& drawer) {
-  number = texture;
-  mid = anchor;
-  height = DrawHeight(texture);
-  drawer = height == 128 ? drawerslots.wallcolumnfunc128 : drawerslots.wallcolumnfunc;
-}
-
-void SetupOneSided(TRange& r) {
-  drawseg_t& ds = *r.ds;
+void SetupOneSided(TFlatRange& r) {
   const sector_t& f = *frontsector;
   const int32_t texture = Translated(curline->sidedef->MiddleTexture);
   seg_markfloor = seg_markceiling = true;
@@ -109,18 +64,14 @@ void SetupOneSided(TRange& r) {
     SetTier(texture, seg_midtexture, seg_midtexturemid, TierAnchor(TZ_WallMidTextureMid, defaultmid, texture),
             seg_midtextureheight, seg_midcolfunc);
   }
-  ds.silhouette = SIL_BOTTOM | SIL_TOP;
-  ds.sprtopclip = viewheightarray.data();
-  ds.sprbottomclip = MinusOneColumns;
-  ds.bsilheight = SILALWAYSBOTTOM;
-  ds.tsilheight = SILALWAYSTOP;
+  SetSolidSilhouette(*r.ds);
 }
 
 bool DiffersInTagAndMidSector(const sector_t& f, const sector_t& b) {
   return f.MidSector != b.MidSector && f.Tag != b.Tag;
 }
 
-bool MarkFloor(const TRange& r, const sector_t& f, const sector_t& b) {
+bool MarkFloor(const TFlatRange& r, const sector_t& f, const sector_t& b) {
   return r.worldlow != r.worldbottom || f.FloorPicture != b.FloorPicture || f.LightLevel != b.LightLevel ||
          f.FloorAngle != b.FloorAngle || f.FloorAngleX != b.FloorAngleX || f.FloorAngleY != b.FloorAngleY ||
          f.FloorXOffset != b.FloorXOffset || f.FloorYOffset != b.FloorYOffset ||
@@ -128,7 +79,7 @@ bool MarkFloor(const TRange& r, const sector_t& f, const sector_t& b) {
          DiffersInTagAndMidSector(f, b);
 }
 
-bool MarkCeiling(const TRange& r, const sector_t& f, const sector_t& b) {
+bool MarkCeiling(const TFlatRange& r, const sector_t& f, const sector_t& b) {
   return r.worldhigh != r.worldtop || f.CeilingPicture != b.CeilingPicture || f.LightLevel != b.LightLevel ||
          f.CeilingAngle != b.CeilingAngle || f.CeilingAngleX != b.CeilingAngleX ||
          f.CeilingAngleY != b.CeilingAngleY || f.CeilingXOffset != b.CeilingXOffset ||
@@ -136,7 +87,7 @@ bool MarkCeiling(const TRange& r, const sector_t& f, const sector_t& b) {
          (f.heightsec >= 0 && !SkyFlat(f.CeilingPicture)) || DiffersInTagAndMidSector(f, b);
 }
 
-void SetupTwoSided(TRange& r, bool solid) {
+void SetupTwoSided(TFlatRange& r, bool solid) {
   drawseg_t& ds = *r.ds;
   const sector_t& f = *frontsector;
   const sector_t& b = *backsector;
@@ -198,32 +149,15 @@ void SetupTwoSided(TRange& r, bool solid) {
             seg_bottomtextureheight, seg_bottomcolfunc);
   }
   R_Setup3DFloorSides(r.ds, frontsector, backsector);
-  if (side.MiddleTexture && !solid) {
-    ds.maskedtexturecol = R_NewOpenings(r.stop - r.start + 1) - r.start;
-    seg_maskedtexturecol = ds.maskedtexturecol;
-    seg_maskedtexture = true;
-  }
+  if (side.MiddleTexture && !solid) SetMaskedRange(r);
 }
 
 void SetupTextureAndLight(const drawseg_t& ds) {
-  seg_segtextured = seg_midtexture || seg_toptexture || seg_bottomtexture || seg_maskedtexture;
+  seg_segtextured = AnyTier();
   if (!seg_segtextured) return;
-  fixed_t offset = R_SegOffsetFromView(curline);
-  if (seg_normalangle - firstvertexangle < ANG180) offset = -offset;
-  seg_offset = M_AddWrap(M_AddWrap(offset, curline->sidedef->TextureOffset), curline->offset);
-  seg_centerangle = ANG90 + viewangle - seg_normalangle;
-  if (viewfixedcolormap) {
-    seg_walllights = fixedwalllightrow;
-    return;
-  }
-  columnstate.col_lightlevel = R_WallLightLevel(*frontsector, *curline);
-  seg_walllights = currentwalllighttable[columnstate.col_lightlevel];
-  // Below a 3D floor's window the walls take the slab's light.
-  if (ds.slabclip) {
-    const int32_t slab = frontsector->MidSector;
-    seg_lowerlightlevel = R_WallLightLevel(slab >= 0 ? Sectors[slab] : *frontsector, *curline);
-    seg_lowerwalllights = currentwalllighttable[seg_lowerlightlevel];
-  }
+  SetViewOffset();
+  AddSideOffsets();
+  SetupLight(ds);
 }
 
 // The 64-bit row of a height at the range's first column, and its step.
@@ -236,7 +170,7 @@ double FracF(fixed_t height, const drawseg_t& ds) {
 
 // The row of one edge at the range's first column and its step, in the
 // range's own form.
-void SetEdge(fixed_t height, const TRange& r, int64_t& frac, int32_t& step, double& fracf, double& stepf) {
+void SetEdge(fixed_t height, const TFlatRange& r, int64_t& frac, int32_t& step, double& fracf, double& stepf) {
   const drawseg_t& ds = *r.ds;
   if (r.floatpath) {
     fracf = FracF(height, ds);
@@ -247,7 +181,7 @@ void SetEdge(fixed_t height, const TRange& r, int64_t& frac, int32_t& step, doub
   }
 }
 
-void SetupSteps(const TRange& r, bool twosided) {
+void SetupSteps(const TFlatRange& r, bool twosided) {
   const int32_t shift = 16 - seg_heightbits;
   SetEdge(r.worldtop >> shift, r, seg_topfrac, seg_topstep, seg_topfracf, seg_topstepf);
   SetEdge(r.worldbottom >> shift, r, seg_bottomfrac, seg_bottomstep, seg_bottomfracf, seg_bottomstepf);
@@ -256,34 +190,6 @@ void SetupSteps(const TRange& r, bool twosided) {
     SetEdge(r.worldhigh >> shift, r, seg_pixhigh, seg_pixhighstep, seg_pixhighf, seg_pixhighstepf);
   if (r.worldlow > r.worldbottom)
     SetEdge(r.worldlow >> shift, r, seg_pixlow, seg_pixlowstep, seg_pixlowf, seg_pixlowstepf);
-}
-
-void SetupPlanes(const TRange& r) {
-  if (seg_markceiling) {
-    if (ceilingplane) ceilingplane = R_PlaneForRange(ceilingplane, r.start, r.stop);
-    else seg_markceiling = false;
-  }
-  if (seg_markfloor) {
-    if (!floorplane) seg_markfloor = false;
-    else if (floorplane == ceilingplane) floorplane = R_CheckPlane(floorplane, r.start, r.stop);
-    else floorplane = R_PlaneForRange(floorplane, r.start, r.stop);
-  }
-  seg_ceilingplane = ceilingplane;
-  seg_floorplane = floorplane;
-}
-
-void CallSegLoop(const TRange& r) {
-  const drawseg_t& ds = *r.ds;
-  int32_t slot = ds.slabclip ? (ds.slabsector ? 0 : 1) : (ds.slabsector ? 2 : 3);
-  if (!r.floatpath) slot += 4;
-  const TSegLoop loop = segloopfunc[static_cast<size_t>(slot)];
-  if (loop) loop((slot & 3) == 3 ? nullptr : r.ds);
-}
-
-const int16_t* SaveClips(const int16_t* clips, const TRange& r) {
-  int16_t* slice = R_NewOpenings(r.stop - r.start + 1);
-  std::copy(clips + r.start, clips + r.stop + 1, slice);
-  return slice - r.start;
 }
 
 void FinishRange(const TRange& r) {
@@ -314,18 +220,14 @@ void FinishRange(const TRange& r) {
 }
 
 // Steps 7 to 17 of a range whose scales are set.
-void DrawRange(TRange r) {
+void DrawRange(TFlatRange r) {
   const sector_t& f = *frontsector;
   r.worldtop = f.CeilingHeight - viewz;
   r.worldbottom = f.FloorHeight - viewz;
   r.worldhigh = r.worldtop;
   r.worldlow = r.worldbottom;
   R_SetWallHeightPrecision(frontsector);
-  seg_midtexture = seg_toptexture = seg_bottomtexture = 0;
-  seg_maskedtexture = false;
-  r.ds->maskedtexturecol = nullptr;
-  r.ds->slabmaskedcolumns = nullptr;
-  r.ds->slabsector = nullptr;
+  ClearTiers(*r.ds);
   const bool solid = R_LineSolidFromFront(curline->linedef);
   linesolidfromfrontseen |= solid;
   if (!backsector || solid) SetupOneSided(r);
@@ -419,15 +321,8 @@ void R_ClipAndRenderWallRange(int32_t start, int32_t stop) {
     R_StoreSlopedWallRange(start, stop);
     return;
   }
-  drawseg_t* ds = R_NewDrawSeg();
+  drawseg_t* ds = NewRange(start, stop);
   if (!ds) return;
-  ds->curline = curline;
-  ds->slabclip = CurrentSlabClip;
-  line->flags |= ML_SEEN;
-  seg_normalangle = curline->angle + ANG90;
-  seg_distance = R_SegDistanceFromView(curline);
-  ds->x1 = start;
-  ds->x2 = stop;
   if (curline->length >= 256) {
     R_RenderWallRange(ds, start, stop);
     return;
@@ -449,24 +344,13 @@ void R_ClipAndRenderWallRange(int32_t start, int32_t stop) {
   ds->scalestep = start < stop ? (scale2 - scale1) / (stop - start) : 0;
   seg_scale = scale1;
   seg_scalestep = ds->scalestep;
-  DrawRange({ds, start, stop, false, 0, 0, 0, 0});
+  DrawRange({{ds, start, stop, false}, 0, 0, 0, 0});
 }
 
 void R_RenderWallRange(drawseg_t* ds, int32_t start, int32_t stop) {
-  const double fscale1 = R_PreciseScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(start)]);
-  const double fscale2 =
-      start < stop ? R_PreciseScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(stop)]) : fscale1;
-  ds->fscale1 = fscale1;
-  ds->fscalestep = start < stop ? (fscale2 - fscale1) / (stop - start) : 0;
+  SetPreciseScales(ds, start, stop);
   ds->floatscale = 1;
-  ds->scale1 = M_Low32(M_RoundExtended(fscale1));
-  ds->scale2 = M_Low32(M_RoundExtended(fscale2));
-  ds->scalestep = M_Low32(M_RoundExtended(ds->fscalestep));
-  seg_scalef = fscale1;
-  seg_scalestepf = ds->fscalestep;
-  seg_scale = ds->scale1;
-  seg_scalestep = ds->scalestep;
-  DrawRange({ds, start, stop, true, 0, 0, 0, 0});
+  DrawRange({{ds, start, stop, true}, 0, 0, 0, 0});
   if (!ds->maskedtexturecol) return;
   // The masked pass clips sprites by the fixed scales at the range's ends.
   ds->scale1 = R_ScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(start)]);

@@ -12,6 +12,8 @@
 int32_t* PointInSubsectorMatrix;
 fixed_t MatrixOriginX;
 fixed_t MatrixOriginY;
+fixed_t MatrixEndX;
+fixed_t MatrixEndY;
 int32_t MatrixWidth;
 int32_t MatrixHeight;
 
@@ -72,6 +74,8 @@ void R_PrecalcPointInSubSector() {
   std::fill(matrix, matrix + cells, -1);
   MatrixOriginX = minx;
   MatrixOriginY = miny;
+  MatrixEndX = maxx;
+  MatrixEndY = maxy;
   MatrixWidth = width;
   MatrixHeight = height;
 

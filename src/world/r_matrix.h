@@ -14,6 +14,9 @@ constexpr int32_t MATRIXCELLSHIFT = 21;  // 32 map units in 16.16
 extern int32_t* PointInSubsectorMatrix;
 extern fixed_t MatrixOriginX;
 extern fixed_t MatrixOriginY;
+// The largest vertex coordinates, as the origin the smallest.
+extern fixed_t MatrixEndX;
+extern fixed_t MatrixEndY;
 extern int32_t MatrixWidth;
 extern int32_t MatrixHeight;
 

@@ -56,3 +56,16 @@ fixed_t TZ_WallBottomTextureMid(const seg_t* seg) {
   return -r.ViewZ;
 }
 
+fixed_t TZ_SlopedWallTopTextureMid(const seg_t* seg) {
+  const fixed_t viewz = RendererLevelData.ViewZ;
+  if (Flags(seg) & WF_ANCHOR100) return seg->BackSector->CeilingHeight - viewz;
+  if (Flags(seg) & WF_ANCHOR80) return seg->FrontSector->CeilingHeight - viewz;
+  return -viewz;
+}
+
+fixed_t TZ_SlopedWallBottomTextureMid(const seg_t* seg) {
+  const fixed_t viewz = RendererLevelData.ViewZ;
+  if (Flags(seg) & WF_ANCHOR40) return seg->FrontSector->FloorHeight - viewz;
+  if (Flags(seg) & WF_ANCHOR20) return seg->BackSector->FloorHeight - viewz;
+  return -viewz;
+}

@@ -46,6 +46,10 @@ fixed_t TZ_WallMidTextureMid(const seg_t* seg);
 fixed_t TZ_WallTopTextureMid(const seg_t* seg);
 fixed_t TZ_WallBottomTextureMid(const seg_t* seg);
 fixed_t TZ_WallDefaultTextureMid();
+// The same for the upper and lower tiers of a line beside a sloped plane:
+// from the sectors' stored heights, never the default.
+fixed_t TZ_SlopedWallTopTextureMid(const seg_t* seg);
+fixed_t TZ_SlopedWallBottomTextureMid(const seg_t* seg);
 
 // Moves (tox, toy) back to where the segment from (x, y) first crosses a
 // one-sided line, and clamps toz between the floor and ceiling there (3D

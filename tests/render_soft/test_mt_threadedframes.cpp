@@ -23,6 +23,7 @@
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_transparency8.h"
+#include "slope_maps.h"
 #include "thing_scene.h"
 #include "wall_maps.h"
 #include "wall_pools.h"
@@ -166,6 +167,27 @@ TEST_F(ThreadedFrames, WallsCutAtAThreeDFloorWindow) {
     ExpectEveryConfiguration("", {0, -200, 41, ANG90}, false);
     CurrentSlabClip = nullptr;
     R_FreeMemory();
+  }
+}
+
+// Sloped floors and ceilings beside sloped walls: a floor rising under a
+// falling ceiling, a rotated floor falling the other way, a rippling floor
+// of a 64-texel flat; runs of 16 and every pixel exact.
+TEST_F(ThreadedFrames, SlopedFloorsCeilingsAndWalls) {
+  for (const bool truecolour : {false, true}) {
+    for (const bool precise : {false, true}) {
+      Load(SlopedRooms());
+      SlopeTheRooms();
+      if (truecolour) SetView32(320, 200);
+      else SetView(320, 200);
+      preciseslopedrawing = precise;
+      leveltime = 37;
+      RendererLevelData.RippleRow = leveltime & 31;
+      const std::string name = std::string("slopes") + (precise ? "_precise" : "") + (truecolour ? "32" : "");
+      ExpectEveryConfiguration(name + "_320x200", {0, -200, 96, ANG90}, false);
+      preciseslopedrawing = false;
+      R_FreeMemory();
+    }
   }
 }
 

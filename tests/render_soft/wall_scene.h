@@ -33,6 +33,7 @@
 #include "world/p_allowance.h"
 #include "world/p_level.h"
 #include "world/p_setup.h"
+#include "world/r_matrix.h"
 #include "world/r_texturenames.h"
 
 // A texture of one patch, texel = base + column.
@@ -107,6 +108,10 @@ inline bool R_LoadWallScene(const std::string& path, const TMapBuilder& map,
   const int32_t marker = W_CheckNumForName(map.name);
   if (marker < 0) return false;
   P_LoadMapGeometry(marker, nullptr);
+  // As the level set-up: the frame pools' blocks went with the last level,
+  // and the vertex bounds are the matrix's.
+  R_ResetLevelRenderData();
+  R_PrecalcPointInSubSector();
   skyflatnum = R_FlatNumForName("F_SKY1");
   skytexture = R_TextureNumForName("SKY1");
   R_DetectLargeMap();

@@ -38,8 +38,8 @@ TEST(Walls, PointSegmentDistanceInWholeUnitsSquared) {
 }
 
 TEST(Walls, TextureAnchorsFollowTheGameWallFlags) {
-  // View z 41, front floor 8, back floor 16, back ceiling 112, a middle
-  // texture 64 high (texture 1), default anchor D.
+  // View z 41, front floor 8 and ceiling 128, back floor 16 and ceiling 112,
+  // a middle texture 64 high (texture 1), default anchor D.
   constexpr fixed_t D = 1234567;
   std::vector<int32_t> translation = {0, 1};
   std::vector<fixed_t> heights = {0, 64 * U};
@@ -50,6 +50,7 @@ TEST(Walls, TextureAnchorsFollowTheGameWallFlags) {
   RendererLevelData.DefaultTextureMid = D;
   sector_t front{}, back{};
   front.FloorHeight = 8 * U;
+  front.CeilingHeight = 128 * U;
   back.FloorHeight = 16 * U;
   back.CeilingHeight = 112 * U;
   side_t side{};
@@ -60,19 +61,26 @@ TEST(Walls, TextureAnchorsFollowTheGameWallFlags) {
   seg.sidedef = &side;
   seg.FrontSector = &front;
   seg.BackSector = &back;
+  // The sloped tiers never take the default anchor.
   const struct {
     uint32_t flags;
-    fixed_t middle, top, bottom;
+    fixed_t middle, top, bottom, slopedtop, slopedbottom;
   } cases[] = {
-      {0, -41 * U, -41 * U, -41 * U},         {0x20, D, -41 * U, -25 * U}, {0x40, 31 * U, -41 * U, D},
-      {0x80, -41 * U, D, -41 * U},            {0x100, -41 * U, 71 * U, -41 * U},
-      {0x20 | 0x40, D, -41 * U, -25 * U},     {0x80 | 0x100, -41 * U, D, -41 * U},
+      {0, -41 * U, -41 * U, -41 * U, -41 * U, -41 * U},
+      {0x20, D, -41 * U, -25 * U, -41 * U, -25 * U},
+      {0x40, 31 * U, -41 * U, D, -41 * U, -33 * U},
+      {0x80, -41 * U, D, -41 * U, 87 * U, -41 * U},
+      {0x100, -41 * U, 71 * U, -41 * U, 71 * U, -41 * U},
+      {0x20 | 0x40, D, -41 * U, -25 * U, -41 * U, -33 * U},
+      {0x80 | 0x100, -41 * U, D, -41 * U, 71 * U, -41 * U},
   };
   for (const auto& c : cases) {
     line.wallflags = c.flags;
     EXPECT_EQ(TZ_WallMidTextureMid(&seg), c.middle) << c.flags;
     EXPECT_EQ(TZ_WallTopTextureMid(&seg), c.top) << c.flags;
     EXPECT_EQ(TZ_WallBottomTextureMid(&seg), c.bottom) << c.flags;
+    EXPECT_EQ(TZ_SlopedWallTopTextureMid(&seg), c.slopedtop) << c.flags;
+    EXPECT_EQ(TZ_SlopedWallBottomTextureMid(&seg), c.slopedbottom) << c.flags;
   }
   EXPECT_EQ(TZ_WallDefaultTextureMid(), -41 * U);
   RendererLevelData = saved;
