@@ -5,7 +5,7 @@
 # (MOX_PERSON=1); elsewhere it is skipped, since it would type into whatever
 # display it finds.
 # Usage: run.sh TEST PROGRAMFOLDER TOOLFOLDER
-set -euo pipefail
+set -Eeuo pipefail
 test=$1
 program=$2
 export PERSON_TOOLS=$3
@@ -26,6 +26,8 @@ cleanup() {
   rm -rf "$PERSON_DIR"
 }
 trap cleanup EXIT
+# A step that fails says which, even when its command prints nothing.
+trap 'echo "person: $test: line $LINENO failed: $BASH_COMMAND"' ERR
 cp "$program/mox" "$program/MOX.pk3" "$program/MOXSAMPLE.DAT" "$here/$test/MOX.ini" "$PERSON_DIR/"
 cd "$PERSON_DIR"
 unset MOX_HEADLESS SDL_VIDEODRIVER
@@ -68,8 +70,7 @@ person_has_screenshot() { [ -n "$(person_newest_shot)" ]; }
 # aloud, so that a failure shows its report.
 person_capture_until() {
   for _ in $(seq 30); do
-    import -window root screen.png
-    "$@" >/dev/null 2>&1 && return 0
+    import -window root screen.png 2>/dev/null && "$@" >/dev/null 2>&1 && return 0
     sleep 0.5
   done
   import -window root screen.png
