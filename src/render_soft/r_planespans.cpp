@@ -60,18 +60,7 @@ void RowSteps(int32_t y, double sine, double cosine, fixed_t& xstep, fixed_t& ys
   ystep = Round(slope * cosine);
 }
 
-void SetLight(fixed_t distance) {
-  SpanDrawerState& s = spanstate;
-  const uint32_t d = U(distance);
-  s.span_colormap = viewfixedcolormap ? viewfixedcolormap : planezlight[std::min<uint32_t>(d >> 20, MAXLIGHTZ - 1)];
-  // The factor only 32-bit output reads.
-  if (VideoMode != 1) return;
-  if (viewfixedcolormap)
-    s.span_light32 = viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(viewfixedcolormap);
-  else
-    s.span_light32 = forcecolormaps ? R_ColormapToLightFactor(s.span_colormap)
-                                    : planelightfactors[planelight][std::min<uint32_t>(d >> 14, MAXLIGHTZ32 - 1)];
-}
+void SetLight(fixed_t distance) { R_SetSpanLight(planezlight, planelight, U(distance)); }
 
 bool Mappable(int32_t y, int32_t x1, int32_t x2) {
   return x2 >= x1 && y >= 0 && y < viewheight && y != centery;
@@ -193,6 +182,18 @@ void R_PlaneRotatedView(const visplane_t& pl, fixed_t& x, fixed_t& y) {
   const double dy = static_cast<double>(viewy) - pl.angley;
   x = static_cast<fixed_t>(U(Round(dx * cosine + dy * sine)) + U(pl.anglex));
   y = static_cast<fixed_t>(U(Round(-dx * sine + dy * cosine)) + U(pl.angley));
+}
+
+void R_SetSpanLight(uint8_t** lights, int32_t level, uint32_t distance) {
+  SpanDrawerState& s = spanstate;
+  s.span_colormap = viewfixedcolormap ? viewfixedcolormap : lights[std::min<uint32_t>(distance >> 20, MAXLIGHTZ - 1)];
+  // The factor only 32-bit output reads.
+  if (VideoMode != 1) return;
+  if (viewfixedcolormap)
+    s.span_light32 = viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(viewfixedcolormap);
+  else
+    s.span_light32 = forcecolormaps ? R_ColormapToLightFactor(s.span_colormap)
+                                    : planelightfactors[level][std::min<uint32_t>(distance >> 14, MAXLIGHTZ32 - 1)];
 }
 
 void R_CallSpanDrawer(DrawerId drawer) {

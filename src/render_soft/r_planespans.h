@@ -17,6 +17,9 @@ using TSpanMapper = void (*)(int32_t y, int32_t x1, int32_t x2);
 void R_MakePlaneSpans(visplane_t* pl, TSpanMapper spans);
 // The view position in the rotated flat's own axes (about its origin).
 void R_PlaneRotatedView(const visplane_t& pl, fixed_t& x, fixed_t& y);
+// The span's colormap and 32-bit factor at a distance (16.16) on the light
+// level's row of plane lights, or the fixed colormap's.
+void R_SetSpanLight(uint8_t** lights, int32_t level, uint32_t distance);
 // Draws the span of the span state through the drawer (or the test's
 // recorder).
 void R_CallSpanDrawer(DrawerId drawer);

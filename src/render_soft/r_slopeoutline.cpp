@@ -84,8 +84,6 @@ slopepoint_t R_ProjectSlopePoint(double x, double y, double z) {
   p.scale = static_cast<float>(projection * u);
   p.column = static_cast<float>((dx * viewsinef - viewcosinef * dy) * across + centerx);
   p.row = static_cast<float>(centery - (z - viewz) / 65536.0 * (u * projectiony / 65536.0));
-  p.x = static_cast<float>(x);
-  p.y = static_cast<float>(y);
   return p;
 }
 

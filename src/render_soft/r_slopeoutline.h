@@ -13,7 +13,6 @@ struct sector_t;
 struct slopepoint_t {
   float column, row;
   float scale;  // projection / depth: steps linearly along screen edges
-  float x, y;   // map position, 16.16
   float depth;  // 16.16, its sign as the projection gives it
 };
 

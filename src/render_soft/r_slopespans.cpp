@@ -10,7 +10,6 @@
 #include "Base/tables.h"
 #include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_flatcache32.h"
-#include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_ripple.h"
@@ -87,19 +86,6 @@ TExact ExactAt(const TRow& row, int32_t x) {
           U(int64_t{planeyoffs} - originy - ((sine * t) >> 16)), depth};
 }
 
-void SetLight(int32_t depth) {
-  SpanDrawerState& s = spanstate;
-  if (viewfixedcolormap) {
-    s.span_colormap = viewfixedcolormap;
-    s.span_light32 = viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(viewfixedcolormap);
-    return;
-  }
-  const uint32_t d = static_cast<uint32_t>(depth);
-  s.span_colormap = planelights[std::min<uint32_t>(d >> 20, MAXLIGHTZ - 1)];
-  s.span_light32 = forcecolormaps ? R_ColormapToLightFactor(s.span_colormap)
-                                  : planelightfactors[planelevel][std::min<uint32_t>(d >> 14, MAXLIGHTZ32 - 1)];
-}
-
 // Draws x1..x2 of row y from `from` stepping to `to`'s position over `columns`.
 void Span(int32_t y, int32_t x1, int32_t x2, const TExact& from, const TExact& to, int32_t columns) {
   SpanDrawerState& s = spanstate;
@@ -110,7 +96,7 @@ void Span(int32_t y, int32_t x1, int32_t x2, const TExact& from, const TExact& t
   s.span_yfrac = static_cast<fixed_t>(from.yfrac);
   s.span_xstep = columns ? static_cast<int32_t>(to.xfrac - from.xfrac) / columns : 0;
   s.span_ystep = columns ? static_cast<int32_t>(to.yfrac - from.yfrac) / columns : 0;
-  SetLight(to.depth);
+  R_SetSpanLight(planelights, planelevel, static_cast<uint32_t>(to.depth));
   // The depth record's plane height: the depth over the row's slope.
   if (usezbuffer) s.span_planeheight = FixedDiv(to.depth, rowslope4[static_cast<size_t>(y)]);
   R_CallSpanDrawer(drawerslots.flatspanfunc[3]);

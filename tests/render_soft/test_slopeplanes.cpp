@@ -193,11 +193,12 @@ TEST_F(SlopePlanes, TheRecordIsTheSameWhereverTheOutlineStarts) {
 }
 
 // A hand-made record of one row and a visplane over it, drawn with the
-// spans recorded.
+// spans recorded, in 32-bit output (spans take a light factor there).
 class SlopeSpans : public SlopePlanes {
  protected:
   void SetUp() override {
     SlopePlanes::SetUp();
+    SetView32(320, 200);
     record = R_FindOrNewSlopePlane(0, true);
     top.fill(PLANEUNUSED);
     bottom.fill(0);
