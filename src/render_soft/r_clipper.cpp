@@ -36,18 +36,18 @@ clipperpoint_t R_ClipperPointXY(fixed_t x, fixed_t y) {
 
 clipperpoint_t R_ClipperPoint(const vertex_t& v) { return R_ClipperPointXY(v.x, v.y); }
 
-std::array<clipperpoint_t, 4> R_ViewQuad() {
+std::array<clipperpoint_t, 4> R_ViewQuad(angle_t nearwidening) {
   const angle_t half = static_cast<angle_t>(fovangle) << 18;
-  return {Ahead(viewangle + half, 4), Ahead(viewangle - half, 4), Ahead(viewangle - half, 16384),
-          Ahead(viewangle + half, 16384)};
+  return {Ahead(viewangle + half + nearwidening, 4), Ahead(viewangle - half - nearwidening, 4),
+          Ahead(viewangle - half, 16384), Ahead(viewangle + half, 16384)};
 }
 
 bool R_ClipOutline(const std::vector<clipperpoint_t>& outline, const std::array<clipperpoint_t, 4>& quad,
-                   std::vector<clipperpoint_t>& polygon) {
+                   std::vector<clipperpoint_t>& polygon, bool preservecollinear) {
   polygon.clear();
   ClipperLib::Paths solution;
   try {
-    ClipperLib::Clipper clipper(ClipperLib::ioPreserveCollinear);
+    ClipperLib::Clipper clipper(preservecollinear ? ClipperLib::ioPreserveCollinear : 0);
     clipper.AddPath(ToPath(outline.data(), outline.size()), ClipperLib::ptSubject, true);
     clipper.AddPath(ToPath(quad.data(), quad.size()), ClipperLib::ptClip, true);
     if (!clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero))

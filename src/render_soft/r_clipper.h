@@ -21,12 +21,12 @@ clipperpoint_t R_ClipperPointXY(fixed_t x, fixed_t y);
 clipperpoint_t R_ClipperPoint(const vertex_t& v);
 
 // The view's field of view from 4 to 16384 units ahead: the near points on
-// the left and right edge, then the far points on the right and left edge.
-// Worked as offsets from the view, so that no point overflows 16.16 however
-// far out the view stands.
-std::array<clipperpoint_t, 4> R_ViewQuad();
+// the left and right edge (widened outward by the angle), then the far
+// points on the right and left edge. Worked as offsets from the view, so
+// that no point overflows 16.16 however far out the view stands.
+std::array<clipperpoint_t, 4> R_ViewQuad(angle_t nearwidening = 0);
 
-// The first polygon of the outline's intersection with the quad; false when
-// there is none or the clipper fails.
+// The first polygon of the outline's intersection with the quad, collinear
+// points kept or merged; false when there is none or the clipper fails.
 bool R_ClipOutline(const std::vector<clipperpoint_t>& outline, const std::array<clipperpoint_t, 4>& quad,
-                   std::vector<clipperpoint_t>& polygon);
+                   std::vector<clipperpoint_t>& polygon, bool preservecollinear = true);

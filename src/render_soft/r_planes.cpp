@@ -6,6 +6,7 @@
 
 #include "Base/i_error.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_planespans.h"
 #include "render_soft/r_slopeplanes.h"
 #include "world/p_allowance.h"
@@ -121,6 +122,7 @@ void R_ClearVisplanes() {
   numvisplanes = 0;
   R_ClearPlaneRowCache();
   R_ClearSlopePlanes();
+  R_Clear3DFloorPlanes();
 }
 
 uint32_t R_PlaneHash(fixed_t height, int32_t picnum, int32_t lightlevel, int32_t slopesector, fixed_t xoffs,

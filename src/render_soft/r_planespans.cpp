@@ -11,6 +11,7 @@
 #include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_ripple32.h"
@@ -51,7 +52,17 @@ uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
 
 float Radians(angle_t a) { return static_cast<float>(a) * (2.0f * static_cast<float>(M_PI)) / 4294967295.0f; }
 
-void CallFlatSpan() { R_CallSpanDrawer(drawerslots.flatspanfunc[0]); }
+// The span's depth goes to the depth buffer (while it runs, or while 3D-floor
+// faces are drawn) before the span is drawn: the depth-tested drawers read it.
+void CallFlatSpan() {
+  SpanDrawerState& s = spanstate;
+  if (depthbufferactive || s.span_depthtest) {
+    const long double distance = static_cast<long double>(planeheight) / std::abs(centery - s.span_y);
+    s.span_depth = M_Low32(M_RoundExtended(65536.0L / distance * 65536.0L));
+    R_DepthSpanWriter();
+  }
+  R_CallSpanDrawer(drawerslots.flatspanfunc[0]);
+}
 
 // The steps of row y at distance slope per column.
 void RowSteps(int32_t y, double sine, double cosine, fixed_t& xstep, fixed_t& ystep) {

@@ -365,11 +365,10 @@ void SegLoop(drawseg_t* ds) {
     } else if (seg_markfloor) {
       floorclip[x] = M::Floor(yh + 1);
     }
-    if (seg_maskedtexture) {
-      seg_maskedtexturecol[x] = static_cast<int16_t>(maskedcolumn);
-      if constexpr (M::SLAB)
-        if (ds->slabmaskedcolumns) ds->slabmaskedcolumns[x] = static_cast<int16_t>(maskedcolumn);
-    }
+    if (seg_maskedtexture) seg_maskedtexturecol[x] = static_cast<int16_t>(maskedcolumn);
+    // A slab side is drawn from its own columns, middle texture or not.
+    if constexpr (M::SLAB)
+      if (ds->slabmaskedcolumns) ds->slabmaskedcolumns[x] = static_cast<int16_t>(maskedcolumn);
     E::Advance();
   }
   FlushStreams<M>();

@@ -153,7 +153,7 @@ void SetupTwoSided(TFlatRange& r, bool solid) {
 }
 
 void SetupTextureAndLight(const drawseg_t& ds) {
-  seg_segtextured = AnyTier();
+  seg_segtextured = AnyTier(ds);
   if (!seg_segtextured) return;
   SetViewOffset();
   AddSideOffsets();
@@ -204,9 +204,10 @@ void FinishRange(const TRange& r) {
       ds.tsilheight = backsector->CeilingHeight;
     }
   }
-  if ((seg_maskedtexture || (ds.silhouette & SIL_TOP)) && !ds.sprtopclip) ds.sprtopclip = SaveClips(ceilingclip, r);
-  if ((seg_maskedtexture || (ds.silhouette & SIL_BOTTOM)) && !ds.sprbottomclip)
-    ds.sprbottomclip = SaveClips(floorclip, r);
+  // Slab sides are drawn within the clip rows too.
+  const bool masked = seg_maskedtexture || ds.slabmaskedcolumns;
+  if ((masked || (ds.silhouette & SIL_TOP)) && !ds.sprtopclip) ds.sprtopclip = SaveClips(ceilingclip, r);
+  if ((masked || (ds.silhouette & SIL_BOTTOM)) && !ds.sprbottomclip) ds.sprbottomclip = SaveClips(floorclip, r);
   if (seg_maskedtexture) {
     if (!(ds.silhouette & SIL_TOP)) {
       ds.silhouette |= SIL_TOP;
@@ -276,8 +277,10 @@ drawseg_t* R_NewDrawSeg() {
   return ds;
 }
 
-int32_t R_WallLightLevel(const sector_t& front, const seg_t& seg) {
-  int32_t light = (front.LightLevel >> 4) + viewextralight;
+int32_t R_WallLightLevel(const sector_t& front, const seg_t& seg) { return R_WallLightLevelOf(front.LightLevel, seg); }
+
+int32_t R_WallLightLevelOf(int32_t sectorlight, const seg_t& seg) {
+  int32_t light = (sectorlight >> 4) + viewextralight;
   if (r_fakecontrast) {
     if (seg.Vertex1->y == seg.Vertex2->y) light--;
     else if (seg.Vertex1->x == seg.Vertex2->x) light++;

@@ -74,6 +74,8 @@ bool R_LineSolidFromFront(const line_t* line);
 uint8_t** R_WallLightRow(const sector_t& front, const seg_t& seg);
 // Its light level 0..15, the row of the 32-bit wall factors.
 int32_t R_WallLightLevel(const sector_t& front, const seg_t& seg);
+// The same of a sector light level 0..255.
+int32_t R_WallLightLevelOf(int32_t sectorlight, const seg_t& seg);
 // Closes the columns of start..stop whose clip rows met; true when one did.
 bool R_MarkClosedColumns(int32_t start, int32_t stop);
 // Tests only: the precision before the first range, no warning given yet.

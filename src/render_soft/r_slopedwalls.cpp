@@ -158,7 +158,7 @@ void R_StoreSlopedWallRange(int32_t start, int32_t stop) {
   linesolidfromfrontseen |= solid;
   if (!backsector || solid) SetupMiddle();
   if (backsector) SetupTwoSided(r, solid);
-  seg_segtextured = AnyTier();
+  seg_segtextured = AnyTier(*ds);
   if (seg_segtextured) AddSideOffsets();
   const sector_t& f = *frontsector;
   if (f.heightsec < 0) {

@@ -17,6 +17,7 @@
 #include "render_soft/r_frame.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/p_3dfloors.h"
 #include "world/p_blockiter.h"
 #include "world/p_blockmap.h"
 #include "world/p_level.h"
@@ -26,6 +27,7 @@
 #include "world/p_thinglists.h"
 
 uint8_t* const* spritelights = nullptr;
+uint8_t* const* slabspritelights = nullptr;
 
 namespace {
 
@@ -35,6 +37,20 @@ constexpr fixed_t NEARVIEW = 384 * FRACUNIT;
 
 // Visit marks by sector index, compared with visitcount.
 std::vector<int32_t> sectorvisits;
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+uint8_t* const* SpriteLights(int32_t sectorlight) {
+  const int32_t n = Clamp((sectorlight >> 4) + viewextralight, 0, LIGHTLEVELS - 1);
+  return currentwalllighttable ? currentwalllighttable[n] : walllighttable[n];
+}
+
+// Under its sector's slab a thing takes the slab's light.
+uint8_t* const* ThingLights(const mobj_t& thing, fixed_t gz) {
+  if (!view3dfloorseen || !slabspritelights || !thing.subsector) return spritelights;
+  const sector_t* slab = P_3dFloorControl(thing.subsector->Sector);
+  return slab && slab->FloorHeight > gz ? slabspritelights : spritelights;
+}
 
 constexpr int32_t ROTATIONS16[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
 constexpr int32_t ROTATIONS32[32] = {0, 16, 8,  17, 1, 18, 9,  19, 2, 20, 10, 21, 3, 22, 11, 23,
@@ -123,8 +139,6 @@ bool VisibleThroughTransfer(const mobj_t& thing, fixed_t gzt) {
   return true;
 }
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
 bool ProjectIfVoxel(mobj_t* thing) {
   if (HasVoxels(*thing)) R_ProjectSprite(thing);
   return true;
@@ -137,9 +151,11 @@ void R_ProjectSectorThings(sector_t* sector) {
   const size_t index = static_cast<size_t>(sector->index);
   if (index >= sectorvisits.size() || sectorvisits[index] == visitcount) return;
   sectorvisits[index] = visitcount;
-  int32_t n = (sector->LightLevel >> 4) + viewextralight;
-  n = Clamp(n, 0, LIGHTLEVELS - 1);
-  spritelights = currentwalllighttable ? currentwalllighttable[n] : walllighttable[n];
+  spritelights = SpriteLights(sector->LightLevel);
+  if (const sector_t* slab = P_3dFloorControl(sector)) {
+    view3dfloorseen = true;
+    slabspritelights = SpriteLights(slab->LightLevel);
+  }
   P_VisitSectorThings(sector, [](mobj_t* mo) {
     R_ProjectSprite(mo);
     return false;
@@ -232,7 +248,8 @@ void R_ProjectSprite(mobj_t* thing) {
   if (thing->flags & MF_SHADOW) v->colormap = nullptr;
   else if (viewfixedcolormap) v->colormap = viewfixedcolormap;
   else if (thing->frame & FF_FULLBRIGHT) v->colormap = ActiveColormaps;
-  else v->colormap = spritelights ? spritelights[Clamp(xscale >> 12, 0, MAXLIGHTSCALE - 1)] : nullptr;
+  else if (uint8_t* const* lights = ThingLights(*thing, v->gz)) v->colormap = lights[Clamp(xscale >> 12, 0, MAXLIGHTSCALE - 1)];
+  else v->colormap = nullptr;
 
   if (!v->colormap ||
       (usetransparentsprites && ((thing->renderstyle >= mrs_translucent && thing->renderstyle <= mrs_subtract) ||
@@ -251,5 +268,5 @@ void R_AddThingsNearView() {
 
 void R_ResetThingProjection() {
   sectorvisits.clear();
-  spritelights = nullptr;
+  spritelights = slabspritelights = nullptr;
 }

@@ -18,5 +18,7 @@ void R_AddThingsNearView();
 // The light table of the sector whose things are being projected (48
 // colormaps by scale).
 extern uint8_t* const* spritelights;
+// The light of the last such sector's 3D-floor slab, for things under it.
+extern uint8_t* const* slabspritelights;
 // Tests only: no sector counts as visited.
 void R_ResetThingProjection();

@@ -22,18 +22,11 @@
 
 namespace wallrange {
 
-namespace {
-
-// The rows a fetched column holds: heights 2 to 64 that divide 128 come
-// repeated over 128; any other height below 128 comes as it is, and the
-// 128-row drawer would read past it.
 int32_t DrawHeight(int32_t texture) {
   const int32_t height = TextureTable[static_cast<size_t>(texture)].height;
   const bool repeated = height > 1 && height < 128 && (height & (height - 1)) == 0;
   return repeated ? 128 : std::max(height, 1);
 }
-
-}  // namespace
 
 drawseg_t* NewRange(int32_t start, int32_t stop) {
   drawseg_t* ds = R_NewDrawSeg();
@@ -115,7 +108,9 @@ void SetViewOffset() {
   seg_centerangle = ANG90 + viewangle - seg_normalangle;
 }
 
-bool AnyTier() { return seg_midtexture || seg_toptexture || seg_bottomtexture || seg_maskedtexture; }
+bool AnyTier(const drawseg_t& ds) {
+  return seg_midtexture || seg_toptexture || seg_bottomtexture || seg_maskedtexture || ds.slabmaskedcolumns;
+}
 
 void AddSideOffsets() {
   seg_offset = M_AddWrap(M_AddWrap(seg_offset, curline->sidedef->TextureOffset), curline->offset);

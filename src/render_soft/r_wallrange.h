@@ -33,6 +33,10 @@ void SetPreciseScales(drawseg_t* ds, int32_t start, int32_t stop);
 // No tier and no masked columns yet.
 void ClearTiers(drawseg_t& ds);
 
+// The rows a fetched column holds: heights 2 to 64 that divide 128 come
+// repeated over 128; any other height below 128 comes as it is, and the
+// 128-row drawer would read past it.
+int32_t DrawHeight(int32_t texture);
 int32_t Translated(int32_t texture);
 bool SkyFlat(int32_t picture);
 // The anchor plus the side's row offset, kept within the texture's period.
@@ -49,8 +53,8 @@ void SetMaskedRange(const TRange& r);
 
 // The view's offset along the seg and the centre angle of the columns.
 void SetViewOffset();
-// Whether any tier or masked columns are drawn.
-bool AnyTier();
+// Whether any tier, masked columns or slab side columns are drawn.
+bool AnyTier(const drawseg_t& ds);
 void AddSideOffsets();
 void SetupLight(const drawseg_t& ds);
 

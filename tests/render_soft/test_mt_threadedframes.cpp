@@ -23,6 +23,7 @@
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_transparency8.h"
+#include "slab_maps.h"
 #include "slope_maps.h"
 #include "thing_scene.h"
 #include "wall_maps.h"
@@ -163,9 +164,9 @@ TEST_F(ThreadedFrames, WallsCutAtAThreeDFloorWindow) {
     Sectors[1].LightLevel = 48;
     if (truecolour) SetView32(320, 200);
     else SetView(320, 200);
-    CurrentSlabClip = &window;
+    R_Set3DFloorWindowForTests(&window);
     ExpectEveryConfiguration("", {0, -200, 41, ANG90}, false);
-    CurrentSlabClip = nullptr;
+    R_Set3DFloorWindowForTests(nullptr);
     R_FreeMemory();
   }
 }
@@ -303,6 +304,30 @@ TEST_F(ThreadedFrames, ACustomColormapSectorFromInsideAndOutside) {
     }
   }
   R_ShutDownCustomColormaps();
+}
+
+// The slab of the middle and east sectors seen from the south room, which
+// has none: from above, below and inside it, its sides in the windows and
+// none between the two sectors that share it. A ball under it in the middle
+// sector rises into the slab: the bottom face hides its top, the top face
+// all of it, and it takes the slab's light; a ball in the south room takes
+// the room's.
+TEST_F(ThreadedFrames, AThreeDFloorSlabFromAboveBelowAndInside) {
+  const struct {
+    const char* name;
+    int32_t z;
+  } views[] = {{"slab_above", 130}, {"slab_below", 24}, {"slab_inside", 70}};
+  for (const bool bits32 : {false, true}) {
+    LoadScene(SlabRooms());
+    SetupTheSlab();
+    Spawn(0, 150)->z = 16 << 16;
+    Spawn(-70, -60);
+    if (bits32) SetView32(320, 200);
+    for (const auto& v : views)
+      ExpectEveryConfiguration(std::string(v.name) + (bits32 ? "32" : "") + "_320x200", {0, -200, v.z, ANG90}, true);
+    LevelHas3dFloors = false;
+    R_FreeMemory();
+  }
 }
 
 // 60 units ahead the ball is 85 columns wide: its columns and groups go to

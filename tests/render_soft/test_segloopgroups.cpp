@@ -90,9 +90,9 @@ class SegLoopGroups : public TThingSceneTest {
   void ExpectTheWindowOpen(const char* golden, const TGroup& g, bool things) {
     std::vector<int16_t> top(MAXSCREENWIDTH, 60), bottom(MAXSCREENWIDTH, 100);
     slabclip_t window{nullptr, top.data(), bottom.data()};
-    CurrentSlabClip = &window;
+    R_Set3DFloorWindowForTests(&window);
     Draw(g, 0, -200, 41, ANG90, things);
-    CurrentSlabClip = nullptr;
+    R_Set3DFloorWindowForTests(nullptr);
     const int32_t channels = VideoMode == 0 ? 1 : 3;
     const std::vector<uint8_t> expected =
         golden::LoadPNG(golden::Folder() + golden + ".png", ScreenWidth, ScreenHeight, channels);

@@ -194,10 +194,8 @@ class TReference {
       } else if (seg_markfloor) {
         o.floor[x] = L(yh + 1);
       }
-      if (seg_maskedtexture) {
-        o.masked[x] = static_cast<int16_t>(maskedvalue);
-        if ((kind_ & 2) && slab) (slab == seg_maskedtexturecol ? o.masked : o.slab)[x] = static_cast<int16_t>(maskedvalue);
-      }
+      if (seg_maskedtexture) o.masked[x] = static_cast<int16_t>(maskedvalue);
+      if ((kind_ & 2) && slab) (slab == seg_maskedtexturecol ? o.masked : o.slab)[x] = static_cast<int16_t>(maskedvalue);
       if (fl) {
         scalef += seg_scalestepf, topf += seg_topstepf, bottomf += seg_bottomstepf;
       } else {

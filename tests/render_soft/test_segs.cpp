@@ -369,10 +369,10 @@ TEST_F(WallRanges, AWindowSendsTheRangeToTheSplitKindsWithItsDrawseg) {
       called = ds ? 1 : 98;
     };
     called = 0;
-    CurrentSlabClip = &window;
+    R_Set3DFloorWindowForTests(&window);
     std::fill(screen.begin(), screen.end(), 0);
     R_DrawWallScene(0, 0, 41, ANG90, false);
-    CurrentSlabClip = nullptr;
+    R_Set3DFloorWindowForTests(nullptr);
     segloopfunc = slots;
     EXPECT_EQ(called, 1u) << c.length;
     ASSERT_NE(loopdrawseg, nullptr);
