@@ -29,7 +29,7 @@ void Report(const char* kind, int64_t bytes, int64_t heapbefore) {
   ConsolePrintf("%6d KB memory usage for %s\r\n", static_cast<int32_t>(total / 1024), std::string(kind));
 }
 
-void PrecacheFlats() {
+void PrecacheFlats(bool cache32) {
   std::vector<uint8_t> marks(static_cast<size_t>(FlatCount), 0);
   for (int32_t s = 0; s < NumSectors; s++) {
     Mark(marks, Sectors[s].FloorPicture);
@@ -42,14 +42,14 @@ void PrecacheFlats() {
     if (!marks[f]) continue;
     const int32_t lump = R_FlatLumpForNum(f);
     void* data = W_CacheLumpNum(lump, ZONE_STATIC);
-    R_SelectFlat32(f);
+    if (cache32) R_SelectFlat32(f);
     Z_ChangeTag(data, ZONE_CACHE);
     bytes += W_LumpLength(lump);
   }
   Report("flats", bytes, heap);
 }
 
-void PrecacheTextures() {
+void PrecacheTextures(bool cache32) {
   std::vector<uint8_t> marks(static_cast<size_t>(TextureCount), 0);
   for (int32_t s = 0; s < NumSides; s++) {
     Mark(marks, Sides[s].TopTexture);
@@ -59,8 +59,10 @@ void PrecacheTextures() {
   Mark(marks, skytexture);
   const int64_t heap = HeapAllocatedSize();
   ConsolePrint(" Precaching textures\r\n");
-  WallColumnPaletteFraction = 0;
-  WallColumnHiresFraction = 0;
+  if (cache32) {
+    WallColumnPaletteFraction = 0;
+    WallColumnHiresFraction = 0;
+  }
   int64_t bytes = 0;
   for (int32_t t = 0; t < TextureCount; t++) {
     if (!marks[t]) continue;
@@ -68,7 +70,7 @@ void PrecacheTextures() {
       W_CacheLumpNum(patch.patch, ZONE_CACHE);
       bytes += W_LumpLength(patch.patch);
     }
-    R_PrecacheWallTexture32(t);
+    if (cache32) R_PrecacheWallTexture32(t);
   }
   Report("textures", bytes, heap);
 }
@@ -90,11 +92,15 @@ void PrecacheSprites() {
   Report("sprites", bytes, heap);
 }
 
-}  // namespace
-
-void R_PrecacheLevel() {
+void Precache(bool cache32) {
   ConsolePrint("R_PrecacheLevel()\r\n");
-  PrecacheFlats();
-  PrecacheTextures();
+  PrecacheFlats(cache32);
+  PrecacheTextures(cache32);
   PrecacheSprites();
 }
+
+}  // namespace
+
+void R_PrecacheLevel() { Precache(true); }
+
+void R_PrecacheLevelLumps() { Precache(false); }
