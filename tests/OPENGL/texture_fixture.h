@@ -37,6 +37,16 @@ inline std::string TallPatch() { return PatchBytes(20, {{PostOf(10, 4, 1), PostO
 class TTextureLumps {
  public:
   void Build() {
+    AddLumps();
+    LoadDirectory();
+    const TPrintHook previous = PrintHook;
+    PrintHook = [](const std::string&) {};
+    R_InitData();
+    R_InitTranslationsTables();
+    PrintHook = previous;
+    skytexture = TEX_SKY;
+  }
+  void AddLumps() {
     AddLump(wad, "PALETTE", GreyPalette());
     AddLump(wad, "SHADES", TestShades());
     wad.AddSeparator("CR_START");
@@ -61,6 +71,8 @@ class TTextureLumps {
                                                    {"HOLES", 16, 16, {{0, 0, 1}, {10, 2, 2}}},
                                                    {"SKY1", 16, 16, {{0, 8, 3}}},
                                                    {"WIDE", 300, 4, {{0, 0, 4}}}}));
+  }
+  void LoadDirectory() {
     const std::string path = dir.File("textures.wad");
     ASSERT_TRUE(wad.SaveToFile(path));
     TDStringList files;
@@ -68,10 +80,7 @@ class TTextureLumps {
     const TPrintHook previous = PrintHook;
     PrintHook = [](const std::string&) {};
     W_InitMultipleFiles(files);
-    R_InitData();
-    R_InitTranslationsTables();
     PrintHook = previous;
-    skytexture = TEX_SKY;
   }
   void Free() {
     glx_ShutDownTextures();
@@ -93,8 +102,8 @@ class TTextureLumps {
   TWadWriter wad;
 };
 
-// The store's settings of a test: a largest texture of 256, linear filters
-// without mipmaps, no replacement pictures.
+// The store's settings of a test: a largest texture of 256, no mipmaps, no
+// replacement pictures; the filters and their text given back.
 class TStoreSettings {
  public:
   TStoreSettings() {
@@ -104,6 +113,6 @@ class TStoreSettings {
   }
 
  private:
-  TKeep<int32_t, bool, bool, int32_t, int32_t, int32_t> keep_{gl_maxtexsize,  gl_mipmapping, useexternaltextures,
-                                                              skytexture,     gl_texfilter,  gl_mipfilter};
+  TKeep<int32_t, bool, bool, int32_t, int32_t, int32_t, std::string> keep_{
+      gl_maxtexsize, gl_mipmapping, useexternaltextures, skytexture, gl_texfilter, gl_mipfilter, gl_tex_filter};
 };
