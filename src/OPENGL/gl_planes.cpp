@@ -1,7 +1,5 @@
 #include "OPENGL/gl_planes.h"
 
-#include <algorithm>
-
 #include "Base/i_error.h"
 #include "world/p_allowance.h"
 
@@ -15,6 +13,15 @@ constexpr int32_t kSlots = GL_MAXPLANES + kProbe;  // no probe leaves the table
 GLPlane pool[GL_MAXPLANES];
 uint32_t slots[kSlots];  // 0 empty, else record index + 1
 
+// Per hash, the records of that hash as a chain (index + 1, 0 ends it): what
+// a full window leaves to a search is found among these alone. And per
+// record its hash and its slot (-1: none), so that a clear undoes only what
+// the frame wrote.
+uint32_t chainheads[GL_MAXPLANES];
+uint32_t chainnext[GL_MAXPLANES];
+uint32_t recordhash[GL_MAXPLANES];
+int32_t recordslot[GL_MAXPLANES];
+
 // The bits of a surface that sky looks never differ in.
 constexpr uint32_t kSkyDroppedFlags = 0x20 | 0x40;
 
@@ -24,11 +31,16 @@ bool SameKey(const GLPlane& a, const GLPlane& b) {
          a.originy == b.originy && a.flags == b.flags;
 }
 
-GLPlane* NewPlane(const GLPlane& key) {
+GLPlane* NewPlane(const GLPlane& key, uint32_t h, int32_t slot) {
   if (GLPlaneCount == GL_MAXPLANES) I_Error("R_FindPlane(): no more visplanes");
-  GLPlane* plane = &pool[GLPlaneCount++];
-  *plane = key;
-  return plane;
+  const int32_t index = GLPlaneCount++;
+  pool[index] = key;
+  recordhash[index] = h;
+  recordslot[index] = slot;
+  chainnext[index] = chainheads[h];
+  chainheads[h] = static_cast<uint32_t>(index + 1);
+  if (slot >= 0) slots[slot] = static_cast<uint32_t>(index + 1);
+  return &pool[index];
 }
 
 }  // namespace
@@ -36,7 +48,10 @@ GLPlane* NewPlane(const GLPlane& key) {
 void R_InitPlanes() {}
 
 void R_ClearPlanesGL() {
-  std::fill(std::begin(slots), std::end(slots), 0u);
+  for (int32_t i = 0; i < GLPlaneCount; i++) {
+    if (recordslot[i] >= 0) slots[recordslot[i]] = 0;
+    chainheads[recordhash[i]] = 0;
+  }
   GLPlaneCount = 0;
 }
 
@@ -56,22 +71,16 @@ GLPlane* R_FindPlane(fixed_t height, int32_t picture, int32_t light, fixed_t xof
   if (picture == skyflatnum || picture < 0) key = {floor ? 1 : 0, picture, 0, 0, 0, flags & ~kSkyDroppedFlags, -1, 0, 0, 0};
   const uint32_t h = R_PlaneHashGL(key);
   for (uint32_t s = h; s < h + kProbe; s++) {
-    if (slots[s] == 0) {
-      GLPlane* plane = NewPlane(key);
-      slots[s] = static_cast<uint32_t>(GLPlaneCount);
-      return plane;
-    }
+    if (slots[s] == 0) return NewPlane(key, h, static_cast<int32_t>(s));
     const uint32_t index = slots[s] - 1;
     if (index >= static_cast<uint32_t>(GLPlaneCount)) break;
     if (SameKey(pool[index], key)) return &pool[index];
   }
-  for (int32_t i = 0; i < GLPlaneCount; i++)
-    if (SameKey(pool[i], key)) return &pool[i];
-  GLPlane* plane = NewPlane(key);
-  for (uint32_t s = h; s < h + kProbe; s++)
-    if (slots[s] == 0) {
-      slots[s] = static_cast<uint32_t>(GLPlaneCount);
-      break;
-    }
-  return plane;
+  // A key lives in its own hash's chain only.
+  for (uint32_t link = chainheads[h]; link != 0; link = chainnext[link - 1])
+    if (SameKey(pool[link - 1], key)) return &pool[link - 1];
+  int32_t free = -1;
+  for (uint32_t s = h; s < h + kProbe && free < 0; s++)
+    if (slots[s] == 0) free = static_cast<int32_t>(s);
+  return NewPlane(key, h, free);
 }

@@ -36,6 +36,13 @@ bool Repeated(const GLTexture* record, int32_t translation, int32_t frame) {
 
 void Bind(uint32_t name) { GLProcs.glBindTexture(GL_TEXTURE_2D, name); }
 
+// A record that cannot be drawn so: untextured, and not remembered.
+void Refuse(bool translation) {
+  Bind(0);
+  lastrecord = nullptr;
+  if (translation) lasttranslation = -1;
+}
+
 bool Mipmapped(bool mipmap) { return mipmap && gl_mipmapping; }
 
 void SetFilters(bool mipmapped) {
@@ -125,12 +132,7 @@ std::string LumpName(int32_t lump) { return char8tostring(W_GetNameForNum(lump))
 void glx_BindTexture(GLTexture* r) {
   if (Repeated(r, -1, -1)) return;
   if (!r) return Bind(0);
-  if (r->kind != GLTK_WALL && r->kind != GLTK_SKY) {
-    Bind(0);
-    lastrecord = nullptr;
-    lasttranslation = -1;
-    return;
-  }
+  if (r->kind != GLTK_WALL && r->kind != GLTK_SKY) return Refuse(true);
   uint32_t& slot = r->names[GL_NOTRANSLATION];
   if (slot != 0) return Bind(slot);
   if (Replacement(*r, char8tostring(TextureTable[static_cast<size_t>(r->number)].name), -1)) return;
@@ -139,12 +141,7 @@ void glx_BindTexture(GLTexture* r) {
 
 void glx_BindPatch(GLTexture* r, int32_t translation) {
   if (Repeated(r, translation, -1) || !r) return;
-  if (r->kind != GLTK_PATCH || translation < 0 || translation >= GL_PLAYERTRANSLATION + 3) {
-    Bind(0);
-    lastrecord = nullptr;
-    lasttranslation = -1;
-    return;
-  }
+  if (r->kind != GLTK_PATCH || translation < 0 || translation >= GL_PLAYERTRANSLATION + 3) return Refuse(true);
   uint32_t& slot = r->names[translation];
   if (slot != 0) return Bind(slot);
   if (translation == GL_NOTRANSLATION && Replacement(*r, LumpName(r->number), -1)) return;
@@ -153,11 +150,7 @@ void glx_BindPatch(GLTexture* r, int32_t translation) {
 
 void glx_BindFlat(GLTexture* r, int32_t frame) {
   if (Repeated(r, -1, frame) || !r) return;
-  if (r->kind != GLTK_FLAT || frame < -1 || frame >= GL_TEXTURESLOTS - GL_RIPPLESLOT) {
-    Bind(0);
-    lastrecord = nullptr;
-    return;
-  }
+  if (r->kind != GLTK_FLAT || frame < -1 || frame >= GL_TEXTURESLOTS - GL_RIPPLESLOT) return Refuse(false);
   uint32_t& slot = r->names[frame < 0 ? GL_NOTRANSLATION : GL_RIPPLESLOT + frame];
   if (slot != 0) return Bind(slot);
   if (Replacement(*r, LumpName(r->number), frame)) return;

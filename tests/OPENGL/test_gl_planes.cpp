@@ -79,6 +79,14 @@ TEST_F(GLPlanes, KeysOfOneHashBeyondTheWindowAreFoundBySearch) {
   }
   for (int32_t k = 23; k >= 0; k--) EXPECT_EQ(Find(0, 20 + k, 160, angle_t(1000 - 3 * k)), planes[k]) << k;
   EXPECT_EQ(GLPlaneCount, 24);
+  // The next frame knows none of them, in the window or beyond it.
+  R_ClearPlanesGL();
+  for (const int32_t k : {20, 3, 21}) {
+    GLPlane* plane = Find(0, 20 + k, 160, angle_t(1000 - 3 * k));
+    EXPECT_EQ(plane, planes[GLPlaneCount - 1]) << k;
+    EXPECT_EQ(plane->picture, 20 + k);
+  }
+  EXPECT_EQ(GLPlaneCount, 3);
 }
 
 // Sums and products taken modulo 2^32 at the end give the same low bits.

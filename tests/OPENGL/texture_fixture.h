@@ -12,14 +12,12 @@
 
 #include "Base/c_print.h"
 #include "Base/m_defaults.h"
-#include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
 #include "OPENGL/gl_textures.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_translations.h"
-#include "render_soft/core/render_lumps.h"
+#include "render_soft/core/render_data_fixture.h"
 #include "resources/v_palette.h"
-#include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "support/test_support.h"
 #include "world/p_allowance.h"
@@ -72,16 +70,7 @@ class TTextureLumps {
                                                    {"SKY1", 16, 16, {{0, 8, 3}}},
                                                    {"WIDE", 300, 4, {{0, 0, 4}}}}));
   }
-  void LoadDirectory() {
-    const std::string path = dir.File("textures.wad");
-    ASSERT_TRUE(wad.SaveToFile(path));
-    TDStringList files;
-    files.Add(path);
-    const TPrintHook previous = PrintHook;
-    PrintHook = [](const std::string&) {};
-    W_InitMultipleFiles(files);
-    PrintHook = previous;
-  }
+  void LoadDirectory() { InstallWad(wad, dir.File("textures.wad")); }
   void Free() {
     glx_ShutDownTextures();
     R_FreeMemory();
