@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "../resources/pak_fixtures.h"
+#include "../resources/tga_picture.h"
 #include "OPENGL/gl_precache.h"
 #include "OPENGL/gl_procs.h"
 #include "OPENGL/gl_texbuffers.h"
@@ -13,6 +15,8 @@
 #include "gl_fixture.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_sprites.h"
+#include "resources/pak_manager.h"
+#include "resources/t_manager.h"
 #include "texture_fixture.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
@@ -218,6 +222,89 @@ TEST_F(GLTextureUpload, ClearingTheCacheDeletesEveryTexture) {
   glx_BindTexture(glx_RegisterTexture(TEX_HOLES, false));
   EXPECT_EQ(binds.size(), 1u);
   EXPECT_NE(glx_WallTextureRecord(TEX_HOLES)->names[GL_NOTRANSLATION], 0u);
+}
+
+class GLReplacementPictures : public GLTextureUpload {
+ protected:
+  void SetUp() override {
+    GLTextureUpload::SetUp();
+    PAK_InitFileSystem();
+    T_Init();
+    // WALL100 twice its size; FLAT64 with a black corner.
+    pakfix::WriteFile(lumps.dir.File("x.pak"),
+                      pakfix::PackBytes({{"WALL100.TGA", picfix::TgaPicture(200, 120, [](int32_t x, int32_t y) {
+                                            return uint32_t(x) << 16 | uint32_t(y) << 8 | 0x33u;
+                                          })},
+                                         {"FLAT64.TGA", picfix::TgaPicture(64, 64, [](int32_t x, int32_t y) {
+                                            return x < 2 && y < 2 ? 0u : 0x102030u;
+                                          })}}));
+    ASSERT_TRUE(pakmanager->AddFile(lumps.dir.File("x.pak")));
+    useexternaltextures = true;
+  }
+  void TearDown() override {
+    T_ShutDown();
+    PAK_ShutDown();
+    GLTextureUpload::TearDown();
+  }
+  // The bound texture's level 0, RGBA.
+  static std::vector<uint8_t> Read(int32_t width, int32_t height) {
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+};
+
+TEST_F(GLReplacementPictures, PicturesStandInForTheGamesOwn) {
+  GLTexture* wall = glx_RegisterTexture(TEX_WALL100, false);
+  glx_BindTexture(wall);
+  ASSERT_NE(wall->names[GL_NOTRANSLATION], 0u);
+  EXPECT_EQ(Parameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
+  // 2 x 100 by 2 x 60 in the corner of 256 x 128, red first, opaque.
+  std::vector<uint8_t> pixels = Read(256, 128);
+  const auto at = [&](int32_t x, int32_t y, int32_t stride) {
+    const uint8_t* p = pixels.data() + 4 * (size_t(y) * stride + x);
+    return std::vector<uint8_t>(p, p + 4);
+  };
+  EXPECT_EQ(at(0, 0, 256), (std::vector<uint8_t>{0, 0, 0x33, 255}));
+  EXPECT_EQ(at(199, 119, 256), (std::vector<uint8_t>{199, 119, 0x33, 255}));
+  EXPECT_EQ(at(200, 0, 256), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(at(0, 120, 256), (std::vector<uint8_t>{0, 0, 0, 0}));
+  // Flats are opaque: pure black becomes (1, 1, 1) so that it is no key.
+  GLTexture* flat = glx_RegisterFlat(Lump("FLAT64"), false);
+  glx_BindFlat(flat, -1);
+  pixels = Read(64, 64);
+  EXPECT_EQ(at(0, 0, 64), (std::vector<uint8_t>{1, 1, 1, 255}));
+  EXPECT_EQ(at(5, 5, 64), (std::vector<uint8_t>{0x10, 0x20, 0x30, 255}));
+  // Without the setting, the game's own picture.
+  R_ClearTextureCache();
+  useexternaltextures = false;
+  glx_BindTexture(glx_RegisterTexture(TEX_WALL100, false));
+  pixels = Read(128, 64);
+  EXPECT_EQ(at(0, 0, 128), (std::vector<uint8_t>{30, 30, 30, 255}));
+}
+
+TEST_F(GLReplacementPictures, AnExternalTextureIsANewNameOrZero) {
+  EXPECT_EQ(glx_LoadExternalTexture("NOSUCH", true, GL_REPEAT), 0u);
+  const uint32_t name = glx_LoadExternalTexture("WALL100", true, GL_CLAMP);
+  ASSERT_NE(name, 0u);
+  EXPECT_EQ(GLuint(Bound()), name);
+  EXPECT_EQ(Parameter(GL_TEXTURE_WRAP_T), GL_CLAMP);
+  // Resampled to powers of two.
+  Read(256, 128);
+  // The store's memo was forgotten: its own record binds again.
+  GLTexture* wall = glx_RegisterTexture(TEX_HOLES, false);
+  glx_BindTexture(wall);
+  glx_BindTexture(wall);
+  const GLuint again = glx_LoadExternalTexture("WALL100", true, GL_REPEAT);
+  binds.clear();
+  glx_BindTexture(wall);
+  EXPECT_EQ(binds.size(), 1u);
+  for (const GLuint owned : {GLuint(name), again}) glDeleteTextures(1, &owned);
 }
 
 class GLLevelPrecache : public GLTextureUpload {
