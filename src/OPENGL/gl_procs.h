@@ -11,6 +11,8 @@ struct TGLProcs {
   PFNGLTEXIMAGE3DPROC glTexImage3D;
   PFNGLTEXSUBIMAGE3DPROC glTexSubImage3D;
   PFNGLBLENDEQUATIONPROC glBlendEquation;
+  // A 1.1 call, reached through the table so that tests can count binds.
+  void(APIENTRY* glBindTexture)(GLenum target, GLuint texture) = ::glBindTexture;
 };
 extern TGLProcs GLProcs;
 

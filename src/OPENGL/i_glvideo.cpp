@@ -11,6 +11,7 @@
 #include "OPENGL/gl_procs.h"
 #include "OPENGL/gl_screentexture.h"
 #include "OPENGL/gl_init.h"
+#include "OPENGL/gl_textures.h"
 #include "OPENGL/i_glwindow.h"
 #include "OPENGL/v_canvas.h"
 
@@ -83,6 +84,7 @@ void I_ShutDownGraphics() {
   DeleteTexture(gl_screentexture);
   DeleteTexture(gl_endscreentexture);
   DeleteTexture(gl_wipetexture);
+  glx_ShutDownTextures();
   glKillWnd();
   I_ClearDisplayModes();
   MemRelease(canvasraw, canvasallocated);

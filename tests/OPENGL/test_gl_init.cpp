@@ -17,8 +17,13 @@
 #include "OPENGL/gl_sectorloops.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/r_glmain.h"
+#include "render_soft/core/r_customcolormaps.h"
+#include "render_soft/core/r_data_flats.h"
+#include "render_soft/core/r_data_textures.h"
 #include "render_soft/core/r_precalc.h"
 #include "gl_fixture.h"
+#include "texture_fixture.h"
+#include "world/p_setup.h"
 #include "support/test_support.h"
 #include "world/p_level.h"
 
@@ -203,17 +208,44 @@ TEST_F(GLStartUp, LevelCleanUpDeletesEachSectorsListThenTheTextures) {
   EXPECT_EQ(trace.size(), 3u) << "no level prepared: the textures only";
 }
 
-TEST_F(GLStartUp, TheRendererStartUpBuildsThe32BitTablesAndItsShutDownEndsWithOpenGL) {
+TEST_F(GLStartUp, TheRendererStartUpBuildsTheSharedDataAndItsShutDownEndsWithOpenGL) {
   gl_started = false;
+  TTextureLumps lumps;
+  Z_Init();
+  W_ShutDown();
+  V_ResetPaletteState();
+  lumps.AddLumps();
+  lumps.wad.AddSeparator("C_START");
+  AddLump(lumps.wad, "REDFOG", std::string(256, '\x07'));
+  lumps.wad.AddSeparator("C_END");
+  lumps.LoadDirectory();
+  TKeep<void (*)()> keephook(P_LevelSetupHooks.PrecacheLevel);
   TCapturePrint capture;
   GL_InitRenderer();
-  EXPECT_EQ(capture.Text(), "R_InitPrecalc\r\n");
+  size_t at = 0;
+  for (const char* step : {"R_InitData\r\n", "R_InitCustomColormaps\r\n", "R_ColormapTint\r\n",
+                           "R_InitRippleEffects\r\n", "R_InitPlanes\r\n", "R_InitTranslationsTables\r\n",
+                           "R_InitPrecalc\r\n"}) {
+    at = capture.Text().find(step, at);
+    ASSERT_NE(at, std::string::npos) << step << capture.Text();
+  }
   ASSERT_NE(ColorFactorTables, nullptr);
   EXPECT_EQ(ColorFactorTables[128].red[255], (255 * 128 >> 8) << 16);
+  EXPECT_EQ(TextureCount, 4);
+  EXPECT_GT(FlatCount, 0);
+  ASSERT_EQ(CustomColormapCount, 1);
+  // Entry 7 of the grey palette is (7, 7, 7): a grey tint.
+  EXPECT_NEAR(CustomColormaps[0].TintRed, 1 / 3.0f, 1e-5);
+  EXPECT_NEAR(CustomColormaps[0].FogDensityFactor, 9.0f, 1e-4);
+  EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevelLumps);
   capture.Clear();
   GL_ShutDownRenderer();
-  EXPECT_EQ(capture.Text(), "\r\nR_ShutDownPrecalc\r\nR_ShutDownOpenGL\r\n");
+  EXPECT_EQ(capture.Text(), "\r\nR_ShutDownPrecalc\r\nR_ShutDownCustomColormaps\r\nR_FreeMemory\r\nR_ShutDownOpenGL\r\n");
   EXPECT_EQ(ColorFactorTables, nullptr);
+  EXPECT_EQ(CustomColormapCount, 0);
+  EXPECT_EQ(TextureCount, 0);
+  EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, nullptr);
+  lumps.Free();
 }
 
 // On the software rasteriser, through the video start-up.

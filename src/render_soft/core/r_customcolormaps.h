@@ -24,6 +24,10 @@ struct customcolormap_t {
   std::vector<uint32_t> rgbtable;
   // The colour (no gamma) of PALETTE entry data[j], the first map.
   uint32_t palette0[256] = {};
+  // The OpenGL build's fog colour (0..1 a channel) and density factor
+  // (R_ColormapTint); the software renderer leaves them 0.
+  float TintRed = 0, TintGreen = 0, TintBlue = 0;
+  float FogDensityFactor = 0;
 };
 extern customcolormap_t* CustomColormaps;
 extern int32_t CustomColormapCount;

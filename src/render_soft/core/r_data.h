@@ -12,5 +12,8 @@ void R_InitData();
 void R_FreeMemory();
 // Level set-up: the per-frame pools start empty, the tall-column cache too.
 void R_ResetLevelRenderData();
-// Loads the level's flats, textures and sprites and prints their memory use.
+// Loads the level's flats, textures and sprites and prints their memory use,
+// and fills the 32-bit caches of the software renderer with them.
 void R_PrecacheLevel();
+// The same without the 32-bit caches (the OpenGL build's precache).
+void R_PrecacheLevelLumps();

@@ -22,6 +22,17 @@
 #include "resources/w_wadwriter.h"
 #include "support/test_support.h"
 
+// The wad saved at path as the whole lump directory, its loading unprinted.
+inline void InstallWad(TWadWriter& wad, const std::string& path) {
+  ASSERT_TRUE(wad.SaveToFile(path));
+  TDStringList files;
+  files.Add(path);
+  const TPrintHook previous = PrintHook;
+  PrintHook = [](const std::string&) {};
+  W_InitMultipleFiles(files);
+  PrintHook = previous;
+}
+
 class TRenderDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,16 +51,7 @@ class TRenderDataTest : public ::testing::Test {
   }
 
   // The lumps added so far as the whole lump directory.
-  void Install() {
-    const std::string path = dir.File("data.wad");
-    ASSERT_TRUE(wad.SaveToFile(path));
-    TDStringList files;
-    files.Add(path);
-    const TPrintHook previous = PrintHook;
-    PrintHook = [](const std::string&) {};
-    W_InitMultipleFiles(files);
-    PrintHook = previous;
-  }
+  void Install() { InstallWad(wad, dir.File("data.wad")); }
 
   void Add(const std::string& name, const std::string& bytes) { AddLump(wad, name, bytes); }
   void Marker(const std::string& name) { wad.AddSeparator(name); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../../resources/pak_fixtures.h"
-#include "../../resources/picture_fixtures.h"
+#include "../../resources/tga_picture.h"
 #include "render_data_fixture.h"
 #include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
@@ -82,15 +82,7 @@ class Cache32 : public TRenderDataTest {
   }
   // A 24-bit picture, pixel (x, y) = colour(x, y).
   static std::string Picture(int32_t width, int32_t height, uint32_t (*colour)(int32_t, int32_t)) {
-    picfix::TTgaLayout layout;
-    layout.width = static_cast<uint16_t>(width);
-    layout.height = static_cast<uint16_t>(height);
-    for (int32_t y = height - 1; y >= 0; y--)  // the bottom row first
-      for (int32_t x = 0; x < width; x++) {
-        const uint32_t c = colour(x, y);
-        layout.pixels += {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16)};
-      }
-    return picfix::TgaBytes(layout);
+    return picfix::TgaPicture(width, height, colour);
   }
 
   std::vector<uint32_t> Column() const { return {WallColumnSource32, WallColumnSource32 + WallColumnHeight + 1}; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render_data_fixture.h"
+#include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_framepools.h"
 #include "render_soft/core/r_sprites.h"
 #include "world/p_allowance.h"
@@ -78,6 +79,22 @@ TEST_F(LevelData, ThePrecacheLoadsWhatTheLevelShowsAndReportsItsMemory) {
   EXPECT_GE(std::stoi(kb[2]), 2 * static_cast<int32_t>(SolidPatch(64, 128, 0).size()) / 1024);
   for (const char* used : {"USEDFLAT", "P1", "P2"}) EXPECT_NE(W_CachedLump(W_CheckNumForName(used)), nullptr) << used;
   for (const char* idle : {"IDLEFLAT", "P3"}) EXPECT_EQ(W_CachedLump(W_CheckNumForName(idle)), nullptr) << idle;
+}
+
+TEST_F(LevelData, TheOpenGLBuildsPrecacheLoadsTheSameLumpsWithoutThe32BitCaches) {
+  Z_FreeTags(ZONE_PURGELEVEL, ZONE_CACHE);
+  const TCacheStats32 before = CacheStats32;
+  TCapturePrint print;
+  R_PrecacheLevelLumps();
+  const std::regex lines(
+      "R_PrecacheLevel\\(\\)\r\n"
+      " Precaching flats\r\n *\\d+ KB memory usage for flats\r\n"
+      " Precaching textures\r\n *\\d+ KB memory usage for textures\r\n"
+      " Precaching sprites\r\n *\\d+ KB memory usage for sprites\r\n");
+  EXPECT_TRUE(std::regex_match(print.Text(), lines)) << print.Text();
+  for (const char* used : {"USEDFLAT", "P1", "P2"}) EXPECT_NE(W_CachedLump(W_CheckNumForName(used)), nullptr) << used;
+  for (const char* idle : {"IDLEFLAT", "P3"}) EXPECT_EQ(W_CachedLump(W_CheckNumForName(idle)), nullptr) << idle;
+  EXPECT_EQ(CacheStats32.flatmisses, before.flatmisses);
 }
 
 TEST_F(LevelData, TheLevelResetEmptiesEveryPool) {
