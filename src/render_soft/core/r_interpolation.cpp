@@ -55,13 +55,17 @@ void SetInterpolationSkip(int32_t tics) {
   lastduration = 0;
 }
 
-int32_t RoundToInt(long double v) { return M_Low32(M_RoundExtended(v)); }
+// v / 65536 rounded to nearest, ties to even; exact for every product of a
+// 33-bit difference and a 17-bit fraction.
+int64_t RoundedUnits(int64_t v) {
+  const int64_t whole = v >> 16, rest = v & 0xFFFF;
+  return rest > 0x8000 || (rest == 0x8000 && (whole & 1)) ? whole + 1 : whole;
+}
 
 // old + round((new - old) * fraction / 65536); the difference in 64 bits.
 int32_t Linear(int32_t oldvalue, int32_t newvalue, int32_t frac) {
   if (oldvalue == newvalue) return oldvalue;
-  const int64_t delta = int64_t{newvalue} - oldvalue;
-  return M_Low32(oldvalue + int64_t{RoundToInt(static_cast<long double>(delta) * frac / 65536.0L)});
+  return M_Low32(oldvalue + RoundedUnits((int64_t{newvalue} - oldvalue) * frac));
 }
 
 uint8_t LookByte(uint8_t oldvalue, uint8_t newvalue, int32_t frac) {
@@ -76,7 +80,7 @@ uint32_t Angle(uint32_t oldvalue, uint32_t newvalue, int32_t frac) {
   const bool across = (oldvalue < QUARTER && newvalue > THREEQUARTERS) || (newvalue < QUARTER && oldvalue > THREEQUARTERS);
   if (!across) {
     const uint32_t distance = newvalue > oldvalue ? newvalue - oldvalue : oldvalue - newvalue;
-    const auto step = static_cast<uint32_t>(RoundToInt(static_cast<long double>(frac) * distance / 65536.0L));
+    const auto step = static_cast<uint32_t>(RoundedUnits(int64_t{frac} * distance));
     return newvalue > oldvalue ? oldvalue + step : oldvalue - step;
   }
   constexpr long double TURN = 4294967295.0L;
