@@ -226,6 +226,12 @@ TEST_F(Interpolation, OnlyDrawnAndPlayerThingsAreListedAndTheyMoveAfterTwoRecord
   R_RestoreInterpolationData();
 }
 
+TEST_F(Interpolation, TheThingListHoldsAtMost65535Things) {
+  for (int32_t i = 0; i < 65536; i++) Spawn(0, 0, false)->spriteframe = renderframe;
+  StoreTic();
+  EXPECT_EQ(R_InterpolationThingCount(), 65535);
+}
+
 TEST_F(Interpolation, TheRestoreGivesBackEveryRecordedByte) {
   sectors[0].flags |= 0x200 | 0x400;
   sectors[1].flags |= 0x800;
