@@ -1,7 +1,8 @@
 // Whole player frames of a corridor of 64 sectors at 1920 x 1080, 8-bit and
-// 32-bit: the single-thread frame against the threaded frame on 8
-// processors (the goal: at least 5 times faster), and both against one
-// memset of the 32-bit frame (the goal: within 10 times of it).
+// 32-bit, and the 32-bit frame looking up with fake look: the single-thread
+// frame against the threaded frame on 8 processors (the goal: at least 5
+// times faster), and both against one memset of the 32-bit frame (the goal:
+// within 10 times of it).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Base/v_palettes.h"
 #include "bench_frame1080.h"
 #include "bench_threadedworkers.h"
+#include "render_soft/r_fake3d.h"
+#include "world/p_player.h"
 
 namespace {
 
@@ -54,6 +57,31 @@ void BM_CorridorFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
 }
 BENCHMARK(BM_CorridorFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"depth", "threaded"})->UseRealTime();
+
+// Look 1440: zoomed, clipped by the look's table and every row stretched.
+// Argument: threaded.
+void BM_CorridorFrameLookingUp(benchmark::State& state) {
+  TCorridorFrames& scene = Scene();
+  R_InitFake3D();
+  usefake3d = zaxisshift = true;
+  player_t player{};
+  player.look = 1440;
+  viewplayer = &player;
+  R_SetWallSceneView32(FRAME1080_WIDTH, FRAME1080_HEIGHT, scene.screen, scene.frame32, 0);
+  usemultithread = state.range(0) != 0;
+  R_SetRenderingFunctions();
+  R_Fake3DRequestTable(&player);
+  for (auto _ : state) {
+    R_RenderPlayerFrame(nullptr);
+    benchmark::ClobberMemory();
+  }
+  usemultithread = usefake3d = false;
+  viewplayer = nullptr;
+  R_SetRenderingFunctions();
+  R_ShutDownFake3D();
+  state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
+}
+BENCHMARK(BM_CorridorFrameLookingUp)->Arg(0)->Arg(1)->ArgName("threaded")->UseRealTime();
 
 BENCHMARK(BM_MemsetFrame1080);
 

@@ -15,7 +15,7 @@
 #include "render_soft/r_diskicon.h"
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
-#include "render_soft/r_interpolation.h"
+#include "render_soft/core/r_interpolation.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_slopeplanes.h"
 #include "render_soft/r_startup.h"

@@ -35,6 +35,8 @@ int32_t oldnettics = 0;
 // Interpolated frames of the current wait.
 bool frameinterpolated = false;
 bool interpolationstored = false;
+// Set from an interpolated frame until the restore: no tic may run on it.
+bool worldinterpolated = false;
 
 int32_t LowTic() {
   int32_t low = INT32_MAX;
@@ -62,7 +64,7 @@ void InterpolatedFrame() {
   if (!interpolationstored) D_StoreInterpolationData();
   interpolationstored = true;
   if (!D_InterpolateFrame()) return;
-  frameinterpolated = true;
+  frameinterpolated = worldinterpolated = true;
   D_TicCalls.DrawFrame();
   interpolateonce = false;
   NewTicFrame = false;
@@ -92,6 +94,7 @@ bool WaitForTics(int32_t enter, int32_t counts, int32_t& low) {
 }
 
 void RunTic() {
+  if (worldinterpolated) I_Error("D_RunMultipleTicks(): a tic would run on interpolated positions");
   if (advancetitle) D_TicCalls.DoDemoAdvance();
   D_TicCalls.RendererTicker();
   D_TicCalls.ExitScreenTicker();
@@ -139,6 +142,7 @@ void D_RunMultipleTicks() {
 
   const bool complete = WaitForTics(enter, counts, low);
   if (frameinterpolated) D_RestoreInterpolationData();
+  worldinterpolated = false;
   D_ResetInterpolation();
   if (!complete) return;
 
@@ -179,6 +183,6 @@ void D_ResetTicRunners() {
   framecount = 0;
   for (bool& skip : frameskip) skip = false;
   oldnettics = 0;
-  frameinterpolated = interpolateonce = interpolationstored = false;
+  frameinterpolated = interpolateonce = interpolationstored = worldinterpolated = false;
   NewTicFrame = true;
 }

@@ -12,6 +12,7 @@
 #include "game/d_files.h"
 #include "game/d_main.h"
 #include "game/d_net.h"
+#include "game/d_ticks.h"
 #include "game/d_title.h"
 #include "game/f_finale.h"
 #include "game/g_demo.h"
@@ -212,6 +213,7 @@ void G_InstallWorldHooks() {
   R_RenderHooks.AutomapFullScreen = [] { return automapmode == 1; };
   R_RenderHooks.ExternalFilesAdded = [] { return ExternalFilesAdded; };
   R_RenderHooks.GameTic = [] { return gametic; };
+  R_RenderHooks.TicStartTime = [] { return lastticclock; };
 }
 
 void G_ResetGame() {

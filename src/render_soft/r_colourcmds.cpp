@@ -7,6 +7,7 @@
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
 #include "Base/m_strings.h"
+#include "render_soft/core/r_boolsetting.h"
 #include "render_soft/core/r_cache32.h"
 #include "render_soft/core/r_view.h"
 
@@ -24,14 +25,6 @@ void SetDetailFromBool(const std::string& value, int32_t on) {
 }
 
 void PrintNormalRes() { ConsolePrintf("Current setting: normalres = %s.\r\n", TrueFalse(detaillevel == 1)); }
-
-// Sets the setting from a boolean word; true when it changed. Prints it.
-bool SetSwitch(bool& setting, const char* name, const std::string& value) {
-  const bool old = setting;
-  if (!value.empty()) setting = C_ParseBool(value, setting);
-  ConsolePrintf("Current setting: %s = %s.\r\n", name, TrueFalse(setting));
-  return setting != old;
-}
 
 int32_t FullScreenMode(const std::string& word) {
   for (const char* w : {"EXCLUSIVE", "FULLSCREEN_EXCLUSIVE", "1"})
@@ -86,11 +79,11 @@ void R_CmdFullScreen(const std::string& value, const std::string&) {
 }
 
 void R_CmdUse32BitTexturePaletteEffects(const std::string& value, const std::string&) {
-  if (SetSwitch(r_32bittexturepaletteeffects, "32bittexturepaletteeffects", value)) R_Reset32Cache();
+  if (R_SetBooleanSetting(r_32bittexturepaletteeffects, "32bittexturepaletteeffects", value)) R_Reset32Cache();
 }
 
 void R_CmdUseExternalTextures(const std::string& value, const std::string&) {
-  if (SetSwitch(useexternaltextures, "useexternaltextures", value)) R_Clear32Cache();
+  if (R_SetBooleanSetting(useexternaltextures, "useexternaltextures", value)) R_Clear32Cache();
 }
 
 void R_AddColourDepthCommands() {

@@ -28,7 +28,6 @@
 #include "world/p_3dfloors.h"
 #include "world/p_level.h"
 
-int32_t renderframe = 0;
 bool usezbuffer = false;
 
 namespace {

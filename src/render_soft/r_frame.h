@@ -13,8 +13,6 @@
 
 struct player_t;
 
-// Bumped once per drawn view, to tell frames apart.
-extern int32_t renderframe;
 // The frame records wall depth: the level has 3D floors, or light maps are on.
 extern bool usezbuffer;
 

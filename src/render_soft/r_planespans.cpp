@@ -12,6 +12,7 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_depthbuffer.h"
+#include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_ripple32.h"
@@ -74,7 +75,7 @@ void RowSteps(int32_t y, double sine, double cosine, fixed_t& xstep, fixed_t& ys
 void SetLight(fixed_t distance) { R_SetSpanLight(planezlight, planelight, U(distance)); }
 
 bool Mappable(int32_t y, int32_t x1, int32_t x2) {
-  return x2 >= x1 && y >= 0 && y < viewheight && y != centery;
+  return x2 >= x1 && y >= 0 && y < viewheight && y != centery && R_Fake3DRowShown(y);
 }
 
 void MapPlane(int32_t y, int32_t x1, int32_t x2) {

@@ -7,6 +7,7 @@
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
 #include "Base/z_zone.h"
+#include "render_soft/core/r_boolsetting.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_cache32.h"
@@ -15,31 +16,22 @@
 
 namespace {
 
-// Sets the setting from the text when it is a boolean; true when it changed.
-// The current value is printed either way.
-bool SetBoolean(bool& setting, const char* name, const std::string& text) {
-  const bool old = setting;
-  if (!text.empty()) setting = C_ParseBool(text, setting);
-  ConsolePrintf("Current setting: %s = %s.\r\n", name, setting ? "TRUE" : "FALSE");
-  return setting != old;
-}
-
 void CmdZAxisShift(const std::string& value, const std::string&) {
-  if (SetBoolean(zaxisshift, "zaxisshift", value)) viewsizepending = true;
+  if (R_SetBooleanSetting(zaxisshift, "zaxisshift", value)) viewsizepending = true;
 }
 
 void CmdUseFake3D(const std::string& value, const std::string&) {
-  if (!SetBoolean(usefake3d, "usefake3d", value)) return;
+  if (!R_SetBooleanSetting(usefake3d, "usefake3d", value)) return;
   R_BuildViewAngleTables();
   viewsizepending = true;
 }
 
 void CmdUse32BitFuzzEffect(const std::string& value, const std::string&) {
-  if (SetBoolean(use32bitfuzzeffect, "use32bitfuzzeffect", value)) R_SetRenderingFunctions();
+  if (R_SetBooleanSetting(use32bitfuzzeffect, "use32bitfuzzeffect", value)) R_SetRenderingFunctions();
 }
 
 void CmdDither8BitTransparency(const std::string& value, const std::string&) {
-  if (SetBoolean(diher8bittransparency, "diher8bittransparency", value)) R_SetRenderingFunctions();
+  if (R_SetBooleanSetting(diher8bittransparency, "diher8bittransparency", value)) R_SetRenderingFunctions();
 }
 
 void CmdScreenWidth(const std::string&, const std::string&) { ConsolePrintf("ScreenWidth = %d.\r\n", ScreenWidth); }

@@ -14,6 +14,7 @@
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_planespans.h"
@@ -105,7 +106,7 @@ void Span(int32_t y, int32_t x1, int32_t x2, const TExact& from, const TExact& t
 
 // Exact every `run` columns; run 1 is every column exact.
 void Spans(int32_t y, int32_t x1, int32_t x2, int32_t run) {
-  if (y >= viewheight || x2 < x1) return;
+  if (y >= viewheight || x2 < x1 || !R_Fake3DRowShown(y)) return;
   const TRow row = RowOf(y);
   TExact previous = ExactAt(row, x1);
   Span(y, x1, x1, previous, previous, 0);

@@ -18,7 +18,7 @@
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_dynlights.h"
 #include "render_soft/r_fake3d.h"
-#include "render_soft/r_interpolation.h"
+#include "render_soft/core/r_interpolation.h"
 #include "render_soft/r_rendercmds.h"
 #include "render_soft/r_seggeometry.h"
 #include "render_soft/r_segloops.h"
@@ -122,4 +122,4 @@ void R_ShutDown() {
   R_RunShutDownSteps(shutdownsteps);
 }
 
-void R_Ticker() {}
+void R_Ticker() { R_CountDownInterpolationSkip(); }

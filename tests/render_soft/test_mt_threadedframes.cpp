@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Base/i_clock.h"
 #include "Base/i_cpu.h"
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
@@ -17,12 +18,16 @@
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_colour32.h"
 #include "render_soft/core/r_customcolormaps.h"
+#include "render_soft/core/r_interpolation.h"
+#include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_columnjobs.h"
+#include "render_soft/r_fake3d.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_transparency8.h"
+#include "render_soft/r_viewbuffer.h"
 #include "slab_maps.h"
 #include "slope_maps.h"
 #include "thing_scene.h"
@@ -266,6 +271,70 @@ TEST_F(ThreadedFrames, TrueColourRooms) {
   R_GoldenRooms(Spawner(), false);
   SetView32(320, 200);
   ExpectEveryConfiguration("frame32_rooms_320x200", {0, -200, 41, ANG90}, true);
+}
+
+// Looking up and down with fake look: the frame rendered at the look's zoom,
+// its clip rows set from the look's table and its rows stretched at the end,
+// in both depths, through the player's own view set-up.
+TEST_F(ThreadedFrames, FakeLookUpAndDownInBothDepths) {
+  LoadScene(RoomWithPillar());
+  mobj_t* eye = Spawn(0, -200);
+  eye->flags2_ex |= MF2_EX_DONTDRAW;
+  eye->angle = ANG90;
+  player_t player{};
+  player.mo = eye;
+  player.viewz = 41 << 16;
+  const TRenderHooks savedhooks = R_RenderHooks;
+  R_RenderHooks.Fake3DRequestTable = R_Fake3DRequestTable;
+  R_RenderHooks.BuildRowSlopes = R_BuildRowSlopes;
+  R_InitFake3D();
+  usefake3d = zaxisshift = true;
+  viewplayer = &player;
+  // The player's 32-bit frame takes the screen's palette: the grey ramp.
+  for (uint32_t i = 0; i < 256; i++) ScreenPalette32[i] = i * 0x010101u;
+  for (const bool bits32 : {false, true}) {
+    for (const auto& [look, name] : {std::pair{1440, "up1440"}, std::pair{720, "up720"}, std::pair{-1760, "down1760"}}) {
+      player.look = look;
+      if (bits32) SetView32(320, 200);
+      else SetView(320, 200);
+      ExpectEveryConfiguration(std::string("fakelook_") + name + (bits32 ? "32" : "") + "_320x200", {}, false, &player);
+    }
+  }
+  usefake3d = false;
+  R_ShutDownFake3D();
+  R_RenderHooks = savedhooks;
+}
+
+// A lift half way through an 8-unit tic, drawn between the tics by the
+// injected clock, and its true height back after the restore.
+TEST_F(ThreadedFrames, AnInterpolatedLiftAtHalfATic) {
+  LoadScene(RoomWithPillar());
+  static int32_t tic = 1;
+  const TRenderHooks savedhooks = R_RenderHooks;
+  R_RenderHooks.GameTic = [] { return tic; };
+  R_RenderHooks.TicStartTime = [] { return 0; };
+  R_InitInterpolations();
+  I_ResetClock();
+  I_SetFakeClockForTests(0);
+  I_GetFracTics();
+  R_StoreInterpolationData();
+  Sectors[2].FloorHeight += 8 << 16;
+  tic++;
+  R_StoreInterpolationData();
+  I_AdvanceFakeClock(14'285'715);  // 0x8000 of a tic
+  for (const bool bits32 : {false, true}) {
+    if (bits32) SetView32(320, 200);
+    else SetView(320, 200);
+    ASSERT_TRUE(R_InterpolateFrame());
+    EXPECT_EQ(Sectors[2].FloorHeight, 28 << 16);
+    ExpectEveryConfiguration(std::string("interpolated_lift") + (bits32 ? "32" : "") + "_320x200",
+                             {60, -180, 56, ANG45 + ANG45 / 4}, false);
+    R_RestoreInterpolationData();
+    EXPECT_EQ(Sectors[2].FloorHeight, 32 << 16);
+  }
+  R_ShutDownInterpolation();
+  I_ResetClock();
+  R_RenderHooks = savedhooks;
 }
 
 // The north room recolours the view from inside it, not from outside: the

@@ -7,3 +7,4 @@ void R_HookNetUpdate() {
 }
 
 int32_t R_HookGameTic() { return R_RenderHooks.GameTic ? R_RenderHooks.GameTic() : 0; }
+int32_t R_HookTicStartTime() { return R_RenderHooks.TicStartTime ? R_RenderHooks.TicStartTime() : 0; }

@@ -29,6 +29,8 @@ struct TRenderHooks {
   bool (*ExternalFilesAdded)() = nullptr;
   // The game's tic count: the 32-bit caches stamp their entries with it.
   int32_t (*GameTic)() = nullptr;
+  // The clock in 16.16 tics when the last tic began (frame interpolation).
+  int32_t (*TicStartTime)() = nullptr;
   // Draws every wall batch that may read a 32-bit cache entry; installed
   // while the 32-bit wall queue exists.
   void (*DrainWallBatches32)() = nullptr;
@@ -42,3 +44,5 @@ extern TRenderHooks R_RenderHooks;
 void R_HookNetUpdate();
 // The hook's tic, 0 without one.
 int32_t R_HookGameTic();
+// The hook's tic start time, 0 without one.
+int32_t R_HookTicStartTime();

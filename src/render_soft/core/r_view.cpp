@@ -22,6 +22,7 @@ bool view3dfloorseen = false;
 int32_t viewfixedcolormapnum = 0;
 uint8_t* viewfixedcolormap = nullptr;
 int32_t visitcount = 0;
+int32_t renderframe = 0;
 
 angle_t viewangleoffset = 0;
 

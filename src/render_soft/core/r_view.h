@@ -37,6 +37,8 @@ extern int32_t viewfixedcolormapnum;  // view_fixedcolormapnum
 extern uint8_t* viewfixedcolormap;     // view_fixedcolormap
 // Bumped once per frame so that records are visited once per pass.
 extern int32_t visitcount;
+// Bumped once per drawn view, to tell frames apart.
+extern int32_t renderframe;
 
 // Added to the view angle of every frame: this node's side or back view in a
 // network game (-left, -right, -back).
