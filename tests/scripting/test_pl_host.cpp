@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pl_host.h"
+#include "scripting/lang/pl_opcodes.h"
 #include "scripting/lang/pl_program.h"
 
 TEST(PLHost, MessagesNameFileRowAndColumn) {
@@ -176,6 +177,43 @@ TEST(PLHost, NativesSeeTheirVarArgumentsInPlace) {
   EXPECT_EQ(host.out, "2a!\n3a!!\n3a!!\n1!\n3a!!\n6l!\n");
 }
 
+// Natives reach a field, element or character passed for a var parameter in
+// place; one that a callback has taken away fails the native's call.
+TEST(PLHost, NativesReachFieldsAndElementsInPlace) {
+  TTestHost host;
+  host.compiler.Declare("procedure Bump(var n: Integer; var s: string); procedure Mark(var c: Char);");
+  host.exec.RegisterNative("BUMP", "IS:v", [&](TPLNativeCall& call) {
+    call.SetInt(0, call.Int(0) + 1);
+    call.SetStr(1, call.Str(1) + "!");
+    return call.exec.Call("SHOW", {});
+  });
+  host.exec.RegisterNative("MARK", "I:v", [&](TPLNativeCall& call) {
+    call.SetInt(0, call.Int(0) + 1);
+    return true;
+  });
+  ASSERT_EQ(host.Build("type R = record n: Integer; s: string; end; var Rec: R; A: array of R; T: string;"
+                       " procedure Show; begin Writeln(IntToStr(Rec.n) + Rec.s + ' ' + IntToStr(A[1].n) + A[1].s); end;"
+                       " begin SetLength(A, 2); Rec.s := 'r'; A[1].s := 'a'; Bump(Rec.n, Rec.s); Bump(A[1].n, A[1].s);"
+                       " T := 'abc'; Mark(T[2]); Writeln(T); end."),
+            "");
+  ASSERT_TRUE(host.exec.RunMain()) << host.exec.LastError().text;
+  EXPECT_EQ(host.out, "1r! 0a\n1r! 1a!\nacc\n");
+
+
+  TTestHost late;
+  late.compiler.Declare("procedure Late(var n: Integer);");
+  late.exec.RegisterNative("LATE", "I:v", [&](TPLNativeCall& call) {
+    if (!call.exec.Call("SHRINK", {})) return false;
+    call.SetInt(0, 5);
+    return true;
+  });
+  ASSERT_EQ(late.Build("var A: array of Integer; procedure Shrink; begin SetLength(A, 1); end;"
+                       " begin SetLength(A, 3); try Late(A[2]) except Writeln(ExceptionMessage) end; Writeln(IntToStr(Length(A))); end."),
+            "");
+  ASSERT_TRUE(late.exec.RunMain()) << late.exec.LastError().text;
+  EXPECT_EQ(late.out, "Index out of range\n1\n");
+}
+
 TEST(PLHost, LimitsEndTheRunWithAPlace) {
   struct {
     const char* source;
@@ -231,6 +269,28 @@ TEST(PLHost, LoadBindsNativesByNameAndSignature) {
   EXPECT_EQ(host.exec.LastError().text, "Invalid bytecode");
 }
 
+namespace {
+
+// One executor takes every broken copy of the program in turn, each load
+// clearing what the one before left, and then runs the program itself.
+void FlipEveryByte(const std::vector<uint8_t>& code, const std::string& output) {
+  TTestHost h;
+  h.exec.stepLimit = 100000;
+  for (size_t i = 0; i < code.size(); ++i) {
+    for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+      std::vector<uint8_t> bad = code;
+      bad[i] ^= mask;
+      if (h.exec.Load(bad)) h.exec.RunMain();
+    }
+  }
+  ASSERT_TRUE(h.exec.Load(code));
+  h.out.clear();
+  ASSERT_TRUE(h.exec.RunMain());
+  EXPECT_EQ(h.out, output);
+}
+
+}  // namespace
+
 TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
   const char* source =
       "type TR = record a: Integer; s: string; end;\n"
@@ -244,21 +304,60 @@ TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
   EXPECT_EQ(a.code, b.code);
   ASSERT_TRUE(a.exec.RunMain());
   EXPECT_EQ(a.out, "Division by zero\nab\n");
-  // One executor takes every broken program in turn: each load clears what
-  // the one before left.
-  TTestHost h;
-  h.exec.stepLimit = 100000;
-  for (size_t i = 0; i < a.code.size(); ++i) {
-    for (uint8_t mask : {0x01, 0x80, 0xFF}) {
-      std::vector<uint8_t> bad = a.code;
-      bad[i] ^= mask;
-      if (h.exec.Load(bad)) h.exec.RunMain();
-    }
+  FlipEveryByte(a.code, "Division by zero\nab\n");
+}
+
+TEST(PLHost, FlippedBytesOfPlaceReferencesAreSafe) {
+  TTestHost a;
+  ASSERT_EQ(a.Build("type TR = record n: Integer; s: string; v: array[1..2] of Integer; end; var g: array of TR; t: string;\n"
+                    "procedure P(var x: Integer; var s: string; var c: Char); begin Inc(x); s := s + 'b'; c := 'Z'; SetLength(g, 1); end;\n"
+                    "begin SetLength(g, 2); t := 'abc'; try P(g[1].v[2], g[1].s, t[2]); P(g[0].n, g[0].s, t[3]); except Writeln(ExceptionMessage); end;\n"
+                    " Writeln(t + IntToStr(Length(g)) + g[0].s); end."),
+            "");
+  ASSERT_TRUE(a.exec.RunMain());
+  EXPECT_EQ(a.out, "aZZ1b\n");
+  FlipEveryByte(a.code, "aZZ1b\n");
+}
+
+// A var parameter's pointer that only broken bytecode makes (a pair naming
+// itself, a cell past the frames, a type that is none, a kind that is none)
+// ends the run with "Invalid bytecode" and leaves the executor usable; a
+// pair of cells past the frame is refused at load.
+TEST(PLHost, BrokenPlacePointersFailCleanly) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("begin end."), "");
+  TPLProgram base;
+  ASSERT_TRUE(PL_ReadBytecode(host.code.data(), host.code.size(), base));
+  const uint64_t types = base.types.size();
+  struct {
+    const char* name;
+    uint64_t pointer, container, meta;
+  } cases[] = {
+      {"a chain naming itself", PL_PtrElemCell | 1, PL_PtrElemRef | 1, 0},
+      {"a frame cell past the frames", PL_PtrFrameCell | 0xFFFFFFFFu, 0, 0},
+      {"a pair past the frames", PL_PtrElemCell | 0xFFFFFFFFu, 0, 0},
+      {"a type that is none", PL_PtrElemCell | 1, PL_PtrFrameRef | 0, types << 32},
+      {"a kind that is none", 9ull << 32, 0, 0},
+      {"a character through a scalar", PL_PtrChar | 1, PL_PtrFrameCell | 0, 0},
+  };
+  for (const auto& c : cases) {
+    TPLProgram p = base;
+    p.constants = {c.pointer, c.container, c.meta};
+    TPLRoutine& main = p.routines[p.main];
+    main.cells = main.zeroCells = 4;
+    main.code = {OP_LDK, 3, 0, OP_LDK, 1, 1, OP_LDK, 2, 2, OP_LDP, 0, 3, OP_RET};
+    ASSERT_TRUE(host.exec.Load(PL_WriteBytecode(p))) << c.name;
+    EXPECT_FALSE(host.exec.RunMain()) << c.name;
+    EXPECT_EQ(host.exec.LastError().text, "Invalid bytecode") << c.name;
   }
-  ASSERT_TRUE(h.exec.Load(a.code));
-  h.out.clear();
-  ASSERT_TRUE(h.exec.RunMain());
-  EXPECT_EQ(h.out, "Division by zero\nab\n");
+  TPLProgram p = base;
+  TPLRoutine& main = p.routines[p.main];
+  main.cells = main.zeroCells = 4;
+  main.code = {OP_ADDRE_S, 0, 3, 1, 2, 0, OP_RET};
+  EXPECT_FALSE(host.exec.Load(PL_WriteBytecode(p)));
+  main.code[2] = 2;
+  EXPECT_TRUE(host.exec.Load(PL_WriteBytecode(p)));
+  EXPECT_EQ(host.Run("begin Writeln('again'); end."), "again\n");
 }
 
 TEST(PLHost, UnitsDefinesAndTheExportCheck) {

@@ -56,6 +56,7 @@ TEST(PLLanguage, StringsArraysAndRecords) {
   static const TCase cases[] = {
       {"copy pos delete insert", "var s: string; begin Writeln(Copy('hello', 2, 3)); Writeln(IntToStr(Pos('l', 'hello'))); s := 'hello'; Delete(s, 2, 2); Writeln(s); Insert('XY', s, 2); Writeln(s); end.",
        "ell\n3\nhlo\nhXYlo\n"},
+      {"copy past the end", "var i: Integer; begin i := 1000; Writeln('[' + Copy('abc', 4, 2) + Copy('abc', 5, 1) + Copy('abc', i, i) + Copy('abc', 3, i) + ']'); end.", "[c]\n"},
       {"rounding", "begin Writeln(IntToStr(Round(2.5)) + ' ' + IntToStr(Round(3.5)) + ' ' + IntToStr(Round(-2.5)) + ' ' + IntToStr(Trunc(-2.7))); end.", "2 4 -2 -2\n"},
       {"dynamic arrays are shared", "var a, b: array of Integer; begin SetLength(a, 1); a[0] := 1; b := a; b[0] := 9; Writeln(IntToStr(a[0])); end.", "9\n"},
       {"records are copied", "type TR = record x, y: Integer; end; var r1, r2: TR; begin r1.x := 1; r2 := r1; r2.x := 2; Writeln(IntToStr(r1.x) + IntToStr(r2.x)); end.", "12\n"},
@@ -97,6 +98,65 @@ TEST(PLLanguage, VarParametersAreTheVariable) {
       {"with over it", "type R = record x, y: Integer; end; procedure S(var r: R); begin with r do begin x := 1; y := 2; end; end; procedure M; var v: R; begin S(v); Writeln(IntToStr(v.x + v.y)); end; begin M; end.",
        "3\n"},
       {"the function result", "procedure Put(var x: Integer); begin x := 3; end; function F: Integer; begin Put(Result); end; begin Writeln(IntToStr(F)); end.", "3\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
+// A field, element or character passed for a var parameter is that place
+// itself, found afresh at each access: the callee and the caller's other
+// writes meet in it, and a copy of its container stays apart.
+TEST(PLLanguage, FieldsAndElementsAreTheirPlaces) {
+  static const TCase cases[] = {
+      {"a record field seen both ways", "type R = record x: Integer; end; var g: R; procedure P(var x: Integer); begin x := 1; Writeln(IntToStr(g.x)); g.x := 5; Writeln(IntToStr(x)); end;"
+                                        " begin P(g.x); Writeln(IntToStr(g.x)); end.",
+       "1\n5\n5\n"},
+      {"a dynamic array element", "var a: array of Integer; procedure P(var x: Integer); begin x := 7; Writeln(IntToStr(a[1])); a[1] := 8; Writeln(IntToStr(x)); end; begin SetLength(a, 2); P(a[1]); end.",
+       "7\n8\n"},
+      {"a static array in a local record", "type TR = record v: array[1..3] of Integer; end; procedure P(var x: Integer); begin x := x + 1; end;"
+                                            " procedure M; var r: TR; begin P(r.v[2]); P(r.v[2]); Writeln(IntToStr(r.v[1]) + IntToStr(r.v[2]) + IntToStr(r.v[3])); end; begin M; end.",
+       "020\n"},
+      {"two elements swapped", "procedure Swap(var a, b: Integer); var t: Integer; begin t := a; a := b; b := t; end; var a: array[0..2] of Integer;"
+                               " begin a[0] := 1; a[2] := 3; Swap(a[0], a[2]); Writeln(IntToStr(a[0]) + IntToStr(a[2])); end.",
+       "31\n"},
+      {"a string character", "var s, t: string; procedure Up(var c: Char); begin c := 'X'; Writeln(s + ' ' + t); end; begin s := 'abc'; t := s; Up(s[2]); end.",
+       "aXc abc\n"},
+      {"a copied record stays apart", "type R = record x: Integer; end; var a, b: R; procedure P(var x: Integer); begin x := 9; Writeln(IntToStr(a.x)); end;"
+                                      " begin a.x := 1; b := a; P(b.x); Writeln(IntToStr(a.x) + IntToStr(b.x)); end.",
+       "1\n19\n"},
+      {"a string field", "type R = record name: string; end; var g: R; procedure Add(var s: string); begin s := s + 'x'; Writeln(g.name); end;"
+                         " begin g.name := 'a'; Add(g.name); Add(g.name); end.",
+       "ax\naxx\n"},
+      {"a field of a var record, passed on", "type R = record x: Integer; end; procedure Q(var x: Integer); begin x := 3; end; procedure P(var r: R); begin Q(r.x); end;"
+                                             " procedure M; var v: R; begin P(v); Writeln(IntToStr(v.x)); end; begin M; end.",
+       "3\n"},
+      {"a var element passed on", "procedure Q(var x: Integer); begin Inc(x); end; procedure P(var x: Integer); begin Q(x); Q(x); end;"
+                                  " var a: array of array of Integer; begin SetLength(a, 2); SetLength(a[1], 2); P(a[1][1]); Writeln(IntToStr(a[1][1])); end.",
+       "2\n"},
+      {"a record element of an array", "type R = record x, y: Integer; end; procedure P(var r: R); begin r.y := 4; end; var a: array of R;"
+                                       " begin SetLength(a, 1); P(a[0]); Writeln(IntToStr(a[0].y)); end.",
+       "4\n"},
+      {"an out field", "type R = record s: string; end; procedure Give(out s: string); begin s := 'given'; end; var g: R; begin Give(g.s); Writeln(g.s); end.",
+       "given\n"},
+  };
+  RunTable(cases, std::size(cases));
+}
+
+// A dynamic array the callee resizes: the element is looked up in the array
+// the variable holds now, so growing keeps it and shrinking past it raises
+// "Index out of range" at the next access, which a handler may catch.
+TEST(PLLanguage, ElementReferencesFollowTheirArray) {
+  static const TCase cases[] = {
+      {"grown", "var a: array of Integer; procedure P(var x: Integer); begin SetLength(a, 100); x := 5; end; begin SetLength(a, 3); P(a[2]); Writeln(IntToStr(Length(a)) + ' ' + IntToStr(a[2])); end.",
+       "100 5\n"},
+      {"shrunk, then written", "var a: array of Integer; procedure P(var x: Integer); begin SetLength(a, 1); x := 5; Writeln('not here'); end;"
+                               " begin SetLength(a, 3); try P(a[2]) except Writeln(ExceptionMessage) end; Writeln(IntToStr(Length(a))); end.",
+       "Index out of range\n1\n"},
+      {"emptied, then read", "var a: array of string; procedure P(var s: string); begin a := nil; Writeln(s); end; begin SetLength(a, 1); try P(a[0]) except Writeln(ExceptionMessage) end; end.",
+       "Index out of range\n"},
+      {"past the end at the call", "var a: array of Integer; i: Integer; procedure P(var x: Integer); begin Writeln('not here'); end; begin SetLength(a, 2); i := 2; P(a[i]); end.",
+       "RUN: Index out of range"},
+      {"a string character shortened away", "var s: string; procedure P(var c: Char); begin s := 'a'; c := 'z'; end; begin s := 'abc'; P(s[3]); end.",
+       "RUN: Index out of range"},
   };
   RunTable(cases, std::size(cases));
 }

@@ -197,6 +197,7 @@ bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
       bool fits = true;
       switch (kinds[i]) {
         case 's': fits = v < r.cells; break;
+        case 'p': fits = static_cast<uint64_t>(v) + 1 < r.cells; break;
         case 'r': fits = v < r.refs; break;
         case 'g': fits = v < p.globalCells; break;
         case 'h': fits = v < p.globalRefs; break;

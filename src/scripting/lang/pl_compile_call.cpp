@@ -93,11 +93,21 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal*
                     (T(places[i].type).kind == PLK_DynArray && T(p.type).kind == PLK_DynArray && T(places[i].type).elem == T(p.type).elem);
         if (!same) FailAt(aat, PLW_TypeMismatch);
         if (builtin || !Addressable(places[i])) {
-          // Copied in and out: built-ins see values, and a field or element
-          // goes by a temporary of its own.
+          // Copied in and out: built-ins see values, and so does a callee
+          // handed a temporary.
           uint32_t t = Temp(p.type);
           MaterializeInto(Coerce(Read(places[i]), p.type, aat), t);
           args.push_back(InSlot(p.type, t));
+        } else if (places[i].kind == TPLPlace::Field || places[i].kind == TPLPlace::Elem || places[i].kind == TPLPlace::Char) {
+          // The pointer is made here, outside the callee's frame, and then
+          // travels like a var parameter's own.
+          TPLPlace d;
+          d.kind = TPLPlace::Deref;
+          d.type = places[i].type;
+          d.slot = TempCell();
+          EmitAddress(places[i], d.slot);
+          places[i] = d;
+          args.push_back(InSlot(p.type, d.slot));
         } else {
           args.push_back(InSlot(p.type, places[i].slot));
         }
@@ -114,16 +124,38 @@ TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal*
   return EmitCall(callee, args, places, at);
 }
 
-// A variable a var parameter can point at.
+// A variable, or a field, element or character of one, that a var
+// parameter can point at.
 bool TImpl::Addressable(const TPLPlace& p) const {
-  return p.kind == TPLPlace::Local || p.kind == TPLPlace::Global || p.kind == TPLPlace::Deref;
+  switch (p.kind) {
+    case TPLPlace::Local:
+    case TPLPlace::Global:
+    case TPLPlace::Deref: return true;
+    case TPLPlace::Field:
+    case TPLPlace::Elem:
+    case TPLPlace::Char: return Addressable(p.base[0]);
+    default: return false;
+  }
 }
 
 void TImpl::EmitAddress(const TPLPlace& p, uint32_t cell) {
   bool ref = IsRef(p.type);
-  if (p.kind == TPLPlace::Deref) Emit(OP_MOV, {cell, p.slot});
-  else if (p.kind == TPLPlace::Global) Emit(ref ? OP_ADDRGR : OP_ADDRG, {cell, p.slot});
-  else Emit(ref ? OP_ADDRR : OP_ADDRC, {cell, p.slot});
+  switch (p.kind) {
+    case TPLPlace::Deref: Emit(OP_MOV, {cell, p.slot}); return;
+    case TPLPlace::Global: Emit(ref ? OP_ADDRGR : OP_ADDRG, {cell, p.slot}); return;
+    case TPLPlace::Field:
+    case TPLPlace::Elem:
+    case TPLPlace::Char: break;
+    default: Emit(ref ? OP_ADDRR : OP_ADDRC, {cell, p.slot}); return;
+  }
+  const TPLPlace& base = p.base[0];
+  uint32_t container = TempCell();
+  EmitAddress(base, container);
+  uint32_t pair = TempCell();
+  TempCell();
+  uint32_t index = Materialize(p.kind == TPLPlace::Field ? ConstInt(p.slot, tInteger) : p.index);
+  uint32_t op = p.kind == TPLPlace::Char ? OP_ADDRCH : ref ? OP_ADDRE_R : OP_ADDRE_S;
+  Emit(op, {cell, pair, container, index, base.type});
 }
 
 TPLVal TImpl::EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::vector<TPLPlace>& places, size_t at) {

@@ -235,29 +235,39 @@ bool TPLExec::CallNative(uint32_t index, uint64_t* c, TPLObj** r) {
     bool ref = IsRefLetter(sig[colon + 1]);
     call.result_ = {ref, false, ref ? nr : nc};
   }
-  if (!bound_[index] ? CallLibrary(index, call) : bound_[index]->fn(call)) return true;
+  bool outerFault = placeFault_;
+  placeFault_ = false;
+  bool ok = !bound_[index] ? CallLibrary(index, call) : bound_[index]->fn(call);
+  bool fault = placeFault_;
+  placeFault_ = outerFault;
+  // A var argument the native could not reach has set its error.
+  if (fault) return false;
+  if (ok) return true;
   if (error_.code == PLE_None) SetError(PLE_Native, "Native function '" + program_.natives[index].name + "' failed");
   return false;
 }
 
 uint64_t* TPLNativeCall::CellOf(size_t i) const {
   if (i >= slots_.size() || slots_[i].ref) return nullptr;
-  uint64_t* c = &cells_[slots_[i].index];
-  return slots_[i].byRef ? exec.CellAt(*c) : c;
+  return &cells_[slots_[i].index];
 }
-TPLObj** TPLNativeCall::RefOf(size_t i) const {
+TPLObj** TPLNativeCall::RefOf(size_t i, bool write) const {
   if (i >= slots_.size() || !slots_[i].ref) return nullptr;
-  return slots_[i].byRef ? exec.RefAt(cells_[slots_[i].index]) : &refs_[slots_[i].index];
+  if (!slots_[i].byRef) return &refs_[slots_[i].index];
+  TPLObj** r = exec.RefAt(cells_[slots_[i].index], write);
+  if (!r) exec.placeFault_ = true;
+  return r;
 }
 
 int64_t TPLNativeCall::Int(size_t i) const {
   const uint64_t* c = CellOf(i);
-  return c ? static_cast<int64_t>(*c) : 0;
+  if (!c) return 0;
+  if (!slots_[i].byRef) return static_cast<int64_t>(*c);
+  uint64_t v = 0;
+  if (!exec.LoadCell(*c, v)) exec.placeFault_ = true;
+  return static_cast<int64_t>(v);
 }
-double TPLNativeCall::Real(size_t i) const {
-  const uint64_t* c = CellOf(i);
-  return c ? D(*c) : 0.0;
-}
+double TPLNativeCall::Real(size_t i) const { return D(static_cast<uint64_t>(Int(i))); }
 std::string TPLNativeCall::Str(size_t i) const {
   TPLObj** r = RefOf(i);
   return r && *r ? (*r)->str : std::string();
@@ -292,10 +302,12 @@ void TPLNativeCall::ReturnRef(TPLObj* o) {
   else exec.heap_.Release(o);
 }
 void TPLNativeCall::SetInt(size_t i, int64_t v) {
-  if (uint64_t* c = CellOf(i)) *c = static_cast<uint64_t>(v);
+  uint64_t* c = CellOf(i);
+  if (c && !slots_[i].byRef) *c = static_cast<uint64_t>(v);
+  else if (c && !exec.StoreCell(*c, static_cast<uint64_t>(v))) exec.placeFault_ = true;
 }
 void TPLNativeCall::SetStr(size_t i, const std::string& s) {
-  if (TPLObj** r = RefOf(i)) exec.heap_.Put(*r, exec.heap_.NewString(s));
+  if (TPLObj** r = RefOf(i, true)) exec.heap_.Put(*r, exec.heap_.NewString(s));
 }
 void TPLNativeCall::ReturnInt(int64_t v) {
   if (!result_.ref) cells_[result_.index] = static_cast<uint64_t>(v);

@@ -24,6 +24,11 @@ inline constexpr uint64_t PL_PtrFrameCell = 1ull << 32;
 inline constexpr uint64_t PL_PtrGlobalCell = 2ull << 32;
 inline constexpr uint64_t PL_PtrFrameRef = 3ull << 32;
 inline constexpr uint64_t PL_PtrGlobalRef = 4ull << 32;
+// A field or element: the index is the first frame cell of the pair that
+// names its container and its place there.
+inline constexpr uint64_t PL_PtrElemCell = 5ull << 32;
+inline constexpr uint64_t PL_PtrElemRef = 6ull << 32;
+inline constexpr uint64_t PL_PtrChar = 7ull << 32;
 
 enum TPLErrorCode {
   PLE_None,
@@ -102,10 +107,11 @@ class TPLNativeCall {
     bool byRef;  // a var parameter: the cell at index holds where it lives
     uint32_t index;
   };
-  // The argument's scalar cell or reference slot, through a var parameter's
-  // pointer; nullptr when the argument is of the other kind.
+  // The argument's scalar cell (for a var parameter: its pointer) or its
+  // reference slot, through a var parameter's pointer; nullptr when the
+  // argument is of the other kind or its place is gone.
   uint64_t* CellOf(size_t i) const;
-  TPLObj** RefOf(size_t i) const;
+  TPLObj** RefOf(size_t i, bool write = false) const;
   uint64_t* cells_;
   TPLObj** refs_;
   std::vector<TSlot> slots_;
@@ -201,8 +207,22 @@ class TPLExec {
   void SetError(TPLErrorCode code, const std::string& text);
   void Locate(uint32_t routine, uint32_t pc);
   uint8_t* WritableSet(TPLObj*& slot);
-  uint64_t* CellAt(uint64_t pointer);
-  TPLObj** RefAt(uint64_t pointer);
+  // The record or static array in `slot` made private, created when nil;
+  // a dynamic array stays shared. False past the heap's budget.
+  bool WritableValue(TPLObj*& slot, const TPLType& type);
+  // Through a var parameter's pointer, each access finding its place
+  // afresh. Reading a field or element of a record or static array not yet
+  // made gives zero or nil; writing makes the containers on the way private.
+  // False with the error set: "Invalid bytecode" for a pointer only broken
+  // bytecode makes, "Index out of range" for an element no longer there.
+  bool LoadCell(uint64_t pointer, uint64_t& v);
+  bool StoreCell(uint64_t pointer, uint64_t v);
+  // The reference slot; reads through a missing container see nilRef_.
+  TPLObj** RefAt(uint64_t pointer, bool write, int depth = 0);
+  // The container of a field, element or character pointer and the index.
+  bool Element(uint64_t pointer, bool write, int depth, TPLObj*& obj, const TPLType*& type, uint64_t& index);
+  uint64_t* ElemCell(uint64_t pointer, bool write);
+  char* CharAt(uint64_t pointer, bool write);
   bool BindLibrary(uint32_t index);
   bool CallLibrary(uint32_t index, TPLNativeCall& call);
   // UnloadDll: unbinds the library's functions and releases its modules.
@@ -223,6 +243,9 @@ class TPLExec {
   int nesting_ = 0;
   TPLError error_;
   TPLObj* exception_ = nullptr;  // message of the exception being handled
+  TPLObj* nilRef_ = nullptr;     // never written
+  uint64_t zeroCell_ = 0;        // never written
+  bool placeFault_ = false;      // a native's var argument was not reachable
   bool faultSet_ = false;
   struct TLibrary {
     std::string name;  // upper case, as declared

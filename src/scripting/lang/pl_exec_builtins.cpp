@@ -115,7 +115,8 @@ bool TPLExec::RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r) {
       const std::string& s = a.S(0);
       int64_t from = a.I(1), count = a.I(2);
       if (from < 1) from = 1;
-      if (count < 0 || from > static_cast<int64_t>(s.size())) count = 0;
+      // Past the end gives nothing, however far past.
+      if (count < 0 || from > static_cast<int64_t>(s.size())) from = 1, count = 0;
       text = s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
       textResult = true;
       break;

@@ -35,22 +35,6 @@ uint8_t* TPLExec::WritableSet(TPLObj*& slot) {
   return reinterpret_cast<uint8_t*>(o->str.data());
 }
 
-// Where a var parameter's cell points: its kind above the slot index. Any
-// other value, as only broken bytecode makes, points nowhere.
-uint64_t* TPLExec::CellAt(uint64_t p) {
-  uint64_t i = U32(p);
-  if ((p & ~0xFFFFFFFFull) == PL_PtrFrameCell) return i < cells_.size() ? &cells_[i] : nullptr;
-  if ((p & ~0xFFFFFFFFull) == PL_PtrGlobalCell) return i < gcells_.size() ? &gcells_[i] : nullptr;
-  return nullptr;
-}
-
-TPLObj** TPLExec::RefAt(uint64_t p) {
-  uint64_t i = U32(p);
-  if ((p & ~0xFFFFFFFFull) == PL_PtrFrameRef) return i < refs_.size() ? &refs_[i] : nullptr;
-  if ((p & ~0xFFFFFFFFull) == PL_PtrGlobalRef) return i < grefs_.size() ? &grefs_[i] : nullptr;
-  return nullptr;
-}
-
 // In the dispatch loop's own file, so that calls and returns inline.
 bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
   const TPLRoutine& R = program_.routines[routine];
@@ -396,16 +380,8 @@ bool TPLExec::Run(size_t entryDepth) {
         if (t.kind == PLK_DynArray) {
           o = r[A];
         } else {
-          if (!r[A]) {
-            bool elemRef = t.kind == PLK_StaticArray && program_.types[t.elem].IsRef();
-            TPLObj* n = heap_.New(t.kind);
-            if (t.kind == PLK_StaticArray && elemRef) n->refs.resize(t.length);
-            else if (t.kind == PLK_StaticArray) n->cells.resize(t.length);
-            else if (t.kind == PLK_Record) n->cells.resize(t.cells), n->refs.resize(t.refs);
-            heap_.Put(r[A], n);
-          }
-          o = heap_.Unique(r[A]);
-          if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
+          if (!WritableValue(r[A], t)) FAIL(PLE_OutOfMemory, "Out of memory");
+          o = r[A];
         }
         if (!o || index >= (refValue ? o->refs.size() : o->cells.size())) FAIL(PLE_Range, "Index out of range");
         if (refValue) {
@@ -531,34 +507,45 @@ bool TPLExec::Run(size_t entryDepth) {
       CASE(ADDRR) c[A] = PL_PtrFrameRef | static_cast<uint64_t>(r - refs_.data() + B); pc += 3; NEXT();
       CASE(ADDRG) c[A] = PL_PtrGlobalCell | B; pc += 3; NEXT();
       CASE(ADDRGR) c[A] = PL_PtrGlobalRef | B; pc += 3; NEXT();
-      CASE(LDP) {
-        uint64_t* p = CellAt(c[B]);
-        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
-        c[A] = *p;
+      CASE(LDP)
+        if (!LoadCell(c[B], c[A])) goto fault;
         pc += 3;
         NEXT();
-      }
-      CASE(STP) {
-        uint64_t* p = CellAt(c[A]);
-        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
-        *p = c[B];
+      CASE(STP)
+        if (!StoreCell(c[A], c[B])) goto fault;
         pc += 3;
         NEXT();
-      }
       CASE(LDPR) {
-        TPLObj** p = RefAt(c[B]);
-        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
+        TPLObj** p = RefAt(c[B], false);
+        if (!p) goto fault;
         heap_.Retain(*p);
         heap_.Put(r[A], *p);
         pc += 3;
         NEXT();
       }
       CASE(STPR) {
-        TPLObj** p = RefAt(c[A]);
-        if (!p) FAIL(PLE_Invalid, "Invalid bytecode");
+        TPLObj** p = RefAt(c[A], true);
+        if (!p) goto fault;
         heap_.Retain(r[B]);
         heap_.Put(*p, r[B]);
         pc += 3;
+        NEXT();
+      }
+      CASE(ADDRE_S)
+      CASE(ADDRE_R)
+      CASE(ADDRCH) {
+        uint32_t op = code[pc];
+        int64_t i = I(c[E]);
+        uint64_t index = i < 0 || i > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint64_t>(i);
+        uint64_t kind = op == OP_ADDRE_S ? PL_PtrElemCell : op == OP_ADDRE_R ? PL_PtrElemRef : PL_PtrChar;
+        uint64_t p = kind | static_cast<uint64_t>(c - cells_.data() + B);
+        c[B] = c[C];
+        c[B + 1] = static_cast<uint64_t>(code[pc + 5]) << 32 | index;
+        // The place must be there when the call starts, as its value would.
+        uint64_t v;
+        if (op == OP_ADDRE_R ? !RefAt(p, false) : !LoadCell(p, v)) goto fault;
+        c[A] = p;
+        pc += 6;
         NEXT();
       }
       DISPATCH_END

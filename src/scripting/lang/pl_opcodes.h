@@ -7,9 +7,12 @@
 
 // Operand kinds: s scalar cell, r reference cell, g global scalar, h global
 // reference, k scalar constant, q string constant, j jump target, f routine,
-// n native, b built-in, t type, i immediate. A var or out parameter of a
-// script routine is a cell holding where its variable lives (ADDR*), read
-// and written through LDP* and STP*.
+// n native, b built-in, t type, i immediate, p two adjacent scalar cells. A
+// var or out parameter of a script routine is a cell holding where its
+// variable lives (ADDR*), read and written through LDP* and STP*. A field,
+// element or string character is reached through a pair of cells: the
+// pointer to its container's slot, then the container's type and the index
+// (ADDRE*, ADDRCH), so that every access finds it afresh.
 #define PL_OPCODES(X)              \
   X(NOP, "")                       \
   X(MOV, "ss")                     \
@@ -133,7 +136,10 @@
   X(LDP, "ss")                     \
   X(LDPR, "rs")                    \
   X(STP, "ss")                     \
-  X(STPR, "sr")
+  X(STPR, "sr")                    \
+  X(ADDRE_S, "spsst")              \
+  X(ADDRE_R, "spsst")              \
+  X(ADDRCH, "spsst")
 
 enum TPLOp : uint32_t {
 #define PL_ENUM(name, kinds) OP_##name,
