@@ -1,9 +1,8 @@
 #include "render_soft/r_dynlights.h"
 
-void R_InitDynamicLights() {}
-void R_DynamicLightsDone() {}
-void R_ShutDownLightBoost() {}
-void R_ShutDownLightTexture() {}
+#include "render_soft/core/r_lightdefs.h"
+
+void R_DynamicLightsDone() { R_FreeLightDefinitions(); }
 void R_ClearSoftLights() {}
 void R_AddThingLights(mobj_t*) {}
 void R_AddLightsNearView() {}

@@ -1,11 +1,9 @@
-// Dynamic lights, the light boost and the light texture; none until lights
-// are drawn.
+// The software lights: soft round halos that the lights of things add onto
+// the walls and planes around them.
 #pragma once
 
-void R_InitDynamicLights();
+// Frees the light definitions and the light list.
 void R_DynamicLightsDone();
-void R_ShutDownLightBoost();
-void R_ShutDownLightTexture();
 
 struct mobj_t;
 // The software lights of a frame: emptied, filled from the things drawn and
