@@ -168,6 +168,16 @@ int DrawSliceThread(void* data) {
   return 0;
 }
 
+// The steps before drawing; false when nothing is to be drawn.
+bool PrepareSoftLights() {
+  // An 8-bit frame without its colour table cannot map lit colours back.
+  if (numsoftlights == 0 || (!DrawersAre32Bit && !RGBToPalette8Table)) return false;
+  R_SetupSoftLights();
+  R_SortSoftLights();
+  R_ProjectSoftLights();
+  return true;
+}
+
 }  // namespace
 
 void R_DynamicLightsDone() {
@@ -325,18 +335,13 @@ void R_DrawVisLight(const softlight_t& light, int32_t slice, int32_t count) {
 }
 
 void R_DrawSoftLights() {
-  if (numsoftlights == 0) return;
-  R_SetupSoftLights();
-  R_SortSoftLights();
-  R_ProjectSoftLights();
+  if (!PrepareSoftLights()) return;
   TMTSlice whole{0, 1, nullptr};
   DrawSlice(&whole);
 }
 
-void R_DrawSoftLightsThreaded() {
-  if (numsoftlights == 0) return;
-  R_SetupSoftLights();
-  R_SortSoftLights();
-  R_ProjectSoftLights();
-  MT_Iterate(DrawSliceThread, nullptr);
+void R_DrawSoftLightsThreaded() { R_DrawSoftLightsSliced(0); }
+
+void R_DrawSoftLightsSliced(int32_t slices) {
+  if (PrepareSoftLights()) MT_Iterate(DrawSliceThread, nullptr, slices);
 }

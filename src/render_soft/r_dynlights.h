@@ -45,8 +45,10 @@ void R_ClearSoftLights();
 void R_AddThingLights(mobj_t* thing);
 void R_AddLightsNearView();
 void R_DrawSoftLights();
-// The same, the columns shared out among the execute workers.
+// The same, the columns shared out among the execute workers: slice k of n
+// draws the columns x with x mod n = k (n <= 0: the workers' default count).
 void R_DrawSoftLightsThreaded();
+void R_DrawSoftLightsSliced(int32_t slices);
 
 // The steps the two share.
 void R_SetupSoftLights();
