@@ -32,6 +32,7 @@ namespace {
 
 constexpr fixed_t kMaxScale = 0x3FFF0000;
 constexpr int32_t kNearView = 256;  // map units around the view searched for things
+constexpr int32_t kSliceColumns = 16;
 
 int32_t softlightcapacity = 0;
 std::array<vislight_t, MAXVISLIGHTS> vislights;
@@ -317,20 +318,25 @@ void R_DrawVisLight(const softlight_t& light, int32_t slice, int32_t count) {
   if (h <= 0) return;
   const auto dv = static_cast<fixed_t>(std::min<int64_t>((int64_t{1} << 32) / h, INT32_MAX));
   const int64_t t = (int64_t{v.top} * v.scale) >> FRACBITS;
-  const int32_t first = v.x1 + PositiveMod(slice - v.x1, count);
-  for (int32_t x = first; x <= v.x2; x += count) {
-    const int64_t u = u0 + du * (x - v.x1);
-    const int32_t column = static_cast<int32_t>((u >> 16) & 127);
-    const lightextent_t ext = lighttextureextent[column];
-    if (ext.count == 0) continue;
-    const int64_t start = int64_t{centeryfrac} - t + h * ext.first;
-    const int64_t ylraw = (start + FRACUNIT - 1) >> FRACBITS;
-    const int64_t yh = std::min<int64_t>((start + h * ext.count - 1) >> FRACBITS, viewheight - 1);
-    const int64_t yl = std::max<int64_t>(ylraw, 0);
-    if (yl > yh || ylraw < INT32_MIN / 2) continue;
-    const TColumnWalk walk{lighttexture + column * LIGHTTEXTURESIZE + ext.first, ext.count,
-                           static_cast<int32_t>(yl), static_cast<int32_t>(yh), static_cast<int32_t>(ylraw), dv};
-    DrawLightColumn(light, x, walk);
+  // Slices take runs of kSliceColumns columns: neighbouring pixels of one
+  // cache line stay with one thread.
+  const int32_t firstrun = v.x1 / kSliceColumns;
+  for (int32_t run = firstrun + PositiveMod(slice - firstrun, count); run * kSliceColumns <= v.x2; run += count) {
+    const int32_t last = std::min(v.x2, run * kSliceColumns + kSliceColumns - 1);
+    for (int32_t x = std::max(v.x1, run * kSliceColumns); x <= last; x++) {
+      const int64_t u = u0 + du * (x - v.x1);
+      const int32_t column = static_cast<int32_t>((u >> 16) & 127);
+      const lightextent_t ext = lighttextureextent[column];
+      if (ext.count == 0) continue;
+      const int64_t start = int64_t{centeryfrac} - t + h * ext.first;
+      const int64_t ylraw = (start + FRACUNIT - 1) >> FRACBITS;
+      const int64_t yh = std::min<int64_t>((start + h * ext.count - 1) >> FRACBITS, viewheight - 1);
+      const int64_t yl = std::max<int64_t>(ylraw, 0);
+      if (yl > yh || ylraw < INT32_MIN / 2) continue;
+      const TColumnWalk walk{lighttexture + column * LIGHTTEXTURESIZE + ext.first, ext.count,
+                             static_cast<int32_t>(yl), static_cast<int32_t>(yh), static_cast<int32_t>(ylraw), dv};
+      DrawLightColumn(light, x, walk);
+    }
   }
 }
 

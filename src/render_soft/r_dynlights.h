@@ -46,7 +46,8 @@ void R_AddThingLights(mobj_t* thing);
 void R_AddLightsNearView();
 void R_DrawSoftLights();
 // The same, the columns shared out among the execute workers: slice k of n
-// draws the columns x with x mod n = k (n <= 0: the workers' default count).
+// draws the runs of 16 columns r = x div 16 with r mod n = k (n <= 0: the
+// workers' default count).
 void R_DrawSoftLightsThreaded();
 void R_DrawSoftLightsSliced(int32_t slices);
 
@@ -57,5 +58,5 @@ void R_ProjectSoftLights();
 // The next pool record; nil once the pool is used up.
 vislight_t* R_NewVisLight();
 vislight_t* R_ProjectVisLight(fixed_t x, fixed_t y, fixed_t z, uint32_t colour, fixed_t radius);
-// The columns x of the light with x mod count = slice.
+// The light's columns in the runs of 16 columns r with r mod count = slice.
 void R_DrawVisLight(const softlight_t& light, int32_t slice, int32_t count);
