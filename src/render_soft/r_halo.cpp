@@ -50,7 +50,7 @@ bool SetColumn(const THalo& h, int64_t f) {
   int64_t last = std::min<int64_t>((bottom - 1) >> FRACBITS, mfloorclip[c.col_x] - 1);
   // The image stays anchored at its own top when the clip cuts it, and no
   // row reads past the column's inside rows.
-  while (last >= first && ((last - start) * int64_t{h.rowstep} >> FRACBITS) >= e.count) last--;
+  last = std::min(last, start + ((int64_t{e.count} << FRACBITS) - 1) / h.rowstep);
   if (first > last) return false;
   c.col_yl = static_cast<int32_t>(first);
   c.col_yh = static_cast<int32_t>(last);
@@ -82,7 +82,7 @@ void R_DrawHalo(vissprite_t* v, int32_t first, int32_t last) {
   s.widelightcolumnfunc[0] = s.widelightcolumnfunc[colour];
   THalo h;
   h.scale = std::max<int64_t>(int64_t{v->scale} * height / 128, 1);
-  h.rowstep = FixedDiv(FRACUNIT, static_cast<fixed_t>(std::min<int64_t>(h.scale, 0x7FFFFFFF)));
+  h.rowstep = std::max(FixedDiv(FRACUNIT, static_cast<fixed_t>(std::min<int64_t>(h.scale, 0x7FFFFFFF))), 1);
   h.top = int64_t{centeryfrac} - ((int64_t{v->halotop} * v->scale) >> FRACBITS);
   const int64_t step = int64_t{v->xiscale} * 128 / w;
   int64_t f = int64_t{v->startfrac} * 256 / w;

@@ -202,6 +202,17 @@ TEST_F(SoftLightCollection, FarLightsAreDroppedAndTheRestSortedNearestFirst) {
   EXPECT_EQ(softlights[0].size, 32 << 16);
 }
 
+TEST_F(SoftLightCollection, LightsPastThePoolAreNotProjected) {
+  vislight_t* first = R_NewVisLight();
+  for (int32_t i = 1; i < MAXVISLIGHTS - 1; i++) ASSERT_NE(R_NewVisLight(), nullptr) << i;
+  vislight_t* last = R_NewVisLight();
+  EXPECT_EQ(last - first, MAXVISLIGHTS - 1);
+  // No shared record that every later light would overwrite.
+  EXPECT_EQ(R_NewVisLight(), nullptr);
+  R_ClearSoftLights();
+  EXPECT_EQ(R_NewVisLight(), first);
+}
+
 TEST_F(SoftLightCollection, ProjectionLeavesOutLightsBehindOrFarToTheSide) {
   TKeep<fixed_t, fixed_t, fixed_t> keepprojection{projection, projectiony, centerxfrac};
   // A narrow projection keeps lights far to the side on the screen.
