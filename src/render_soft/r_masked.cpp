@@ -21,6 +21,7 @@
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_drawsegbuckets.h"
 #include "render_soft/r_dynlights.h"
+#include "render_soft/r_halo.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_spritecolumns.h"
 #include "render_soft/r_voxeldraw.h"

@@ -11,6 +11,7 @@
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_cache32.h"
+#include "render_soft/core/r_lightboost.h"
 #include "render_soft/r_colourcmds.h"
 #include "render_soft/r_state.h"
 
@@ -62,5 +63,6 @@ void R_AddRendererCommands() {
   C_AddCmd("screenheight", CmdScreenHeight);
   C_AddCmd("clearcache, cleartexturecache", CmdClearCache);
   C_AddCmd("resetcache, resettexturecache", CmdResetCache);
+  C_AddCmd("lightboostfactor", R_CmdLightBoostFactor);
   R_AddColourDepthCommands();
 }

@@ -20,6 +20,7 @@
 #include "render_soft/r_draw32.h"
 #include "render_soft/r_draw8.h"
 #include "render_soft/r_fuzz.h"
+#include "render_soft/r_lightcolumns.h"
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_transparency8.h"
@@ -138,8 +139,6 @@ TStyle StyleOf(const vissprite_t& v) {
   return style;
 }
 
-bool Purgeable(int32_t lump) { return !SpriteLumpCache || SpriteLumpCache->EntryState(lump) <= 1; }
-
 }  // namespace
 
 bool R_ColumnDrawerBuilt(DrawerId drawer) {
@@ -160,6 +159,10 @@ bool R_ColumnDrawerBuilt(DrawerId drawer) {
     case D::R_DrawDitherColumn8: case D::R_DrawAverageColumn32: case D::R_DrawAlphaColumn32:
     case D::R_DrawAdditiveColumn32: case D::R_DrawSubtractiveColumn32: case D::R_DrawWideAverageColumn32:
     case D::R_DrawWideAlphaColumn32: case D::R_DrawWideAdditiveColumn32: case D::R_DrawWideSubtractiveColumn32:
+    case D::R_DrawWhiteLightColumn32: case D::R_DrawRedLightColumn32: case D::R_DrawGreenLightColumn32:
+    case D::R_DrawBlueLightColumn32: case D::R_DrawYellowLightColumn32: case D::R_DrawWideWhiteLightColumn32:
+    case D::R_DrawWideRedLightColumn32: case D::R_DrawWideGreenLightColumn32: case D::R_DrawWideBlueLightColumn32:
+    case D::R_DrawWideYellowLightColumn32:
       return true;
     default:
       return false;
@@ -205,6 +208,16 @@ void R_RunColumnDrawer(DrawerId drawer) {
     case D::R_DrawWideAlphaColumn32: R_DrawWideColumnAlpha32(); break;
     case D::R_DrawWideAdditiveColumn32: R_DrawWideColumnAdditive32(); break;
     case D::R_DrawWideSubtractiveColumn32: R_DrawWideColumnSubtractive32(); break;
+    case D::R_DrawWhiteLightColumn32: R_DrawLightColumn32_White(); break;
+    case D::R_DrawRedLightColumn32: R_DrawLightColumn32_Red(); break;
+    case D::R_DrawGreenLightColumn32: R_DrawLightColumn32_Green(); break;
+    case D::R_DrawBlueLightColumn32: R_DrawLightColumn32_Blue(); break;
+    case D::R_DrawYellowLightColumn32: R_DrawLightColumn32_Yellow(); break;
+    case D::R_DrawWideWhiteLightColumn32: R_DrawWideColumnLightWhite32(); break;
+    case D::R_DrawWideRedLightColumn32: R_DrawWideColumnLightRed32(); break;
+    case D::R_DrawWideGreenLightColumn32: R_DrawWideColumnLightGreen32(); break;
+    case D::R_DrawWideBlueLightColumn32: R_DrawWideColumnLightBlue32(); break;
+    case D::R_DrawWideYellowLightColumn32: R_DrawWideColumnLightYellow32(); break;
     default: break;
   }
 }
@@ -325,7 +338,10 @@ void R_DrawVisSprite(vissprite_t* v) {
     }
   }
   R_ExecuteColumnJobs();
-  if (Purgeable(lump)) Z_ChangeTag(picture, ZONE_CACHE);
+  R_ReleaseSpritePicture(lump, picture);
 }
 
-void R_DrawHalo(vissprite_t*, int32_t, int32_t) {}
+void R_ReleaseSpritePicture(int32_t lump, void* picture) {
+  // A converted picture belongs to its cache entry.
+  if (!SpriteLumpCache || SpriteLumpCache->EntryState(lump) <= 1) Z_ChangeTag(picture, ZONE_CACHE);
+}

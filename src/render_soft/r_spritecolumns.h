@@ -40,6 +40,5 @@ void R_DrawPostColumnWide(const uint8_t* column, int32_t bottomlimit);
 // As the two above, each visible post queued as a column job.
 void R_QueuePostColumn(const uint8_t* column, fixed_t depth, int32_t bottomlimit, int32_t flags);
 void R_QueuePostColumnWide(const uint8_t* column, int32_t bottomlimit);
-// The light halo of a glowing thing over first..last; nothing until light
-// halos exist.
-void R_DrawHalo(vissprite_t* v, int32_t first, int32_t last);
+// Gives back a picture W_CacheSpriteNum cached for drawing.
+void R_ReleaseSpritePicture(int32_t lump, void* picture);

@@ -4,6 +4,8 @@
 
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data.h"
+#include "render_soft/core/r_lightboost.h"
+#include "render_soft/core/r_lightdefs.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_mmx.h"
 #include "render_soft/core/r_precalc.h"

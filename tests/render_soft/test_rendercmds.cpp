@@ -7,6 +7,7 @@
 #include "Base/m_defaults.h"
 #include "Base/z_zone.h"
 #include "render_soft/core/view_fixture.h"
+#include "render_soft/core/r_lightboost.h"
 #include "render_soft/r_rendercmds.h"
 #include "render_soft/r_state.h"
 #include "support/test_support.h"
@@ -70,6 +71,16 @@ TEST_F(RendererCommands, TheScreenSizeIsPrinted) {
   SetFrame(640, 400);
   EXPECT_EQ(Run("screenwidth"), "ScreenWidth = 640.\r\n");
   EXPECT_EQ(Run("screenheight"), "ScreenHeight = 400.\r\n");
+}
+
+TEST_F(RendererCommands, TheLightBoostFactorIsReadAndSetFromTheConsole) {
+  TKeep<int32_t> keep{lightboostfactor};
+  lightboostfactor = 192;
+  EXPECT_EQ(Run("lightboostfactor"), "Current setting: lightboostfactor = 192\r\n");
+  EXPECT_EQ(Run("lightboostfactor 10"), "Please specify a value in range [16..1024]\r\n");
+  EXPECT_EQ(Run("lightboostfactor 300"), "Current setting: lightboostfactor = 300\r\n");
+  EXPECT_EQ(lightboostfactor, 300);
+  R_ShutDownLightBoost();
 }
 
 TEST_F(RendererCommands, TheCacheCommandsFreeThePurgeableBlocks) {

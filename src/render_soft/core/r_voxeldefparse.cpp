@@ -5,14 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "Base/c_print.h"
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
 #include "Base/m_fixed.h"
 #include "Base/m_lists.h"
-#include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "Base/sc_engine.h"
+#include "render_soft/core/r_deflisting.h"
 #include "render_soft/core/r_spritestates.h"
 #include "render_soft/core/r_voxeldefs.h"
 #include "world/info.h"
@@ -65,16 +64,6 @@ int32_t StateNumForName(const std::string& upper) {
   for (int32_t i = 0; i < NUMSTATES; i++)
     if (upper == statenames[i]) return i;
   return -1;
-}
-
-void ListText(std::string_view text) {
-  TDStringList lines;
-  lines.SetTextStr(text);
-  ConsolePrint("--------\r\n");
-  ConsolePrintf("SC_ParseVoxelDefinition(): Parsing %s lump:\r\n", "VOXELDEF");
-  for (int32_t i = 0; i < lines.Count(); i++)
-    ConsolePrintf("%s: %s\r\n", FormatText("%.6d", i + 1), lines.Get(i));
-  ConsolePrint("--------\r\n");
 }
 
 class TVoxelDefParser {
@@ -241,6 +230,6 @@ class TVoxelDefParser {
 }  // namespace
 
 void SC_ParseVoxelDefinition(std::string_view text) {
-  if (devparm) ListText(text);
+  if (devparm) R_ListDefinitionText("SC_ParseVoxelDefinition(): Parsing VOXELDEF lump:\r\n", text);
   TVoxelDefParser(text).Run();
 }

@@ -1,0 +1,59 @@
+// Feeds random bytes as a LIGHTDEF text to both passes of the light parser
+// against a small type and state table. Warnings only; every attached pair
+// names a stored light.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Base/c_print.h"
+#include "Base/m_lists.h"
+#include "render_soft/core/r_lightdefs.h"
+#include "world/info.h"
+#include "world/info_lookup.h"
+
+namespace {
+
+void Discard(const std::string&) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1 << 20)) return 0;
+  PrintHook = Discard;
+  std::array<state_t, 6> table{};
+  const int32_t sprites[6] = {0, 1, 1, 0, 1, 1};
+  for (size_t i = 0; i < table.size(); i++) {
+    table[i].sprite = sprites[i];
+    table[i].frame = static_cast<int32_t>(i % 3);
+  }
+  uint32_t names[3] = {Info_PackSpriteName("SHIP"), Info_PackSpriteName("TNT1"), 0};
+  std::array<mobjinfo_t, 2> types{};
+  Info_SetMobjName(types[0], "Ship");
+  types[0].SpawnState = 1;
+  Info_SetMobjName(types[1], "Crate");
+  types[1].SpawnState = 4;
+  states = table.data();
+  numstates = static_cast<int32_t>(table.size());
+  sprnames = names;
+  numsprites = 2;
+  mobjinfo = types.data();
+  nummobjtypes = static_cast<int32_t>(types.size());
+  SC_DoParseDynamicLight(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (const state_t& st : table)
+    for (int32_t i = 0; st.dlights && i < st.dlights->Count(); i++) {
+      const T2DNumberItem pair = st.dlights->Get(i);
+      if (pair.y < 0 || static_cast<size_t>(pair.y) >= lightdefs.size() || pair.x < -1 || pair.x >= 2)
+        __builtin_trap();
+    }
+  for (size_t i = 0; i < lightdefs.size(); i++) R_AnimateLightDefinition(static_cast<int32_t>(i));
+  R_FreeLightDefinitions();
+  states = nullptr;
+  numstates = 0;
+  sprnames = nullptr;
+  numsprites = 0;
+  mobjinfo = nullptr;
+  nummobjtypes = 0;
+  return 0;
+}
