@@ -14,6 +14,7 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
 #include "render_soft/r_blendcolumns.h"
+#include "render_soft/r_colorcolumns.h"
 #include "render_soft/r_columnjobdrawers.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_depthbuffer.h"
@@ -160,6 +161,7 @@ bool R_ColumnDrawerBuilt(DrawerId drawer) {
     case D::R_DrawDitherColumn8: case D::R_DrawAverageColumn32: case D::R_DrawAlphaColumn32:
     case D::R_DrawAdditiveColumn32: case D::R_DrawSubtractiveColumn32: case D::R_DrawWideAverageColumn32:
     case D::R_DrawWideAlphaColumn32: case D::R_DrawWideAdditiveColumn32: case D::R_DrawWideSubtractiveColumn32:
+    case D::R_DrawColorColumn8: case D::R_DrawColorColumn32:
       return true;
     default:
       return false;
@@ -205,6 +207,8 @@ void R_RunColumnDrawer(DrawerId drawer) {
     case D::R_DrawWideAlphaColumn32: R_DrawWideColumnAlpha32(); break;
     case D::R_DrawWideAdditiveColumn32: R_DrawWideColumnAdditive32(); break;
     case D::R_DrawWideSubtractiveColumn32: R_DrawWideColumnSubtractive32(); break;
+    case D::R_DrawColorColumn8: R_DrawColorColumn8(); break;
+    case D::R_DrawColorColumn32: R_DrawColorColumn32(); break;
     default: break;
   }
 }
