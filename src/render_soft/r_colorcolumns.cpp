@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Base/v_palettes.h"
-#include "render_soft/core/r_precalc.h"
 #include "render_soft/r_draw32.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
@@ -22,7 +21,7 @@ void FillRow8(uint8_t* dest, int32_t width, uint8_t pixel) {
     for (int32_t i = 0; i < width; i++) dest[i] = pixel;
     return;
   }
-  const uint32_t group = ReplicatedByte32[pixel];
+  const uint32_t group = pixel * 0x01010101u;
   int32_t i = 0;
   for (; i + 4 <= width; i += 4) std::memcpy(dest + i, &group, sizeof(group));
   for (; i < width; i++) dest[i] = pixel;

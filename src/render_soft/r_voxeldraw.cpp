@@ -47,6 +47,9 @@ bool uniformclip = false;
 
 fixed_t Mul(fixed_t a, fixed_t b) { return FixedMulFloor(a, b); }
 
+// The whole part of a product of two 16.16 values, toward zero.
+int64_t Whole(int64_t product) { return product / (int64_t{1} << 32); }
+
 struct TProjected {
   fixed_t tz;
   int64_t column;  // before centre x
@@ -60,7 +63,7 @@ TProjected Project(fixed_t x, fixed_t y) {
   if (tz <= 0) return {tz, 0, 0};
   const fixed_t xscale = FixedDivChecked(projection, tz);
   const fixed_t tx = M_Low32(int64_t{Mul(dx, viewsine)} - Mul(dy, viewcosine));
-  return {tz, (int64_t{tx} * xscale) >> 32, FixedDivChecked(projectiony, tz)};
+  return {tz, Whole(int64_t{tx} * xscale), FixedDivChecked(projectiony, tz)};
 }
 
 bool Clipped(int32_t x, int32_t row) { return !(mceilingclip[x] < row && row < mfloorclip[x]); }
@@ -84,7 +87,9 @@ void DrawClippedBlock(int32_t x1, int32_t x2, int32_t yl, int32_t yh, fixed_t de
   DrawBlock(depth, flags);
 }
 
-int32_t RowOf(fixed_t height, fixed_t scale) { return static_cast<int32_t>((int64_t{height - viewz} * scale) >> 32); }
+int32_t RowOf(fixed_t height, fixed_t scale) {
+  return static_cast<int32_t>(Whole((int64_t{height} - viewz) * scale));
+}
 
 struct TColumnDraw {
   const mobj_t& thing;
