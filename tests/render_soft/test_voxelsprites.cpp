@@ -150,4 +150,36 @@ TEST(VoxelSpriteImage, FullHeightPicturesKeepEveryRow) {
   EXPECT_EQ(split[102], -1);
 }
 
+// Lump names and sizes of a WAD's directory.
+std::vector<std::pair<std::string, int32_t>> Directory(const std::vector<uint8_t>& wad) {
+  std::vector<std::pair<std::string, int32_t>> lumps;
+  if (wad.size() < 12 || std::memcmp(wad.data(), "PWAD", 4) != 0) return lumps;
+  const int32_t count = Le32(wad, 4), directory = Le32(wad, 8);
+  for (int32_t i = 0; i < count; i++) {
+    const size_t at = static_cast<size_t>(directory) + 16 * static_cast<size_t>(i);
+    const char* name = reinterpret_cast<const char*>(wad.data() + at + 8);
+    lumps.emplace_back(std::string(name, strnlen(name, 8)), Le32(wad, at + 4));
+  }
+  return lumps;
+}
+
+std::vector<uint8_t> RenderAllButB(const std::string& entry) {
+  if (entry[4] == 'B') return {};
+  return std::vector<uint8_t>(entry.size(), 7);
+}
+
+TEST(VoxelSpriteWad, EveryCandidateGetsItsLumpBetweenTheMarkers) {
+  EXPECT_TRUE(VX_BuildVoxelSpriteWad({}, RenderAllButB).empty());
+  const std::vector<uint8_t>& placeholder = VX_PlaceholderSprite();
+  ASSERT_GT(placeholder.size(), 8u);
+  EXPECT_EQ(std::memcmp(placeholder.data(), "\x89PNG", 4), 0);
+  const std::vector<uint8_t> wad = VX_BuildVoxelSpriteWad({"PLAYA.KVX", "PLAYB0.VOX", "PLAYC"}, RenderAllButB);
+  const std::vector<std::pair<std::string, int32_t>> expected = {
+      {"SS_START", 0}, {"PLAYA0", 9}, {"PLAYB0", static_cast<int32_t>(placeholder.size())}, {"PLAYC0", 5},
+      {"SS_END", 0}};
+  EXPECT_EQ(Directory(wad), expected);
+  // The same content, the same bytes (and so the same file name).
+  EXPECT_EQ(VX_BuildVoxelSpriteWad({"PLAYA.KVX", "PLAYB0.VOX", "PLAYC"}, RenderAllButB), wad);
+}
+
 }  // namespace
