@@ -44,6 +44,10 @@ constexpr long double DEGREEUNITSEXACT = 11930464.708333L;
 
 // The vissprite's clip is the same over all its columns.
 bool uniformclip = false;
+// The columns the vissprite's clip rows were made for; beyond them the rows
+// belong to other things.
+int32_t clipx1 = 0;
+int32_t clipx2 = 0x7FFFFFFF;
 
 fixed_t Mul(fixed_t a, fixed_t b) { return FixedMulFloor(a, b); }
 
@@ -104,7 +108,7 @@ void DrawSmallColumn(const TColumnDraw& d, fixed_t px, fixed_t py) {
     const fixed_t top = d.modelscale == FRACUNIT ? run->top : Mul(run->top, d.modelscale);
     int32_t x = 0, y = 0;
     if (!R_PointToScreen(px, py, M_AddWrap(d.z0, top), x, y)) continue;
-    if (Clipped(x, y)) continue;
+    if (x < clipx1 || x > clipx2 || Clipped(x, y)) continue;
     columnstate.col_source = &run->colorindex;
     if (depthbufferactive && R_DepthBufferAt(x, y) > static_cast<uint32_t>(d.depth)) continue;
     colorpixelfunc(x, y);
@@ -132,7 +136,8 @@ void DrawLargeColumn(const TColumnDraw& d, const std::array<TProjected, 4>& corn
   if (x1 >= viewwidth) return;
   x2 = std::min<int64_t>(x2, viewwidth - 1);
   if (x2 < 0) return;
-  const auto first = static_cast<int32_t>(x1), last = static_cast<int32_t>(x2);
+  const auto first = static_cast<int32_t>(std::max<int64_t>(x1, clipx1));
+  const auto last = static_cast<int32_t>(std::min<int64_t>(x2, int64_t{clipx2} + 1));
   if (first >= last) return;
   const fixed_t depth = corners[0].yscale;
   const bool uniform = uniformclip || UniformOver(first, last);
@@ -242,7 +247,12 @@ void R_DrawVoxelVissprite(vissprite_t* v) {
   R_ClipVoxelVisSprite(v);
   R_SetVoxelDrawers(*v);
   uniformclip = UniformOver(v->vx1, v->vx2 + 1);
+  clipx1 = v->vx1;
+  clipx2 = v->vx2;
   R_DrawVoxelMappings(*v->thing, v->scale, v->flags);
+  uniformclip = false;
+  clipx1 = 0;
+  clipx2 = 0x7FFFFFFF;
   columnstate.col_width = 1;
 }
 

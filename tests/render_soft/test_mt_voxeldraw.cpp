@@ -1,6 +1,6 @@
 // Voxel drawing: the model's turn and order, the projection of map points,
 // the drawer a vissprite's style chooses, and whole models drawn into a
-// small 8-bit view against its clip rows.
+// small 8-bit view against its clip rows and a depth buffer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
 #include "Base/m_lists.h"
+#include "Base/mt_pool.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_pointangle.h"
@@ -302,6 +303,75 @@ TEST_F(VoxelDraw, ColumnsSmallerThanAPixelBecomePointsBetweenTheClips) {
   floorclip[static_cast<size_t>(x)] = static_cast<int16_t>(y + 1);
   Draw(mo);
   EXPECT_EQ(Count(0x50), 1);
+}
+
+// The same view with a depth buffer of its own.
+class VoxelDepth : public VoxelDraw {
+ protected:
+  void SetUp() override {
+    VoxelDraw::SetUp();
+    ScreenWidth = VW;
+    ScreenHeight = VH;
+    MT_Init();
+    R_InitDepthBuffer();
+    R_StartDepthBuffer();
+  }
+  void TearDown() override {
+    R_StopDepthBuffer();
+    R_ShutDownDepthBuffer();
+    MT_ShutDown();
+    VoxelDraw::TearDown();
+  }
+  static void StoreRow(int32_t y, uint32_t depth) {
+    spanstate.span_y = y;
+    spanstate.span_x1 = 0;
+    spanstate.span_x2 = VW - 1;
+    spanstate.span_depth = static_cast<int32_t>(depth);
+    R_DepthBufferWriteSpan();
+  }
+  TKeep<int32_t, int32_t> keepscreen{ScreenWidth, ScreenHeight};
+};
+
+TEST_F(VoxelDepth, PointsAreTestedAgainstTheStoredDepthAndWriteNone) {
+  Model(4, [](TVoxelGrid& g) { g.At(2, 0, 2) = 0x505050; });
+  const mobj_t mo = Thing(1000 << 16, 0);
+  Draw(mo);
+  const auto at = std::find(frame.begin(), frame.end(), 0x50) - frame.begin();
+  ASSERT_LT(at, VW * VH);
+  const int32_t x = static_cast<int32_t>(at % VW), y = static_cast<int32_t>(at / VW);
+  struct Case {
+    uint32_t stored, depth;
+    bool drawn;
+  };
+  const Case cases[] = {{0, 100, true}, {100, 100, true}, {101, 100, false}, {99, 100, true}};
+  for (const Case& k : cases) {
+    StoreRow(y, k.stored);
+    frame.fill(0);
+    R_DrawThingVoxel(mo, 0, static_cast<fixed_t>(k.depth), 0);
+    EXPECT_EQ(Count(0x50), k.drawn ? 1 : 0) << k.stored;
+    EXPECT_EQ(R_DepthBufferAt(x, y), k.stored);
+  }
+}
+
+TEST_F(VoxelDepth, OpaqueBlocksWriteTheirDepthAndSeeThroughOnesOnlyTest) {
+  Model(4, [](TVoxelGrid& g) {
+    for (int32_t h = 0; h < 4; h++) g.At(2, h, 2) = 0x606060;
+  });
+  const mobj_t mo = Thing(10 << 16, 0);
+  for (const int32_t flags : {1, 0}) {
+    frame.fill(0);
+    R_DrawThingVoxel(mo, 0, 0x7FFFFFFF, flags);
+    const auto at = std::find(frame.begin(), frame.end(), 0x60) - frame.begin();
+    ASSERT_LT(at, VW * VH);
+    const uint32_t depth = R_DepthBufferAt(static_cast<int32_t>(at % VW), static_cast<int32_t>(at / VW));
+    if (flags) EXPECT_EQ(depth, 0u);
+    else EXPECT_GT(depth, 0u);
+  }
+  // What the opaque pass stored now hides the same blocks drawn again farther.
+  frame.fill(0);
+  const mobj_t far = Thing(11 << 16, 0);
+  R_DrawThingVoxel(far, 0, 0x7FFFFFFF, 1);
+  EXPECT_EQ(Count(0x60), 0);
 }
 
 TEST_F(VoxelDraw, TheStyleChoosesTheDrawer) {
