@@ -3,14 +3,15 @@
 // the full 256 rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/m_stream.h"
-#include "core/render_data_fixture.h"
+#include "render_soft/core/render_data_fixture.h"
 #include "render_soft/r_voxelsprites.h"
-#include "resources/m_lebytes.h"
 #include "resources/t_patch.h"
 
 namespace {
