@@ -1,17 +1,22 @@
 // Feeds random bytes to the voxel readers and the run builder (the first
 // byte chooses KVX, VOX, QZMESH or QZVOX), or as a VOXELDEF text to the
-// definition parser against a small state table. Warnings only.
+// definition parser against a small state table. Warnings only. A read
+// grid's front view must pass the column-post check.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Base/c_print.h"
+#include "Base/m_stream.h"
 #include "render_soft/core/r_voxeldefs.h"
 #include "render_soft/r_voxelbuild.h"
 #include "render_soft/r_voxelformats.h"
+#include "render_soft/r_voxelsprites.h"
+#include "resources/t_patch.h"
 #include "world/info.h"
 
 namespace {
@@ -27,6 +32,15 @@ std::array<uint32_t, 256> Palette() {
   return p;
 }
 
+// The grid's front view must be a picture the post reader accepts.
+void CheckSprite(const TVoxelGrid& grid, const uint32_t* palette) {
+  TVoxelImageLoader loader{TVoxelGrid(grid)};
+  const std::vector<uint8_t> picture = loader.MakeSprite(palette);
+  TDMemoryStream stream;
+  stream.Write(picture.data(), static_cast<int32_t>(picture.size()));
+  if (!T_IsPatchInFile(stream, 0, static_cast<int32_t>(picture.size()))) __builtin_trap();
+}
+
 void BuildFile(uint8_t format, std::span<const uint8_t> bytes) {
   std::unique_ptr<TVoxelGrid> grid;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -36,10 +50,12 @@ void BuildFile(uint8_t format, std::span<const uint8_t> bytes) {
     case 2: grid = VX_ReadQZMESH(bytes, "f.qzmesh"); break;
     default: grid = VX_ReadQZVOX(text, "f.qzvox"); break;
   }
-  if (!grid || grid->n > kLargestBuiltGrid) return;
+  if (!grid) return;
+  static const std::array<uint32_t, 256> palette = Palette();
+  CheckSprite(*grid, palette.data());
+  if (grid->n > kLargestBuiltGrid) return;
   if (format % 4 != 2) VX_RemoveInteriorVoxels(*grid);
   VX_MarkEmptyColumns(*grid);
-  static const std::array<uint32_t, 256> palette = Palette();
   const auto frame = VX_BuildVoxelFrame(*grid, FRACUNIT, palette.data());
   for (const voxellevel_t& level : frame->levels)
     for (const voxelrun_t* head : level.columns)

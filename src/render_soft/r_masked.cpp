@@ -297,6 +297,15 @@ void R_ClipAndDrawVisSprite(vissprite_t* v) {
   R_DrawVisSprite(v);
 }
 
+void R_ClipVoxelVisSprite(vissprite_t* v) {
+  const TColumnRange r{v->vx1, v->vx2};
+  ClipRange(*v, r, v->cliprecord);
+  ClipByHeightTransfer(*v, r);
+  ApplyLimits(r);
+  mfloorclip = spriteclipbottom;
+  mceilingclip = spritecliptop;
+}
+
 void R_ClipAndDrawHalo(vissprite_t* v) {
   const TColumnRange r = HaloRange(*v);
   if (r.x1 > r.x2) return;

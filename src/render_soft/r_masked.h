@@ -53,6 +53,9 @@ void R_ApplyVisSpriteClip(const spriteclip_t* record);
 const spriteclipaction_t* R_SpriteClipActions(const spriteclip_t* record);
 
 void R_ClipAndDrawVisSprite(vissprite_t* v);
+// A voxel vissprite's clip rows over vx1..vx2, into mfloorclip and
+// mceilingclip.
+void R_ClipVoxelVisSprite(vissprite_t* v);
 void R_ClipAndDrawHalo(vissprite_t* v);
 // The masked middle texture of a drawseg between two columns, each column
 // drawn once a frame.

@@ -14,6 +14,7 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
 #include "render_soft/r_blendcolumns.h"
+#include "render_soft/r_colorcolumns.h"
 #include "render_soft/r_columnjobdrawers.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_depthbuffer.h"
@@ -163,6 +164,7 @@ bool R_ColumnDrawerBuilt(DrawerId drawer) {
     case D::R_DrawBlueLightColumn32: case D::R_DrawYellowLightColumn32: case D::R_DrawWideWhiteLightColumn32:
     case D::R_DrawWideRedLightColumn32: case D::R_DrawWideGreenLightColumn32: case D::R_DrawWideBlueLightColumn32:
     case D::R_DrawWideYellowLightColumn32:
+    case D::R_DrawColorColumn8: case D::R_DrawColorColumn32:
       return true;
     default:
       return false;
@@ -218,6 +220,8 @@ void R_RunColumnDrawer(DrawerId drawer) {
     case D::R_DrawWideGreenLightColumn32: R_DrawWideColumnLightGreen32(); break;
     case D::R_DrawWideBlueLightColumn32: R_DrawWideColumnLightBlue32(); break;
     case D::R_DrawWideYellowLightColumn32: R_DrawWideColumnLightYellow32(); break;
+    case D::R_DrawColorColumn8: R_DrawColorColumn8(); break;
+    case D::R_DrawColorColumn32: R_DrawColorColumn32(); break;
     default: break;
   }
 }

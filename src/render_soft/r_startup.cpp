@@ -32,6 +32,7 @@
 #include "render_soft/r_viewbuffer.h"
 #include "render_soft/r_viewsize.h"
 #include "render_soft/r_voxels.h"
+#include "render_soft/r_voxelsprites.h"
 #include "render_soft/r_wallqueue8.h"
 #include "render_soft/r_wallqueue32.h"
 #include "render_soft/r_zbuffer.h"
@@ -114,6 +115,8 @@ void InstallHooks(bool on) {
 }  // namespace
 
 void R_Init() {
+  // The sprite catalogue's first step renders the voxel files' sprites.
+  VX_InstallVoxelSpriteGenerator();
   R_RunStartUpSteps(startupsteps);
   R_AddRendererCommands();
   InstallHooks(true);

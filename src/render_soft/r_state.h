@@ -64,6 +64,7 @@ enum class DrawerId : uint8_t {
   R_DrawWideColumn8, R_DrawWideFuzzColumn8, R_DrawWideTranslatedColumn8, R_DrawWideAverageColumn8,
   R_DrawWideAlphaColumn8, R_DrawWideAdditiveColumn8, R_DrawWideSubtractiveColumn8,
   R_DrawWideSpriteColumnJob8, R_DrawWideAlphaColumnJob8, R_DrawWideAdditiveColumnJob8, R_DrawWideSubtractiveColumnJob8,
+  R_DrawColorColumn8,
   R_DrawSpan8, R_DrawRippleSpan8, R_DrawSlopeSpan8, R_DrawSlopeRippleSpan8, R_StoreFlatSpan8,
   R_DrawStoredFlatSpan8, R_DrawStoredRippleSpan8,
   R_DrawColumn32, R_DrawColumnAnyHeight32, R_DrawSkyColumn32, R_DrawTranslatedColumn32,
@@ -76,7 +77,7 @@ enum class DrawerId : uint8_t {
   R_DrawWideWhiteLightColumn32, R_DrawWideRedLightColumn32, R_DrawWideGreenLightColumn32,
   R_DrawWideBlueLightColumn32, R_DrawWideYellowLightColumn32,
   R_DrawSpriteColumnJob32, R_DrawWideSpriteColumnJob32, R_DrawWideAlphaColumnJob32, R_DrawWideAdditiveColumnJob32,
-  R_DrawWideSubtractiveColumnJob32,
+  R_DrawWideSubtractiveColumnJob32, R_DrawColorColumn32,
   R_DrawFlatSpan32, R_DrawRippleSpan32, R_StoreFlatSpan32, R_DrawStoredFlatSpan32, R_DrawStoredRippleSpan32,
 };
 

@@ -85,6 +85,8 @@ TVoxelModel::TVoxelModel(const std::string& name, fixed_t offset, fixed_t scale,
   for (const auto& f : frames) radius = std::max(radius, f->radius);
 }
 
+bool VX_ReadVoxelFileBytes(const std::string& name, std::vector<uint8_t>& out) { return ReadVoxelFile(name, out); }
+
 std::unique_ptr<voxelframe_t> R_LoadQZMESH(const std::string& name, fixed_t scale) {
   std::vector<uint8_t> data;
   if (!ReadVoxelFile(name, data)) return nullptr;

@@ -25,6 +25,10 @@ class TVoxelModel {
   fixed_t radius = 0;  // the largest frame radius
 };
 
+// The bytes of a voxel file under VOXELS of the archives; false when it is
+// missing or reads short.
+bool VX_ReadVoxelFileBytes(const std::string& name, std::vector<uint8_t>& out);
+
 // The loaders: a built frame, or nil when the file is missing or unusable.
 std::unique_ptr<voxelframe_t> R_LoadQZMESH(const std::string& name, fixed_t scale);
 std::unique_ptr<voxelframe_t> VX_LoadQZVOX(const std::string& name, fixed_t scale);

@@ -112,8 +112,12 @@ std::vector<uint8_t> RemapOwnPalette(const uint8_t* picture, int32_t size, int32
 
 }  // namespace
 
-std::vector<uint8_t> TZ_WritePatch(const uint8_t* pixels, int32_t width, int32_t height, int32_t topoffset,
-                                   int32_t leftoffset, bool keep254) {
+namespace {
+
+// The picture with the pixels opaque(x, y) says are drawn.
+template <typename Opaque>
+std::vector<uint8_t> WritePatch(const uint8_t* pixels, int32_t width, int32_t height, int32_t topoffset,
+                                int32_t leftoffset, Opaque opaque) {
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return {};
   if (leftoffset == TZ_CENTREOFFSET) leftoffset = width / 2;
   if (topoffset == TZ_CENTREOFFSET) topoffset = height;
@@ -130,7 +134,7 @@ std::vector<uint8_t> TZ_WritePatch(const uint8_t* pixels, int32_t width, int32_t
     TPostWriter posts(out);
     int32_t run = 0;
     for (int32_t y = 0; y < height; y++) {
-      if (keep254 || column[y] != TZ_TRANSPARENT) {
+      if (opaque(x, y)) {
         run++;
         continue;
       }
@@ -141,6 +145,21 @@ std::vector<uint8_t> TZ_WritePatch(const uint8_t* pixels, int32_t width, int32_t
     posts.End();
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TZ_WritePatch(const uint8_t* pixels, int32_t width, int32_t height, int32_t topoffset,
+                                   int32_t leftoffset, bool keep254) {
+  return WritePatch(pixels, width, height, topoffset, leftoffset, [=](int32_t x, int32_t y) {
+    return keep254 || pixels[static_cast<size_t>(x) * height + y] != TZ_TRANSPARENT;
+  });
+}
+
+std::vector<uint8_t> TZ_WriteMaskedPatch(const uint8_t* pixels, const uint8_t* drawn, int32_t width, int32_t height,
+                                         int32_t topoffset, int32_t leftoffset) {
+  return WritePatch(pixels, width, height, topoffset, leftoffset,
+                    [=](int32_t x, int32_t y) { return drawn[static_cast<size_t>(x) * height + y] != 0; });
 }
 
 std::vector<uint8_t> TZ_WriteRowMajorPatch(const uint8_t* picture, int32_t size, bool keep254) {

@@ -13,6 +13,11 @@ constexpr int32_t TZ_CENTREOFFSET = -255;  // left: width div 2, top: height
 std::vector<uint8_t> TZ_WritePatch(const uint8_t* pixels, int32_t width, int32_t height, int32_t topoffset,
                                    int32_t leftoffset, bool keep254);
 
+// The same with every index kept: a pixel is drawn where `drawn` (laid out
+// alike) is not 0.
+std::vector<uint8_t> TZ_WriteMaskedPatch(const uint8_t* pixels, const uint8_t* drawn, int32_t width, int32_t height,
+                                         int32_t topoffset, int32_t leftoffset);
+
 // int16 width, int16 height, then the pixels row after row; offsets 0.
 std::vector<uint8_t> TZ_WriteRowMajorPatch(const uint8_t* picture, int32_t size, bool keep254);
 
