@@ -44,15 +44,7 @@ void LoadScene() { static TSlabFrames scene; }
 // Argument: threaded.
 void BM_SlabFrame32(benchmark::State& state) {
   LoadScene();
-  usemultithread = state.range(0) != 0;
-  R_SetRenderingFunctions();
-  for (auto _ : state) {
-    R_RenderPlayerFrame(nullptr);
-    benchmark::ClobberMemory();
-  }
-  usemultithread = false;
-  R_SetRenderingFunctions();
-  state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
+  R_RenderBenchFrames(state, state.range(0) != 0);
 }
 BENCHMARK(BM_SlabFrame32)->Arg(0)->Arg(1)->ArgName("threaded")->UseRealTime();
 

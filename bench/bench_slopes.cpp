@@ -40,17 +40,9 @@ void LoadScene() { static TSlopeFrames scene; }
 // Arguments: threaded, precise.
 void BM_SlopeFrame32(benchmark::State& state) {
   LoadScene();
-  usemultithread = state.range(0) != 0;
   preciseslopedrawing = state.range(1) != 0;
-  R_SetRenderingFunctions();
-  for (auto _ : state) {
-    R_RenderPlayerFrame(nullptr);
-    benchmark::ClobberMemory();
-  }
-  usemultithread = false;
+  R_RenderBenchFrames(state, state.range(0) != 0);
   preciseslopedrawing = false;
-  R_SetRenderingFunctions();
-  state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
 }
 BENCHMARK(BM_SlopeFrame32)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"threaded", "precise"})->UseRealTime();
 

@@ -46,15 +46,7 @@ void BM_CorridorFrame(benchmark::State& state) {
   TCorridorFrames& scene = Scene();
   if (state.range(0) == 0) R_SetWallSceneView(FRAME1080_WIDTH, FRAME1080_HEIGHT, scene.screen);
   else R_SetWallSceneView32(FRAME1080_WIDTH, FRAME1080_HEIGHT, scene.screen, scene.frame32, 0);
-  usemultithread = state.range(1) != 0;
-  R_SetRenderingFunctions();
-  for (auto _ : state) {
-    R_RenderPlayerFrame(nullptr);
-    benchmark::ClobberMemory();
-  }
-  usemultithread = false;
-  R_SetRenderingFunctions();
-  state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
+  R_RenderBenchFrames(state, state.range(1) != 0);
 }
 BENCHMARK(BM_CorridorFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"depth", "threaded"})->UseRealTime();
 

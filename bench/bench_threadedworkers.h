@@ -4,6 +4,8 @@
 // by the scene's own (no player).
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include "Base/i_cpu.h"
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
@@ -14,6 +16,7 @@
 #include "render_soft/r_wallqueue32.h"
 #include "render_soft/r_wallqueue8.h"
 #include "render_soft/r_zbuffer.h"
+#include "bench_frame1080.h"
 
 inline void R_StartBenchFrameWorkers(void (*setupview)(player_t*)) {
   I_SetNumCPUsForTests(8);
@@ -28,4 +31,18 @@ inline void R_StartBenchFrameWorkers(void (*setupview)(player_t*)) {
   R_InitFlatsCache32();
   R_FrameSteps.UpdateViewForLook = [](player_t*) {};
   R_FrameSteps.SetupViewFrame = setupview;
+}
+
+// Whole player frames of the scene set up, threaded or not, counted in bytes
+// of the 1920 x 1080 32-bit frame.
+inline void R_RenderBenchFrames(benchmark::State& state, bool threaded) {
+  usemultithread = threaded;
+  R_SetRenderingFunctions();
+  for (auto _ : state) {
+    R_RenderPlayerFrame(nullptr);
+    benchmark::ClobberMemory();
+  }
+  usemultithread = false;
+  R_SetRenderingFunctions();
+  state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
 }

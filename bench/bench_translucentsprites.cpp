@@ -40,16 +40,8 @@ struct TTranslucentRooms {
 
 void BM_TranslucentSpritesFrame(benchmark::State& state) {
   static TTranslucentRooms scene;
-  usemultithread = state.range(0) != 0;
-  R_SetRenderingFunctions();
-  for (auto _ : state) {
-    R_RenderPlayerFrame(nullptr);
-    benchmark::ClobberMemory();
-  }
+  R_RenderBenchFrames(state, state.range(0) != 0);
   state.counters["vissprites"] = VisSpriteCount;
-  usemultithread = false;
-  R_SetRenderingFunctions();
-  state.SetBytesProcessed(state.iterations() * int64_t{FRAME1080_WIDTH} * FRAME1080_HEIGHT * 4);
 }
 BENCHMARK(BM_TranslucentSpritesFrame)->ArgName("threaded")->Arg(0)->Arg(1)->UseRealTime();
 

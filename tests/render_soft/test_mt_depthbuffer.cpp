@@ -3,11 +3,12 @@
 // threads, the clearing thread, the row table and a screen that grows.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "Base/i_cpu.h"
-#include "Base/mt_pool.h"
 #include "column_frame.h"
+#include "depth_view.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_state.h"
 
@@ -54,25 +55,16 @@ class DepthBuffer : public TColumnFrameTest {
     savedscreenheight = ScreenHeight;
     viewwidth = WIDTH;
     ScreenHeight = HEIGHT;
-    MT_Init();
-    R_InitDepthBuffer();
-    R_StartDepthBuffer();
+    depth.emplace();
   }
   void TearDown() override {
-    R_StopDepthBuffer();
-    R_ShutDownDepthBuffer();
-    MT_ShutDown();
+    depth.reset();
     I_SetNumCPUsForTests(0);
     viewwidth = savedwidth;
     ScreenHeight = savedscreenheight;
     TColumnFrameTest::TearDown();
   }
-  static void Span(int32_t y, int32_t x1, int32_t x2, uint32_t depth) {
-    spanstate.span_y = y;
-    spanstate.span_x1 = x1;
-    spanstate.span_x2 = x2;
-    spanstate.span_depth = static_cast<int32_t>(depth);
-  }
+  static void Span(int32_t y, int32_t x1, int32_t x2, uint32_t depth) { R_SetDepthTestSpan(y, x1, x2, depth); }
   // Column 2's stored depths from the rows' given values.
   static void StoreColumn(const std::vector<uint32_t>& depths) {
     for (size_t y = 0; y < depths.size(); y++) {
@@ -87,6 +79,7 @@ class DepthBuffer : public TColumnFrameTest {
     return out;
   }
   int32_t savedwidth = 0, savedscreenheight = 0;
+  std::optional<TDepthBufferView> depth;
 };
 
 // Each case: the stored depths of rows 0..9 of column 2 and a column over

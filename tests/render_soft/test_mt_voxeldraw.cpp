@@ -7,12 +7,12 @@
 #include <array>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "Base/i_video.h"
 #include "Base/m_defaults.h"
 #include "Base/m_lists.h"
-#include "Base/mt_pool.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_drawdepth.h"
 #include "render_soft/core/r_pointangle.h"
@@ -33,6 +33,7 @@
 #include "render_soft/r_voxelgrid.h"
 #include "render_soft/r_voxelmodels.h"
 #include "resources/pak_manager.h"
+#include "depth_view.h"
 #include "support/test_support.h"
 #include "world/info.h"
 #include "world/info_records.h"
@@ -312,24 +313,18 @@ class VoxelDepth : public VoxelDraw {
     VoxelDraw::SetUp();
     ScreenWidth = VW;
     ScreenHeight = VH;
-    MT_Init();
-    R_InitDepthBuffer();
-    R_StartDepthBuffer();
+    depth.emplace();
   }
   void TearDown() override {
-    R_StopDepthBuffer();
-    R_ShutDownDepthBuffer();
-    MT_ShutDown();
+    depth.reset();
     VoxelDraw::TearDown();
   }
   static void StoreRow(int32_t y, uint32_t depth) {
-    spanstate.span_y = y;
-    spanstate.span_x1 = 0;
-    spanstate.span_x2 = VW - 1;
-    spanstate.span_depth = static_cast<int32_t>(depth);
+    R_SetDepthTestSpan(y, 0, VW - 1, depth);
     R_DepthBufferWriteSpan();
   }
   TKeep<int32_t, int32_t> keepscreen{ScreenWidth, ScreenHeight};
+  std::optional<TDepthBufferView> depth;
 };
 
 TEST_F(VoxelDepth, PointsAreTestedAgainstTheStoredDepthAndWriteNone) {
