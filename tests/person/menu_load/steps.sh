@@ -31,5 +31,6 @@ sleep 1
 person_stop
 name=$(head -c 5 gamesav1.sav | od -An -tx1 | tr -d ' \n')
 [ "$name" = 4245544100 ] || { echo "person: gamesav1.sav is not named BETA ($name)"; exit 1; }
-kept=$(tail -c +40 gamesav1.sav | head -c 6768 | tr -d '\000' | wc -c)
+# head reads only these bytes, so no stage of the pipe dies of a closed pipe.
+kept=$(head -c $((39 + 6768)) gamesav1.sav | tail -c +40 | tr -d '\000' | wc -c)
 [ "$kept" -eq 6768 ] || { echo "person: the thumbnail of gamesav1.sav holds index 0"; exit 1; }
