@@ -33,12 +33,13 @@ uint32_t StoredBytes(uint8_t base) {
   }
 }
 
-// One value's bytes from its cell (scalars) or its object (references).
+// One value's bytes from its cells (scalars; nullptr reads as zero) or its
+// object (references).
 class TSaver {
  public:
   TSaver(const TPLProgram& program, std::vector<uint8_t>& out) : program_(program), out_(out) {}
 
-  void Value(uint32_t type, uint64_t cell, const TPLObj* obj) {
+  void Value(uint32_t type, const uint64_t* cell, const TPLObj* obj) {
     const TPLType& t = program_.types[type];
     switch (t.kind) {
       case PLK_String: {
@@ -61,35 +62,41 @@ class TSaver {
         return;
       case PLK_DynArray:
       case PLK_StaticArray: {
-        const bool ref = program_.types[t.elem].IsRef();
+        const TPLType& e = program_.types[t.elem];
+        const bool ref = e.IsRef();
+        const size_t w = ref ? 1 : e.Cells();
         const size_t count = t.kind == PLK_StaticArray ? static_cast<size_t>(t.length)
-                             : obj                      ? (ref ? obj->refs.size() : obj->cells.size())
+                             : obj                      ? (ref ? obj->refs.size() : obj->cells.size() / w)
                                                         : 0;
         Put(out_, count, 4);
-        for (size_t i = 0; i < count; ++i) Element(t.elem, obj, i);
+        for (size_t i = 0; i < count; ++i) Element(t.elem, obj, i * w);
         return;
       }
-      default: Scalar(t.base, cell);
+      default: Scalar(t, cell);
     }
   }
 
  private:
+  // `index` counts cells: an Extended takes two.
   void Element(uint32_t type, const TPLObj* obj, size_t index) {
-    if (program_.types[type].IsRef()) Value(type, 0, obj && index < obj->refs.size() ? obj->refs[index] : nullptr);
-    else Value(type, obj && index < obj->cells.size() ? obj->cells[index] : 0, nullptr);
+    const TPLType& t = program_.types[type];
+    if (t.IsRef()) Value(type, nullptr, obj && index < obj->refs.size() ? obj->refs[index] : nullptr);
+    else Value(type, obj && index + t.Cells() <= obj->cells.size() ? &obj->cells[index] : nullptr, nullptr);
   }
 
-  void Scalar(uint8_t base, uint64_t cell) {
-    const double real = std::bit_cast<double>(cell);
-    if (base == PLB_Single) return Put(out_, std::bit_cast<uint32_t>(static_cast<float>(real)), 4);
-    if (base == PLB_Currency) return Put(out_, static_cast<uint64_t>(std::llrint(real * 10000.0)), 8);
-    if (base == PLB_Extended) {
-      uint8_t raw[10];
-      PS_EncodeExtended(real, raw);
-      out_.insert(out_.end(), raw, raw + 10);
+  void Scalar(const TPLType& t, const uint64_t* cells) {
+    static const uint64_t kZero[2] = {};
+    if (!cells) cells = kZero;
+    if (t.IsWide()) {
+      const TPLExtendedBytes raw = PL_XBytes(PL_LoadX(cells));
+      out_.insert(out_.end(), raw.begin(), raw.end());
       return;
     }
-    Put(out_, cell, StoredBytes(base));
+    const uint64_t cell = cells[0];
+    const double real = std::bit_cast<double>(cell);
+    if (t.base == PLB_Single) return Put(out_, std::bit_cast<uint32_t>(static_cast<float>(real)), 4);
+    if (t.base == PLB_Currency) return Put(out_, static_cast<uint64_t>(std::llrint(real * 10000.0)), 8);
+    Put(out_, cell, StoredBytes(t.base));
   }
 
   const TPLProgram& program_;
@@ -114,7 +121,7 @@ class TLoader {
       case PLK_Record: return Record(t, *ref);
       case PLK_DynArray:
       case PLK_StaticArray: return Array(t, *ref);
-      default: return Scalar(t.base, *cell);
+      default: return Scalar(t, cell);
     }
   }
 
@@ -153,16 +160,19 @@ class TLoader {
       TPLObj* o = heap_.New(t.kind);
       if (t.kind == PLK_Record) o->cells.resize(t.cells), o->refs.resize(t.refs);
       if (t.kind == PLK_StaticArray) {
-        if (program_.types[t.elem].IsRef()) o->refs.resize(static_cast<size_t>(t.length));
-        else o->cells.resize(static_cast<size_t>(t.length));
+        const TPLType& e = program_.types[t.elem];
+        if (e.IsRef()) o->refs.resize(static_cast<size_t>(t.length));
+        else o->cells.resize(static_cast<size_t>(t.length) * e.Cells());
       }
       heap_.Put(slot, o);
     }
     return heap_.Unique(slot);
   }
+  // `index` counts cells: an Extended takes two.
   bool Element(uint32_t type, TPLObj* obj, size_t index) {
-    if (program_.types[type].IsRef()) return index < obj->refs.size() && Value(type, nullptr, &obj->refs[index]);
-    return index < obj->cells.size() && Value(type, &obj->cells[index], nullptr);
+    const TPLType& t = program_.types[type];
+    if (t.IsRef()) return index < obj->refs.size() && Value(type, nullptr, &obj->refs[index]);
+    return index + t.Cells() <= obj->cells.size() && Value(type, &obj->cells[index], nullptr);
   }
 
   bool String(const TPLType& t, TPLObj*& slot) {
@@ -220,28 +230,31 @@ class TLoader {
         return Overrun();
       }
       if (ref) o->refs.resize(static_cast<size_t>(n), nullptr);
-      else o->cells.resize(static_cast<size_t>(n), 0);
+      else o->cells.resize(static_cast<size_t>(n) * program_.types[t.elem].Cells(), 0);
       heap_.Put(slot, o);
     } else {
       o = Writable(t, slot);
       if (!o) return Overrun();
     }
+    const size_t w = ref ? 1 : program_.types[t.elem].Cells();
     for (size_t i = 0; i < static_cast<size_t>(n); ++i)
-      if (!Element(t.elem, o, i)) return false;
+      if (!Element(t.elem, o, i * w)) return false;
     return true;
   }
-  bool Scalar(uint8_t base, uint64_t& cell) {
-    if (base == PLB_Single) {
+  bool Scalar(const TPLType& t, uint64_t* cells) {
+    const uint8_t base = t.base;
+    uint64_t& cell = cells[0];
+    if (t.IsWide()) {
+      TPLExtendedBytes raw = {};
+      Take(raw.data(), raw.size());
+      PL_StoreX(cells, PL_XFromBytes(raw));
+    } else if (base == PLB_Single) {
       const uint64_t raw = Get(4);
       cell = std::bit_cast<uint64_t>(static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(raw))));
     } else if (base == PLB_Double) {
       cell = Get(8);
     } else if (base == PLB_Currency) {
       cell = std::bit_cast<uint64_t>(static_cast<double>(static_cast<int64_t>(Get(8))) / 10000.0);
-    } else if (base == PLB_Extended) {
-      uint8_t raw[10] = {};
-      Take(raw, 10);
-      cell = std::bit_cast<uint64_t>(PS_DecodeExtended(raw));
     } else if (const uint32_t n = StoredBytes(base)) {
       cell = PL_Truncate(Get(n), base);  // sign-extends the signed types
     }
@@ -302,7 +315,7 @@ void TScriptSerializer::SaveToStream(std::vector<uint8_t>& out) const {
   TSaver saver(exec_.Program(), out);
   for (size_t i = 0; i < exec_.GlobalCount(); ++i) {
     const TPLExec::TGlobalSlot slot = exec_.GlobalSlot(i);
-    saver.Value(slot.type, slot.cell ? *slot.cell : 0, slot.ref ? *slot.ref : nullptr);
+    saver.Value(slot.type, slot.cell, slot.ref ? *slot.ref : nullptr);
   }
   const uint32_t blocksize = static_cast<uint32_t>(out.size() - start - 4);
   for (int i = 0; i < 4; ++i) out[start + static_cast<size_t>(i)] = static_cast<uint8_t>(blocksize >> (8 * i));
@@ -363,39 +376,3 @@ bool PS_MapScriptLoad(const uint8_t* data, size_t size) {
 void PS_RegisterMapScriptBlock() { P_SetSaveBlock(SB_MAPSCRIPT, WriteBlock, ReadMapScript, CheckMapScript); }
 
 void PS_UnregisterMapScriptBlock() { P_SetSaveBlock(SB_MAPSCRIPT, nullptr, nullptr, nullptr); }
-
-void PS_EncodeExtended(double value, uint8_t out[10]) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const uint32_t sign = static_cast<uint32_t>(bits >> 63) << 15;
-  const uint32_t exponent = static_cast<uint32_t>(bits >> 52) & 0x7FF;
-  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  uint64_t significand = 0;
-  uint32_t top = sign;
-  if (exponent == 0x7FF) {
-    significand = uint64_t{1} << 63 | fraction << 11;
-    top |= 0x7FFF;
-  } else if (exponent != 0) {
-    significand = uint64_t{1} << 63 | fraction << 11;
-    top |= exponent - 1023 + 16383;
-  } else if (fraction != 0) {
-    // A subnormal double is a normal extended.
-    const int shift = std::countl_zero(fraction);
-    significand = fraction << shift;
-    top |= static_cast<uint32_t>(15372 - shift);
-  }
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(significand >> (8 * i));
-  out[8] = static_cast<uint8_t>(top);
-  out[9] = static_cast<uint8_t>(top >> 8);
-}
-
-double PS_DecodeExtended(const uint8_t in[10]) {
-  uint64_t significand = 0;
-  for (int i = 0; i < 8; ++i) significand |= static_cast<uint64_t>(in[i]) << (8 * i);
-  const uint32_t top = static_cast<uint32_t>(in[8]) | static_cast<uint32_t>(in[9]) << 8;
-  const bool negative = (top & 0x8000) != 0;
-  const int exponent = static_cast<int>(top & 0x7FFF);
-  double value;
-  if (exponent == 0x7FFF) value = (significand << 1) == 0 ? HUGE_VAL : std::nan("");
-  else value = static_cast<double>(std::ldexp(static_cast<long double>(significand), exponent - 16383 - 63));
-  return negative ? -value : value;
-}

@@ -32,8 +32,3 @@ bool PS_MapScriptLoad(const uint8_t* data, size_t size);
 void PS_RegisterMapScriptBlock();
 void PS_UnregisterMapScriptBlock();
 
-// The 80-bit extended encoding of a double, and back: the 64-bit
-// significand with its explicit integer bit, then the sign and the 15-bit
-// exponent, little-endian.
-void PS_EncodeExtended(double value, uint8_t out[10]);
-double PS_DecodeExtended(const uint8_t in[10]);

@@ -2,6 +2,8 @@
 // that collects lines, and helpers to compile and run a text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -44,3 +46,17 @@ struct TTestHost {
     return out;
   }
 };
+
+// One snippet of a table and what it prints.
+struct TPLCase {
+  const char* name;
+  const char* source;
+  const char* output;
+};
+
+inline void PL_RunTable(const TPLCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    TTestHost host;
+    EXPECT_EQ(host.Run(cases[i].source), cases[i].output) << cases[i].name;
+  }
+}

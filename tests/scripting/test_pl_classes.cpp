@@ -54,7 +54,7 @@ struct TClassHost : TTestHost {
       call.ReturnInt(self(call) * 10);
       return true;
     });
-    exec.RegisterNative("!TACTOR.NAME", "o:s", [this, self](TPLNativeCall& call) {
+    exec.RegisterNative("!TACTOR.NAME", "o:s", [self](TPLNativeCall& call) {
       call.ReturnStr("actor" + std::to_string(self(call)));
       return true;
     });

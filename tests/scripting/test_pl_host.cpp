@@ -289,6 +289,15 @@ void FlipEveryByte(const std::vector<uint8_t>& code, const std::string& output) 
   EXPECT_EQ(h.out, output);
 }
 
+// The program prints its output, and so does it after every broken copy.
+void RunAndFlip(const std::string& source, const std::string& output) {
+  TTestHost a;
+  ASSERT_EQ(a.Build(source), "");
+  ASSERT_TRUE(a.exec.RunMain());
+  EXPECT_EQ(a.out, output);
+  FlipEveryByte(a.code, output);
+}
+
 }  // namespace
 
 TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
@@ -307,16 +316,41 @@ TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
   FlipEveryByte(a.code, "Division by zero\nab\n");
 }
 
+TEST(PLHost, FlippedBytesOfExtendedCodeAreSafe) {
+  RunAndFlip("type TR = record n: Integer; v: Extended; end; var g: array of TR; e: Extended; s: array[0..1] of Extended;\n"
+             "procedure P(var x: Extended); begin x := Sqrt(x) / 3; end;\n"
+             "function F(x: Extended): Extended; begin if x > 1 then Result := F(x / 2) + 1 else Result := x; end;\n"
+             "begin SetLength(g, 2); g[1].v := 4; P(g[1].v); s[1] := F(10); e := s[1]; P(s[0]);"
+             " Writeln(FloatToStr(g[1].v * 3) + ' ' + FloatToStr(e) + ' ' + IntToStr(Round(e * 100))); end.",
+             "2 4.625 462\n");
+}
+
+// Code must end in a return instruction: an operand word that reads like one
+// lets the run fall off the end.
+TEST(PLHost, CodeEndingInAnOperandIsRefused) {
+  TTestHost host;
+  ASSERT_EQ(host.Build("var i: Integer; begin i := i + 1; end."), "");
+  TPLProgram base;
+  ASSERT_TRUE(PL_ReadBytecode(host.code.data(), host.code.size(), base));
+  ASSERT_EQ(base.routines[base.main].code.back(), static_cast<uint32_t>(OP_RET));
+  TPLProgram bad = base;
+  std::vector<uint32_t>& code = bad.routines[bad.main].code;
+  code.back() = OP_ADDI_I64;
+  code.insert(code.end(), {0, 0, OP_RET});
+  std::vector<uint8_t> bytes = PL_WriteBytecode(bad);
+  EXPECT_FALSE(PL_ReadBytecode(bytes.data(), bytes.size(), bad));
+  bad = base;
+  bad.routines[bad.main].code.clear();
+  bytes = PL_WriteBytecode(bad);
+  EXPECT_FALSE(PL_ReadBytecode(bytes.data(), bytes.size(), bad));
+}
+
 TEST(PLHost, FlippedBytesOfPlaceReferencesAreSafe) {
-  TTestHost a;
-  ASSERT_EQ(a.Build("type TR = record n: Integer; s: string; v: array[1..2] of Integer; end; var g: array of TR; t: string;\n"
-                    "procedure P(var x: Integer; var s: string; var c: Char); begin Inc(x); s := s + 'b'; c := 'Z'; SetLength(g, 1); end;\n"
-                    "begin SetLength(g, 2); t := 'abc'; try P(g[1].v[2], g[1].s, t[2]); P(g[0].n, g[0].s, t[3]); except Writeln(ExceptionMessage); end;\n"
-                    " Writeln(t + IntToStr(Length(g)) + g[0].s); end."),
-            "");
-  ASSERT_TRUE(a.exec.RunMain());
-  EXPECT_EQ(a.out, "aZZ1b\n");
-  FlipEveryByte(a.code, "aZZ1b\n");
+  RunAndFlip("type TR = record n: Integer; s: string; v: array[1..2] of Integer; end; var g: array of TR; t: string;\n"
+             "procedure P(var x: Integer; var s: string; var c: Char); begin Inc(x); s := s + 'b'; c := 'Z'; SetLength(g, 1); end;\n"
+             "begin SetLength(g, 2); t := 'abc'; try P(g[1].v[2], g[1].s, t[2]); P(g[0].n, g[0].s, t[3]); except Writeln(ExceptionMessage); end;\n"
+             " Writeln(t + IntToStr(Length(g)) + g[0].s); end.",
+             "aZZ1b\n");
 }
 
 // A var parameter's pointer that only broken bytecode makes (a pair naming

@@ -3,25 +3,8 @@
 
 #include "pl_host.h"
 
-namespace {
-
-struct TCase {
-  const char* name;
-  const char* source;
-  const char* output;
-};
-
-void RunTable(const TCase* cases, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    TTestHost host;
-    EXPECT_EQ(host.Run(cases[i].source), cases[i].output) << cases[i].name;
-  }
-}
-
-}  // namespace
-
 TEST(PLLanguage, IntegerArithmeticWrapsAtItsWidth) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"div and mod", "begin Writeln(IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2)); end.", "-3 -1\n"},
       {"shr is logical", "var i: Integer; begin i := -8; Writeln(IntToStr(i shr 1)); end.", "2147483644\n"},
       {"longword wraps", "var w: LongWord; begin w := $40000000; w := w + w; Writeln(IntToStr(w)); w := $B60B60; Writeln(IntToStr(w * 360)); end.",
@@ -32,11 +15,11 @@ TEST(PLLanguage, IntegerArithmeticWrapsAtItsWidth) {
       {"precedence", "begin Writeln(IntToStr(2 + 3 * 4 - 10 div 3)); end.", "11\n"},
       {"variables wrap", "var a, b: Integer; begin a := 65536; b := a * a; Writeln(IntToStr(b)); a := -2147483647 - 1; Writeln(IntToStr(a div -1)); end.", "0\n-2147483648\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 TEST(PLLanguage, LoopsAndRecursion) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"long loop", "var s, i: Integer; begin s := 0; for i := 1 to 20000000 do s := s + i; Writeln(IntToStr(s)); end.", "562894464\n"},
       {"fib", "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2); end;\n"
               "begin Writeln(IntToStr(Fib(30))); end.", "832040\n"},
@@ -49,11 +32,11 @@ TEST(PLLanguage, LoopsAndRecursion) {
        "zero\nsmall\nsmall\nmid\nmid\nbig\n"},
       {"exit", "function F(x: Integer): Integer; begin Result := 1; if x > 0 then exit; Result := 2; end; begin Writeln(IntToStr(F(1) + F(0) * 10)); end.", "21\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 TEST(PLLanguage, StringsArraysAndRecords) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"copy pos delete insert", "var s: string; begin Writeln(Copy('hello', 2, 3)); Writeln(IntToStr(Pos('l', 'hello'))); s := 'hello'; Delete(s, 2, 2); Writeln(s); Insert('XY', s, 2); Writeln(s); end.",
        "ell\n3\nhlo\nhXYlo\n"},
       {"copy past the end", "var i: Integer; begin i := 1000; Writeln('[' + Copy('abc', 4, 2) + Copy('abc', 5, 1) + Copy('abc', i, i) + Copy('abc', 3, i) + ']'); end.", "[c]\n"},
@@ -74,14 +57,14 @@ TEST(PLLanguage, StringsArraysAndRecords) {
       {"enumerations", "type TC = (Red, Green, Blue); var c: TC; begin c := Green; if c = Green then Writeln(IntToStr(Ord(c)) + IntToStr(Ord(High(TC)))); end.", "12\n"},
       {"short circuit", "function Boom: Boolean; begin Writeln('boom'); Result := true; end; begin if false and Boom then Writeln('x'); if true or Boom then Writeln('y'); end.", "y\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 // A var or out parameter is the variable itself: what the callee writes
 // the caller's variable holds at once, and the callee sees the caller's
 // other writes.
 TEST(PLLanguage, VarParametersAreTheVariable) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"a global seen both ways", "var g: Integer; procedure P(var x: Integer); begin x := 1; Writeln(IntToStr(g)); g := 5; Writeln(IntToStr(x)); end; begin P(g); Writeln(IntToStr(g)); end.",
        "1\n5\n5\n"},
       {"one local passed twice", "procedure Two(var a, b: Integer); begin a := 1; b := 2; Writeln(IntToStr(a)); end; procedure M; var v: Integer; begin Two(v, v); Writeln(IntToStr(v)); end; begin M; end.",
@@ -99,14 +82,14 @@ TEST(PLLanguage, VarParametersAreTheVariable) {
        "3\n"},
       {"the function result", "procedure Put(var x: Integer); begin x := 3; end; function F: Integer; begin Put(Result); end; begin Writeln(IntToStr(F)); end.", "3\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 // A field, element or character passed for a var parameter is that place
 // itself, found afresh at each access: the callee and the caller's other
 // writes meet in it, and a copy of its container stays apart.
 TEST(PLLanguage, FieldsAndElementsAreTheirPlaces) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"a record field seen both ways", "type R = record x: Integer; end; var g: R; procedure P(var x: Integer); begin x := 1; Writeln(IntToStr(g.x)); g.x := 5; Writeln(IntToStr(x)); end;"
                                         " begin P(g.x); Writeln(IntToStr(g.x)); end.",
        "1\n5\n5\n"},
@@ -138,14 +121,14 @@ TEST(PLLanguage, FieldsAndElementsAreTheirPlaces) {
       {"an out field", "type R = record s: string; end; procedure Give(out s: string); begin s := 'given'; end; var g: R; begin Give(g.s); Writeln(g.s); end.",
        "given\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 // A dynamic array the callee resizes: the element is looked up in the array
 // the variable holds now, so growing keeps it and shrinking past it raises
 // "Index out of range" at the next access, which a handler may catch.
 TEST(PLLanguage, ElementReferencesFollowTheirArray) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"grown", "var a: array of Integer; procedure P(var x: Integer); begin SetLength(a, 100); x := 5; end; begin SetLength(a, 3); P(a[2]); Writeln(IntToStr(Length(a)) + ' ' + IntToStr(a[2])); end.",
        "100 5\n"},
       {"shrunk, then written", "var a: array of Integer; procedure P(var x: Integer); begin SetLength(a, 1); x := 5; Writeln('not here'); end;"
@@ -158,11 +141,11 @@ TEST(PLLanguage, ElementReferencesFollowTheirArray) {
       {"a string character shortened away", "var s: string; procedure P(var c: Char); begin s := 'a'; c := 'z'; end; begin s := 'abc'; P(s[3]); end.",
        "RUN: Index out of range"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"element range too wide", "var s: set of Integer; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
       {"bounds past 255", "var s: set of 0..256; begin end.", "COMPILE: [Error] (1:15): Constant out of range\r\n"},
       {"mixed elements", "type TC = (Red, Green); begin if Red in [Red, 'a'] then ; end.", "COMPILE: [Error] (1:38): Type mismatch\r\n"},
@@ -173,11 +156,11 @@ TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
                                      " begin Writeln(IntToStr(Count(7)) + IntToStr(Count(1))); end.", "21\n"},
       {"values outside are never members", "var s: set of Byte; i: Integer; begin s := [1..300]; i := -1; if not (i in s) and (255 in s) then Writeln('ok'); end.", "ok\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
 }
 
 TEST(PLLanguage, WithAndGotoKeepToTheirRules) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"with shadows variables", "type TP = record x: Integer; end; var x: Integer; p: TP; begin x := 1; with p do x := 5; Writeln(IntToStr(x) + IntToStr(p.x)); end.", "15\n"},
       {"innermost with wins", "type TA = record n: Integer; end; TB = record n: Integer; end; var a: TA; b: TB; begin with a, b do n := 3; Writeln(IntToStr(a.n) + IntToStr(b.n)); end.", "03\n"},
       {"with needs a record or an object", "var i: Integer; begin with i do ; end.", "COMPILE: [Error] (1:28): Record or class expected\r\n"},
@@ -190,14 +173,14 @@ TEST(PLLanguage, WithAndGotoKeepToTheirRules) {
       {"label never placed", "label l; begin goto l; end.", "COMPILE: [Error] (1:21): Label 'L' is declared but not placed\r\n"},
       {"label placed twice", "label l; begin l: ; l: ; end.", "COMPILE: [Error] (1:21): Duplicate identifier 'L'\r\n"},
   };
-  RunTable(cases, std::size(cases));
+  PL_RunTable(cases, std::size(cases));
   TTestHost host;
   host.exec.stepLimit = 1000;
   EXPECT_EQ(host.Run("label l; begin l: goto l; end."), "RUN: Step limit exceeded");
 }
 
 TEST(PLLanguage, ExceptionsReachTheirHandlers) {
-  static const TCase cases[] = {
+  static const TPLCase cases[] = {
       {"division by zero", "var i, j: Integer; begin j := 0; try i := 10 div j except Writeln(ExceptionMessage) end; end.", "Division by zero\n"},
       {"raised through calls", "procedure P; begin RaiseException('deep'); Writeln('not here'); end; begin try P; except Writeln('caught ' + ExceptionMessage); end; Writeln('after'); end.",
        "caught deep\nafter\n"},
@@ -232,7 +215,7 @@ TEST(PLLanguage, ExceptionsReachTheirHandlers) {
                                                     " finally l: Inc(i); if i < 2 then goto l; Writeln(IntToStr(k) + ':' + IntToStr(i)); end; end;"
                                                     " begin P(0); P(1); try P(2); except Writeln(ExceptionMessage); end; end.", "0:2\n1:2\n2:2\ne\n"},
   };
-  for (const TCase& c : cases) {
+  for (const TPLCase& c : cases) {
     TTestHost host;
     std::string got = host.Run(c.source);
     if (!got.empty() && got.rfind("RUN: ", 0) == 0) got += "\n";

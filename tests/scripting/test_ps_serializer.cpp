@@ -69,6 +69,10 @@ TEST_F(Serializer, EveryStorableKindAndItsWayBack) {
   } cases[] = {
       {"v: Extended;", "v := 1.0;", {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
       {"v: Extended;", "v := -2.0;", {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
+      {"v: Extended;", "v := 2; v := Sqrt(v);", {0x84, 0x64, 0xDE, 0xF9, 0x33, 0xF3, 0x04, 0xB5, 0xFF, 0x3F}},
+      {"v: array of Extended;", "SetLength(v, 2); v[1] := -2;",
+       {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
+      {"v: array[0..1] of Extended;", "v[0] := 1;", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"v: Single;", "v := 1.0;", {0, 0, 0x80, 0x3F}},
       {"v: Double;", "v := 1.0;", {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
       {"v: Currency;", "v := 1.5;", {0x98, 0x3A, 0, 0, 0, 0, 0, 0}},
@@ -100,20 +104,6 @@ TEST_F(Serializer, EveryStorableKindAndItsWayBack) {
     EXPECT_EQ(Save(copy), block) << c.decl << " " << c.assign;
     EXPECT_EQ(Global(copy, "V"), Global(exec, "V")) << c.decl << " " << c.assign;
   }
-}
-
-TEST_F(Serializer, ExtendedEncodingKeepsEveryDouble) {
-  for (double v : {0.0, -0.0, 1.0, 0.1, -1e300, 4.9406564584124654e-324, 2.2250738585072014e-308, HUGE_VAL, -HUGE_VAL}) {
-    uint8_t raw[10];
-    PS_EncodeExtended(v, raw);
-    const double back = PS_DecodeExtended(raw);
-    EXPECT_EQ(std::memcmp(&back, &v, 8), 0) << v;
-    long double native = v;
-    EXPECT_EQ(std::memcmp(raw, &native, 10), 0) << v << ": the x87's own layout";
-  }
-  uint8_t raw[10];
-  PS_EncodeExtended(std::nan(""), raw);
-  EXPECT_TRUE(std::isnan(PS_DecodeExtended(raw)));
 }
 
 const char* const kTwo = "var a: Integer; s: string; begin a := 5; s := 'ab'; end.";

@@ -1,6 +1,7 @@
 #include "scripting/lang/pl_builtins.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 const TPLBuiltinInfo kBuiltins[PLF_COUNT] = {
@@ -12,7 +13,7 @@ const TPLBuiltinInfo kBuiltins[PLF_COUNT] = {
     {"STRTOINT", "s:i"},
     {"STRTOINTDEF", "si:i"},
     {"FLOATTOSTR", "f:s"},
-    {"STRTOFLOAT", "s:f"},
+    {"STRTOFLOAT", "s:x"},
     {"UPPERCASE", "s:s"},
     {"LOWERCASE", "s:s"},
     {"TRIM", "s:s"},
@@ -48,6 +49,24 @@ const TPLBuiltinInfo kBuiltins[PLF_COUNT] = {
     {"FORMATDATETIME", "sf:s"},
     {"UNLOADDLL", "s:v"},
     {"DLLGETLASTERROR", ":i"},
+    {"", "x:i"},
+    {"", "x:i"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:x"},
+    {"", "x:s"},
+};
+
+const std::pair<uint32_t, uint32_t> kWide[] = {
+    {PLF_Round, PLF_RoundX}, {PLF_Trunc, PLF_TruncX}, {PLF_Int, PLF_IntX},       {PLF_Frac, PLF_FracX},
+    {PLF_AbsF, PLF_AbsX},    {PLF_Sqrt, PLF_SqrtX},   {PLF_Sin, PLF_SinX},       {PLF_Cos, PLF_CosX},
+    {PLF_ArcTan, PLF_ArcTanX}, {PLF_Ln, PLF_LnX},     {PLF_Exp, PLF_ExpX},       {PLF_FloatToStr, PLF_FloatToStrX},
 };
 }  // namespace
 
@@ -56,5 +75,11 @@ const TPLBuiltinInfo& PL_BuiltinInfo(uint32_t id) { return kBuiltins[id < PLF_CO
 uint32_t PL_FindBuiltin(const char* upperName) {
   for (uint32_t i = 0; i < PLF_COUNT; ++i)
     if (kBuiltins[i].name[0] && std::strcmp(kBuiltins[i].name, upperName) == 0) return i;
+  return PLF_COUNT;
+}
+
+uint32_t PL_WideBuiltin(uint32_t id) {
+  for (const auto& [narrow, wide] : kWide)
+    if (narrow == id) return wide;
   return PLF_COUNT;
 }

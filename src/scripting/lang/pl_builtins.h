@@ -1,7 +1,7 @@
 // The fixed built-in functions of the language that the executor runs
 // through its call window, each with a signature: one letter per parameter
-// (i integer, f real, s string; upper case for a var parameter), then ':'
-// and the result letter (v for none).
+// (i integer, f real, x Extended, s string; upper case for a var
+// parameter), then ':' and the result letter (v for none).
 #pragma once
 
 #include <cstddef>
@@ -52,6 +52,19 @@ enum TPLBuiltin : uint32_t {
   PLF_FormatDateTime,
   PLF_UnloadDll,
   PLF_DllGetLastError,
+  // What an Extended argument calls instead, in Extended precision.
+  PLF_RoundX,
+  PLF_TruncX,
+  PLF_IntX,
+  PLF_FracX,
+  PLF_AbsX,
+  PLF_SqrtX,
+  PLF_SinX,
+  PLF_CosX,
+  PLF_ArcTanX,
+  PLF_LnX,
+  PLF_ExpX,
+  PLF_FloatToStrX,
   PLF_COUNT
 };
 
@@ -64,3 +77,5 @@ const TPLBuiltinInfo& PL_BuiltinInfo(uint32_t id);
 inline size_t PL_BuiltinCount() { return PLF_COUNT; }
 // The built-in a script name calls, or PLF_COUNT.
 uint32_t PL_FindBuiltin(const char* upperName);
+// The Extended form of a built-in, or PLF_COUNT when it has none.
+uint32_t PL_WideBuiltin(uint32_t id);

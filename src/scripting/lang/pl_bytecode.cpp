@@ -169,8 +169,10 @@ bool VerifyType(const TPLProgram& p, const TPLType& t, size_t self) {
     uint32_t cells = 0, refs = 0;
     for (const TPLField& f : t.fields) {
       if (f.type >= self) return false;
-      uint32_t& slot = p.types[f.type].IsRef() ? refs : cells;
-      if (f.index != slot++) return false;
+      const TPLType& ft = p.types[f.type];
+      uint32_t& slot = ft.IsRef() ? refs : cells;
+      if (f.index != slot) return false;
+      slot += ft.IsRef() ? 1 : ft.Cells();
     }
     if (cells != t.cells || refs != t.refs) return false;
   }
@@ -185,9 +187,10 @@ bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
   if (r.result != PL_NoType && r.result >= p.types.size()) return false;
   std::vector<bool> start(r.code.size() + 1, false);
   std::vector<uint32_t> jumps;
-  size_t pc = 0;
+  size_t pc = 0, last = 0;
   while (pc < r.code.size()) {
     start[pc] = true;
+    last = pc;
     const char* kinds = PL_OpOperands(r.code[pc]);
     if (!kinds) return false;
     size_t n = std::strlen(kinds);
@@ -197,7 +200,10 @@ bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
       bool fits = true;
       switch (kinds[i]) {
         case 's': fits = v < r.cells; break;
-        case 'p': fits = static_cast<uint64_t>(v) + 1 < r.cells; break;
+        case 'p':
+        case 'x': fits = static_cast<uint64_t>(v) + 1 < r.cells; break;
+        case 'w': fits = static_cast<uint64_t>(v) + 1 < p.globalCells; break;
+        case 'e': fits = v < p.wideConstants.size(); break;
         case 'r': fits = v < r.refs; break;
         case 'g': fits = v < p.globalCells; break;
         case 'h': fits = v < p.globalRefs; break;
@@ -222,7 +228,8 @@ bool VerifyRoutine(const TPLProgram& p, const TPLRoutine& r) {
     if (j >= r.code.size() || !start[j]) return false;
   for (const TPLHandler& h : r.handlers)
     if (h.start > h.end || h.end > r.code.size() || h.target >= r.code.size() || !start[h.target]) return false;
-  return r.code.empty() || r.code.back() == OP_RET || r.code.back() == OP_RERAISE;
+  // The last instruction, not an operand that looks like one, never falls through.
+  return !r.code.empty() && (r.code[last] == OP_RET || r.code[last] == OP_RERAISE);
 }
 
 }  // namespace
@@ -247,6 +254,7 @@ bool PL_LibraryTypeFits(uint8_t base, uint8_t mode, bool result) {
 }
 
 char PL_SignatureLetter(const TPLType& type) {
+  if (type.IsWide()) return 'x';
   if (type.kind == PLK_Real) return 'f';
   if (type.kind == PLK_String) return 's';
   if (type.kind == PLK_Class) return 'o';
@@ -277,6 +285,9 @@ std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& p) {
   }
   w.U32(static_cast<uint32_t>(p.constants.size()));
   for (uint64_t k : p.constants) w.U64(k);
+  w.U32(static_cast<uint32_t>(p.wideConstants.size()));
+  for (const TPLExtendedBytes& x : p.wideConstants)
+    for (uint8_t b : x) w.U8(b);
   w.U32(static_cast<uint32_t>(p.strings.size()));
   for (const std::string& s : p.strings) w.Str(s);
   w.U32(p.globalCells);
@@ -330,6 +341,9 @@ bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
   }
   p.constants.resize(rd.Count(8));
   for (uint64_t& k : p.constants) k = rd.U64();
+  p.wideConstants.resize(rd.Count(PL_ExtendedBytes));
+  for (TPLExtendedBytes& x : p.wideConstants)
+    for (uint8_t& b : x) b = rd.U8();
   p.strings.resize(rd.Count(4));
   for (std::string& s : p.strings) s = rd.Str();
   p.globalCells = rd.U32();
@@ -363,7 +377,8 @@ bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
     if (!VerifyType(p, p.types[i], i)) return false;
   for (const TPLGlobal& g : p.globals) {
     if (g.type >= p.types.size()) return false;
-    if (g.index >= (p.types[g.type].IsRef() ? p.globalRefs : p.globalCells)) return false;
+    const TPLType& t = p.types[g.type];
+    if (static_cast<uint64_t>(g.index) + (t.IsRef() ? 1 : t.Cells()) > (t.IsRef() ? p.globalRefs : p.globalCells)) return false;
   }
   for (const TPLRoutine& r : p.routines)
     if (!VerifyRoutine(p, r)) return false;

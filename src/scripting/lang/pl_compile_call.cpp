@@ -59,14 +59,16 @@ TPLCallee TImpl::BuiltinCallee(uint32_t id) {
   const char* s = info.signature;
   for (; *s != ':'; ++s) {
     char l = *s;
-    uint32_t t = (l == 's' || l == 'S') ? tString : (l == 'f' || l == 'F') ? tDouble : tInt64;
+    uint32_t t = (l == 's' || l == 'S') ? tString : (l == 'f' || l == 'F') ? tDouble : (l | 32) == 'x' ? tExtended : tInt64;
     c.params.push_back({"", t, static_cast<uint8_t>(l >= 'A' && l <= 'Z' ? PLM_Var : PLM_Value)});
   }
   char r = s[1];
   if (r == 's') c.result = tString;
   else if (r == 'f') c.result = tDouble;
+  else if (r == 'x') c.result = tExtended;
   else if (r == 'b') c.result = tBoolean;
-  else if (r == 'i') c.result = (id == PLF_Round || id == PLF_Trunc || id == PLF_DateTimeToUnix || id == PLF_AbsI) ? tInt64 : tInteger;
+  else if (r == 'i')
+    c.result = (id == PLF_Round || id == PLF_Trunc || id == PLF_RoundX || id == PLF_TruncX || id == PLF_DateTimeToUnix || id == PLF_AbsI) ? tInt64 : tInteger;
   return c;
 }
 
@@ -187,6 +189,23 @@ TPLVal TImpl::EmitCall(const TPLCallee& callee, std::vector<TPLVal>& args, std::
   return InSlot(callee.result, res);
 }
 
+uint32_t TImpl::PeekArgType() {
+  if (!cur) Fail(PLW_ConstExpected);
+  size_t save = pos, mark = Here();
+  std::vector<TPLLine>& lines = prog.routines[cur->index].lines;
+  size_t lineMark = lines.size();
+  uint32_t cells = cur->cells, refs = cur->refs;
+  ExpectSym("(");
+  uint32_t type = Expr().type;
+  pos = save;
+  Code().resize(mark);
+  lines.resize(lineMark);
+  cur->cells = cells;
+  cur->refs = refs;
+  producerPc = SIZE_MAX;
+  return type;
+}
+
 TPLVal TImpl::Builtin(const std::string& name, size_t at, bool& handled) {
   handled = true;
   auto one = [&] {
@@ -230,6 +249,8 @@ TPLVal TImpl::Builtin(const std::string& name, size_t at, bool& handled) {
       if (v.isConst) return ConstInt(static_cast<int64_t>(v.ks.size()), tInteger);
       uint32_t s = TempCell();
       Emit(OP_LEN, {s, Materialize(v)});
+      // An Extended element takes two cells.
+      if (t.kind == PLK_DynArray && IsWide(t.elem)) Emit(OP_SHR_I64, {s, s, Materialize(ConstInt(1, tInt64))});
       if (name == "HIGH" && t.kind == PLK_DynArray) Emit(OP_ADDI_I32, {s, s, static_cast<uint32_t>(-1)});
       return InSlot(tInteger, s);
     }
@@ -288,13 +309,10 @@ TPLVal TImpl::Builtin(const std::string& name, size_t at, bool& handled) {
     return Binary("*", v, v, at);
   }
   if (name == "ABS") {
-    size_t save = pos;
-    TPLVal v = one();
-    pos = save;
-    bool real = IsReal(v.type);
-    if (!real && !IsInteger(v.type)) FailAt(at, PLW_TypeMismatch);
-    uint32_t type = v.type;
-    TPLVal r = CallRoutine(BuiltinCallee(real ? PLF_AbsF : PLF_AbsI), false);
+    uint32_t type = PeekArgType();
+    bool real = IsReal(type);
+    if (!real && !IsInteger(type)) FailAt(at, PLW_TypeMismatch);
+    TPLVal r = CallRoutine(BuiltinCallee(IsWide(type) ? PLF_AbsX : real ? PLF_AbsF : PLF_AbsI), false);
     return real ? r : Cast(r, T(type).base == PLB_Int64 || T(type).base == PLB_LongWord ? tInt64 : tInteger, at);
   }
   if (name == "INCLUDE" || name == "EXCLUDE") {
@@ -327,6 +345,7 @@ TPLVal TImpl::Builtin(const std::string& name, size_t at, bool& handled) {
     return EmitCall(BuiltinCallee(PLF_RaiseException), args, places, at);
   }
   uint32_t id = PL_FindBuiltin(name.c_str());
+  if (id != PLF_COUNT && PL_WideBuiltin(id) != PLF_COUNT && IsSym("(") && IsWide(PeekArgType())) id = PL_WideBuiltin(id);
   if (id != PLF_COUNT) return CallRoutine(BuiltinCallee(id), true);
   handled = false;
   return {};
@@ -371,6 +390,8 @@ TPLVal TImpl::Designator(bool wantPlace, TPLPlace* out, bool statement) {
         v.type = sym->type;
         v.k = sym->value;
         v.ks = sym->text;
+        v.x = sym->xvalue;
+        v.hasX = sym->hasX || IsWide(sym->type);
         break;
       case PS_Global:
         p.kind = TPLPlace::Global;

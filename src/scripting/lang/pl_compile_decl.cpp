@@ -93,6 +93,9 @@ void TImpl::ParseConstSection() {
     s.type = v.type;
     s.value = v.k;
     s.text = v.ks;
+    // A typed real constant holds what its type can; an untyped one the literal.
+    s.hasX = v.hasX && (type == PL_NoType || IsWide(type));
+    s.xvalue = v.x;
     DeclareSymbol(name, s, at);
     ExpectSym(";");
   }
@@ -138,7 +141,8 @@ void TImpl::ParseVarSection(bool local) {
         s.declaredAt = at;
       } else {
         s.kind = PS_Global;
-        s.index = IsRef(type) ? prog.globalRefs++ : prog.globalCells++;
+        s.index = IsRef(type) ? prog.globalRefs++ : prog.globalCells;
+        if (!IsRef(type)) prog.globalCells += T(type).Cells();
         if (prog.globalCells + prog.globalRefs > PL_MaxFrameCells) FailAt(at, PLW_FrameTooLarge);
         prog.globals.push_back({name, type, s.index});
       }
@@ -371,7 +375,10 @@ uint32_t TImpl::ParseType() {
       } while (AcceptSym(","));
       ExpectSym(":");
       uint32_t ft = ParseType();
-      for (const std::string& n : names) t.fields.push_back({n, ft, IsRef(ft) ? t.refs++ : t.cells++});
+      for (const std::string& n : names) {
+        t.fields.push_back({n, ft, IsRef(ft) ? t.refs++ : t.cells});
+        if (!IsRef(ft)) t.cells += T(ft).Cells();
+      }
       if (!AcceptSym(";")) break;
     }
     ExpectKw("END");

@@ -40,7 +40,8 @@ uint32_t ValueOp(uint32_t jop) {
     case OP_JLT_F: return OP_LT_F;
     case OP_JLE_F: return OP_LE_F;
     case OP_JGT_F: return OP_GT_F;
-    default: return OP_GE_F;
+    case OP_JGE_F: return OP_GE_F;
+    default: return jop - OP_JEQ_X + OP_EQ_X;
   }
 }
 
@@ -74,6 +75,21 @@ TPLVal TImpl::ConstInt(int64_t v, uint32_t type) {
   return r;
 }
 
+TPLVal TImpl::ConstWide(long double v) {
+  TPLVal r;
+  r.isConst = true;
+  r.type = tExtended;
+  r.x = v;
+  r.hasX = true;
+  r.k = std::bit_cast<uint64_t>(static_cast<double>(v));
+  return r;
+}
+
+long double TImpl::ConstReal(const TPLVal& v) const {
+  if (!IsReal(v.type)) return static_cast<long double>(static_cast<int64_t>(v.k));
+  return v.hasX ? v.x : static_cast<long double>(std::bit_cast<double>(v.k));
+}
+
 TPLVal TImpl::InSlot(uint32_t type, uint32_t slot) {
   TPLVal r;
   r.type = type;
@@ -90,11 +106,12 @@ void TImpl::MaterializeInto(const TPLVal& v, uint32_t slot) {
     Emit(ValueOp(v.cmpOp), {slot, v.a, b});
   } else if (v.isConst) {
     if (IsRef(v.type)) Emit(OP_LDS, {slot, StringConst(v.ks)});
+    else if (IsWide(v.type)) Emit(OP_LDKX, {slot, WideConst(ConstReal(v))});
     else if (static_cast<int64_t>(v.k) >= INT32_MIN && static_cast<int64_t>(v.k) <= INT32_MAX)
       Emit(OP_LDI, {slot, static_cast<uint32_t>(v.k)});
     else Emit(OP_LDK, {slot, ScalarConst(v.k)});
   } else if (v.slot != slot && !Retarget(v, slot)) {
-    Emit(IsRef(v.type) ? OP_MOVR : OP_MOV, {slot, v.slot});
+    Emit(IsRef(v.type) ? OP_MOVR : ScalarOp(v.type, OP_MOV, OP_MOVX), {slot, v.slot});
   }
 }
 
@@ -132,16 +149,29 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
     return InSlot(type, t);
   }
   if (to.kind == PLK_Real && (from.kind == PLK_Int || from.kind == PLK_Real)) {
+    if (v.isConst && to.IsWide()) return ConstWide(ConstReal(v));
     if (v.isConst) {
-      double d = AsReal(v, from.kind == PLK_Real);
+      double d = from.IsWide() ? static_cast<double>(v.x) : AsReal(v, from.kind == PLK_Real);
+      v.hasX = false;
       if (to.base == PLB_Single) d = static_cast<float>(d);
       if (to.base == PLB_Currency) d = PL_ToCurrency(d);
       v.k = std::bit_cast<uint64_t>(d);
       v.type = type;
       return v;
     }
+    if (to.IsWide()) {
+      uint32_t t = TempPair();
+      Emit(from.kind == PLK_Int ? OP_I2X : OP_F2X, {t, Materialize(v)});
+      return InSlot(type, t);
+    }
     // Single and Currency values are held rounded to what they can store.
     uint32_t narrow = to.base == PLB_Single ? OP_F2S : to.base == PLB_Currency ? OP_F2C : OP_NOP;
+    if (from.IsWide()) {
+      uint32_t t = TempCell();
+      Emit(OP_X2F, {t, Materialize(v)});
+      if (narrow != OP_NOP) Emit(narrow, {t, t});
+      return InSlot(type, t);
+    }
     if (from.kind == PLK_Int) {
       uint32_t t = TempCell();
       Emit(OP_I2F, {t, Materialize(v)});
@@ -185,6 +215,7 @@ TPLVal TImpl::Coerce(TPLVal v, uint32_t type, size_t at) {
 }
 
 uint32_t TImpl::ArithClass(uint32_t a, uint32_t b, const TPLVal& va, const TPLVal& vb) const {
+  if (IsWide(a) || IsWide(b)) return tExtended;
   if (IsReal(a) || IsReal(b)) return tDouble;
   if (va.isConst && !vb.isConst && FitsType(static_cast<int64_t>(va.k), b)) a = b;
   if (vb.isConst && !va.isConst && FitsType(static_cast<int64_t>(vb.k), a)) b = a;
@@ -220,10 +251,21 @@ TPLVal TImpl::Binary(const std::string& op, TPLVal a, TPLVal b, size_t at) {
     return InSlot(tBoolean, t);
   }
   if (!numeric) FailAt(at, PLW_TypeMismatch);
+  if (op == "/" && (IsWide(a.type) || IsWide(b.type))) {
+    a = Coerce(a, tExtended, at);
+    b = Coerce(b, tExtended, at);
+    if (a.isConst && b.isConst) return ConstWide(ConstReal(a) / ConstReal(b));
+    uint32_t t = TempPair();
+    Emit(OP_DIV_X, {t, Materialize(a), Materialize(b)});
+    return InSlot(tExtended, t);
+  }
   if (op == "/") {
     a = Coerce(a, tDouble, at);
     b = Coerce(b, tDouble, at);
     if (a.isConst && b.isConst) {
+      // Folded in double for a Double, and in Extended for an Extended.
+      a.x = ConstReal(a) / ConstReal(b);
+      a.hasX = true;
       a.k = std::bit_cast<uint64_t>(std::bit_cast<double>(a.k) / std::bit_cast<double>(b.k));
       return a;
     }
@@ -247,9 +289,21 @@ TPLVal TImpl::Binary(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   }
   uint8_t base = T(cls).base;
   int w = base == PLB_Int64 ? 2 : base == PLB_LongWord ? 1 : 0;  // I32, U32, I64
+  if (cls == tExtended) {
+    if (a.isConst && b.isConst) {
+      long double x = ConstReal(a), y = ConstReal(b);
+      return ConstWide(op == "+" ? x + y : op == "-" ? x - y : x * y);
+    }
+    uint32_t t = TempPair();
+    Emit(op == "+" ? OP_ADD_X : op == "-" ? OP_SUB_X : OP_MUL_X, {t, Materialize(a), Materialize(b)});
+    return InSlot(cls, t);
+  }
   if (cls == tDouble) {
     if (a.isConst && b.isConst) {
       double x = std::bit_cast<double>(a.k), y = std::bit_cast<double>(b.k);
+      long double wx = ConstReal(a), wy = ConstReal(b);
+      a.x = op == "+" ? wx + wy : op == "-" ? wx - wy : wx * wy;
+      a.hasX = true;
       a.k = std::bit_cast<uint64_t>(op == "+" ? x + y : op == "-" ? x - y : x * y);
       return a;
     }
@@ -326,7 +380,11 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
     return r;
   }
   bool real = (ta.kind == PLK_Real || tb.kind == PLK_Real);
-  if (real) {
+  bool wide = ta.IsWide() || tb.IsWide();
+  if (wide) {
+    a = Coerce(a, tExtended, at);
+    b = Coerce(b, tExtended, at);
+  } else if (real) {
     a = Coerce(a, tDouble, at);
     b = Coerce(b, tDouble, at);
   } else if (ta.kind == PLK_Char || tb.kind == PLK_Char) {
@@ -338,7 +396,11 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
   }
   if (a.isConst && b.isConst) {
     bool v;
-    if (real) {
+    if (wide) {
+      long double x = ConstReal(a), y = ConstReal(b);
+      bool table[] = {x == y, x != y, x < y, x <= y, x > y, x >= y};
+      v = table[k];
+    } else if (real) {
       double x = std::bit_cast<double>(a.k), y = std::bit_cast<double>(b.k);
       bool table[] = {x == y, x != y, x < y, x <= y, x > y, x >= y};
       v = table[k];
@@ -349,7 +411,7 @@ TPLVal TImpl::Relation(const std::string& op, TPLVal a, TPLVal b, size_t at) {
     }
     return ConstInt(v, tBoolean);
   }
-  r.cmpOp = (real ? OP_JEQ_F : OP_JEQ_I) + k;
+  r.cmpOp = (wide ? OP_JEQ_X : real ? OP_JEQ_F : OP_JEQ_I) + k;
   r.a = Materialize(a);
   if (!real && b.isConst && FitsType(static_cast<int64_t>(b.k), tInteger)) {
     r.bImm = true;
@@ -527,6 +589,8 @@ TPLVal TImpl::Factor() {
     v.isConst = true;
     v.type = tDouble;
     v.k = std::bit_cast<uint64_t>(k.realValue);
+    v.x = k.realExact;
+    v.hasX = true;
     ++pos;
   } else if (k.kind == PT_String) {
     v.isConst = true;
@@ -571,9 +635,10 @@ TPLVal TImpl::Factor() {
       if (a.isConst) {
         v = a;
         v.k = std::bit_cast<uint64_t>(-std::bit_cast<double>(a.k));
+        v.x = -a.x;
       } else {
-        v = InSlot(a.type, TempCell());
-        Emit(OP_NEG_F, {v.slot, Materialize(a)});
+        v = InSlot(a.type, Temp(a.type));
+        Emit(ScalarOp(a.type, OP_NEG_F, OP_NEG_X), {v.slot, Materialize(a)});
       }
     } else {
       bool wide = t.base == PLB_Int64 || t.base == PLB_LongWord;
@@ -607,20 +672,20 @@ TPLVal TImpl::Read(const TPLPlace& p) {
     case TPLPlace::Temp: return InSlot(p.type, p.slot);
     case TPLPlace::Global: {
       uint32_t t = Temp(p.type);
-      Emit(IsRef(p.type) ? OP_LDGR : OP_LDG, {t, p.slot});
+      Emit(IsRef(p.type) ? OP_LDGR : ScalarOp(p.type, OP_LDG, OP_LDGX), {t, p.slot});
       return InSlot(p.type, t);
     }
     case TPLPlace::Field: {
       uint32_t b = Materialize(Read(p.base[0]));
       uint32_t t = Temp(p.type);
-      Emit(IsRef(p.type) ? OP_GETF_R : OP_GETF_S, {t, b, p.slot});
+      Emit(IsRef(p.type) ? OP_GETF_R : ScalarOp(p.type, OP_GETF_S, OP_GETF_X), {t, b, p.slot});
       return InSlot(p.type, t);
     }
     case TPLPlace::Elem: {
       uint32_t b = Materialize(Read(p.base[0]));
       uint32_t i = Materialize(p.index);
       uint32_t t = Temp(p.type);
-      Emit(IsRef(p.type) ? OP_GETE_R : OP_GETE_S, {t, b, i, p.base[0].type});
+      Emit(IsRef(p.type) ? OP_GETE_R : ScalarOp(p.type, OP_GETE_S, OP_GETE_X), {t, b, i, p.base[0].type});
       return InSlot(p.type, t);
     }
     case TPLPlace::Char: {
@@ -632,7 +697,7 @@ TPLVal TImpl::Read(const TPLPlace& p) {
     }
     case TPLPlace::Deref: {
       uint32_t t = Temp(p.type);
-      Emit(IsRef(p.type) ? OP_LDPR : OP_LDP, {t, p.slot});
+      Emit(IsRef(p.type) ? OP_LDPR : ScalarOp(p.type, OP_LDP, OP_LDPX), {t, p.slot});
       return InSlot(p.type, t);
     }
     case TPLPlace::Prop: {
@@ -650,8 +715,8 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
   switch (p.kind) {
     case TPLPlace::Local:
     case TPLPlace::Temp: MaterializeInto(v, p.slot); return;
-    case TPLPlace::Global: Emit(IsRef(p.type) ? OP_STGR : OP_STG, {p.slot, Materialize(v)}); return;
-    case TPLPlace::Deref: Emit(IsRef(p.type) ? OP_STPR : OP_STP, {p.slot, Materialize(v)}); return;
+    case TPLPlace::Global: Emit(IsRef(p.type) ? OP_STGR : ScalarOp(p.type, OP_STG, OP_STGX), {p.slot, Materialize(v)}); return;
+    case TPLPlace::Deref: Emit(IsRef(p.type) ? OP_STPR : ScalarOp(p.type, OP_STP, OP_STPX), {p.slot, Materialize(v)}); return;
     case TPLPlace::Prop: {
       if (p.member->setter < 0) FailAt(at, PLW_ReadOnly);
       std::vector<TPLVal> args = p.args;
@@ -666,9 +731,9 @@ void TImpl::Write(const TPLPlace& p, const TPLVal& value, size_t at) {
   uint32_t b = base.kind == TPLPlace::Local ? base.slot : Materialize(Read(base));
   uint32_t s = Materialize(v);
   if (p.kind == TPLPlace::Field) {
-    Emit(IsRef(p.type) ? OP_SETF_R : OP_SETF_S, {b, p.slot, s, base.type});
+    Emit(IsRef(p.type) ? OP_SETF_R : ScalarOp(p.type, OP_SETF_S, OP_SETF_X), {b, p.slot, s, base.type});
   } else if (p.kind == TPLPlace::Elem) {
-    Emit(IsRef(p.type) ? OP_SETE_R : OP_SETE_S, {b, Materialize(p.index), s, base.type});
+    Emit(IsRef(p.type) ? OP_SETE_R : ScalarOp(p.type, OP_SETE_S, OP_SETE_X), {b, Materialize(p.index), s, base.type});
     if (T(base.type).kind == PLK_DynArray) return;
   } else {
     Emit(OP_SETCHR, {b, Materialize(p.index), s});
@@ -694,7 +759,7 @@ TPLVal TImpl::ArrayLiteral(uint32_t arrayType) {
   Emit(OP_LDNIL, {t});
   Emit(OP_SETLEN, {t, Materialize(ConstInt(static_cast<int64_t>(items.size()), tInt64)), arrayType});
   for (size_t i = 0; i < items.size(); ++i)
-    Emit(IsRef(elem) ? OP_SETE_R : OP_SETE_S, {t, Materialize(ConstInt(static_cast<int64_t>(i), tInt64)), items[i], arrayType});
+    Emit(IsRef(elem) ? OP_SETE_R : ScalarOp(elem, OP_SETE_S, OP_SETE_X), {t, Materialize(ConstInt(static_cast<int64_t>(i), tInt64)), items[i], arrayType});
   return InSlot(arrayType, t);
 }
 

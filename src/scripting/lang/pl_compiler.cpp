@@ -129,6 +129,7 @@ void TPLCompiler::TImpl::Reset() {
   hostMode = false;
   stringIndex.clear();
   constIndex.clear();
+  wideIndex.clear();
   fileIndex.clear();
   AddBasicTypes();
   prog.routines.push_back(TPLRoutine());
@@ -203,6 +204,8 @@ void TPLCompiler::TImpl::AddBasicTypes() {
   TPLSymbol pi;
   pi.type = tDouble;
   pi.value = 0x400921FB54442D18ull;
+  pi.xvalue = 3.14159265358979323846264338327950288L;
+  pi.hasX = true;
   globals["PI"] = pi;
 }
 
@@ -261,6 +264,13 @@ uint32_t TPLCompiler::TImpl::TempCell() {
   return s;
 }
 
+uint32_t TPLCompiler::TImpl::TempPair() {
+  uint32_t s = cur->cells;
+  cur->cells += 2;
+  NoteFrame();
+  return s;
+}
+
 uint32_t TPLCompiler::TImpl::TempRef() {
   uint32_t s = cur->refs++;
   NoteFrame();
@@ -283,8 +293,8 @@ bool IsProducer(uint32_t op) {
     case OP_STG: case OP_STGR: case OP_JMP: case OP_JZ: case OP_JNZ: case OP_FORUP: case OP_FORDN: case OP_CALL:
     case OP_NATIVE: case OP_BUILTIN: case OP_RET: case OP_SETCHR: case OP_SETF_S: case OP_SETF_R: case OP_SETE_S:
     case OP_SETE_R: case OP_SETLEN: case OP_RAISE: case OP_RERAISE: case OP_NOP: case OP_SETINCL: case OP_SETEXCL:
-    case OP_SETRNG: case OP_STP: case OP_STPR: return false;
-    default: return (op < OP_JEQ_I || op > OP_JGE_F) && (op < OP_JEQI || op > OP_JGEI);
+    case OP_SETRNG: case OP_STP: case OP_STPR: case OP_STGX: case OP_SETF_X: case OP_SETE_X: case OP_STPX: return false;
+    default: return (op < OP_JEQ_I || op > OP_JGE_F) && (op < OP_JEQI || op > OP_JGEI) && (op < OP_JEQ_X || op > OP_JGE_X);
   }
 }
 
@@ -296,7 +306,7 @@ bool TPLCompiler::TImpl::Retarget(const TPLVal& v, uint32_t slot) {
   size_t n = std::strlen(kinds);
   if (producerPc + 1 + n != Here() || Code()[producerPc + 1] != v.slot) return false;
   // A reference cell and a scalar cell of the same index are different places.
-  if ((kinds[0] == 'r') != IsRef(v.type)) return false;
+  if ((kinds[0] == 'r') != IsRef(v.type) || (kinds[0] == 'x') != IsWide(v.type)) return false;
   if (v.slot < (IsRef(v.type) ? stmtRefs : stmtCells)) return false;
   Code()[producerPc + 1] = slot;
   return true;
@@ -355,6 +365,14 @@ uint32_t TPLCompiler::TImpl::ScalarConst(uint64_t v) {
   if (it != constIndex.end()) return it->second;
   prog.constants.push_back(v);
   return constIndex[v] = static_cast<uint32_t>(prog.constants.size() - 1);
+}
+
+uint32_t TPLCompiler::TImpl::WideConst(long double v) {
+  TPLExtendedBytes b = PL_XBytes(v);
+  auto it = wideIndex.find(b);
+  if (it != wideIndex.end()) return it->second;
+  prog.wideConstants.push_back(b);
+  return wideIndex[b] = static_cast<uint32_t>(prog.wideConstants.size() - 1);
 }
 
 bool TPLCompiler::TImpl::IsOrdinal(uint32_t t) const {

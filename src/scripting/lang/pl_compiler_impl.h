@@ -24,6 +24,8 @@ struct TPLSymbol {
   uint32_t type = 0;
   uint32_t index = 0;  // slot, routine or native
   uint64_t value = 0;  // constants
+  long double xvalue = 0;  // real constants known in Extended precision
+  bool hasX = false;
   std::string text;    // string constants
   size_t declaredAt = 0;      // declared variables, for the hint
   mutable bool used = false;  // named anywhere after its declaration
@@ -36,6 +38,9 @@ struct TPLVal {
   bool isConst = false;
   uint64_t k = 0;
   std::string ks;
+  // A real constant known in Extended precision (an Extended one always).
+  long double x = 0;
+  bool hasX = false;
   uint32_t slot = 0;  // cell or reference slot by the type
   // A comparison not yet made: op is a J* opcode taking a, b.
   bool isCmp = false;
@@ -153,6 +158,7 @@ struct TPLCompiler::TImpl {
   bool hostMode = false;  // parsing a host declaration text
   std::map<std::string, uint32_t> stringIndex;
   std::map<uint64_t, uint32_t> constIndex;
+  std::map<TPLExtendedBytes, uint32_t> wideIndex;
 
   // Basic types, by index into prog.types.
   uint32_t tInteger = 0, tLongWord = 0, tInt64 = 0, tByte = 0, tShortInt = 0, tWord = 0, tSmallInt = 0;
@@ -227,7 +233,8 @@ struct TPLCompiler::TImpl {
   // Frames.
   uint32_t TempCell();
   uint32_t TempRef();
-  uint32_t Temp(uint32_t type) { return prog.types[type].IsRef() ? TempRef() : TempCell(); }
+  uint32_t TempPair();  // an Extended's two adjacent cells
+  uint32_t Temp(uint32_t type) { return IsRef(type) ? TempRef() : IsWide(type) ? TempPair() : TempCell(); }
   void NoteFrame();
 
   // Code.
@@ -243,6 +250,7 @@ struct TPLCompiler::TImpl {
   void Line(size_t offset);
   uint32_t StringConst(const std::string& s);
   uint32_t ScalarConst(uint64_t v);
+  uint32_t WideConst(long double v);
 
   // Types.
   const TPLType& T(uint32_t t) const { return prog.types[t]; }
@@ -250,6 +258,9 @@ struct TPLCompiler::TImpl {
   bool IsInteger(uint32_t t) const { return T(t).kind == PLK_Int; }
   bool IsOrdinal(uint32_t t) const;
   bool IsReal(uint32_t t) const { return T(t).kind == PLK_Real; }
+  bool IsWide(uint32_t t) const { return T(t).IsWide(); }
+  // The opcode moving a scalar of the type: its one-cell or Extended form.
+  uint32_t ScalarOp(uint32_t t, uint32_t narrow, uint32_t wide) const { return IsWide(t) ? wide : narrow; }
   std::string TypeName(uint32_t t) const { return T(t).name; }
 
   // Expressions.
@@ -275,6 +286,11 @@ struct TPLCompiler::TImpl {
   void MaterializeInto(const TPLVal& v, uint32_t slot);
   TPLVal Coerce(TPLVal v, uint32_t type, size_t at);
   TPLVal ConstInt(int64_t v, uint32_t type);
+  TPLVal ConstWide(long double v);
+  // A real or integer constant's value in Extended precision.
+  long double ConstReal(const TPLVal& v) const;
+  // The type of the first argument of the call ahead, its code dropped again.
+  uint32_t PeekArgType();
   TPLVal InSlot(uint32_t type, uint32_t slot);
   uint32_t ArithClass(uint32_t a, uint32_t b, const TPLVal& va, const TPLVal& vb) const;
   bool FitsType(int64_t v, uint32_t type) const;

@@ -229,11 +229,13 @@ bool TPLExec::CallNative(uint32_t index, uint64_t* c, TPLObj** r) {
   for (size_t i = 0; i < colon; ++i) {
     bool ref = IsRefLetter(sig[i]);
     bool byRef = sig[i] >= 'A' && sig[i] <= 'Z';
-    call.slots_.push_back({ref, byRef, ref && !byRef ? nr++ : nc++});
+    bool wide = (sig[i] | 32) == 'x';
+    call.slots_.push_back({ref, byRef, ref && !byRef ? nr++ : nc, wide});
+    if (!ref || byRef) nc += wide && !byRef ? 2 : 1;
   }
   if (colon + 1 < sig.size() && sig[colon + 1] != 'v') {
     bool ref = IsRefLetter(sig[colon + 1]);
-    call.result_ = {ref, false, ref ? nr : nc};
+    call.result_ = {ref, false, ref ? nr : nc, sig[colon + 1] == 'x'};
   }
   bool outerFault = placeFault_;
   placeFault_ = false;
@@ -267,7 +269,19 @@ int64_t TPLNativeCall::Int(size_t i) const {
   if (!exec.LoadCell(*c, v)) exec.placeFault_ = true;
   return static_cast<int64_t>(v);
 }
-double TPLNativeCall::Real(size_t i) const { return D(static_cast<uint64_t>(Int(i))); }
+double TPLNativeCall::Real(size_t i) const {
+  if (i < slots_.size() && slots_[i].wide) return static_cast<double>(Extended(i));
+  return D(static_cast<uint64_t>(Int(i)));
+}
+long double TPLNativeCall::Extended(size_t i) const {
+  if (i >= slots_.size() || !slots_[i].wide) return Real(i);
+  const uint64_t* c = CellOf(i);
+  if (!c) return 0;
+  if (!slots_[i].byRef) return PL_LoadX(c);
+  uint64_t v[2] = {};
+  if (!exec.LoadWide(*c, v)) exec.placeFault_ = true;
+  return PL_LoadX(v);
+}
 std::string TPLNativeCall::Str(size_t i) const {
   TPLObj** r = RefOf(i);
   return r && *r ? (*r)->str : std::string();
@@ -313,7 +327,12 @@ void TPLNativeCall::ReturnInt(int64_t v) {
   if (!result_.ref) cells_[result_.index] = static_cast<uint64_t>(v);
 }
 void TPLNativeCall::ReturnReal(double v) {
-  if (!result_.ref) cells_[result_.index] = U(v);
+  if (result_.wide) PL_StoreX(cells_ + result_.index, v);
+  else if (!result_.ref) cells_[result_.index] = U(v);
+}
+void TPLNativeCall::ReturnExtended(long double v) {
+  if (result_.wide) PL_StoreX(cells_ + result_.index, v);
+  else ReturnReal(static_cast<double>(v));
 }
 void TPLNativeCall::ReturnStr(const std::string& s) {
   if (result_.ref) exec.heap_.Put(refs_[result_.index], exec.heap_.NewString(s));

@@ -74,7 +74,10 @@ class TPLNativeCall {
   TPLExec& exec;
   size_t Count() const { return slots_.size(); }
   int64_t Int(size_t i) const;
+  // A real argument in double precision (an Extended one rounded).
   double Real(size_t i) const;
+  // A real argument in Extended precision.
+  long double Extended(size_t i) const;
   std::string Str(size_t i) const;
   void SetInt(size_t i, int64_t v);  // var parameters
   void SetStr(size_t i, const std::string& s);
@@ -90,6 +93,7 @@ class TPLNativeCall {
   // The object's class is the one the native declares.
   void ReturnObject(uint32_t value) { ReturnInt(value); }
   void ReturnReal(double v);
+  void ReturnExtended(long double v);
   void ReturnStr(const std::string& s);
   // A dynamic array argument's scalar elements (none for an empty array).
   std::vector<uint64_t> Cells(size_t i) const;
@@ -106,6 +110,7 @@ class TPLNativeCall {
     bool ref;    // a string, array, record or set
     bool byRef;  // a var parameter: the cell at index holds where it lives
     uint32_t index;
+    bool wide = false;  // an Extended in two cells
   };
   // The argument's scalar cell (for a var parameter: its pointer) or its
   // reference slot, through a var parameter's pointer; nullptr when the
@@ -217,17 +222,24 @@ class TPLExec {
   // bytecode makes, "Index out of range" for an element no longer there.
   bool LoadCell(uint64_t pointer, uint64_t& v);
   bool StoreCell(uint64_t pointer, uint64_t v);
+  // The same for an Extended's two cells.
+  bool LoadWide(uint64_t pointer, uint64_t* v);
+  bool StoreWide(uint64_t pointer, const uint64_t* v);
+  // The first of `width` cells a frame, global or element pointer names;
+  // elements of an Extended array sit two cells apart.
+  uint64_t* CellsAt(uint64_t pointer, bool write, uint32_t width);
   // The reference slot; reads through a missing container see nilRef_.
   TPLObj** RefAt(uint64_t pointer, bool write, int depth = 0);
   // The container of a field, element or character pointer and the index.
   bool Element(uint64_t pointer, bool write, int depth, TPLObj*& obj, const TPLType*& type, uint64_t& index);
-  uint64_t* ElemCell(uint64_t pointer, bool write);
+  uint64_t* ElemCell(uint64_t pointer, bool write, uint32_t width = 1);
   char* CharAt(uint64_t pointer, bool write);
   bool BindLibrary(uint32_t index);
   bool CallLibrary(uint32_t index, TPLNativeCall& call);
   // UnloadDll: unbinds the library's functions and releases its modules.
   void UnloadLibrary(std::string name);
-  void AppendBytes(uint32_t type, bool ref, uint64_t cell, const TPLObj* obj, std::vector<uint8_t>& out) const;
+  // `cells` holds the scalar's one or two cells; nullptr reads as zero.
+  void AppendBytes(uint32_t type, bool ref, const uint64_t* cells, const TPLObj* obj, std::vector<uint8_t>& out) const;
 
   TPLProgram program_;
   bool loaded_ = false;
@@ -244,7 +256,7 @@ class TPLExec {
   TPLError error_;
   TPLObj* exception_ = nullptr;  // message of the exception being handled
   TPLObj* nilRef_ = nullptr;     // never written
-  uint64_t zeroCell_ = 0;        // never written
+  uint64_t zeroCells_[2] = {};    // never written
   bool placeFault_ = false;      // a native's var argument was not reachable
   bool faultSet_ = false;
   struct TLibrary {

@@ -23,13 +23,15 @@ struct TArgs {
     uint32_t nc = 0, nr = 0, i = 0;
     for (; sig[i] != ':'; ++i) {
       bool isRef = sig[i] == 's' || sig[i] == 'S';
-      cell[i] = isRef ? 0 : nc++;
+      cell[i] = isRef ? 0 : nc;
       ref[i] = isRef ? nr++ : 0;
+      if (!isRef) nc += sig[i] == 'x' ? 2 : 1;
     }
     resultIndex = sig[i + 1] == 's' ? nr : nc;
   }
   int64_t I(int i) const { return static_cast<int64_t>(c[cell[i]]); }
   double F(int i) const { return std::bit_cast<double>(c[cell[i]]); }
+  long double X(int i) const { return PL_LoadX(c + cell[i]); }
   const std::string& S(int i) const {
     static const std::string empty;
     return r[ref[i]] ? r[ref[i]]->str : empty;
@@ -37,13 +39,14 @@ struct TArgs {
   void SetI(int i, int64_t v) { c[cell[i]] = static_cast<uint64_t>(v); }
   void RetI(int64_t v) { c[resultIndex] = static_cast<uint64_t>(v); }
   void RetF(double v) { c[resultIndex] = std::bit_cast<uint64_t>(v); }
+  void RetX(long double v) { PL_StoreX(c + resultIndex, v); }
 };
 
 // Round half to even, in 64 bits; false when the value has no such integer.
-bool RoundEven(double x, int64_t& out) {
-  if (!(x > -9.2233720368547758e18 && x < 9.2233720368547758e18)) return false;
-  double f = std::floor(x);
-  double diff = x - f;
+bool RoundEven(long double x, int64_t& out) {
+  if (!(x > -9223372036854775808.0L && x < 9223372036854775808.0L)) return false;
+  long double f = std::floor(x);
+  long double diff = x - f;
   int64_t v = static_cast<int64_t>(f);
   if (diff > 0.5 || (diff == 0.5 && (v & 1))) ++v;
   out = v;
@@ -78,11 +81,11 @@ bool ParseInt(const std::string& text, int64_t& out) {
 }
 
 // 15 significant digits, the shortest form, "E" exponents without '+'.
-std::string FloatText(double x) {
+std::string FloatText(long double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", x);
+  std::snprintf(buf, sizeof buf, "%.15LG", x);
   std::string s = buf;
   size_t e = s.find('E');
   if (e == std::string::npos) return s;
@@ -160,9 +163,9 @@ bool TPLExec::RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r) {
     case PLF_StrToFloat: {
       std::string s = PL_Trim(a.S(0));
       char* end = nullptr;
-      double v = s.empty() ? 0.0 : std::strtod(s.c_str(), &end);
+      long double v = s.empty() ? 0.0L : std::strtold(s.c_str(), &end);
       if (s.empty() || *end) return fail(PLE_Convert, "'" + a.S(0) + "' is not a valid floating point value");
-      a.RetF(v);
+      a.RetX(v);
       break;
     }
     case PLF_UpperCase: text = PL_UpperCase(a.S(0)); textResult = true; break;
@@ -176,8 +179,12 @@ bool TPLExec::RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r) {
       break;
     }
     case PLF_Round:
-    case PLF_Trunc: {
-      double x = id == PLF_Trunc ? std::trunc(a.F(0)) : a.F(0);
+    case PLF_Trunc:
+    case PLF_RoundX:
+    case PLF_TruncX: {
+      // A double is exact as a long double, and so are its integers.
+      long double x = id == PLF_RoundX || id == PLF_TruncX ? a.X(0) : a.F(0);
+      if (id == PLF_Trunc || id == PLF_TruncX) x = std::trunc(x);
       int64_t v;
       if (!RoundEven(x, v)) return fail(PLE_Range, "Invalid floating point operation");
       a.RetI(v);
@@ -193,6 +200,16 @@ bool TPLExec::RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r) {
     case PLF_ArcTan: a.RetF(std::atan(a.F(0))); break;
     case PLF_Ln: a.RetF(std::log(a.F(0))); break;
     case PLF_Exp: a.RetF(std::exp(a.F(0))); break;
+    case PLF_IntX: a.RetX(std::trunc(a.X(0))); break;
+    case PLF_FracX: a.RetX(a.X(0) - std::trunc(a.X(0))); break;
+    case PLF_AbsX: a.RetX(std::fabs(a.X(0))); break;
+    case PLF_SqrtX: a.RetX(std::sqrt(a.X(0))); break;
+    case PLF_SinX: a.RetX(std::sin(a.X(0))); break;
+    case PLF_CosX: a.RetX(std::cos(a.X(0))); break;
+    case PLF_ArcTanX: a.RetX(std::atan(a.X(0))); break;
+    case PLF_LnX: a.RetX(std::log(a.X(0))); break;
+    case PLF_ExpX: a.RetX(std::exp(a.X(0))); break;
+    case PLF_FloatToStrX: text = FloatText(a.X(0)); textResult = true; break;
     case PLF_RaiseException: return fail(PLE_Exception, a.S(0));
     case PLF_ExceptionMessage: text = exception_ ? exception_->str : std::string(); textResult = true; break;
     case PLF_EncodeDate:

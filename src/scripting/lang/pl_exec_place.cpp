@@ -16,7 +16,9 @@ constexpr int kMaxPlaceDepth = 256;
 uint64_t NilSize(const TPLProgram& p, const TPLType& t, bool ref) {
   if (t.kind == PLK_Record) return ref ? t.refs : t.cells;
   if (t.kind != PLK_StaticArray || t.elem >= p.types.size() || t.length < 0) return 0;
-  return p.types[t.elem].IsRef() == ref ? static_cast<uint64_t>(t.length) : 0;
+  const TPLType& e = p.types[t.elem];
+  if (e.IsRef() != ref) return 0;
+  return static_cast<uint64_t>(t.length) * (ref ? 1 : e.Cells());
 }
 
 }  // namespace
@@ -75,13 +77,15 @@ TPLObj** TPLExec::RefAt(uint64_t p, bool write, int depth) {
   return nullptr;
 }
 
-uint64_t* TPLExec::ElemCell(uint64_t p, bool write) {
+uint64_t* TPLExec::ElemCell(uint64_t p, bool write, uint32_t width) {
   TPLObj* o;
   const TPLType* t;
   uint64_t index;
   if (!Element(p, write, 0, o, t, index)) return nullptr;
-  if (o && index < o->cells.size()) return &o->cells[index];
-  if (!o && !write && index < NilSize(program_, *t, false)) return &zeroCell_;
+  // A record's field index counts cells already; an array's counts elements.
+  if (t->kind != PLK_Record && t->elem < program_.types.size()) index *= program_.types[t->elem].Cells();
+  if (o && index + width <= o->cells.size()) return &o->cells[index];
+  if (!o && !write && index + width <= NilSize(program_, *t, false)) return zeroCells_;
   SetError(PLE_Range, "Index out of range");
   return nullptr;
 }
@@ -96,56 +100,53 @@ char* TPLExec::CharAt(uint64_t p, bool write) {
   return nullptr;
 }
 
-bool TPLExec::LoadCell(uint64_t p, uint64_t& v) {
+uint64_t* TPLExec::CellsAt(uint64_t p, bool write, uint32_t width) {
   uint64_t i = U32(p);
   switch (KindOf(p)) {
     case PL_PtrFrameCell:
-      if (i >= cells_.size()) break;
-      v = cells_[i];
-      return true;
+      if (i + width <= cells_.size()) return &cells_[i];
+      break;
     case PL_PtrGlobalCell:
-      if (i >= gcells_.size()) break;
-      v = gcells_[i];
-      return true;
-    case PL_PtrElemCell: {
-      const uint64_t* c = ElemCell(p, false);
-      if (c) v = *c;
-      return c != nullptr;
-    }
-    case PL_PtrChar: {
-      const char* ch = CharAt(p, false);
-      if (ch) v = static_cast<unsigned char>(*ch);
-      return ch != nullptr;
-    }
+      if (i + width <= gcells_.size()) return &gcells_[i];
+      break;
+    case PL_PtrElemCell: return ElemCell(p, write, width);
     default: break;
   }
   SetError(PLE_Invalid, "Invalid bytecode");
-  return false;
+  return nullptr;
+}
+
+bool TPLExec::LoadWide(uint64_t p, uint64_t* v) {
+  const uint64_t* c = CellsAt(p, false, 2);
+  if (c) PL_CopyX(v, c);
+  return c != nullptr;
+}
+
+bool TPLExec::StoreWide(uint64_t p, const uint64_t* v) {
+  // Finding the place may make containers private; the value stays where it is.
+  uint64_t* c = CellsAt(p, true, 2);
+  if (c) PL_CopyX(c, v);
+  return c != nullptr;
+}
+
+bool TPLExec::LoadCell(uint64_t p, uint64_t& v) {
+  if (KindOf(p) == PL_PtrChar) {
+    const char* ch = CharAt(p, false);
+    if (ch) v = static_cast<unsigned char>(*ch);
+    return ch != nullptr;
+  }
+  const uint64_t* c = CellsAt(p, false, 1);
+  if (c) v = *c;
+  return c != nullptr;
 }
 
 bool TPLExec::StoreCell(uint64_t p, uint64_t v) {
-  uint64_t i = U32(p);
-  switch (KindOf(p)) {
-    case PL_PtrFrameCell:
-      if (i >= cells_.size()) break;
-      cells_[i] = v;
-      return true;
-    case PL_PtrGlobalCell:
-      if (i >= gcells_.size()) break;
-      gcells_[i] = v;
-      return true;
-    case PL_PtrElemCell: {
-      uint64_t* c = ElemCell(p, true);
-      if (c) *c = v;
-      return c != nullptr;
-    }
-    case PL_PtrChar: {
-      char* ch = CharAt(p, true);
-      if (ch) *ch = static_cast<char>(v);
-      return ch != nullptr;
-    }
-    default: break;
+  if (KindOf(p) == PL_PtrChar) {
+    char* ch = CharAt(p, true);
+    if (ch) *ch = static_cast<char>(v);
+    return ch != nullptr;
   }
-  SetError(PLE_Invalid, "Invalid bytecode");
-  return false;
+  uint64_t* c = CellsAt(p, true, 1);
+  if (c) *c = v;
+  return c != nullptr;
 }

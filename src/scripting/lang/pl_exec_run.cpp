@@ -12,6 +12,7 @@ inline uint64_t U(double v) { return std::bit_cast<uint64_t>(v); }
 inline int64_t I(uint64_t v) { return static_cast<int64_t>(v); }
 inline uint64_t I32(uint64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))); }
 inline uint64_t U32(uint64_t v) { return v & 0xFFFFFFFFu; }
+inline long double X(const uint64_t* c) { return PL_LoadX(c); }
 
 // The member bits of a set; nil and anything not a set read as empty.
 const uint8_t* SetBits(const TPLObj* o) {
@@ -143,6 +144,28 @@ bool TPLExec::Run(size_t entryDepth) {
     if (cond) JUMP(C);            \
     else pc += 4;                 \
     NEXT();                       \
+  }
+
+#define BINX(op, expr)                     \
+  CASE(op) {                               \
+    long double x = X(c + B), y = X(c + C); \
+    PL_StoreX(c + A, (expr));              \
+    pc += 4;                               \
+    NEXT();                                \
+  }
+#define CMPX(op, cond)                     \
+  CASE(op) {                               \
+    long double x = X(c + B), y = X(c + C); \
+    c[A] = (cond);                         \
+    pc += 4;                               \
+    NEXT();                                \
+  }
+#define CJX(op, cond)                      \
+  CASE(op) {                               \
+    long double x = X(c + A), y = X(c + B); \
+    if (cond) JUMP(C);                     \
+    else pc += 4;                          \
+    NEXT();                                \
   }
 
   LOAD_FRAME();
@@ -370,12 +393,17 @@ bool TPLExec::Run(size_t entryDepth) {
       CASE(SETF_S)
       CASE(SETF_R)
       CASE(SETE_S)
-      CASE(SETE_R) {
+      CASE(SETE_R)
+      CASE(SETF_X)
+      CASE(SETE_X) {
         uint32_t op = code[pc];
         const TPLType& t = program_.types[E];
-        bool field = op == OP_SETF_S || op == OP_SETF_R;
+        bool field = op == OP_SETF_S || op == OP_SETF_R || op == OP_SETF_X;
         bool refValue = op == OP_SETF_R || op == OP_SETE_R;
+        uint64_t width = op == OP_SETF_X || op == OP_SETE_X ? 2 : 1;
         uint64_t index = field ? B : c[B];
+        // An Extended element's cells start at twice its index.
+        if (!field && width == 2) index = index > (UINT64_MAX >> 2) ? UINT64_MAX >> 1 : index * 2;
         TPLObj* o;
         if (t.kind == PLK_DynArray) {
           o = r[A];
@@ -383,23 +411,27 @@ bool TPLExec::Run(size_t entryDepth) {
           if (!WritableValue(r[A], t)) FAIL(PLE_OutOfMemory, "Out of memory");
           o = r[A];
         }
-        if (!o || index >= (refValue ? o->refs.size() : o->cells.size())) FAIL(PLE_Range, "Index out of range");
+        uint64_t size = !o ? 0 : refValue ? o->refs.size() : o->cells.size();
+        if (index >= size || size - index < width) FAIL(PLE_Range, "Index out of range");
         if (refValue) {
           heap_.Retain(r[C]);
           heap_.Put(o->refs[index], r[C]);
         } else {
           o->cells[index] = c[C];
+          if (width == 2) o->cells[index + 1] = c[C + 1];
         }
         pc += 5;
         NEXT();
       }
       CASE(GETE_S)
-      CASE(GETE_R) {
+      CASE(GETE_R)
+      CASE(GETE_X) {
         const TPLType& t = program_.types[E];
         bool refValue = code[pc] == OP_GETE_R;
+        uint64_t width = code[pc] == OP_GETE_X ? 2 : 1;
         uint64_t index = c[C];
         TPLObj* o = r[B];
-        if (o ? index >= (refValue ? o->refs.size() : o->cells.size())
+        if (o ? index >= (refValue ? o->refs.size() : o->cells.size() / width)
               : (t.kind != PLK_StaticArray || index >= static_cast<uint64_t>(t.length)))
           FAIL(PLE_Range, "Index out of range");
         if (refValue) {
@@ -407,7 +439,8 @@ bool TPLExec::Run(size_t entryDepth) {
           heap_.Retain(v);
           heap_.Put(r[A], v);
         } else {
-          c[A] = o ? o->cells[index] : 0;
+          if (width == 1) c[A] = o ? o->cells[index] : 0;
+          else PL_CopyX(c + A, o ? &o->cells[index * 2] : zeroCells_);
         }
         pc += 5;
         NEXT();
@@ -423,8 +456,9 @@ bool TPLExec::Run(size_t entryDepth) {
           if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
           heap_.Put(r[A], o);
         } else if (t.kind == PLK_DynArray) {
-          bool elemRef = program_.types[t.elem].IsRef();
-          size_t each = elemRef ? 8 : PL_ScalarBytes(program_.types[t.elem].base);
+          const TPLType& et = program_.types[t.elem];
+          bool elemRef = et.IsRef();
+          size_t each = elemRef ? 8 : PL_ScalarBytes(et.base);
           if (static_cast<uint64_t>(n) > PL_MaxObjectBytes / each) FAIL(PLE_OutOfMemory, "Out of memory");
           TPLObj* o = heap_.New(PLK_DynArray);
           if (!heap_.Account(o, static_cast<size_t>(n) * each)) {
@@ -439,7 +473,7 @@ bool TPLExec::Run(size_t entryDepth) {
               heap_.Retain(o->refs[i]);
             }
           } else {
-            o->cells.resize(n, 0);
+            o->cells.resize(static_cast<size_t>(n) * et.Cells(), 0);
             for (size_t i = 0; old && i < old->cells.size() && i < o->cells.size(); ++i) o->cells[i] = old->cells[i];
           }
           heap_.Put(r[A], n ? o : nullptr);
@@ -548,6 +582,45 @@ bool TPLExec::Run(size_t entryDepth) {
         pc += 6;
         NEXT();
       }
+      CASE(MOVX) PL_CopyX(c + A, c + B); pc += 3; NEXT();
+      CASE(LDKX) PL_StoreX(c + A, PL_XFromBytes(program_.wideConstants[B])); pc += 3; NEXT();
+      CASE(LDGX) PL_CopyX(c + A, &gcells_[B]); pc += 3; NEXT();
+      CASE(STGX) PL_CopyX(&gcells_[A], c + B); pc += 3; NEXT();
+      CASE(I2X) PL_StoreX(c + A, static_cast<long double>(I(c[B]))); pc += 3; NEXT();
+      CASE(F2X) PL_StoreX(c + A, static_cast<long double>(D(c[B]))); pc += 3; NEXT();
+      CASE(X2F) c[A] = U(static_cast<double>(X(c + B))); pc += 3; NEXT();
+      BINX(ADD_X, x + y)
+      BINX(SUB_X, x - y)
+      BINX(MUL_X, x * y)
+      BINX(DIV_X, x / y)
+      CASE(NEG_X) PL_StoreX(c + A, -X(c + B)); pc += 3; NEXT();
+      CMPX(EQ_X, x == y)
+      CMPX(NE_X, x != y)
+      CMPX(LT_X, x < y)
+      CMPX(LE_X, x <= y)
+      CMPX(GT_X, x > y)
+      CMPX(GE_X, x >= y)
+      CJX(JEQ_X, x == y)
+      CJX(JNE_X, x != y)
+      CJX(JLT_X, x < y)
+      CJX(JLE_X, x <= y)
+      CJX(JGT_X, x > y)
+      CJX(JGE_X, x >= y)
+      CASE(GETF_X) {
+        const TPLObj* o = r[B];
+        if (o && static_cast<uint64_t>(C) + 1 >= o->cells.size()) FAIL(PLE_Range, "Index out of range");
+        PL_CopyX(c + A, o ? &o->cells[C] : zeroCells_);
+        pc += 4;
+        NEXT();
+      }
+      CASE(LDPX)
+        if (!LoadWide(c[B], c + A)) goto fault;
+        pc += 3;
+        NEXT();
+      CASE(STPX)
+        if (!StoreWide(c[A], c + B)) goto fault;
+        pc += 3;
+        NEXT();
       DISPATCH_END
     continue;
 
@@ -592,6 +665,9 @@ bool TPLExec::Run(size_t entryDepth) {
 #undef UN
 #undef CJ
 #undef CJI
+#undef BINX
+#undef CMPX
+#undef CJX
 #undef CASE
 #undef NEXT
 #undef DISPATCH_BEGIN

@@ -104,6 +104,7 @@ std::vector<TPLToken> PL_Tokenize(const std::string& t, bool hostNames) {
         if (real) {
           k.kind = PT_Real;
           k.realValue = std::strtod(num.c_str(), nullptr);
+          k.realExact = std::strtold(num.c_str(), nullptr);
         } else {
           k.kind = PT_Int;
           if (num.size() > 19) return bad(s);

@@ -22,6 +22,7 @@ struct TPLToken {
   std::string spelling;
   uint64_t intValue = 0;
   double realValue = 0;
+  long double realExact = 0;  // the literal in Extended precision
   size_t offset = 0;
 };
 

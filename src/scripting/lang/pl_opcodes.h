@@ -7,7 +7,9 @@
 
 // Operand kinds: s scalar cell, r reference cell, g global scalar, h global
 // reference, k scalar constant, q string constant, j jump target, f routine,
-// n native, b built-in, t type, i immediate, p two adjacent scalar cells. A
+// n native, b built-in, t type, i immediate, p two adjacent scalar cells, x
+// an Extended in two adjacent scalar cells, w an Extended in two adjacent
+// global scalar cells, e Extended constant. A
 // var or out parameter of a script routine is a cell holding where its
 // variable lives (ADDR*), read and written through LDP* and STP*. A field,
 // element or string character is reached through a pair of cells: the
@@ -139,7 +141,37 @@
   X(STPR, "sr")                    \
   X(ADDRE_S, "spsst")              \
   X(ADDRE_R, "spsst")              \
-  X(ADDRCH, "spsst")
+  X(ADDRCH, "spsst")               \
+  X(MOVX, "xx")                    \
+  X(LDKX, "xe")                    \
+  X(LDGX, "xw")                    \
+  X(STGX, "wx")                    \
+  X(I2X, "xs")                     \
+  X(F2X, "xs")                     \
+  X(X2F, "sx")                     \
+  X(ADD_X, "xxx")                  \
+  X(SUB_X, "xxx")                  \
+  X(MUL_X, "xxx")                  \
+  X(DIV_X, "xxx")                  \
+  X(NEG_X, "xx")                   \
+  X(EQ_X, "sxx")                   \
+  X(NE_X, "sxx")                   \
+  X(LT_X, "sxx")                   \
+  X(LE_X, "sxx")                   \
+  X(GT_X, "sxx")                   \
+  X(GE_X, "sxx")                   \
+  X(JEQ_X, "xxj")                  \
+  X(JNE_X, "xxj")                  \
+  X(JLT_X, "xxj")                  \
+  X(JLE_X, "xxj")                  \
+  X(JGT_X, "xxj")                  \
+  X(JGE_X, "xxj")                  \
+  X(GETF_X, "xri")                 \
+  X(SETF_X, "rixt")                \
+  X(GETE_X, "xrst")                \
+  X(SETE_X, "rsxt")                \
+  X(LDPX, "xs")                    \
+  X(STPX, "sx")
 
 enum TPLOp : uint32_t {
 #define PL_ENUM(name, kinds) OP_##name,

@@ -1,11 +1,14 @@
 // A compiled script: what the compiler produces, the bytecode carries and the
-// executor runs. Scalars live in 8-byte cells; strings, arrays and records
-// are references to counted objects and live in reference cells.
+// executor runs. Scalars live in 8-byte cells, an Extended in two adjacent
+// ones; strings, arrays and records are references to counted objects and
+// live in reference cells.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "scripting/lang/pl_extended.h"
 
 // Base type codes the host sees.
 enum TPLBase : uint8_t {
@@ -92,6 +95,9 @@ struct TPLType {
   bool IsRef() const {
     return kind == PLK_String || kind == PLK_Record || kind == PLK_DynArray || kind == PLK_StaticArray || kind == PLK_Set;
   }
+  // An Extended takes two scalar cells.
+  bool IsWide() const { return kind == PLK_Real && base == PLB_Extended; }
+  uint32_t Cells() const { return IsWide() ? 2 : 1; }
 };
 
 // Parameter modes.
@@ -156,6 +162,7 @@ bool PL_LibraryTypeFits(uint8_t base, uint8_t mode, bool result);
 struct TPLProgram {
   std::vector<TPLType> types;
   std::vector<uint64_t> constants;
+  std::vector<TPLExtendedBytes> wideConstants;  // Extended constants
   std::vector<std::string> strings;
   std::vector<TPLGlobal> globals;
   uint32_t globalCells = 0, globalRefs = 0;
@@ -172,5 +179,6 @@ std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& program);
 // Reads and verifies bytecode; false when any count, offset, index, jump or
 // operand does not fit.
 bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& program);
-// The signature letter of a type: i integer, f real, s string, o object, a other reference.
+// The signature letter of a type: i integer, f real, x Extended, s string,
+// o object, a other reference.
 char PL_SignatureLetter(const TPLType& type);
