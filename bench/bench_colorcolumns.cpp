@@ -12,6 +12,7 @@
 #include "render_soft/r_colorcolumns.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
+#include "resources/v_video.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct TView {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
   TView() {
     R_InitPrecalc();
+    Screen32Pitch = kWidth * 4;
     viewrowstart32.clear();
     for (int32_t y = 0; y < kHeight; y++) viewrowstart32.push_back(pixels.data() + static_cast<size_t>(y) * kWidth);
     viewcolumnoffset.resize(kWidth);

@@ -1,7 +1,8 @@
 // Feeds random bytes to the voxel readers and the run builder (the first
 // byte chooses KVX, VOX, QZMESH or QZVOX), or as a VOXELDEF text to the
-// definition parser against a small state table. Warnings only. A read
-// grid's front view must pass the column-post check.
+// definition parser against a small state table. Warnings only. The sprite
+// picture loaders read the same bytes; their front view must pass the
+// column-post check.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +33,22 @@ std::array<uint32_t, 256> Palette() {
   return p;
 }
 
-// The grid's front view must be a picture the post reader accepts.
-void CheckSprite(const TVoxelGrid& grid, const uint32_t* palette) {
-  TVoxelImageLoader loader{TVoxelGrid(grid)};
+// The sprite picture loader's view of the same bytes must be a picture the
+// post reader accepts.
+void CheckSprite(uint8_t format, std::span<const uint8_t> bytes, const uint32_t* palette) {
+  TVoxelImageLoader loader;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  bool loaded = false;
+  switch (format % 4) {
+    case 0: loaded = loader.LoadKVX(bytes, "f.kvx"); break;
+    case 1: loaded = loader.LoadVOX(bytes, "f.vox"); break;
+    case 2: loaded = loader.LoadQZMESH(bytes, "f.qzmesh"); break;
+    default: loaded = loader.LoadQZVOX(text, "f.qzvox"); break;
+  }
+  if (!loaded) {
+    if (loader.grid.n != 0) __builtin_trap();
+    return;
+  }
   const std::vector<uint8_t> picture = loader.MakeSprite(palette);
   TDMemoryStream stream;
   stream.Write(picture.data(), static_cast<int32_t>(picture.size()));
@@ -50,9 +64,9 @@ void BuildFile(uint8_t format, std::span<const uint8_t> bytes) {
     case 2: grid = VX_ReadQZMESH(bytes, "f.qzmesh"); break;
     default: grid = VX_ReadQZVOX(text, "f.qzvox"); break;
   }
-  if (!grid) return;
   static const std::array<uint32_t, 256> palette = Palette();
-  CheckSprite(*grid, palette.data());
+  CheckSprite(format, bytes, palette.data());
+  if (!grid) return;
   if (grid->n > kLargestBuiltGrid) return;
   if (format % 4 != 2) VX_RemoveInteriorVoxels(*grid);
   VX_MarkEmptyColumns(*grid);

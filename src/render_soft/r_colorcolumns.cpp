@@ -1,5 +1,6 @@
 #include "render_soft/r_colorcolumns.h"
 
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "render_soft/r_draw32.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
+#include "resources/v_video.h"
 
 namespace {
 
@@ -58,15 +60,15 @@ void FillRows32(int32_t first, int32_t last) {
   for (; y <= last; y++) FillRow32(Row32(y), width, pixel);
 }
 
-// Stored fully unrolled: no width test or inner loop per row.
+// Stored fully unrolled, one pitch down per row: no width test, inner loop or
+// row lookup per row.
 template <int32_t W>
 void R_DrawColorColumn32_W(int32_t rows) {
   const uint32_t pixel = R_ColorBlock32();
-  const int32_t first = columnstate.col_yl;
-  for (int32_t r = 0; r < rows; r++) {
-    uint32_t* dest = Row32(first + r);
+  const ptrdiff_t pitch = Screen32Pitch / 4;
+  uint32_t* dest = rows > 0 ? Row32(columnstate.col_yl) : nullptr;
+  for (int32_t r = 0; r < rows; r++, dest += pitch)
     [&]<size_t... I>(std::index_sequence<I...>) { ((dest[I] = pixel), ...); }(std::make_index_sequence<W>{});
-  }
 }
 
 template <size_t... W>

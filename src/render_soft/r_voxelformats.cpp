@@ -130,7 +130,9 @@ std::unique_ptr<TVoxelGrid> VX_ReadQZVOX(std::string_view text, const std::strin
   return grid;
 }
 
-std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std::string& name) {
+int32_t VX_KVXModelGridSize(int32_t largest) { return largest + 1; }
+
+std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std::string& name, TKVXGridSize gridsize) {
   const auto size = static_cast<int64_t>(data.size());
   if (size < kKVXHeader + kPaletteBytes) return Damaged("VX_LoadKVX", name);
   const int64_t numbytes = At32(data, 0);
@@ -142,7 +144,7 @@ std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std:
   const int64_t slabs = kKVXHeader + 4 * (int64_t{xsiz} + 1) + 2 * int64_t{xsiz} * (ysiz + 1);
   const int64_t end = 4 + numbytes;
   if (numbytes < 0 || end > size - kPaletteBytes || slabs > end) return Damaged("VX_LoadKVX", name);
-  const int32_t n = std::max({xsiz, ysiz, zsiz}) + 1;
+  const int32_t n = gridsize(std::max({xsiz, ysiz, zsiz}));
   const int32_t a = Placement(n / 2 - int64_t{At32(data, 16)} / 256, xsiz, n);
   const int32_t b = Placement(n / 2 - int64_t{At32(data, 20)} / 256, ysiz, n);
   const int32_t c = Placement(n - int64_t{At32(data, 24)} / 256, zsiz, n);

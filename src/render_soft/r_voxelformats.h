@@ -16,8 +16,14 @@
 std::unique_ptr<TVoxelGrid> VX_ReadQZMESH(std::span<const uint8_t> data, const std::string& name);
 // A text: the grid size, then colours and "skip n" for x, h, z (z fastest).
 std::unique_ptr<TVoxelGrid> VX_ReadQZVOX(std::string_view text, const std::string& name);
-// The first detail level of a KVX file and its closing 768-byte palette.
-std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std::string& name);
+// The grid size a KVX file is read into, from its largest dimension.
+using TKVXGridSize = int32_t (*)(int32_t largest);
+// largest + 1: the grid of a voxel model.
+int32_t VX_KVXModelGridSize(int32_t largest);
+// The first detail level of a KVX file and its closing 768-byte palette,
+// placed by its pivots and clamped into a grid of gridsize(largest dimension).
+std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std::string& name,
+                                       TKVXGridSize gridsize = VX_KVXModelGridSize);
 // Three sizes, the palette indexes (255 empty) and the closing palette.
 std::unique_ptr<TVoxelGrid> VX_ReadVOX(std::span<const uint8_t> data, const std::string& name);
 

@@ -100,12 +100,14 @@ std::unique_ptr<voxelframe_t> VX_LoadQZVOX(const std::string& name, fixed_t scal
   return Build(VX_ReadQZVOX(text, name), true, scale);
 }
 
+bool VX_ReadKVXFileBytes(const std::string& name, std::vector<uint8_t>& out) {
+  return ReadKVXFile(name, out) || (name.find('.') == std::string::npos && ReadKVXFile(name + ".KVX", out)) ||
+         ReadKVXLump(name, out);
+}
+
 std::unique_ptr<voxelframe_t> VX_LoadKVX(const std::string& name, fixed_t scale) {
   std::vector<uint8_t> data;
-  const bool found = ReadKVXFile(name, data) ||
-                     (name.find('.') == std::string::npos && ReadKVXFile(name + ".KVX", data)) ||
-                     ReadKVXLump(name, data);
-  if (!found) return nullptr;
+  if (!VX_ReadKVXFileBytes(name, data)) return nullptr;
   return Build(VX_ReadKVX(data, name), true, scale);
 }
 

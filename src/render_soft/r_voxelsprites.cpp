@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
-
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <system_error>
 
+#include "Base/i_error.h"
 #include "Base/m_defaults.h"
 #include "Base/m_paths.h"
 #include "Base/m_sha1.h"
@@ -55,34 +57,26 @@ std::vector<uint8_t> EncodePlaceholder() {
   return {stream.Data(), stream.Data() + stream.Size()};
 }
 
-std::unique_ptr<TVoxelGrid> ReadGrid(const std::string& entry, const std::vector<uint8_t>& bytes) {
-  const std::string extension = UpperCaseAscii(ExtractExt(entry));
-  if (extension == ".QZVOX")
-    return VX_ReadQZVOX(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), entry);
-  if (extension == ".QZMESH") return VX_ReadQZMESH(bytes, entry);
-  if (extension == ".VOX") return VX_ReadVOX(bytes, entry);
-  return VX_ReadKVX(bytes, entry);
-}
+// Two cells to spare, even, at most 256.
+int32_t PictureGridSize(int32_t largest) { return largest < VOXEL_GRIDMAX ? (largest + 2) & ~1 : largest; }
 
-std::vector<uint8_t> RenderWithPlainPalette(const std::string& entry) {
-  V_InitPalette32Plain();
-  return PlainPalette32 ? VX_RenderVoxelSprite(entry, PlainPalette32) : std::vector<uint8_t>{};
-}
-
-std::vector<uint8_t> NoRender(const std::string&) { return {}; }
-
-// Written under a name of its own, then renamed into place: an engine that
-// reads the same name never sees half a file.
+// Written under a name of this engine's own, then renamed into place: two
+// engines making the same file never write into one another's, and an
+// engine that reads the name never sees half a file.
 bool SaveInPlace(const std::vector<uint8_t>& wad, const std::string& path) {
-  const std::string partial = path + ".partial";
+  const std::string partial = path + "." + std::to_string(std::random_device{}()) + ".partial";
+  bool written = false;
   {
     TFile file(partial, 0);
     const auto size = static_cast<int32_t>(wad.size());
-    if (file.IOResult() != 0 || file.Write(wad.data(), size) != size) return false;
+    written = file.IOResult() == 0 && file.Write(wad.data(), size) == size;
   }
   std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  return !error;
+  if (written) std::filesystem::rename(partial, path, error);
+  if (written && !error) return true;
+  std::filesystem::remove(partial, error);
+  I_Warning("VX_GenerateVoxelSprites(): Can not write %s\r\n", path);
+  return false;
 }
 
 }  // namespace
@@ -142,12 +136,47 @@ std::vector<uint8_t> TVoxelImageLoader::MakeSprite(const uint32_t* palette) cons
   return TZ_WriteMaskedPatch(pixels.data(), drawn.data(), size, size, size, size / 2);
 }
 
-std::vector<uint8_t> VX_RenderVoxelSprite(const std::string& entry, const uint32_t* palette) {
+bool TVoxelImageLoader::Take(std::unique_ptr<TVoxelGrid> loaded) {
+  grid = loaded ? std::move(*loaded) : TVoxelGrid(0);
+  return loaded != nullptr;
+}
+
+bool TVoxelImageLoader::LoadQZVOX(std::string_view text, const std::string& name) {
+  grid = TVoxelGrid(0);
+  return Take(VX_ReadQZVOX(text, name));
+}
+
+bool TVoxelImageLoader::LoadQZMESH(std::span<const uint8_t> data, const std::string& name) {
+  grid = TVoxelGrid(0);
+  return Take(VX_ReadQZMESH(data, name));
+}
+
+bool TVoxelImageLoader::LoadKVX(std::span<const uint8_t> data, const std::string& name) {
+  grid = TVoxelGrid(0);
+  return Take(VX_ReadKVX(data, name, PictureGridSize));
+}
+
+bool TVoxelImageLoader::LoadVOX(std::span<const uint8_t> data, const std::string& name) {
+  grid = TVoxelGrid(0);
+  return Take(VX_ReadVOX(data, name));
+}
+
+bool TVoxelImageLoader::Load(const std::string& entry) {
+  grid = TVoxelGrid(0);
+  const std::string extension = UpperCaseAscii(ExtractExt(entry));
+  const bool kvx = extension != ".QZVOX" && extension != ".QZMESH" && extension != ".VOX";
   std::vector<uint8_t> bytes;
-  if (!VX_ReadVoxelFileBytes(entry, bytes)) return {};
-  std::unique_ptr<TVoxelGrid> grid = ReadGrid(entry, bytes);
-  if (!grid) return {};
-  return TVoxelImageLoader(std::move(*grid)).MakeSprite(palette);
+  if (!(kvx ? VX_ReadKVXFileBytes(entry, bytes) : VX_ReadVoxelFileBytes(entry, bytes))) return false;
+  if (kvx) return LoadKVX(bytes, entry);
+  if (extension == ".QZVOX")
+    return LoadQZVOX(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), entry);
+  if (extension == ".QZMESH") return LoadQZMESH(bytes, entry);
+  return LoadVOX(bytes, entry);
+}
+
+std::vector<uint8_t> VX_RenderVoxelSprite(TVoxelImageLoader& loader, const std::string& entry, const uint32_t* palette) {
+  if (!loader.Load(entry)) return {};
+  return loader.MakeSprite(palette);
 }
 
 const std::vector<uint8_t>& VX_PlaceholderSprite() {
@@ -173,9 +202,17 @@ std::vector<uint8_t> VX_BuildVoxelSpriteWad(const std::vector<std::string>& cand
 void VX_GenerateVoxelSpritesNow() {
   std::vector<std::string> candidates;
   PAK_ForEachEntryName([&candidates](const std::string& path) { VX_CollectVoxelSpriteFile(path, candidates); });
-  const std::vector<uint8_t> wad =
-      VX_BuildVoxelSpriteWad(candidates, r_generatespritesfromvoxels ? RenderWithPlainPalette : NoRender);
-  if (wad.empty()) return;
+  if (candidates.empty()) return;
+  // The grid lives only while the pictures are made.
+  std::unique_ptr<TVoxelImageLoader> loader;
+  if (r_generatespritesfromvoxels) {
+    V_InitPalette32Plain();
+    if (PlainPalette32) loader = std::make_unique<TVoxelImageLoader>();
+  }
+  const std::vector<uint8_t> wad = VX_BuildVoxelSpriteWad(candidates, [&loader](const std::string& entry) {
+    return loader ? VX_RenderVoxelSprite(*loader, entry, PlainPalette32) : std::vector<uint8_t>{};
+  });
+  loader.reset();
   const std::string name =
       "voxelsprite_" + MakeIdentifier(SHA1BufferText(wad.data(), static_cast<int64_t>(wad.size()))) + ".wad";
   const std::string path = I_NewTempFile(name);

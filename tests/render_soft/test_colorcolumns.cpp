@@ -1,5 +1,6 @@
 // The solid-colour block and pixel drawers against a plain fill of the same
-// rectangle, in both depths, with the lit and the inverse-grey colours.
+// rectangle, in both depths, with the lit and the inverse-grey colours, on
+// rows a pitch wider than the view apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "render_soft/r_spritecolumns.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
+#include "resources/v_video.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ class ColorColumns : public ::testing::Test {
       viewrowstart8.push_back(frame8.data() + y * PITCH);
       viewrowstart32.push_back(frame32.data() + y * PITCH);
     }
+    savedpitch = Screen32Pitch;
+    Screen32Pitch = PITCH * 4;
     viewcolumnoffset.resize(W);
     std::iota(viewcolumnoffset.begin(), viewcolumnoffset.end(), 0);
     for (uint32_t i = 0; i < 256; i++) {
@@ -50,6 +54,7 @@ class ColorColumns : public ::testing::Test {
     viewrowstart8 = saved8;
     viewrowstart32 = saved32;
     viewcolumnoffset = savedcolumns;
+    Screen32Pitch = savedpitch;
     std::copy(savedpalette.begin(), savedpalette.end(), std::begin(Palette32));
     columnstate = {};
     R_ShutDownPrecalc();
@@ -84,6 +89,7 @@ class ColorColumns : public ::testing::Test {
   std::vector<uint8_t*> saved8;
   std::vector<uint32_t*> saved32;
   std::vector<int32_t> savedcolumns;
+  int32_t savedpitch = 0;
   uint8_t colour = 0;
 };
 

@@ -1,18 +1,22 @@
 // Sprite pictures from voxel files: which archive files are candidates and
-// their lump names, and the column-post pictures a grid gives, small and at
-// the full 256 rows.
+// their lump names, the grids the picture loaders place a file in, and the
+// column-post pictures a grid gives, small and at the full 256 rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Base/m_stream.h"
+#include "render_soft/r_voxelformats.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "render_soft/r_voxelsprites.h"
 #include "resources/t_patch.h"
+#include "voxel_writers.h"
 
 namespace {
 
@@ -149,6 +153,117 @@ TEST(VoxelSpriteImage, FullHeightPicturesKeepEveryRow) {
   EXPECT_EQ(split[100], 0x33);
   EXPECT_EQ(split[255], 0x33);
   EXPECT_EQ(split[102], -1);
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// The filled cells of a grid as (x, h, z).
+std::vector<std::array<int32_t, 3>> Filled(const TVoxelGrid& grid) {
+  std::vector<std::array<int32_t, 3>> cells;
+  for (int32_t x = 0; x < grid.n; x++)
+    for (int32_t h = 0; h < grid.n; h++)
+      for (int32_t z = 0; z < grid.n; z++)
+        if (grid.At(x, h, z) != 0) cells.push_back({x, h, z});
+  return cells;
+}
+
+TEST(VoxelImageLoader, KVXGridsHaveTwoCellsToSpareRoundedDownToEven) {
+  struct Case {
+    int32_t xsiz, ysiz, zsiz, n;
+  };
+  const Case cases[] = {
+      {2, 3, 6, 8},  {2, 3, 7, 8},     {1, 1, 1, 2},     {9, 4, 4, 10},
+      {3, 254, 3, 256}, {255, 1, 1, 256}, {1, 1, 255, 256},
+  };
+  for (const Case& k : cases) {
+    TVoxelImageLoader loader;
+    const std::string kvx = voxelfix::KVXBytes(k.xsiz, k.ysiz, k.zsiz, {{{0, 0}, {{0, {50}}}}}, voxelfix::FilePalette());
+    ASSERT_TRUE(loader.LoadKVX(Bytes(kvx), "f.kvx")) << k.xsiz << " " << k.ysiz << " " << k.zsiz;
+    EXPECT_EQ(loader.grid.n, k.n) << k.xsiz << " " << k.ysiz << " " << k.zsiz;
+    EXPECT_EQ(Filled(loader.grid).size(), 1u);
+  }
+}
+
+TEST(VoxelImageLoader, KVXPivotsPlaceTheModelClampedIntoTheGrid) {
+  // Sizes 2, 3, 6 in a grid of 8: A, B at most 5 and 4, C at most 1.
+  struct Case {
+    int32_t xpivot, ypivot, zpivot;
+    std::array<int32_t, 3> cell;  // of file voxel (0, 0, 0)
+  };
+  const Case cases[] = {
+      {0, 0, 0, {4, 1, 3}},                  // A = 4, B = 4, C = 8 lowered to 1
+      {256, 256, 6 * 256, {3, 1, 4}},        // A = 3, B = 3, C = 2 lowered to 1
+      {383, 300, 8 * 256 + 255, {3, 0, 4}},  // fractions of a voxel dropped; C = 0
+      {-10 * 256, -10 * 256, -10 * 256, {5, 1, 3}},  // lowered to the last fitting cell
+      {10 * 256, 10 * 256, 10 * 256, {0, 0, 7}},     // raised to 0
+  };
+  for (const Case& k : cases) {
+    TVoxelImageLoader loader;
+    const std::string kvx = voxelfix::KVXBytes(2, 3, 6, {{{0, 0}, {{0, {50}}}}}, voxelfix::FilePalette(), k.xpivot,
+                                               k.ypivot, k.zpivot);
+    ASSERT_TRUE(loader.LoadKVX(Bytes(kvx), "f.kvx"));
+    ASSERT_EQ(loader.grid.n, 8);
+    EXPECT_EQ(Filled(loader.grid), (std::vector<std::array<int32_t, 3>>{k.cell})) << k.xpivot << " " << k.zpivot;
+    EXPECT_EQ(loader.grid.At(k.cell[0], k.cell[1], k.cell[2]), 0x323232u);
+  }
+  // The model grid of the same file is one larger than its largest size.
+  TVoxelImageLoader loader;
+  const std::string kvx = voxelfix::KVXBytes(2, 3, 6, {{{1, 2}, {{3, {50, 60}}}}}, voxelfix::FilePalette());
+  ASSERT_TRUE(loader.LoadKVX(Bytes(kvx), "f.kvx"));
+  EXPECT_EQ(VX_ReadKVX(Bytes(kvx), "f.kvx")->n, 7);
+  // (x + 4, z + 1, 7 - (y + 4)) for x 1, y 2, z 3 and 4.
+  EXPECT_EQ(Filled(loader.grid), (std::vector<std::array<int32_t, 3>>{{5, 4, 1}, {5, 5, 1}}));
+  const std::vector<uint8_t> picture = loader.MakeSprite(Grey().data());
+  EXPECT_EQ(Le16(picture, 0), 8);
+  EXPECT_EQ(Le16(picture, 4), 4);
+  EXPECT_EQ(Le16(picture, 6), 8);
+}
+
+TEST(VoxelImageLoader, VOXModelsAreCentredInTheirLargestSize) {
+  // Sizes 2, 3, 6: n 6; x moved by 2, y by 1, z not.
+  std::vector<uint8_t> indexes(2 * 3 * 6, 255);
+  indexes[0] = 20;                        // (0, 0, 0)
+  indexes[(1 * 3 + 2) * 6 + 5] = 30;      // (1, 2, 5)
+  TVoxelImageLoader loader;
+  ASSERT_TRUE(loader.LoadVOX(Bytes(voxelfix::VOXBytes(2, 3, 6, indexes, voxelfix::FilePalette())), "f.vox"));
+  ASSERT_EQ(loader.grid.n, 6);
+  EXPECT_EQ(Filled(loader.grid), (std::vector<std::array<int32_t, 3>>{{2, 0, 4}, {3, 5, 2}}));
+  EXPECT_EQ(loader.grid.At(3, 5, 2), 0x1E1E1Eu);
+  // An odd size: a 5-cell grid gives a 6 x 6 picture.
+  ASSERT_TRUE(loader.LoadVOX(Bytes(voxelfix::VOXBytes(1, 1, 5, {7, 7, 255, 7, 7}, voxelfix::FilePalette())), "g.vox"));
+  EXPECT_EQ(loader.grid.n, 5);
+  EXPECT_EQ(Filled(loader.grid), (std::vector<std::array<int32_t, 3>>{{2, 0, 2}, {2, 1, 2}, {2, 3, 2}, {2, 4, 2}}));
+  const std::vector<uint8_t> picture = loader.MakeSprite(Grey().data());
+  EXPECT_EQ(Le16(picture, 0), 6);
+  EXPECT_EQ(Le16(picture, 2), 6);
+}
+
+TEST(VoxelImageLoader, QZFilesKeepTheirSizeAndAFailureEmptiesTheGrid) {
+  TCapturePrint quiet;
+  TVoxelImageLoader loader;
+  ASSERT_TRUE(loader.LoadQZVOX("3 skip 2 255", "f.qzvox"));
+  EXPECT_EQ(loader.grid.n, 3);
+  EXPECT_EQ(Filled(loader.grid), (std::vector<std::array<int32_t, 3>>{{0, 0, 2}}));
+  EXPECT_EQ(loader.grid.At(0, 0, 2), 0xFF0000u);  // low byte red
+  ASSERT_TRUE(loader.LoadQZMESH(Bytes(voxelfix::QZMESHBytes(1, 5, 2, {{4, 1, 3, 0x0000FF}})), "f.qzmesh"));
+  EXPECT_EQ(loader.grid.n, 5);
+  EXPECT_EQ(Filled(loader.grid), (std::vector<std::array<int32_t, 3>>{{4, 1, 3}}));
+  // A wrong version, a wrong magic and short files leave nothing behind.
+  EXPECT_FALSE(loader.LoadQZMESH(Bytes(voxelfix::QZMESHBytes(2, 5, 0, {{1, 1, 1, 1}})), "g.qzmesh"));
+  EXPECT_EQ(loader.grid.n, 0);
+  ASSERT_TRUE(loader.LoadQZVOX("2 1", "f.qzvox"));
+  EXPECT_FALSE(loader.LoadQZMESH(Bytes("QZMX"), "h.qzmesh"));
+  EXPECT_EQ(loader.grid.n, 0);
+  ASSERT_TRUE(loader.LoadQZVOX("2 1", "f.qzvox"));
+  EXPECT_FALSE(loader.LoadKVX(Bytes("short"), "i.kvx"));
+  EXPECT_EQ(loader.grid.n, 0);
+  ASSERT_TRUE(loader.LoadQZVOX("2 1", "f.qzvox"));
+  EXPECT_FALSE(loader.LoadVOX(Bytes(voxelfix::FilePalette()), "j.vox"));
+  EXPECT_EQ(loader.grid.n, 0);
+  EXPECT_FALSE(loader.LoadQZVOX("300", "k.qzvox"));
+  EXPECT_EQ(loader.grid.n, 0);
 }
 
 // Lump names and sizes of a WAD's directory.
