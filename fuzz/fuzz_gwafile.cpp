@@ -20,15 +20,14 @@
 #include "Base/z_zone.h"
 #include "resources/i_tmpfiles.h"
 #include "resources/w_addfile.h"
-#include "resources/w_maplumps.h"
 #include "resources/w_wad.h"
-#include "resources/w_wadwriter.h"
 #include "world/info.h"
 #include "world/nd_glnodes.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_player.h"
 #include "world/p_setup.h"
+#include "fuzz_mapwad.h"
 #include "fuzz_quiet.h"
 
 namespace {
@@ -39,36 +38,9 @@ struct TFuzzFatal : std::runtime_error {
 };
 void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
 
-template <class T>
-void AddLump(TWadWriter& wad, const char* name, const std::vector<T>& records) {
-  const std::vector<uint8_t> bytes = W_MapLumpBytes(records);
-  wad.AddData(name, bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-// The square (0,0)-(256,256): four one-sided walls of sector 0 running
-// clockwise, one subsector of their four segs, no nodes.
 void WriteMap(const std::string& path) {
-  std::vector<wadlinedef_t> lines;
-  std::vector<wadsidedef_t> sides;
-  std::vector<wadseg_t> segs;
-  for (uint16_t i = 0; i < 4; i++) {
-    const auto next = static_cast<uint16_t>((i + 1) % 4);
-    lines.push_back({i, next, 1, 0, 0, {i, 0xFFFF}});
-    sides.push_back({0, 0, "-", "-", "-", 0});
-    segs.push_back({i, next, 0, i, 0, 0});
-  }
   TWadWriter wad;
-  wad.AddSeparator("E1M1");
-  AddLump(wad, "THINGS", std::vector<wadthing_t>{{128, 128, 0, 1, 7}});
-  AddLump(wad, "LINEDEFS", lines);
-  AddLump(wad, "SIDEDEFS", sides);
-  AddLump(wad, "VERTEXES", std::vector<wadvertex_t>{{0, 0}, {0, 256}, {256, 256}, {256, 0}});
-  AddLump(wad, "SEGS", segs);
-  AddLump(wad, "SSECTORS", std::vector<wadsubsector_t>{{4, 0}});
-  wad.AddString("NODES", "");
-  AddLump(wad, "SECTORS", std::vector<wadsector_t>{{0, 128, "FLOOR", "CEIL", 160, 0, 0}});
-  wad.AddString("REJECT", "");
-  wad.AddString("BLOCKMAP", "");
+  fuzzmap::WriteSquareMap(wad);
   if (!wad.SaveToFile(path)) std::abort();
 }
 

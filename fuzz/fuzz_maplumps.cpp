@@ -25,6 +25,7 @@
 #include "world/p_setup.h"
 #include "world/r_geometry.h"
 #include "world/r_matrix.h"
+#include "fuzz_mapwad.h"
 #include "fuzz_quiet.h"
 
 namespace {
@@ -77,13 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TWadWriter wad;
   wad.AddSeparator("E1M1");
-  size_t at = 32;
-  for (int i = 0; i < 16; i++) {
-    const size_t want = data[2 * i] | data[2 * i + 1] << 8;
-    const size_t take = want < size - at ? want : size - at;
-    wad.AddData(kLumpNames[i], data + at, static_cast<int32_t>(take));
-    at += take;
-  }
+  fuzzmap::AddPrefixedLumps(wad, data, size, kLumpNames, 16);
   if (!wad.SaveToFile(ScratchFile())) return 0;
   TDStringList files;
   files.Add(ScratchFile());

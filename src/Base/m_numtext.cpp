@@ -17,34 +17,50 @@ int HexValue(char c) {
   return -1;
 }
 
-// Digits of `base` filling the whole text, with the sign applied, within int32.
-bool ParseDigits(std::string_view s, unsigned base, bool negative, int32_t& out) {
+// Digits of `base` filling the whole text, their value at most `limit`.
+bool ParseDigits(std::string_view s, unsigned base, uint64_t limit, uint64_t& out) {
   if (s.empty()) return false;
-  const uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
   uint64_t v = 0;
   for (char c : s) {
     int d = HexValue(c);
     if (d < 0 || static_cast<unsigned>(d) >= base) return false;
+    if (v > (limit - static_cast<unsigned>(d)) / base) return false;
     v = v * base + static_cast<unsigned>(d);
-    if (v > limit) return false;
   }
-  out = static_cast<int32_t>(negative ? 0 - v : v);
+  out = v;
   return true;
 }
 
 // Blanks, a sign, then decimal digits or a hexadecimal number after '$', 'x',
-// 'X', "0x" or "0X"; the whole text must be used.
-bool ParseInt(std::string_view s, int32_t& out) {
+// 'X', "0x" or "0X"; the whole text must be used. Narrow: within int32; wide:
+// decimal within int64, hexadecimal up to 16 digits.
+bool ParseNumber(std::string_view s, bool wide, int64_t& out) {
   size_t i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   s.remove_prefix(i);
-  if (!s.empty() && (s[0] == '$' || s[0] == 'x' || s[0] == 'X'))
-    return ParseDigits(s.substr(1), 16, negative, out);
-  if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
-    return ParseDigits(s.substr(2), 16, negative, out);
-  return ParseDigits(s, 10, negative, out);
+  unsigned base = 10;
+  if (!s.empty() && (s[0] == '$' || s[0] == 'x' || s[0] == 'X')) {
+    base = 16;
+    s.remove_prefix(1);
+  } else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+  if (wide) limit = base == 16 ? UINT64_MAX : negative ? uint64_t{1} << 63 : INT64_MAX;
+  uint64_t v = 0;
+  if (!ParseDigits(s, base, limit, v)) return false;
+  out = static_cast<int64_t>(negative ? 0 - v : v);
+  return true;
+}
+
+bool ParseInt(std::string_view s, int32_t& out) {
+  int64_t v = 0;
+  if (!ParseNumber(s, false, v)) return false;
+  out = static_cast<int32_t>(v);
+  return true;
 }
 
 bool TryTextToInt(std::string_view text, int32_t& out) {
@@ -188,6 +204,14 @@ int32_t BoolToInt(bool b) { return b ? 1 : 0; }
 int32_t IfThenInt(bool c, int32_t a, int32_t b) { return c ? a : b; }
 std::string IfThenText(bool c, std::string_view a, std::string_view b) {
   return std::string(c ? a : b);
+}
+
+int32_t TextToIntBits(std::string_view text) {
+  int64_t v = 0;
+  const bool ok = ParseNumber(text, true, v) ||
+                  (text.starts_with("0x") && ParseNumber("$" + std::string(text.substr(2)), true, v)) ||
+                  (text.starts_with('#') && ParseNumber(text.substr(1), true, v));
+  return ok ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))) : 0;
 }
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }

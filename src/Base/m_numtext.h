@@ -22,6 +22,9 @@ std::string FloatToTextPrec(std::string_view prec, float x);
 // "0X"; '#' before a number. Anything else (or outside int32) gives 0 / `def`.
 int32_t TextToInt(std::string_view text);
 int32_t TextToIntDef(std::string_view text, int32_t def);
+// Read as a 64-bit number (hexadecimal up to 16 digits), keeping its low 32
+// bits: "$FFFFFFFF" gives -1. "0x" and '#' as above, no "-0x"; else 0.
+int32_t TextToIntBits(std::string_view text);
 
 // ',' or '.' as the decimal mark; a text with both is not a number.
 long double TextToFloat(std::string_view text);

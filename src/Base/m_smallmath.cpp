@@ -131,3 +131,11 @@ int32_t M_HashGetValue(std::string_view name) { return nameHints.Get(name); }
 void M_HashSetValue(std::string_view name, int32_t value) { nameHints.Set(name, value); }
 
 void M_ResetHashValues() { nameHints.Clear(); }
+
+long double Tangent(long double x) {
+  constexpr long double kTrigRange = 9223372036854775808.0L;  // 2^63
+  if (!(fabsl(x) < kTrigRange)) return 0;
+  const float c = static_cast<float>(cosl(x));
+  if (c == 0.0f) return 0;
+  return static_cast<long double>(static_cast<float>(sinl(x))) / c;
+}

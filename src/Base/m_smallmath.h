@@ -51,6 +51,10 @@ float Vec2Normalize(vec2_t& v);
 // The mirror image of v across a line of the given direction, with v's length.
 void Vec2Reflect(const vec2_t& v, const vec2_t& direction, vec2_t& out);
 
+// sin / cos with both taken as singles; 0 where the cosine is 0 (and for an
+// argument beyond 2^63, whose sine and cosine count as 0).
+long double Tangent(long double x);
+
 // 65536 integers addressed by a 16-bit name hash. It keeps no names: a value
 // read back is only a hint the caller must check.
 class TSDBMHash {

@@ -85,6 +85,6 @@ int32_t ND_VertexDistance(const vertex_t& a, const vertex_t& b);
 int32_t ND_LoadVertexes(int32_t lump, const TGWAFile& gwa);
 bool ND_LoadSubsectors(const TGWAFile& gwa);
 bool ND_LoadNodes(const TGWAFile& gwa);
-bool ND_LoadSegs(const TGWAFile& gwa);
+bool ND_LoadGWASegs(const TGWAFile& gwa);
 // The number of map vertices ND_LoadVertexes kept, where the GL ones start.
 extern int32_t ND_FirstGLVertex;

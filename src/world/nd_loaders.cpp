@@ -8,6 +8,7 @@
 #include "world/p_level.h"
 #include "world/p_lumpbytes.h"
 #include "world/p_maplumps.h"
+#include "world/p_setup.h"
 #include "world/r_geometry.h"
 
 int32_t ND_FirstGLVertex = 0;
@@ -92,7 +93,7 @@ bool ND_LoadNodes(const TGWAFile& gwa) {
   return true;
 }
 
-bool ND_LoadSegs(const TGWAFile& gwa) {
+bool ND_LoadGWASegs(const TGWAFile& gwa) {
   NumSegs = P_AllocRecords(static_cast<int32_t>(gwa.segs.size()), Segs, "segs");
   for (int32_t i = 0; i < NumSegs; i++) {
     const glseg_t& gs = gwa.segs[static_cast<size_t>(i)];
@@ -119,20 +120,9 @@ bool ND_LoadSegs(const TGWAFile& gwa) {
           FormatText("ND_LoadSegs(): %s: GL_SEGS record %d has invalid side %d", gwa.FileName(), i, gs.side));
     li.angle = R_PointToAngle2(li.Vertex1->x, li.Vertex1->y, li.Vertex2->x, li.Vertex2->y);
     li.offset = ND_VertexDistance(*li.Vertex1, gs.side == 0 ? *ldef.Vertex1 : *ldef.Vertex2);
-    li.linedef = &ldef;
-    li.sidedef = &Sides[side];
-    li.FrontSector = Sides[side].Sector;
-    if (ldef.flags & ML_TWOSIDED) {
-      const int32_t other = ldef.sidenum[gs.side ^ 1];
-      if (other == -1) {
-        I_Warning("ND_LoadSegs(): Line %d is marked with ML_TWOSIDED flag without backsector\r\n",
-                  static_cast<int32_t>(gs.linedef));
-        ldef.flags = static_cast<int16_t>(ldef.flags & ~ML_TWOSIDED);
-      } else {
-        li.BackSector = Sides[other].Sector;
-      }
-    }
+    P_SetSegLine(li, ldef, gs.side, "ND_LoadSegs");
   }
+  P_SetSegLengths();
   for (int32_t i = 0; i < NumSubsectors; i++) {
     const subsector_t& ss = Subsectors[i];
     if (ss.firstline < 0 || ss.numlines < 0 || int64_t{ss.firstline} + ss.numlines > NumSegs)

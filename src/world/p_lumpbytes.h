@@ -17,12 +17,17 @@ struct TLumpRecords {
   std::vector<uint8_t> bytes;
   int32_t recordsize;
   int32_t count;
-  const uint8_t* At(int32_t i) const { return &bytes[static_cast<size_t>(i) * static_cast<size_t>(recordsize)]; }
+  size_t header = 0;  // bytes before the first record
+  const uint8_t* At(int32_t i) const {
+    return &bytes[header + static_cast<size_t>(i) * static_cast<size_t>(recordsize)];
+  }
 };
 
-inline TLumpRecords P_ReadLumpRecords(int32_t lump, int32_t recordsize) {
-  TLumpRecords records{P_ReadLumpBytes(lump), recordsize, 0};
-  records.count = static_cast<int32_t>(records.bytes.size() / static_cast<size_t>(recordsize));
+// header: bytes skipped before the records (a magic word).
+inline TLumpRecords P_ReadLumpRecords(int32_t lump, int32_t recordsize, size_t header = 0) {
+  TLumpRecords records{P_ReadLumpBytes(lump), recordsize, 0, header};
+  if (records.bytes.size() >= header)
+    records.count = static_cast<int32_t>((records.bytes.size() - header) / static_cast<size_t>(recordsize));
   return records;
 }
 

@@ -30,6 +30,7 @@ constexpr uint32_t SECF_CEILINGNODES = 0x100;  // ceiling plane likewise
 constexpr int16_t ML_NODESLOPED = 0x4000;
 
 // Line render flags (line_t::renderflags).
+constexpr uint32_t LRF_ISOLATED = 0x1;  // neither end meets another line of its sector
 constexpr uint32_t LRF_TRANSPARENT = 0x2;
 constexpr uint32_t LRF_SLOPED = 0x4;
 
@@ -122,6 +123,12 @@ struct sector_t {
 
   // In memory only: the touching-sector nodes of the objects in contact.
   sectornode_t* touchingnodes;
+  // The OpenGL renderer's: the flats' light levels (the sector's at load),
+  // and whether no line of the sector has a top or a bottom texture.
+  int16_t FloorLightLevel;
+  int16_t CeilingLightLevel;
+  bool NoTopTextures;
+  bool NoBottomTextures;
 };
 
 struct side_t {
@@ -185,6 +192,7 @@ struct seg_t {
   sector_t* BackSector;  // nil for one-sided
   int32_t length;        // render fields, zero until the renderer fills them
   double invlength;
+  float gllength;  // map units, set at load for the OpenGL renderer
   uint8_t miniseg;  // 1 for GL minisegs
   // Sloped plane heights at Vertex1 and Vertex2, kept for the renderer.
   fixed_t floorz[2];

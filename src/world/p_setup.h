@@ -21,13 +21,27 @@ std::string P_GetMapName(int32_t episode, int32_t map);
 // (both upper-cased), else -1.
 int32_t P_GetGameLump(int32_t lump, std::string_view name);
 
-void P_LoadVertexes(int32_t lump);
+// GL vertices (GL_VERT of in-map GL nodes, -1: none) follow the map's own.
+void P_LoadVertexes(int32_t lump, int32_t gllump = -1);
 void P_LoadSectors(int32_t lump);
 void P_LoadSideDefs(int32_t lump);
 void P_LoadLineDefs(int32_t lump);
 void P_LoadSubsectors(int32_t lump);
 void P_LoadNodes(int32_t lump);
 void P_LoadSegs(int32_t lump);
+// The GL_* lumps of in-map GL nodes, read by glx_GLNodesVersion; the segs
+// come after the subsectors and nodes and check both.
+void P_LoadGLSubsectors(int32_t lump);
+void P_LoadGLNodes(int32_t lump);
+void P_LoadGLSegs(int32_t lump);
+// A seg's line, side and sectors; a two-sided line without its other side
+// loses the flag, warned with the loader's name.
+void P_SetSegLine(seg_t& seg, line_t& line, int32_t side, const char* loader);
+// Checks the subsectors' seg ranges against the segs loaded (fatal, naming
+// the loader and the subsector lump), then P_SetSegLengths.
+void P_FinishSegs(const char* loader, const char* lumpname);
+// Every seg's float length, for the OpenGL renderer.
+void P_SetSegLengths();
 // Keeps the REJECT lump whole in level memory with its length.
 void P_LoadRejectMatrix(int32_t lump);
 
@@ -37,11 +51,12 @@ void P_LoadRejectMatrix(int32_t lump);
 void P_SetupLevel(int32_t episode, int32_t map);
 
 // The geometry of the map at the marker: vertices, sectors, sides, lines,
-// blockmap, then subsectors, nodes and segs (from the GL nodes when gwa is
-// given, else from the map's own lumps), the reject matrix and the grouping
-// of lines into sectors. False when a cached gwa's records do not fit the
-// map (warned); the geometry is then to be loaded anew.
-bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa);
+// blockmap, then subsectors, nodes and segs (from the GL nodes of the gwa
+// when given, else from the in-map GL nodes after glmarker when
+// glx_GLNodesVersion is above 0, else from the map's own lumps), the reject
+// matrix and the grouping of lines into sectors. False when a cached gwa's
+// records do not fit the map (warned); the geometry is then to be loaded anew.
+bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa, int32_t glmarker = -1);
 
 // Chooses RandomSeed for a new game from the machine (the game flow calls it;
 // a demo takes its header's seed instead). Every level of the game, every
@@ -59,6 +74,10 @@ struct levelsetuphooks_t {
   void (*Clear32Cache)();
   void (*PrecacheLevel)();
   void (*InitSpriteSystem)();
+  // The OpenGL build's: its objects of the old level, freed first, and the
+  // preparation of the new one, the last map step.
+  void (*CleanLevelMemory)();
+  void (*PreprocessLevel)();
 };
 extern levelsetuphooks_t P_LevelSetupHooks;
 

@@ -1,4 +1,5 @@
 // Subsectors, nodes, segs and the reject matrix.
+#include <cmath>
 #include <cstring>
 
 #include "Base/i_error.h"
@@ -69,29 +70,45 @@ void P_LoadSegs(int32_t lump) {
     li.Vertex2 = &Vertexes[ml.v2];
     li.angle = static_cast<angle_t>(static_cast<uint16_t>(ml.angle)) << 16;
     li.offset = ml.offset * FRACUNIT;
-    line_t& ldef = Lines[ml.linedef];
-    li.linedef = &ldef;
-    // Side numbers of lines are -1 or valid: the line loader sees to that.
-    const int32_t side = ldef.sidenum[ml.side];
-    li.sidedef = side >= 0 ? &Sides[side] : nullptr;
-    li.FrontSector = side >= 0 ? Sides[side].Sector : nullptr;
-    if (ldef.flags & ML_TWOSIDED) {
-      const int32_t other = ldef.sidenum[ml.side ^ 1];
-      if (other == -1) {
-        I_Warning("P_LoadSegs(): Line %d is marked with ML_TWOSIDED flag without backsector\r\n",
-                  static_cast<int32_t>(ml.linedef));
-        ldef.flags = static_cast<int16_t>(ldef.flags & ~ML_TWOSIDED);
-      } else {
-        li.BackSector = Sides[other].Sector;
-      }
-    }
+    P_SetSegLine(li, Lines[ml.linedef], ml.side, "P_LoadSegs");
   }
+  P_FinishSegs("P_LoadSegs", "SSECTORS");
+}
+
+void P_SetSegLine(seg_t& seg, line_t& line, int32_t side, const char* loader) {
+  seg.linedef = &line;
+  // Side numbers of lines are -1 or valid: the line loader sees to that.
+  const int32_t number = line.sidenum[side];
+  seg.sidedef = number >= 0 ? &Sides[number] : nullptr;
+  seg.FrontSector = number >= 0 ? Sides[number].Sector : nullptr;
+  if (!(line.flags & ML_TWOSIDED)) return;
+  const int32_t other = line.sidenum[side ^ 1];
+  if (other == -1) {
+    I_Warning("%s(): Line %d is marked with ML_TWOSIDED flag without backsector\r\n", loader,
+              static_cast<int32_t>(&line - Lines));
+    line.flags = static_cast<int16_t>(line.flags & ~ML_TWOSIDED);
+  } else {
+    seg.BackSector = Sides[other].Sector;
+  }
+}
+
+void P_FinishSegs(const char* loader, const char* lumpname) {
   // Subsectors came first; their seg ranges can be checked only now.
   for (int32_t i = 0; i < NumSubsectors; i++) {
     const subsector_t& ss = Subsectors[i];
-    if (int64_t{ss.firstline} + ss.numlines > NumSegs)
-      I_Error("P_LoadSegs(): SSECTORS record %d has invalid segs %d to %d", i, ss.firstline,
-              ss.firstline + ss.numlines - 1);
+    if (ss.firstline < 0 || ss.numlines < 0 || int64_t{ss.firstline} + ss.numlines > NumSegs)
+      I_Error("%s(): %s record %d has invalid segs %d to %d", loader, lumpname, i, ss.firstline,
+              int64_t{ss.firstline} + ss.numlines - 1);
+  }
+  P_SetSegLengths();
+}
+
+void P_SetSegLengths() {
+  for (int32_t i = 0; i < NumSegs; i++) {
+    seg_t& seg = Segs[i];
+    const float dx = static_cast<float>(seg.Vertex2->x - int64_t{seg.Vertex1->x}) / 65536.0f;
+    const float dy = static_cast<float>(seg.Vertex2->y - int64_t{seg.Vertex1->y}) / 65536.0f;
+    seg.gllength = std::sqrt(dx * dx + dy * dy);
   }
 }
 

@@ -5,6 +5,8 @@
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
 #include "Base/m_fixed.h"
+#include "resources/m_lebytes.h"
+#include "world/nd_gwafile.h"
 #include "world/p_level.h"
 #include "world/p_lumpbytes.h"
 #include "world/p_maplumps.h"
@@ -23,11 +25,19 @@ int16_t SideTexture(const name8_t& field) {
 
 }  // namespace
 
-void P_LoadVertexes(int32_t lump) {
+void P_LoadVertexes(int32_t lump, int32_t gllump) {
   const TLumpRecords records = P_ReadLumpRecords(lump, MAPVERTEX_SIZE);
-  NumVertexes = P_AllocRecords(records.count, Vertexes, "vertices");
+  // In-map GL vertices are fixed-point pairs after a magic word.
+  const TLumpRecords gl =
+      gllump >= 0 && glx_GLNodesVersion >= 2 ? P_ReadLumpRecords(gllump, 8, 4) : TLumpRecords{{}, 8, 0};
+  NumVertexes = P_AllocRecords(records.count + gl.count, Vertexes, "vertices");
+  ND_FirstGLVertex = records.count;
+  for (int32_t i = 0; i < gl.count; i++) {
+    Vertexes[records.count + i].x = GetLE32(gl.At(i));
+    Vertexes[records.count + i].y = GetLE32(gl.At(i) + 4);
+  }
   int32_t minx = 0, maxx = 0, miny = 0, maxy = 0;
-  for (int32_t i = 0; i < NumVertexes; i++) {
+  for (int32_t i = 0; i < records.count; i++) {
     const mapvertex_t ml = P_ReadMapVertex(records.At(i));
     if (i == 0) {
       minx = maxx = ml.x;
@@ -54,6 +64,8 @@ void P_LoadSectors(int32_t lump) {
     sec.FloorPicture = static_cast<int16_t>(R_FlatNumForName(P_MapName8(ms.floorpic)));
     sec.CeilingPicture = static_cast<int16_t>(R_FlatNumForName(P_MapName8(ms.ceilingpic)));
     sec.LightLevel = ms.lightlevel;
+    sec.FloorLightLevel = ms.lightlevel;
+    sec.CeilingLightLevel = ms.lightlevel;
     sec.Special = ms.special;
     sec.Tag = ms.tag;
     sec.prevsec = -1;

@@ -11,9 +11,11 @@
 #include "Base/mt_pool.h"
 #include "Base/z_zone.h"
 #include "resources/w_addfile.h"
+#include "resources/w_names.h"
 #include "resources/w_wad.h"
 #include "sound/s_sound.h"
 #include "world/g_flowstate.h"
+#include "world/nd_glmarkers.h"
 #include "world/nd_glnodes.h"
 #include "world/nd_gwafile.h"
 #include "world/p_3dfloors.h"
@@ -103,13 +105,28 @@ bool LoadGeometryWith(int32_t marker, const std::string& file, TGWAOrigin origin
     if (origin == TGWAOrigin::Cached) return false;
     gwa.reset();
   }
+  if (!gwa) ConsolePrint(" GL nodes not found, using standard nodes\r\n");
   SetupTrace("P_LoadMapGeometry");
   return P_LoadMapGeometry(marker, gwa.get());
 }
 
-// A cached node file that does not load is built again, once: the faults of
-// a fresh file are the file's errors.
+// GL nodes in the map's own file come first (unless switched off or in
+// compatibility mode), then the cached GWA file; a cached node file that
+// does not load is built again, once: the faults of a fresh file are the
+// file's errors.
 void LoadGeometry(const std::string& name, int32_t marker) {
+  int32_t glmarker = -1;
+  glx_GLNodesVersion = 0;
+  if (useglnodesifavailable && !P_InCompatibilityMode()) {
+    SetupTrace("ND_FindGLLevelMarker");
+    glmarker = ND_FindGLLevelMarker(marker);
+    glx_GLNodesVersion = glx_GetGLNodesVersion(glmarker);
+  }
+  if (glx_GLNodesVersion > 0) {
+    SetupTrace("P_LoadMapGeometry");
+    P_LoadMapGeometry(marker, nullptr, glmarker);
+    return;
+  }
   SetupTrace("ND_GetGWAFileName");
   bool built = false;
   const std::string file = ND_GetGWAFileName(name, &built);
@@ -145,15 +162,24 @@ void SpawnDeathMatchPlayers() {
 
 void P_NewGameSeed() { RandomSeed = M_SystemRandom(); }
 
-bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa) {
+bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa, int32_t glmarker) {
+  const bool inmap = !gwa && glmarker >= 0 && glx_GLNodesVersion > 0;
+  if (!gwa && !inmap) glx_GLNodesVersion = 0;
   if (gwa) ND_LoadVertexes(marker + ML_VERTEXES, *gwa);
-  else P_LoadVertexes(marker + ML_VERTEXES);
+  else P_LoadVertexes(marker + ML_VERTEXES, inmap ? glmarker + GL_ML_VERT : -1);
   P_LoadSectors(marker + ML_SECTORS);
   P_LoadSideDefs(marker + ML_SIDEDEFS);
   P_LoadLineDefs(marker + ML_LINEDEFS);
   P_LoadBlockMap();
-  if (gwa) {
-    if (!ND_LoadSubsectors(*gwa) || !ND_LoadNodes(*gwa) || !ND_LoadSegs(*gwa)) return false;
+  if (inmap) {
+    ConsolePrintf(" GL nodes v%d found (%s)\r\n", glx_GLNodesVersion, char8tostring(W_GetNameForNum(glmarker)));
+    if (glx_GLNodesVersion >= 3) P_LoadGLSubsectors(glmarker + GL_ML_SSECT);
+    else P_LoadSubsectors(glmarker + GL_ML_SSECT);
+    if (glx_GLNodesVersion >= 4) P_LoadGLNodes(glmarker + GL_ML_NODES);
+    else P_LoadNodes(glmarker + GL_ML_NODES);
+    P_LoadGLSegs(glmarker + GL_ML_SEGS);
+  } else if (gwa) {
+    if (!ND_LoadSubsectors(*gwa) || !ND_LoadNodes(*gwa) || !ND_LoadGWASegs(*gwa)) return false;
   } else {
     P_LoadSubsectors(marker + ML_SSECTORS);
     P_LoadNodes(marker + ML_NODES);
@@ -167,6 +193,7 @@ bool P_LoadMapGeometry(int32_t marker, const TGWAFile* gwa) {
 void P_SetupLevel(int32_t episode, int32_t map) {
   // The seed is the game's (P_NewGameSeed), not drawn anew per level.
   ResetCounters();
+  Hook("glx_CleanLevelMemory", P_LevelSetupHooks.CleanLevelMemory);
   FreeLevel();
 
   Hook("R_ResetLevelRenderData", P_LevelSetupHooks.ResetLevelRenderData);
@@ -236,6 +263,8 @@ void P_SetupLevel(int32_t episode, int32_t map) {
     DevStep("S_PrecacheSounds");
     S_PrecacheSounds();
   }
+  if (P_LevelSetupHooks.PreprocessLevel) DevPrint("glx_PreprocessLevel");
+  Hook("glx_PreprocessLevel", P_LevelSetupHooks.PreprocessLevel);
   SetupTrace("S_StartLevel");
   S_StartLevel();
   Hook("R_SetInterpolationSkip", R_SetInterpolationSkip, kInterpolationSkip);

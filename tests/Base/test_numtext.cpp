@@ -40,6 +40,26 @@ TEST(TextToInt, AcceptsDecimalHexAndHashForms) {
   }
 }
 
+TEST(TextToIntBits, KeepsTheLow32BitsOfA64BitReading) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"4294967295", -1},          {"$FFFFFFFF", -1},        {"0xFFFFFFFF", -1},
+      {"0XFFFFFFFF", -1},          {"12abc", 0},             {"#42", 42},
+      {"#FF", 0},                  {"-0x10", -16},           {"-$10", -16},
+      {"#0x10", 16},               {"  +7", 7},              {"", 0},
+      {"0x", 0},                   {"4294967296", 0},        {"0x100000001", 1},
+      {"$FFFFFFFFFFFFFFFF", -1},   {"$1FFFFFFFFFFFFFFFF", 0}, {"9223372036854775807", -1},
+      {"9223372036854775808", 0},  {"-9223372036854775808", 0}, {"0x1234ABCD", 0x1234ABCD},
+      {"-1", -1},                  {"42 ", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextToIntBits(c.text), c.value);
+  }
+}
+
 TEST(TextToFloat, EitherMarkButNotBoth) {
   struct {
     const char* text;

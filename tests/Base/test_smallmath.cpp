@@ -151,3 +151,16 @@ TEST(NameHash, HashAndHints) {
 }
 
 }  // namespace
+
+TEST(Tangent, SinglePrecisionQuotientThatNeverDividesByZero) {
+  EXPECT_EQ(Tangent(0), 0);
+  EXPECT_NEAR(static_cast<double>(Tangent(0.5L)), std::tan(0.5), 1e-6);
+  // The single-precision cosine of pi/2 is not 0: large and finite.
+  const long double halfpi = 1.5707963267948966192L;
+  const long double big = Tangent(halfpi);
+  EXPECT_TRUE(std::isfinite(static_cast<double>(big)));
+  EXPECT_GT(std::fabs(static_cast<double>(big)), 1e6);
+  // Beyond the processor's range sine and cosine count as 0.
+  EXPECT_EQ(Tangent(1e19L), 0);
+  EXPECT_EQ(Tangent(-1e30L), 0);
+}

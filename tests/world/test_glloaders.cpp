@@ -70,7 +70,7 @@ TEST_F(GLLoaders, SegsNameGLVerticesByMarkMinisegsAndSides) {
   ND_LoadSubsectors(*gwa);
   ND_LoadNodes(*gwa);
   TCapturePrint capture;
-  ND_LoadSegs(*gwa);
+  ND_LoadGWASegs(*gwa);
   EXPECT_EQ(capture.Text(),
             "I_Warning: ND_LoadSegs(): Line 0 is marked with ML_TWOSIDED flag without backsector\r\n");
   EXPECT_EQ(Lines[0].flags & ML_TWOSIDED, 0);
@@ -133,7 +133,7 @@ TEST_F(GLLoaders, NodesShiftIntoFixedPointAndBadNumbersAreFatal) {
   EXPECT_EQ(Nodes[0].dy, -1 * 65536);
   EXPECT_EQ(Nodes[0].bbox[1][3], 8 << 16);
   EXPECT_EQ(Nodes[0].children[1], 0x80000001u);
-  EXPECT_NE(FatalText([&] { ND_LoadSegs(gwa); }).find("GL_SEGS record 0 has invalid vertex 11"), std::string::npos);
+  EXPECT_NE(FatalText([&] { ND_LoadGWASegs(gwa); }).find("GL_SEGS record 0 has invalid vertex 11"), std::string::npos);
 }
 
 TEST_F(GLLoaders, RecordsThatDoNotFitTheMapAreTheFreshFilesError) {
@@ -192,7 +192,7 @@ TEST_F(GLBuilder, GlbspBuildsTwoRoomsThroughTheLoadersAndGrouping) {
   P_LoadBlockMap();
   ND_LoadSubsectors(gwa);
   ND_LoadNodes(gwa);
-  ND_LoadSegs(gwa);
+  ND_LoadGWASegs(gwa);
   P_GroupLines();
   EXPECT_GE(NumSubsectors, 2);
   EXPECT_GE(NumSegs, 8);

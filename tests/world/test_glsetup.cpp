@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "Base/i_execprogram.h"
+#include "Base/m_defaults.h"
 #include "Base/m_files.h"
+#include "Base/m_format.h"
 #include "resources/w_wadwriter.h"
+#include "gl_lumps.h"
 #include "two_rooms.h"
 #include "udmf_text.h"
 #include "world/info.h"
@@ -326,3 +329,64 @@ TEST_F(GLSetup, GlbspNodesOfAGridOfRoomsLoadWithTheirChildrenFirst) {
 }
 
 }  // namespace
+
+TEST_F(GLSetup, InMapGLNodesComeFirstUnlessSwitchedOff) {
+  const TMapBuilder bare = Map();
+  const uint32_t sum = ND_MapChecksum(Install(bare));
+  TMapBuilder map = bare;
+  TwoRoomsGLLumps(5).AddTo(map, "GL_E1M1", FormatText("CHECKSUM=0x%08X", sum));
+  Install(map);
+  const std::string cached = ND_GWAFilePath("E1M1");
+
+  std::string text = SetupLevel();
+  EXPECT_NE(text.find("glx_GetGLNodesVersion(): GL v5 nodes found.\r\n GL nodes v5 found (GL_E1M1)\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(NumVertexes, 7);
+  EXPECT_FALSE(IsFile(cached));  // no node builder run
+  ExpectPlayerInTheLeftRoom();
+  // The GL vertices differ with the builder; the map's records do not.
+  std::vector<int64_t> inmap = LoadedLevel();
+  inmap.erase(inmap.begin() + 3);
+
+  useglnodesifavailable = false;
+  ResetPlayers();
+  text = SetupLevel();
+  useglnodesifavailable = true;
+  EXPECT_EQ(text.find(" GL nodes v5 found"), std::string::npos) << text;
+  EXPECT_NE(text.find("TGWAFile.Create(): GL v"), std::string::npos) << text;
+  EXPECT_TRUE(IsFile(cached));
+  ExpectPlayerInTheLeftRoom();
+  std::vector<int64_t> fromgwa = LoadedLevel();
+  fromgwa.erase(fromgwa.begin() + 3);
+  EXPECT_EQ(fromgwa, inmap);
+}
+
+TEST_F(GLSetup, TheOpenGLStepsFrameTheSetUp) {
+  Install(Map());
+  BuildCache();
+  static std::vector<std::string> steps;
+  steps.clear();
+  P_SetupTrace = [](const char* step) { steps.push_back(step); };
+  P_LevelSetupHooks.CleanLevelMemory = [] {};
+  P_LevelSetupHooks.PreprocessLevel = [] {};
+  devparm = true;
+  ResetPlayers();
+  const std::string text = SetupLevel();
+  P_SetupTrace = nullptr;
+  P_LevelSetupHooks.CleanLevelMemory = nullptr;
+  P_LevelSetupHooks.PreprocessLevel = nullptr;
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps[0], "glx_CleanLevelMemory");
+  EXPECT_EQ(steps[1], "MT_WaitAllTasks");
+  EXPECT_EQ(steps[steps.size() - 3], "glx_PreprocessLevel");
+  EXPECT_EQ(steps[steps.size() - 2], "S_StartLevel");
+  size_t at = 0;
+  for (const char* step : {"P_LoadThings()", "P_AdjustEasyAngle()", "P_LoadGrid()", "P_LoadMapGrid()",
+                           "P_LoadTarnoSprites()", "P_LoadTarnoTriggers()", "P_SpawnSpecials()",
+                           "glx_PreprocessLevel()"}) {
+    const size_t found = text.find(std::string(step) + "\r\n", at);
+    EXPECT_NE(found, std::string::npos) << step;
+    if (found != std::string::npos) at = found;
+  }
+}

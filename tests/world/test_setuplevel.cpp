@@ -33,14 +33,15 @@ bool NoBuilder(const std::vector<std::string>&, bool) { return false; }
 
 // Every step in its order, with the optional ones.
 const std::vector<std::string> kAllSteps = {
-    "MT_WaitAllTasks", "Z_FreeTags", "R_ResetLevelRenderData", "P_InitThinkers", "P_InitTraceHits", "W_Reload",
-    "P_ConvertUDMFMap", "ND_NodesCheck", "PS_LinkScriptEvents", "W_GetNumForName", "ND_GetGWAFileName",
+    "glx_CleanLevelMemory", "MT_WaitAllTasks", "Z_FreeTags", "R_ResetLevelRenderData", "P_InitThinkers",
+    "P_InitTraceHits", "W_Reload", "P_ConvertUDMFMap", "ND_NodesCheck", "PS_LinkScriptEvents", "W_GetNumForName",
+    "ND_FindGLLevelMarker", "ND_GetGWAFileName",
     "P_LoadMapGeometry", "P_Setup3dFloors", "P_RemoveSlimeTrails", "R_DetectLargeMap", "R_PrecalcSegLengths",
     "P_LoadRMAP", "P_SetupSlopes", "P_SetupAffectees", "P_AdjustMissingTextures", "P_SetupBridges",
     "R_PrecalcPointInSubSector", "P_LoadThings", "P_AdjustEasyAngle", "P_LoadGrid", "P_LoadMapGrid",
     "P_LoadTarnoSprites", "P_LoadTarnoTriggers", "TZ_InitForceFields", "G_DeathMatchSpawnPlayer",
     "G_DeathMatchSpawnPlayer", "P_ClearItemRespawnQueue", "P_SpawnSpecials", "R_Clear32Cache", "R_PrecacheLevel",
-    "S_PrecacheSounds", "S_StartLevel", "R_SetInterpolationSkip"};
+    "S_PrecacheSounds", "glx_PreprocessLevel", "S_StartLevel", "R_SetInterpolationSkip"};
 
 std::vector<std::string> Without(std::vector<std::string> steps, const std::vector<std::string>& dropped) {
   for (const std::string& name : dropped) std::erase(steps, name);
