@@ -4,14 +4,13 @@
 #include <string>
 
 #include "Base/c_cmds.h"
-#include "Base/i_video.h"
 #include "Base/m_defaults.h"
 #include "Base/m_fixed.h"
 #include "Base/m_format.h"
 #include "Base/tables.h"
 #include "Base/z_zone.h"
 #include "game/am_mapstate.h"
-#include "game/am_textured.h"
+#include "game/am_mapbuild.h"
 #include "game/d_event.h"
 #include "game/g_game.h"
 #include "resources/w_wad.h"
@@ -74,10 +73,10 @@ void ClearMarks() {
   amstate.nextmark = 0;
 }
 
-void LevelSetup() {
+void LevelSetup(int32_t width, int32_t height) {
   amstate.frameleft = amstate.frametop = 0;
-  amstate.framewidth = ScreenWidth;
-  amstate.frameheight = ScreenHeight * 159 / 200;
+  amstate.framewidth = width;
+  amstate.frameheight = height * 159 / 200;
   ClearMarks();
   fixed_t minx = 0x7FFFFFFF, miny = 0x7FFFFFFF, maxx = -0x7FFFFFFF - 1, maxy = -0x7FFFFFFF - 1;
   for (int32_t i = 0; i < NumVertexes; i++) {
@@ -236,21 +235,23 @@ cheatseq_t automapcheat;
 amstate_t amstate;
 
 void AM_Init() {
-  AM_InitTexturedMap();
+  AM_InitTexturedAutomap();
   M_CheatSequenceFromBytes(MapCheatBytes, automapcheat.sequence);
   C_AddCmd("allowautomapoverlay", CmdAllowAutomapOverlay);
 }
 
-void AM_ShutDown() { AM_ShutDownTexturedMap(); }
+void AM_ShutDown() { AM_ShutDownTexturedAutomap(); }
 
 void AM_Open() {
-  if (gameepisode != amstate.lastepisode || gamemap != amstate.lastmap || ScreenWidth != amstate.lastwidth ||
-      ScreenHeight != amstate.lastheight) {
+  int32_t width = 0, height = 0;
+  AM_FrameSize(width, height);
+  if (gameepisode != amstate.lastepisode || gamemap != amstate.lastmap || width != amstate.lastwidth ||
+      height != amstate.lastheight) {
     amstate.lastepisode = gameepisode;
     amstate.lastmap = gamemap;
-    amstate.lastwidth = ScreenWidth;
-    amstate.lastheight = ScreenHeight;
-    LevelSetup();
+    amstate.lastwidth = width;
+    amstate.lastheight = height;
+    LevelSetup(width, height);
   }
   AM_Close();
   amstate.stopped = false;
@@ -343,6 +344,32 @@ bool AM_PlayerCentre(fixed_t& x, fixed_t& y) {
 angle_t AM_MapRotation() {
   const mobj_t* mo = amstate.player ? amstate.player->mo : nullptr;
   return ANG90 - (mo ? mo->angle : 0);
+}
+
+bool AM_SubsectorShown(const seg_t* segs, int32_t count) {
+  constexpr int16_t ML_MAPPED = 0x100, ML_NEVERMAPPED = 0x800;
+  bool seen = false;
+  for (int32_t k = 0; k < count; k++) {
+    const line_t* line = segs[k].linedef;
+    if (!line) continue;
+    if (automapcheatlevel != 0) {
+      if (line->flags & ML_NEVERMAPPED) return false;
+    } else if ((line->flags & ML_MAPPED) && !(line->flags & ML_NEVERMAPPED)) {
+      seen = true;
+    }
+  }
+  return automapcheatlevel != 0 || seen;
+}
+
+int32_t AM_FlatSize(int32_t length) {
+  switch (length) {
+    case 16384: return 128;
+    case 65536: return 256;
+    case 262144: return 512;
+    case 1048576: return 1024;
+    case 4194304: return 2048;
+    default: return 64;
+  }
 }
 
 void AM_ResetState() {

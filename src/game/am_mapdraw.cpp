@@ -1,24 +1,18 @@
 // The automap's drawing, back to front: the floors, the grid, the walls, the
-// marks, the player arrows, the objects and the centre dot.
+// marks, the player arrows, the objects and the centre mark, through the
+// program's own drawing calls.
 #include <cmath>
-#include <cstring>
 
-#include "Base/i_video.h"
 #include "Base/m_config.h"
 #include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
 #include "game/am_map.h"
+#include "game/am_mapbuild.h"
 #include "game/am_mapline.h"
 #include "game/am_mapshapes.h"
 #include "game/am_mapstate.h"
-#include "game/am_textured.h"
 #include "game/g_demo.h"
 #include "render_soft/core/r_colormaps.h"
-#include "render_soft/core/r_view.h"
-#include "resources/v_patch.h"
-#include "resources/v_video.h"
-#include "resources/w_wad.h"
-#include "Base/z_zone.h"
 #include "world/g_flowstate.h"
 #include "world/p_blockmap.h"
 #include "world/p_level.h"
@@ -32,27 +26,10 @@ constexpr fixed_t GRIDCELL = 128 * 4096;
 constexpr int16_t ML_SECRET = 0x20, ML_DONTDRAW = 0x80, ML_MAPPED = 0x100, ML_NEVERMAPPED = 0x800;
 constexpr int32_t GRIDCOLOUR = 40, CENTRECOLOUR = 32;
 
-// A point as drawn: turned about the automap player while rotating.
-void Turn(fixed_t& x, fixed_t& y) {
-  fixed_t cx = 0, cy = 0;
-  if (allowautomaprotate && AM_PlayerCentre(cx, cy)) AM_RotatePoint(x, y, cx, cy, AM_MapRotation());
-}
-
 void DrawTurnedLine(amline_t line, int32_t colour) {
-  Turn(line.x1, line.y1);
-  Turn(line.x2, line.y2);
+  AM_TurnPoint(line.x1, line.y1);
+  AM_TurnPoint(line.x2, line.y2);
   AM_DrawMapLine(line, colour);
-}
-
-void ClearFrameArea() {
-  for (int32_t y = amstate.frametop; y < amstate.frametop + amstate.frameheight; y++) {
-    const size_t at = static_cast<size_t>(y) * ScreenWidth + amstate.frameleft;
-    if (VideoMode == 1) {
-      if (ScreenBuffer32) std::fill_n(ScreenBuffer32 + at, amstate.framewidth, Palette32[BlackColorIndex]);
-    } else if (ScreenBuffers[0]) {
-      std::memset(ScreenBuffers[0] + at, BlackColorIndex, static_cast<size_t>(amstate.framewidth));
-    }
-  }
 }
 
 // The first multiple of the cell from the origin at or above v.
@@ -100,40 +77,9 @@ void DrawWalls() {
   }
 }
 
-// Over the view a mark's picture must lie inside the view window, clear of
-// its first row and column, like everything else the overlay draws.
-bool MarkFitsOverlay(const TPatchRef& picture, int32_t x, int32_t y, int32_t zoom) {
-  if (automapmode != 2) return true;
-  int32_t width = 0, height = 0;
-  if (!V_PatchSize(picture, width, height) || picture.size < 8) return false;
-  const auto offset = [&picture](int32_t at) {
-    return static_cast<int16_t>(picture.bytes[at] | (picture.bytes[at + 1] << 8));
-  };
-  const int64_t left = x - offset(4), top = y - offset(6);
-  const int64_t right = left + int64_t{zoom} * width / 65536, bottom = top + int64_t{zoom} * height / 65536;
-  return left > viewwindowx && top > viewwindowy && right <= viewwindowx + viewwidth &&
-         bottom <= viewwindowy + viewheight;
-}
-
-void DrawMarks() {
-  const int32_t zoom = ScreenHeight * 65536 / 200;
-  for (int32_t i = 0; i < AM_NUMMARKS; i++) {
-    if (amstate.marks[i].x == -1) continue;
-    fixed_t x = amstate.marks[i].x, y = amstate.marks[i].y;
-    Turn(x, y);
-    const int32_t fx = AM_MapToScreenX(x), fy = AM_MapToScreenY(y);
-    if (fx < amstate.frameleft || fx > amstate.framewidth - 5 || fy < amstate.frametop ||
-        fy > amstate.frameheight - 6)
-      continue;
-    const int32_t lump = amstate.marklumps[i];
-    const TPatchRef picture(W_CacheLumpNum(lump, ZONE_STATIC), W_LumpLength(lump));
-    if (MarkFitsOverlay(picture, fx, fy, zoom)) V_DrawPatchZoomed(fx, fy, 0, picture, false, zoom);
-  }
-}
-
 void DrawArrowAt(const mobj_t& mo, std::span<const amline_t> shape, int32_t colour) {
   fixed_t x = AM_MapUnits(mo.x), y = AM_MapUnits(mo.y);
-  Turn(x, y);
+  AM_TurnPoint(x, y);
   AM_DrawShape(shape, 0, mo.angle, x, y, colour);
 }
 
@@ -184,7 +130,7 @@ void DrawObject(const mobj_t& mo) {
       }
   }
   fixed_t x = AM_MapUnits(mo.x), y = AM_MapUnits(mo.y);
-  Turn(x, y);
+  AM_TurnPoint(x, y);
   AM_DrawShape(shape, 16 * 65536, mo.angle, x, y, colour);
 }
 
@@ -198,23 +144,41 @@ void DrawObjects() {
 
 }  // namespace
 
+void AM_TurnPoint(fixed_t& x, fixed_t& y) {
+  fixed_t cx = 0, cy = 0;
+  if (allowautomaprotate && AM_PlayerCentre(cx, cy)) AM_RotatePoint(x, y, cx, cy, AM_MapRotation());
+}
+
+bool AM_MarkOnFrame(int32_t mark, int32_t& x, int32_t& y) {
+  if (amstate.marks[mark].x == -1) return false;
+  fixed_t mx = amstate.marks[mark].x, my = amstate.marks[mark].y;
+  AM_TurnPoint(mx, my);
+  x = AM_MapToScreenX(mx);
+  y = AM_MapToScreenY(my);
+  return x >= amstate.frameleft && x <= amstate.framewidth - 5 && y >= amstate.frametop &&
+         y <= amstate.frameheight - 6;
+}
+
 void AM_DrawMap() {
   if (automapmode == 0) return;
   // A frame of another size than the one set up for: set up again before
   // drawing past its end.
-  if (amstate.stopped || amstate.lastwidth != ScreenWidth || amstate.lastheight != ScreenHeight) AM_Open();
+  int32_t width = 0, height = 0;
+  AM_FrameSize(width, height);
+  if (amstate.stopped || amstate.lastwidth != width || amstate.lastheight != height) AM_Open();
   if (amstate.follow) AM_CentreWindowOnPlayer();
   if (automapmode == 1) {
-    ClearFrameArea();
+    AM_ClearFrameArea();
     if (texturedautomap) {
-      AM_SelectTexturedWriter();
-      AM_DrawTexturedMap();
+      AM_PrepareTexturedAutomap();
+      AM_DrawTexturedAutomap();
     }
   }
   if (automapgrid) DrawGrid();
   DrawWalls();
-  DrawMarks();
+  AM_DrawMarks();
   DrawPlayerArrows();
   if (automapcheatlevel == 2) DrawObjects();
-  AM_PutPixel(amstate.framewidth / 2, amstate.frameheight / 2, CENTRECOLOUR);
+  AM_DrawCrosshair(CENTRECOLOUR);
+  AM_FinishMap();
 }

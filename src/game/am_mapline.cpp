@@ -1,13 +1,8 @@
 #include "game/am_mapline.h"
 
-#include <cstdlib>
-
-#include "Base/i_video.h"
-#include "Base/v_palettes.h"
 #include "game/am_map.h"
+#include "game/am_mapbuild.h"
 #include "game/am_mapstate.h"
-#include "render_soft/core/r_view.h"
-#include "resources/v_video.h"
 
 namespace {
 
@@ -42,21 +37,7 @@ void MoveOntoEdge(int32_t code, int64_t& x, int64_t& y, int64_t ox, int64_t oy) 
   }
 }
 
-bool InsideOverlayWindow(int32_t x, int32_t y) {
-  return y > viewwindowy && y < viewwindowy + viewheight && x > viewwindowx && x < viewwindowx + viewwidth;
-}
-
 }  // namespace
-
-void AM_PutPixel(int32_t x, int32_t y, int32_t colour) {
-  if (automapmode == 2 && !InsideOverlayWindow(x, y)) return;
-  const size_t at = static_cast<size_t>(y) * ScreenWidth + x;
-  if (VideoMode == 1) {
-    if (ScreenBuffer32) ScreenBuffer32[at] = Palette32[colour & 255];
-  } else if (ScreenBuffers[0]) {
-    ScreenBuffers[0][at] = static_cast<uint8_t>(colour);
-  }
-}
 
 bool AM_ClipFrameLine(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
   int32_t code1 = OutCode(x1, y1), code2 = OutCode(x2, y2);
@@ -77,22 +58,6 @@ void AM_DrawMapLine(const amline_t& line, int32_t colour) {
   int64_t x1 = AM_MapToScreenX(line.x1), y1 = AM_MapToScreenY(line.y1);
   int64_t x2 = AM_MapToScreenX(line.x2), y2 = AM_MapToScreenY(line.y2);
   if (!AM_ClipFrameLine(x1, y1, x2, y2)) return;
-  auto x = static_cast<int32_t>(x1), y = static_cast<int32_t>(y1);
-  const auto ex = static_cast<int32_t>(x2), ey = static_cast<int32_t>(y2);
-  const int32_t dx = std::abs(ex - x), dy = std::abs(ey - y);
-  const int32_t sx = x < ex ? 1 : -1, sy = y < ey ? 1 : -1;
-  int32_t error = dx - dy;
-  for (;;) {
-    AM_PutPixel(x, y, colour);
-    if (x == ex && y == ey) return;
-    const int32_t twice = 2 * error;
-    if (twice > -dy) {
-      error -= dy;
-      x += sx;
-    }
-    if (twice < dx) {
-      error += dx;
-      y += sy;
-    }
-  }
+  AM_DrawScreenLine(static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2),
+                    static_cast<int32_t>(y2), colour);
 }

@@ -7,6 +7,7 @@
 #include "Base/d_types.h"
 
 struct player_t;
+struct seg_t;
 
 constexpr int32_t AM_NUMMARKS = 10;
 
@@ -72,3 +73,15 @@ angle_t AM_MapRotation();
 
 // Tests only: the state as at start-up, mode 0, cheat level 0.
 void AM_ResetState();
+
+// A point as drawn: turned about the automap player while rotating.
+void AM_TurnPoint(fixed_t& x, fixed_t& y);
+// The frame position of a set mark, false when it is empty or too near the
+// frame area's edges for its picture.
+bool AM_MarkOnFrame(int32_t mark, int32_t& x, int32_t& y);
+// Whether the floors show a subsector of these segs: at cheat level 0 when
+// a seen line of it is not kept off the map, above it unless one is. Segs
+// without a line (minisegs) say nothing.
+bool AM_SubsectorShown(const seg_t* segs, int32_t count);
+// A flat's side from its lump length (64 for any length not listed).
+int32_t AM_FlatSize(int32_t length);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t NUMWORKERS = 13;
 constexpr int32_t MAXSLICES = NUMWORKERS + 1;
-constexpr int16_t ML_MAPPED = 0x100, ML_NEVERMAPPED = 0x800;
 
 struct TFloor {
   const uint8_t* flat = nullptr;  // null: not drawable
@@ -86,20 +85,7 @@ class TSliceFill {
     return Segs + ss.firstline;
   }
 
-  static bool FirstPass(const subsector_t& ss) {
-    const seg_t* segs = Segments(ss);
-    bool seen = false;
-    for (int32_t k = 0; k < ss.numlines; k++) {
-      const line_t* line = segs[k].linedef;
-      if (!line) continue;
-      if (automapcheatlevel != 0) {
-        if (line->flags & ML_NEVERMAPPED) return false;
-      } else if ((line->flags & ML_MAPPED) && !(line->flags & ML_NEVERMAPPED)) {
-        seen = true;
-      }
-    }
-    return automapcheatlevel != 0 || seen;
-  }
+  static bool FirstPass(const subsector_t& ss) { return AM_SubsectorShown(Segments(ss), ss.numlines); }
 
   bool Stamped(const vertex_t* v) const {
     const int32_t i = VertexIndex(v);
@@ -263,17 +249,6 @@ void AM_ShutDownTexturedMap() {
 }
 
 void AM_SelectTexturedWriter() { writer32 = VideoMode == 1; }
-
-int32_t AM_FlatSize(int32_t length) {
-  switch (length) {
-    case 16384: return 128;
-    case 65536: return 256;
-    case 262144: return 512;
-    case 1048576: return 1024;
-    case 4194304: return 2048;
-    default: return 64;
-  }
-}
 
 int32_t AM_FloorLightRow(int32_t light) { return 31 - std::clamp(light / 8, 0, 31); }
 

@@ -1,5 +1,7 @@
-// The full-screen automap's floors: every seen subsector filled with its
-// flat, lit and turned with the map, in column slices on worker threads.
+// The full-screen automap's floors in the software build: every seen
+// subsector filled with its flat, lit and turned with the map, in column
+// slices on worker threads. A library of its own, so that the OpenGL build's
+// benchmark can measure it beside its own floors.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,6 @@ void AM_SelectTexturedWriter();
 // Fills the floors of the automap's frame area.
 void AM_DrawTexturedMap();
 
-// A flat's side from its lump length (64 for any length not listed).
-int32_t AM_FlatSize(int32_t length);
 // The colormap row of a sector light level.
 int32_t AM_FloorLightRow(int32_t light);
 

@@ -33,7 +33,7 @@ class TexturedAutomap : public TAutomapTest {
 
 TEST_F(TexturedAutomap, FlatSizesAndLightRows) {
   for (const auto& [length, size] : {std::pair{4096, 64}, {16384, 128}, {65536, 256}, {262144, 512},
-                                     {1048576, 1024}, {4194304, 2048}, {4100, 64}, {0, 64}})
+                                     {1048576, 1024}, {4194304, 2048}, {8192, 64}, {4100, 64}, {0, 64}})
     EXPECT_EQ(AM_FlatSize(length), size) << length;
   for (const auto& [light, row] : {std::pair{160, 11}, {255, 0}, {0, 31}, {-40, 31}, {300, 0}, {7, 31}, {8, 30}})
     EXPECT_EQ(AM_FloorLightRow(light), row) << light;
