@@ -28,3 +28,14 @@ void GL_CreateScreenTexture() {
   glTexImage2D(GL_TEXTURE_2D, 0, 4, CanvasTextureWidth, CanvasTextureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                Canvas32);
 }
+
+void GL_DefinePictureTexture(uint32_t& name, bool linear, int32_t width, int32_t height, const uint32_t* pixels) {
+  if (!name) {
+    GLuint made = 0;
+    glGenTextures(1, &made);
+    name = made;
+  }
+  glBindTexture(GL_TEXTURE_2D, name);
+  GL_SetCanvasFilter(linear);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+}

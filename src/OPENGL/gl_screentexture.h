@@ -14,3 +14,6 @@ extern uint32_t gl_wipetexture;
 void GL_CreateScreenTexture();
 // Both filters of the bound texture: linear or nearest.
 void GL_SetCanvasFilter(bool linear);
+// A whole-window picture's texture: made when name is 0, bound, both filters
+// linear or nearest, and defined from width x height BGRA pixels.
+void GL_DefinePictureTexture(uint32_t& name, bool linear, int32_t width, int32_t height, const uint32_t* pixels);

@@ -4,7 +4,9 @@
 
 #include "Base/m_defaults.h"
 #include "Base/mt_pool.h"
+#include "OPENGL/gl_endscreen.h"
 #include "OPENGL/gl_wipe.h"
+#include "OPENGL/i_glvideo.h"
 #include "OPENGL/r_glview.h"
 #include "OPENGL/v_canvas.h"
 #include "game/am_map.h"
@@ -12,12 +14,16 @@
 #include "game/d_frame.h"
 #include "game/d_net.h"
 #include "game/d_ticks.h"
+#include "game/e_exitscreen.h"
 #include "game/g_demo.h"
 #include "game/g_game.h"
 #include "game/hu_stuff.h"
+#include "game/m_draw.h"
 #include "game/m_menu.h"
+#include "game/mn_glthumbnail.h"
 #include "game/tz_hudparts.h"
 #include "world/g_flowstate.h"
+#include "resources/m_screenshot.h"
 #include "resources/v_video.h"
 #include "game/ps_overlay.h"
 
@@ -32,11 +38,6 @@ constexpr int32_t PAUSESCREEN = 4;
 int32_t lastwipescreen = -1;
 
 bool LevelShown() { return gamescreen == GS_LEVEL && gametic > 0; }
-
-// No fade images until the wipe of this build exists.
-void NoFadeStart() {}
-void NoFadeEnd() {}
-bool FadeDone(int32_t) { return true; }
 
 void CaptureEnd() { D_FrameCalls.WipeEndScreen(); }
 bool StepFade(int32_t tics) { return D_FrameCalls.WipeScreen(tics); }
@@ -105,9 +106,15 @@ void D_DisplayFrame() {
 
 void D_InstallGLFrame() {
   D_TicCalls.DrawFrame = D_DisplayFrame;
-  D_FrameCalls.WipeStartScreen = NoFadeStart;
-  D_FrameCalls.WipeEndScreen = NoFadeEnd;
-  D_FrameCalls.WipeScreen = FadeDone;
+  D_FrameCalls.WipeStartScreen = GL_WipeStartScreen;
+  D_FrameCalls.WipeEndScreen = GL_WipeEndScreen;
+  D_FrameCalls.WipeScreen = GL_WipeScreen;
+  E_EndScreenOutput = {GL_MakeEndScreenImage, GL_FreeEndScreenImage};
+  MN_ThumbnailFrameSource = MN_GLThumbnailFrame;
+  // GL reads the frame bottom row first; shots are written top row first.
+  M_ScreenShotRead = I_ReadScreen32TopDown;
+  // The menu background: the canvas's colours halved, alpha 128.
+  M_ShadeFramePixels = V_ShadeScreen;
   GL_WipeCalls = {CaptureEnd, StepFade, DrawMenusAndConsole, SampleFrameTime, SetFadeRunning};
 }
 

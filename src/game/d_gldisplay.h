@@ -7,8 +7,9 @@
 
 // Draws and presents one frame: the tic runner's frame call in this build.
 void D_DisplayFrame();
-// Puts this build's frame calls into D_FrameCalls, D_TicCalls and the fade
-// loop's GL_WipeCalls.
+// Puts this build's frame calls into D_FrameCalls, D_TicCalls, the fade
+// loop's GL_WipeCalls, the end screen's output, the thumbnail's frame and
+// the menu background's shade.
 void D_InstallGLFrame();
 // At the start of a frame: a game screen other than the last fade's (the
 // exit screen aside) takes the fade's start image and makes a fade pending.

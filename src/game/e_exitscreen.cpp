@@ -24,6 +24,15 @@
 
 namespace {
 
+void StretchOverFrame(const uint8_t* image) { V_StretchBlock(image, E_BUFFERWIDTH, E_BUFFERHEIGHT, 0); }
+void KeepNothing() {}
+
+}  // namespace
+
+TEndScreenOutput E_EndScreenOutput = {StretchOverFrame, KeepNothing};
+
+namespace {
+
 constexpr int32_t COLUMNS = 80, CELLS = E_SCREENBYTES / 2, GLYPH = 8;
 constexpr int32_t KEYTICS = 17, QUITTICS = 350, BLINKTICS = 35, BLINKSHOWN = 17;
 constexpr std::array<uint32_t, 16> TEXTCOLOURS = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
@@ -97,6 +106,7 @@ void E_Init() {
 
 void E_ShutDown() {
   std::vector<uint8_t>().swap(buffer);
+  E_EndScreenOutput.release();
   ticcounter = 0;
 }
 
@@ -124,7 +134,7 @@ void E_DrawEndScreen() {
     RenderCells();
     redraw = false;
   }
-  V_StretchBlock(buffer.data(), E_BUFFERWIDTH, E_BUFFERHEIGHT, 0);
+  E_EndScreenOutput.show(buffer.data());
 }
 
 void G_StartEndScreen() {

@@ -9,6 +9,15 @@ struct event_t;
 constexpr int32_t E_SCREENBYTES = 4000;  // 80 x 25 cells of character, attribute
 constexpr int32_t E_BUFFERWIDTH = 640, E_BUFFERHEIGHT = 200;
 
+// Where the drawn cells go: the software build stretches them over the frame,
+// the OpenGL build makes its end-screen texture image of them. release frees
+// what show kept (shut-down).
+struct TEndScreenOutput {
+  void (*show)(const uint8_t* image);  // the 640 x 200 palette indices
+  void (*release)();
+};
+extern TEndScreenOutput E_EndScreenOutput;
+
 void E_Init();
 void E_ShutDown();
 // A key release after the first 17 tics quits.

@@ -35,9 +35,11 @@ struct TShadeJob {
 };
 TShadeJob shadejob;
 
+void DarkenFrame(int32_t start, int32_t count) { V_DarkenScreen(0, start, count); }
+
 int DarkenShare(void* parameter) {
   const TShadeJob& job = *static_cast<const TShadeJob*>(parameter);
-  V_DarkenScreen(0, job.start, job.count);
+  M_ShadeFramePixels(job.start, job.count);
   return 0;
 }
 
@@ -99,6 +101,8 @@ void DrawPage() {
 
 }  // namespace
 
+void (*M_ShadeFramePixels)(int32_t start, int32_t count) = DarkenFrame;
+
 void M_StartShadeThread() {
   if (!shadethread) shadethread = std::make_unique<TDThread>(DarkenShare);
 }
@@ -130,10 +134,10 @@ void M_ShadeMenuBackground() {
   if (usemultithread && shadethread) {
     shadejob = {pixels / 2, pixels - pixels / 2};
     shadethread->Activate(&shadejob);
-    V_DarkenScreen(0, 0, pixels / 2);
+    M_ShadeFramePixels(0, pixels / 2);
     shadethread->Wait();
   } else {
-    V_DarkenScreen(0, 0, pixels);
+    M_ShadeFramePixels(0, pixels);
   }
 }
 

@@ -8,8 +8,12 @@ constexpr int32_t MENUSCREEN = 4;
 
 // Lays the first `rows` rows of screen 4 over the frame, index 0 clear.
 void M_FinishMenuDraw(int32_t rows);
-// The frame at half brightness (shademenubackground 1 or 2).
+// The frame at half brightness (shademenubackground 1 or 2), in two halves
+// on two threads with usemultithread.
 void M_ShadeMenuBackground();
+// What darkens count frame pixels from start: V_DarkenScreen of screen 0
+// unless a build puts its own.
+extern void (*M_ShadeFramePixels)(int32_t start, int32_t count);
 
 void M_DrawHLine(int32_t x1, int32_t x2, int32_t y, int32_t colour);
 void M_DrawVLine(int32_t x, int32_t y1, int32_t y2, int32_t colour);

@@ -15,6 +15,7 @@
 #include "game/m_draw.h"
 #include "game/m_keybindings.h"
 #include "game/m_mainpages.h"
+#include "game/m_optiontable.h"
 #include "game/m_pages.h"
 #include "game/mn_text.h"
 #include "render_soft/core/r_view.h"
@@ -30,44 +31,6 @@ constexpr TOptionCalls DefaultOptionCalls = {D_NotifyDisplayModeChange, S_SetSfx
 
 constexpr const char* RatioTexts[5] = {"AUTO", "4:3", "16:10", "16:9", "1.85:1"};
 
-// One item of a page table: the kind sets status and routine.
-enum itemkind_t { IK_ROUTINE, IK_ONOFF, IK_SLIDER, IK_BLANK };
-
-struct TOptionItem {
-  itemkind_t kind;
-  const char* name;
-  char shortcut;
-  TMenuRoutine routine;
-  bool* option;
-  const char* command;
-};
-
-TOptionItem Go(const char* name, char shortcut, TMenuRoutine routine) {
-  return {IK_ROUTINE, name, shortcut, routine, nullptr, ""};
-}
-TOptionItem OnOff(const char* name, char shortcut, const char* command, bool& option) {
-  return {IK_ONOFF, name, shortcut, M_BoolCmd, &option, command};
-}
-TOptionItem Slider(const char* name, char shortcut, TMenuRoutine routine) {
-  return {IK_SLIDER, name, shortcut, routine, nullptr, ""};
-}
-const TOptionItem Blank = {IK_BLANK, "", 0, nullptr, nullptr, ""};
-
-void Fill(menupageid_t page, const std::vector<TOptionItem>& items, void (*drawer)()) {
-  menupage_t& target = *M_Page(page);
-  target.items.clear();
-  for (const TOptionItem& item : items) {
-    const int16_t status = item.kind == IK_BLANK ? -1 : item.kind == IK_SLIDER ? 2 : 1;
-    target.items.push_back({status, item.name, item.command, item.routine, item.option, item.shortcut});
-  }
-  target.drawroutine = drawer;
-}
-
-template <menupageid_t page>
-void Open(int32_t) {
-  M_SetCurrentMenu(M_Page(page));
-}
-
 // Steps a value by one within low..high: choice 0 down, otherwise up.
 void Step(int32_t& value, int32_t choice, int32_t low, int32_t high, int32_t by = 1) {
   if (choice == 0) {
@@ -81,18 +44,6 @@ void Step(int32_t& value, int32_t choice, int32_t low, int32_t high, int32_t by 
 void Cycle(int32_t& value, int32_t last) {
   value = std::clamp(value, 0, last);
   value = value == last ? 0 : value + 1;
-}
-
-void Titles(const char* title, const char* subtitle) {
-  M_DrawCenteredTitleBar(15, title);
-  M_DrawTitleBar(40, subtitle);
-}
-
-// label at the item's row, its value after it through the menu translation.
-void ValueRow(int32_t item, const std::string& label, const std::string& value) {
-  const int32_t y = currentMenu->y + item * currentMenu->lineheight;
-  const mnpoint_t pen = MN_DrawText(currentMenu->x, y, label, MENUSCREEN);
-  MN_DrawMenuText(pen.x, y, value, MENUSCREEN);
 }
 
 // Big-font names centred 14 apart, the cursor's item selected.
@@ -115,7 +66,7 @@ void DrawOptions() {
 }
 
 void DrawGeneral() {
-  Titles("Options", "General");
+  M_DrawTitles("Options", "General");
   std::vector<std::string> names = ItemNames(MP_GENERAL);
   names.resize(5);
   names[1] += show_messages == 1 ? ": ON" : ": OFF";
@@ -125,7 +76,7 @@ void DrawGeneral() {
 }
 
 void DrawDisplay() {
-  Titles("Options", "Display Options");
+  M_DrawTitles("Options", "Display Options");
   BigNames(ItemNames(MP_DISPLAY));
 }
 
@@ -134,73 +85,39 @@ void GlobalSensitivity(int32_t choice) { Step(mouse_sensitivity, choice, 0, 19);
 // Display.
 
 void DrawDetail() {
-  Titles("Display Options", "Detail");
-  ValueRow(1, "Detail level: ",
+  M_DrawTitles("Display Options", "Detail");
+  M_DrawValueRow(1, "Detail level: ",
            FormatText("%s (%dx%dx%s)", detaillevel == 0 ? "MEDIUM" : "NORMAL", ScreenWidth, ScreenHeight,
                       VideoMode == 1 ? "32bit" : "8bit"));
 }
 
-void SetVideoMode(int32_t) {
-  const int32_t nearest = I_NearestDisplayMode(ScreenWidth, ScreenHeight);
-  if (nearest >= 0) videomodeindex = nearest;
-  M_Page(MP_VIDEOMODE)->lastOn = 0;
-  M_SetCurrentMenu(M_Page(MP_VIDEOMODE));
-}
+void SetVideoMode(int32_t) { M_OpenVideoModePage(ScreenWidth, ScreenHeight); }
 
 void ToggleDetail(int32_t) { M_ToggleDetail(); }
 
-// The chosen mode, nil with an empty list.
-const displaymode_t* ChosenMode() {
-  const std::vector<displaymode_t>& modes = I_DisplayModes();
-  if (modes.empty()) return nullptr;
-  videomodeindex = std::clamp(videomodeindex, 0, static_cast<int32_t>(modes.size()) - 1);
-  return &modes[static_cast<size_t>(videomodeindex)];
-}
-
 void DrawVideoMode() {
   static constexpr const char* FullScreenTexts[3] = {"SHARED", "EXCLUSIVE", "OFF"};
-  Titles("Display Options", "Set Video Mode");
   soft_fullscreen = ((soft_fullscreen % 3) + 3) % 3;
-  ValueRow(0, "FullScreen: ", FullScreenTexts[soft_fullscreen]);
-  const displaymode_t* mode = ChosenMode();
-  const int32_t width = mode ? mode->width : ScreenWidth, height = mode ? mode->height : ScreenHeight;
-  ValueRow(1, "Screen Size: ", FormatText("(%dx%d)", width, height));
-  if (mode) M_DrawSlider(32, 81, 30, static_cast<int32_t>(I_DisplayModes().size()), videomodeindex);
-  const std::string change = width == ScreenWidth && height == ScreenHeight
-                                 ? std::string("No change")
-                                 : FormatText("Set video mode to %dx%d...", width, height);
-  MN_DrawText(currentMenu->x, currentMenu->y + 4 * currentMenu->lineheight, change, MENUSCREEN);
+  M_DrawVideoModeRows(FullScreenTexts[soft_fullscreen], ScreenWidth, ScreenHeight);
 }
 
 void ChangeFullScreen(int32_t) { M_Calls.ChangeFullScreen((soft_fullscreen + 1) % 3); }
 
-void VideoModeSlider(int32_t choice) {
-  if (ChosenMode()) Step(videomodeindex, choice, 0, static_cast<int32_t>(I_DisplayModes().size()) - 1);
-}
-
-void ApplyVideoMode(int32_t) {
-  const displaymode_t* mode = ChosenMode();
-  if (!mode) return;
-  M_Page(MP_VIDEOMODE)->lastOn = 0;
-  itemOn = 0;
-  M_OptionCalls.NotifyDisplayModeChange(mode->width, mode->height);
-}
-
 void DrawAppearance() {
   static constexpr const char* Backgrounds[3] = {"NONE", "SHADOW", "TEXTURE"};
-  Titles("Display Options", "Appearence");
-  ValueRow(1, "Menu background: ", Backgrounds[((shademenubackground % 3) + 3) % 3]);
+  M_DrawTitles("Display Options", "Appearence");
+  M_DrawValueRow(1, "Menu background: ", Backgrounds[((shademenubackground % 3) + 3) % 3]);
 }
 
 void MenuBackground(int32_t) { shademenubackground = (((shademenubackground + 1) % 3) + 3) % 3; }
 
-void DrawAutomap() { Titles("Display Options", "Automap"); }
-void DrawAdvanced() { Titles("Display Options", "Advanced"); }
-void DrawTrueColour() { Titles("Display Options", "True Color Options"); }
+void DrawAutomap() { M_DrawTitles("Display Options", "Automap"); }
+void DrawAdvanced() { M_DrawTitles("Display Options", "Advanced"); }
+void DrawTrueColour() { M_DrawTitles("Display Options", "True Color Options"); }
 
 void DrawRatio() {
-  Titles("Display Options", "Aspect Ratio");
-  ValueRow(2, "Force Aspect Ratio: ", RatioTexts[M_ForcedAspectIndex()]);
+  M_DrawTitles("Display Options", "Aspect Ratio");
+  M_DrawValueRow(2, "Force Aspect Ratio: ", RatioTexts[M_ForcedAspectIndex()]);
 }
 
 void WidescreenSupport(int32_t choice) {
@@ -225,11 +142,11 @@ void KeepCamera() {
 }
 
 void DrawCamera() {
-  Titles("Display Options", "Camera");
+  M_DrawTitles("Display Options", "Camera");
   KeepCamera();
-  ValueRow(2, "Chase Camera XY position: ", std::to_string(chasecamera_viewxy));
+  M_DrawValueRow(2, "Chase Camera XY position: ", std::to_string(chasecamera_viewxy));
   M_DrawSlider(32, 89, 21, 16, (chasecamera_viewxy - 8) / 8);
-  ValueRow(5, "Chase Camera Z position: ", std::to_string(chasecamera_viewz));
+  M_DrawValueRow(5, "Chase Camera Z position: ", std::to_string(chasecamera_viewz));
   M_DrawSlider(32, 113, 21, 19, (chasecamera_viewz + 8) / 4);
 }
 
@@ -247,12 +164,12 @@ int32_t IntensityIndex() { return std::clamp((lightmapcolorintensity - 32) / 8, 
 
 void DrawLightmap() {
   static constexpr const char* Fadeouts[5] = {"LINEAR", "CURVED", "PERSIST", "COSINE", "SIGMOID"};
-  Titles("Display Options", "Lightmap");
+  M_DrawTitles("Display Options", "Lightmap");
   r_lightmapfadeoutfunc = std::clamp(r_lightmapfadeoutfunc, 0, 4);
-  ValueRow(1, "Fadeout function: ", Fadeouts[r_lightmapfadeoutfunc]);
-  ValueRow(2, "Color intensity: ", std::to_string(lightmapcolorintensity * 100 / 128) + "%");
+  M_DrawValueRow(1, "Fadeout function: ", Fadeouts[r_lightmapfadeoutfunc]);
+  M_DrawValueRow(2, "Color intensity: ", std::to_string(lightmapcolorintensity * 100 / 128) + "%");
   M_DrawSlider(32, 89, 21, 29, IntensityIndex());
-  ValueRow(5, "Distance from source: ", std::to_string(lightwidthfactor * 100 / 5) + "%");
+  M_DrawValueRow(5, "Distance from source: ", std::to_string(lightwidthfactor * 100 / 5) + "%");
   M_DrawSlider(32, 113, 21, 11, lightwidthfactor);
 }
 
@@ -276,10 +193,10 @@ void ResetLightmap(int32_t) {
 
 // Sound.
 
-void DrawSound() { Titles("Options", "Sound"); }
+void DrawSound() { M_DrawTitles("Options", "Sound"); }
 
 void DrawVolume() {
-  Titles("Options", "Volume Control");
+  M_DrawTitles("Options", "Volume Control");
   M_DrawSlider(32, 73, 16, -1, sfx_volume);
   M_DrawSlider(32, 97, 16, -1, music_volume);
 }
@@ -297,10 +214,10 @@ void MusicVolume(int32_t choice) {
 // Gameplay and compatibility.
 
 void DrawGameplay() {
-  Titles("Options", "Gameplay");
-  ValueRow(0, "Player weapon damage: ", g_vanillaplayerweapondamage ? "Vanilla" : "Challenging");
-  ValueRow(4, "Barrel death explosion: ", g_bigbarrelexplosion ? "Big" : "Small");
-  ValueRow(5, "Drone death explosion: ", g_bigdroneexplosion ? "Big" : "Small");
+  M_DrawTitles("Options", "Gameplay");
+  M_DrawValueRow(0, "Player weapon damage: ", g_vanillaplayerweapondamage ? "Vanilla" : "Challenging");
+  M_DrawValueRow(4, "Barrel death explosion: ", g_bigbarrelexplosion ? "Big" : "Small");
+  M_DrawValueRow(5, "Drone death explosion: ", g_bigdroneexplosion ? "Big" : "Small");
 }
 
 void WeaponDamage(int32_t) { g_vanillaplayerweapondamage = !g_vanillaplayerweapondamage; }
@@ -308,9 +225,9 @@ void BarrelExplosion(int32_t) { g_bigbarrelexplosion = !g_bigbarrelexplosion; }
 void DroneExplosion(int32_t) { g_bigdroneexplosion = !g_bigdroneexplosion; }
 
 void DrawCompatibility() {
-  Titles("Options", "Compatibility");
+  M_DrawTitles("Options", "Compatibility");
   helperdrones = std::clamp(helperdrones, 0, 3);
-  ValueRow(7, "Helper drones: ", std::to_string(helperdrones));
+  M_DrawValueRow(7, "Helper drones: ", std::to_string(helperdrones));
 }
 
 void HelperDrones(int32_t) { Cycle(helperdrones, 3); }
@@ -320,10 +237,10 @@ void HelperDrones(int32_t) { Cycle(helperdrones, 3); }
 void DrawControls() {
   static constexpr const char* AutoRun[3] = {"OFF", "ON", "USE CAPS LOCK"};
   static constexpr const char* Presets[4] = {"ARROWS", "WASD", "ESDF", "CUSTOM"};
-  Titles("Options", "Controls");
+  M_DrawTitles("Options", "Controls");
   autorunmode = std::clamp(autorunmode, 0, 2);
-  ValueRow(5, "Always run: ", AutoRun[autorunmode]);
-  ValueRow(6, "Keyboard preset: ", Presets[M_GetKeyboardMode()]);
+  M_DrawValueRow(5, "Always run: ", AutoRun[autorunmode]);
+  M_DrawValueRow(6, "Keyboard preset: ", Presets[M_GetKeyboardMode()]);
 }
 
 void AlwaysRun(int32_t) { Cycle(autorunmode, 2); }
@@ -334,7 +251,7 @@ void NextKeyboardPreset(int32_t) {
 }
 
 void DrawMouse() {
-  Titles("Options", "Mouse Sensitivity");
+  M_DrawTitles("Options", "Mouse Sensitivity");
   M_DrawSlider(32, 73, 20, -1, mouse_sensitivity);
   M_DrawSlider(32, 97, 11, -1, mouse_sensitivityx);
   M_DrawSlider(32, 121, 11, -1, mouse_sensitivityy);
@@ -362,15 +279,15 @@ void FillBindings(menupageid_t id) {
   std::vector<TOptionItem> items;
   for (int32_t item = 0; item < BindingPageRows[page + 1] - BindingPageRows[page]; item++)
     items.push_back(Go("", static_cast<char>(49 + item), CaptureRow<page>));
-  Fill(id, items, DrawBindings<page>);
+  M_FillPage(id, items, DrawBindings<page>);
 }
 
 // System.
 
 void DrawSystem() {
-  Titles("Options", "System");
+  M_DrawTitles("Options", "System");
   M_FixScreenShotFormat();
-  ValueRow(4, "Screenshot format: ", screenshotformat);
+  M_DrawValueRow(4, "Screenshot format: ", screenshotformat);
 }
 
 void ScreenShotFormat(int32_t) {
@@ -391,6 +308,65 @@ float RatioValue(std::string_view text) {
 
 TOptionCalls M_OptionCalls = DefaultOptionCalls;
 
+void M_FillPage(menupageid_t page, const std::vector<TOptionItem>& items, void (*drawer)()) {
+  menupage_t& target = *M_Page(page);
+  target.items.clear();
+  for (const TOptionItem& item : items) {
+    const int16_t status = item.kind == IK_BLANK ? -1 : item.kind == IK_SLIDER ? 2 : 1;
+    target.items.push_back({status, item.name, item.command, item.routine, item.option, item.shortcut});
+  }
+  target.drawroutine = drawer;
+}
+
+void M_DrawTitles(const char* title, const char* subtitle) {
+  M_DrawCenteredTitleBar(15, title);
+  M_DrawTitleBar(40, subtitle);
+}
+
+void M_DrawValueRow(int32_t item, const std::string& label, const std::string& value) {
+  const int32_t y = currentMenu->y + item * currentMenu->lineheight;
+  const mnpoint_t pen = MN_DrawText(currentMenu->x, y, label, MENUSCREEN);
+  MN_DrawMenuText(pen.x, y, value, MENUSCREEN);
+}
+
+void M_OpenVideoModePage(int32_t width, int32_t height) {
+  const int32_t nearest = I_NearestDisplayMode(width, height);
+  if (nearest >= 0) videomodeindex = nearest;
+  M_Page(MP_VIDEOMODE)->lastOn = 0;
+  M_SetCurrentMenu(M_Page(MP_VIDEOMODE));
+}
+
+const displaymode_t* M_ChosenVideoMode() {
+  const std::vector<displaymode_t>& modes = I_DisplayModes();
+  if (modes.empty()) return nullptr;
+  videomodeindex = std::clamp(videomodeindex, 0, static_cast<int32_t>(modes.size()) - 1);
+  return &modes[static_cast<size_t>(videomodeindex)];
+}
+
+void M_DrawVideoModeRows(const char* fullscreen, int32_t width, int32_t height) {
+  M_DrawTitles("Display Options", "Set Video Mode");
+  M_DrawValueRow(0, "FullScreen: ", fullscreen);
+  const displaymode_t* mode = M_ChosenVideoMode();
+  const int32_t w = mode ? mode->width : width, h = mode ? mode->height : height;
+  M_DrawValueRow(1, "Screen Size: ", FormatText("(%dx%d)", w, h));
+  if (mode) M_DrawSlider(32, 81, 30, static_cast<int32_t>(I_DisplayModes().size()), videomodeindex);
+  const std::string change =
+      w == width && h == height ? std::string("No change") : FormatText("Set video mode to %dx%d...", w, h);
+  MN_DrawText(currentMenu->x, currentMenu->y + 4 * currentMenu->lineheight, change, MENUSCREEN);
+}
+
+void M_VideoModeSlider(int32_t choice) {
+  if (M_ChosenVideoMode()) Step(videomodeindex, choice, 0, static_cast<int32_t>(I_DisplayModes().size()) - 1);
+}
+
+void M_ApplyVideoMode(int32_t) {
+  const displaymode_t* mode = M_ChosenVideoMode();
+  if (!mode) return;
+  M_Page(MP_VIDEOMODE)->lastOn = 0;
+  itemOn = 0;
+  M_OptionCalls.NotifyDisplayModeChange(mode->width, mode->height);
+}
+
 int32_t M_ForcedAspectIndex() {
   const float ratio = static_cast<float>(R_ForcedAspectRatio());
   if (ratio < 1.0f) return 0;
@@ -408,27 +384,27 @@ int32_t M_ForcedAspectIndex() {
 }
 
 void M_FillOptionPages() {
-  Fill(MP_OPTIONS,
-       {Go("General", 'g', Open<MP_GENERAL>), Go("Display", 'd', Open<MP_DISPLAY>), Go("Sound", 's', Open<MP_SOUND>),
-        Go("Gameplay", 'g', Open<MP_GAMEPLAY>), Go("Compatibility", 'c', Open<MP_COMPATIBILITY>),
-        Go("Controls", 'r', Open<MP_CONTROLS>), Go("System", 'y', Open<MP_SYSTEM>)},
+  M_FillPage(MP_OPTIONS,
+       {Go("General", 'g', M_OpenPage<MP_GENERAL>), Go("Display", 'd', M_OpenPage<MP_DISPLAY>), Go("Sound", 's', M_OpenPage<MP_SOUND>),
+        Go("Gameplay", 'g', M_OpenPage<MP_GAMEPLAY>), Go("Compatibility", 'c', M_OpenPage<MP_COMPATIBILITY>),
+        Go("Controls", 'r', M_OpenPage<MP_CONTROLS>), Go("System", 'y', M_OpenPage<MP_SYSTEM>)},
        DrawOptions);
-  Fill(MP_GENERAL,
+  M_FillPage(MP_GENERAL,
        {Go("End Game", 'e', M_EndGame), Go("Messages", 'm', [](int32_t) { M_ToggleMessages(); }),
         Slider("Screen Size", 's', M_ResizeScreen), Blank, Slider("Mouse Sensitivity", 'm', GlobalSensitivity),
         Blank},
        DrawGeneral);
-  Fill(MP_DISPLAY,
-       {Go("Detail", 'd', Open<MP_DETAIL>), Go("Automap", 'a', Open<MP_AUTOMAP>),
-        Go("Appearence", 'a', Open<MP_APPEARANCE>), Go("Advanced", 'v', Open<MP_ADVANCED>),
-        Go("True Color Options", '3', Open<MP_TRUECOLOUR>)},
+  M_FillPage(MP_DISPLAY,
+       {Go("Detail", 'd', M_OpenPage<MP_DETAIL>), Go("Automap", 'a', M_OpenPage<MP_AUTOMAP>),
+        Go("Appearence", 'a', M_OpenPage<MP_APPEARANCE>), Go("Advanced", 'v', M_OpenPage<MP_ADVANCED>),
+        Go("True Color Options", '3', M_OpenPage<MP_TRUECOLOUR>)},
        DrawDisplay);
-  Fill(MP_DETAIL, {Go("!Set video mode...", 's', SetVideoMode), Go("", 'd', ToggleDetail)}, DrawDetail);
-  Fill(MP_VIDEOMODE,
-       {Go("!Fullscreen", 'f', ChangeFullScreen), Slider("", 's', VideoModeSlider), Blank, Blank,
-        Go("", 'a', ApplyVideoMode)},
+  M_FillPage(MP_DETAIL, {Go("!Set video mode...", 's', SetVideoMode), Go("", 'd', ToggleDetail)}, DrawDetail);
+  M_FillPage(MP_VIDEOMODE,
+       {Go("!Fullscreen", 'f', ChangeFullScreen), Slider("", 's', M_VideoModeSlider), Blank, Blank,
+        Go("", 'a', M_ApplyVideoMode)},
        DrawVideoMode);
-  Fill(MP_APPEARANCE,
+  M_FillPage(MP_APPEARANCE,
        {OnOff("!Display fps", 'f', "drawfps", drawfps), Go("!Menu background", 'b', MenuBackground),
         OnOff("!Display disk busy icon", 'd', "displaydiskbusyicon", displaydiskbusyicon),
         OnOff("!Display ENKURN screen", 'e', "displayendscreen", displayendscreen),
@@ -436,15 +412,15 @@ void M_FillOptionPages() {
         OnOff("!Draw crosshair", 'c', "drawcrosshair", drawcrosshair),
         OnOff("!Draw keybar", 'k', "drawkeybar", drawkeybar)},
        DrawAppearance);
-  Fill(MP_AUTOMAP,
+  M_FillPage(MP_AUTOMAP,
        {OnOff("!Allow automap overlay", 'o', "allowautomapoverlay", allowautomapoverlay),
         OnOff("!Allow automap rotation", 'r', "allowautomaprotate", allowautomaprotate),
         OnOff("!Textured Automap", 't', "texturedautomap", texturedautomap),
         OnOff("!Automap grid", 'g', "automapgrid", automapgrid)},
        DrawAutomap);
-  Fill(MP_ADVANCED,
-       {Go("!Aspect Ratio...", 'a', Open<MP_RATIO>), Go("!Camera...", 'c', Open<MP_CAMERA>),
-        Go("!Lightmap...", 'l', Open<MP_LIGHTMAP>),
+  M_FillPage(MP_ADVANCED,
+       {Go("!Aspect Ratio...", 'a', M_OpenPage<MP_RATIO>), Go("!Camera...", 'c', M_OpenPage<MP_CAMERA>),
+        Go("!Lightmap...", 'l', M_OpenPage<MP_LIGHTMAP>),
         OnOff("!Asynchronous DirectX blit", 'a', "r_bltasync", r_bltasync),
         OnOff("!Transparent sprites", 's', "usetransparentsprites", usetransparentsprites),
         OnOff("!Diher 8 bit transparency", 'd', "diher8bittransparency", diher8bittransparency),
@@ -459,24 +435,24 @@ void M_FillOptionPages() {
         OnOff("!Precise R_ScaleFromGlobalAngle", 'p', "precisescalefromglobalangle", precisescalefromglobalangle),
         OnOff("!Precise but slow slope drawing", 's', "preciseslopedrawing", preciseslopedrawing)},
        DrawAdvanced);
-  Fill(MP_RATIO,
+  M_FillPage(MP_RATIO,
        {{IK_ROUTINE, "!Widescreen support", 'w', WidescreenSupport, &widescreensupport, "widescreensupport"},
         OnOff("!Player Sprites Stretch", 'p', "excludewidescreenplayersprites", excludewidescreenplayersprites),
         Go("!Force Aspect Ratio", 'f', ForceRatio),
         OnOff("!Intermission screens resize", 'i', "intermissionstretch", intermissionstretch)},
        DrawRatio);
-  Fill(MP_CAMERA,
+  M_FillPage(MP_CAMERA,
        {OnOff("!Look Up/Down", 'z', "zaxisshift", zaxisshift), OnOff("!Chase camera", 'c', "chasecamera", chasecamera),
         Slider("!Chase Camera XY position", 'x', CameraXY), Blank, Blank,
         Slider("!Chase Camera Z position", 'z', CameraZ), Blank, Blank},
        DrawCamera);
-  Fill(MP_LIGHTMAP,
+  M_FillPage(MP_LIGHTMAP,
        {OnOff("!Light effects", 'l', "r_uselightmaps", r_uselightmaps),
         Go("!Fadeout function", 'f', FadeoutFunction), Slider("!Color intensity", 'c', ColorIntensity), Blank,
         Blank, Slider("!Distance from source", 'd', LightDistance), Blank, Blank,
         Go("!Reset to default...", 'r', ResetLightmap)},
        DrawLightmap);
-  Fill(MP_TRUECOLOUR,
+  M_FillPage(MP_TRUECOLOUR,
        {OnOff("!Glow light effects", 'g', "uselightboost", uselightboost),
         OnOff("!Use 32 bit colormaps", 'c', "forcecolormaps", forcecolormaps),
         OnOff("!32 bit palette effect simulation", 'p', "32bittexturepaletteeffects", r_32bittexturepaletteeffects),
@@ -485,18 +461,18 @@ void M_FillOptionPages() {
         OnOff("!Search texture paths in PK3", 'p', "preferetexturesnamesingamedirectory",
               preferetexturesnamesingamedirectory)},
        DrawTrueColour);
-  Fill(MP_SOUND,
-       {Go("!Volume Control...", 'v', Open<MP_VOLUME>), OnOff("!Use external MP3 files", 'm', "usemp3", usemp3),
+  M_FillPage(MP_SOUND,
+       {Go("!Volume Control...", 'v', M_OpenPage<MP_VOLUME>), OnOff("!Use external MP3 files", 'm', "usemp3", usemp3),
         OnOff("!Search MP3 paths in PK3", 's', "preferemp3namesingamedirectory", preferemp3namesingamedirectory),
         OnOff("!Use external WAV files", 'w', "useexternalwav", useexternalwav),
         OnOff("!Search WAV paths in PK3", 's', "preferewavnamesingamedirectory", preferewavnamesingamedirectory),
         OnOff("!Removed Actors finish sounds", 'r', "full_sounds", full_sounds)},
        DrawSound);
-  Fill(MP_VOLUME,
+  M_FillPage(MP_VOLUME,
        {Slider("!Sound FX Volume", 's', SfxVolume), Blank, Blank, Slider("!Music Volume", 'm', MusicVolume), Blank,
         Blank},
        DrawVolume);
-  Fill(MP_GAMEPLAY,
+  M_FillPage(MP_GAMEPLAY,
        {Go("!Player weapon damage", 'w', WeaponDamage),
         OnOff("!Neutron cannon L1 vanilla fire", 'n', "g_vanillalevel1neutroncannon", g_vanillalevel1neutroncannon),
         OnOff("!Plasma spreader L1 vanilla fire", 'p', "g_vanillalevel1plasmaspreader",
@@ -505,7 +481,7 @@ void M_FillOptionPages() {
         Go("!Barrel death explosion", 'b', BarrelExplosion), Go("!Drone death explosion", 'd', DroneExplosion),
         OnOff("!Show briefing screen", 'b', "showbriefingscreen", showbriefingscreen)},
        DrawGameplay);
-  Fill(MP_COMPATIBILITY,
+  M_FillPage(MP_COMPATIBILITY,
        {OnOff("!Allow player jumps", 'j', "allowplayerjumps", allowplayerjumps),
         OnOff("!Allow player breath", 'b', "allowplayerbreath", allowplayerbreath),
         OnOff("!Keep cheats when reborn", 'c', "keepcheatsinplayerreborn", keepcheatsinplayerreborn),
@@ -515,15 +491,15 @@ void M_FillOptionPages() {
         OnOff("!Monsters fight after player death", 'f', "continueafterplayerdeath", continueafterplayerdeath),
         Go("!Helper drones", 'd', HelperDrones)},
        DrawCompatibility);
-  Fill(MP_CONTROLS,
+  M_FillPage(MP_CONTROLS,
        {OnOff("!Use mouse", 'm', "use_mouse", use_mouse),
         OnOff("!Invert mouse up/down look", 'i', "invertmouselook", invertmouselook),
         OnOff("!Invert mouse turn left/right", 'i', "invertmouseturn", invertmouseturn),
-        Go("!Mouse sensitivity...", 's', Open<MP_MOUSESENSITIVITY>),
+        Go("!Mouse sensitivity...", 's', M_OpenPage<MP_MOUSESENSITIVITY>),
         OnOff("!Use joystick", 'j', "use_joystick", use_joystick), Go("!Always run", 'a', AlwaysRun),
-        Go("", 'k', NextKeyboardPreset), Go("!Key bindings...", 'b', Open<MP_KEYBINDINGS1>)},
+        Go("", 'k', NextKeyboardPreset), Go("!Key bindings...", 'b', M_OpenPage<MP_KEYBINDINGS1>)},
        DrawControls);
-  Fill(MP_MOUSESENSITIVITY,
+  M_FillPage(MP_MOUSESENSITIVITY,
        {Slider("!Global sensitivity", 'x', GlobalSensitivity), Blank, Blank,
         Slider("!X Axis sensitivity", 'x', SensitivityX), Blank, Blank,
         Slider("!Y Axis sensitivity", 'y', SensitivityY), Blank, Blank},
@@ -531,7 +507,7 @@ void M_FillOptionPages() {
   FillBindings<0>(MP_KEYBINDINGS1);
   FillBindings<1>(MP_KEYBINDINGS2);
   FillBindings<2>(MP_KEYBINDINGS3);
-  Fill(MP_SYSTEM,
+  M_FillPage(MP_SYSTEM,
        {OnOff("!Safe mode", 's', "safemode", safemode), OnOff("!Use mmx/AMD 3D-Now", 'm', "mmx", usemmx),
         OnOff("!Time critical CPU priority", 'c', "criticalcpupriority", criticalcpupriority),
         OnOff("!Multithreading functions", 't', "usemultithread", usemultithread),

@@ -1,5 +1,6 @@
 #include "game/m_pages.h"
 
+#include "game/d_main.h"
 #include "game/m_loadsave.h"
 #include "game/m_mainpages.h"
 #include "game/m_options.h"
@@ -54,6 +55,11 @@ constexpr TPageDef PageDefs[NUMMENUPAGES] = {
     {MP_SYSTEM, 5, MP_OPTIONS, MP_CONTROLS, MP_GENERAL, 32, 65, 8, 3},
     {MP_LOAD, 10, MP_MAIN, NONE, NONE, 26, 10, 15, 0},
     {MP_SAVE, 10, MP_MAIN, NONE, NONE, 26, 10, 15, 0},
+    // Empty until the OpenGL build fills them.
+    {MP_OPENGL, 0, MP_DISPLAY, MP_TRUECOLOUR, MP_AUTOMAP, 32, 65, 8, 3},
+    {MP_MODELS, 0, MP_OPENGL, MP_OPENGL, NONE, 32, 65, 8, 3},
+    {MP_VOXELS, 0, MP_OPENGL, MP_OPENGL, NONE, 32, 65, 8, 3},
+    {MP_TEXTUREFILTER, 0, MP_OPENGL, MP_OPENGL, NONE, 32, 65, 8, 3},
 };
 // clang-format on
 
@@ -79,4 +85,5 @@ void M_BuildPages() {
   M_FillMainPages();
   M_FillLoadSavePages();
   M_FillOptionPages();
+  if (D_Build().fillmenupages) D_Build().fillmenupages();
 }

@@ -37,6 +37,11 @@ enum menupageid_t : int32_t {
   MP_SYSTEM,
   MP_LOAD,
   MP_SAVE,
+  // The OpenGL build's display pages (unreached in the software build).
+  MP_OPENGL,
+  MP_MODELS,
+  MP_VOXELS,
+  MP_TEXTUREFILTER,
   NUMMENUPAGES
 };
 
@@ -45,5 +50,5 @@ extern menupage_t MenuPages[NUMMENUPAGES];
 inline menupage_t* M_Page(menupageid_t id) { return &MenuPages[id]; }
 
 // Every page's items, links, position and flags; last items back to their
-// start.
+// start. The build's own pages (TDBuild::fillmenupages) come last.
 void M_BuildPages();

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t FULLWEIGHT = 65536;
 constexpr int32_t WEIGHTPERTIC = 2048;
-constexpr uint32_t MIDDLECOLOUR = 0x161616;
 
 std::vector<uint32_t> oldscreen, newscreen;
 int32_t weight = 0;
@@ -20,11 +19,6 @@ bool running = false;
 void Capture(std::vector<uint32_t>& screen) {
   screen.assign(size_t(int64_t(ScreenWidth) * ScreenHeight), 0);
   I_ReadScreen32(screen.data());
-}
-
-// Weighted mix of two channels with factor f (0 .. 65536 for b).
-uint32_t Mix(uint32_t a, uint32_t b, int32_t f) {
-  return (b * uint32_t(f) + a * uint32_t(FULLWEIGHT - f)) >> 16;
 }
 
 int64_t PixelCount() {
@@ -46,15 +40,6 @@ int BlendJob(void* parameter) {
 
 void TZ_WipeStartScreen() { Capture(oldscreen); }
 void TZ_WipeEndScreen() { Capture(newscreen); }
-
-uint32_t TZ_WipeBlendPixel(uint32_t newpixel, uint32_t oldpixel, int32_t w) {
-  const uint32_t from = w > FULLWEIGHT / 2 ? oldpixel : newpixel;
-  const int32_t f = w > FULLWEIGHT / 2 ? 2 * (FULLWEIGHT - w) : 2 * w;
-  uint32_t result = 0;
-  for (int shift = 0; shift <= 16; shift += 8)
-    result |= Mix((from >> shift) & 0xFF, (MIDDLECOLOUR >> shift) & 0xFF, f) << shift;
-  return result;
-}
 
 void TZ_WipeBlendRange(int64_t first, int64_t last) {
   if (!ScreenBuffer32) return;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "resources/tz_wipeblend.h"
+
 // Capture the frame before and after the new screen is drawn.
 void TZ_WipeStartScreen();
 void TZ_WipeEndScreen();
@@ -13,7 +15,6 @@ bool TZ_WipeScreen(int32_t tics);
 // The pieces of a fade, for the frame loop's tests and the benchmark.
 void TZ_WipeBegin();
 bool TZ_WipeStep(int32_t tics);
-uint32_t TZ_WipeBlendPixel(uint32_t newpixel, uint32_t oldpixel, int32_t weight);
 // Blends pixels first .. last (inclusive) at the current weight.
 void TZ_WipeBlendRange(int64_t first, int64_t last);
 void TZ_WipeFreeScreens();

@@ -18,6 +18,7 @@
 #include "resources/t_jpegencode.h"
 
 void (*M_ScreenShotMessage)(const char* text) = nullptr;
+void (*M_ScreenShotRead)(uint32_t* buffer) = I_ReadScreen32;
 
 namespace {
 
@@ -55,7 +56,7 @@ bool IsSafeRelativeName(std::string_view name) {
 
 std::vector<uint32_t> ReadScreen() {
   std::vector<uint32_t> screen(static_cast<size_t>(ScreenWidth) * ScreenHeight);
-  if (!screen.empty()) I_ReadScreen32(screen.data());
+  if (!screen.empty()) M_ScreenShotRead(screen.data());
   return screen;
 }
 

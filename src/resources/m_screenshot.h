@@ -8,6 +8,9 @@
 
 // Tells the player how a screenshot went; set by the game, nothing while unset.
 extern void (*M_ScreenShotMessage)(const char* text);
+// Reads the frame for a shot as ScreenWidth x ScreenHeight 0x00RRGGBB pixels,
+// top row first: I_ReadScreen32 unless a build reads its frame bottom-up.
+extern void (*M_ScreenShotRead)(uint32_t* buffer);
 
 // Trims, upper-cases and drops one leading '.' from screenshotformat; anything
 // but "PNG", "JPG" or "TGA" becomes "PNG".

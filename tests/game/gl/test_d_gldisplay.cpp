@@ -6,13 +6,20 @@
 
 #include "Base/m_defaults.h"
 #include "OPENGL/gl_overlay.h"
+#include "OPENGL/gl_endscreen.h"
 #include "OPENGL/gl_wipe.h"
+#include "OPENGL/i_glvideo.h"
+#include "OPENGL/v_canvas.h"
 #include "game/d_frame.h"
 #include "game/am_map.h"
 #include "game/d_gldisplay.h"
 #include "game/d_net.h"
 #include "game/d_ticks.h"
+#include "game/e_exitscreen.h"
+#include "game/m_draw.h"
+#include "game/mn_thumbnail.h"
 #include "game/g_game.h"
+#include "resources/m_screenshot.h"
 #include "resources/v_video.h"
 #include "world/g_flowstate.h"
 #include "support/test_support.h"
@@ -108,6 +115,25 @@ TEST(GLDisplayFrame, ANewGameScreenOtherThanTheExitScreenMakesOneFadePending) {
   TZ_WipeCheckStart();
   EXPECT_FALSE(GL_WipePending);
   D_ResetGLWipe();
+}
+
+// The frame, the fade, the exit screen, the thumbnail and the menu shade
+// reach this build's bodies once the frame is installed.
+TEST(GLDisplayFrame, InstallingTheFrameWiresThisBuildsScreenFeatures) {
+  TKeep<TFrameCalls, TTicCalls, TGLWipeCalls, TEndScreenOutput, TThumbnailFrameSource, void (*)(int32_t, int32_t),
+        void (*)(uint32_t*)>
+      keep(D_FrameCalls, D_TicCalls, GL_WipeCalls, E_EndScreenOutput, MN_ThumbnailFrameSource, M_ShadeFramePixels,
+           M_ScreenShotRead);
+  D_InstallGLFrame();
+  EXPECT_EQ(D_FrameCalls.WipeStartScreen, &GL_WipeStartScreen);
+  EXPECT_EQ(D_FrameCalls.WipeEndScreen, &GL_WipeEndScreen);
+  EXPECT_EQ(D_FrameCalls.WipeScreen, &GL_WipeScreen);
+  EXPECT_EQ(E_EndScreenOutput.show, &GL_MakeEndScreenImage);
+  EXPECT_EQ(E_EndScreenOutput.release, &GL_FreeEndScreenImage);
+  EXPECT_TRUE(MN_ThumbnailFrameSource.bottomup);
+  EXPECT_EQ(MN_ThumbnailFrameSource.read, &I_ReadScreen32);
+  EXPECT_EQ(M_ShadeFramePixels, &V_ShadeScreen);
+  EXPECT_EQ(M_ScreenShotRead, &I_ReadScreen32TopDown);
 }
 
 }  // namespace
