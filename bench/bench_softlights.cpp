@@ -36,9 +36,11 @@ struct TLightFrame {
   std::array<state_t, 1> table{};
   std::array<mobj_t, kLights> things{};
   vertex_t west{-(4000 << 16), kWallDistance << 16, 0}, east{4000 << 16, kWallDistance << 16, 0};
-  seg_t wall{&west, &east};
+  seg_t wall{};
 
   TLightFrame() {
+    wall.Vertex1 = &west;
+    wall.Vertex2 = &east;
     MT_Init();
     R_InitZBuffer();
     DrawersAre32Bit = 1;

@@ -1,5 +1,6 @@
-// The two-room scene with 200 things in rows across the south room; `style`
-// finishes each thing (by its number) before it is linked into the map.
+// The two-room scene with count things (200 unless given) in rows across the
+// south room; `style` finishes each thing (by its number) before it is
+// linked into the map.
 #pragma once
 
 #include <deque>
@@ -17,7 +18,7 @@
 #include "world/p_mobjrecord.h"
 
 template <class Style>
-void R_LoadThingRows(std::deque<mobj_t>& things, Style style) {
+void R_LoadThingRows(std::deque<mobj_t>& things, Style style, int32_t count = 200) {
   R_LoadWallSceneQuietly(WindowRooms(), defaultwalltextures, SceneSprites());
   I_InitInfo(false);
   SpriteMissingFrameNames = std::make_unique<TDStringList>();
@@ -25,7 +26,7 @@ void R_LoadThingRows(std::deque<mobj_t>& things, Style style) {
   const std::vector<uint32_t> names = SceneSpriteNames();
   R_InitSprites(names.data());
   R_InitTranslationsTables();
-  for (int32_t i = 0; i < 200; i++) {
+  for (int32_t i = 0; i < count; i++) {
     mobj_t& mo = things.emplace_back(mobj_t{});
     mo.x = (-140 + (i % 20) * 14) << 16;
     mo.y = (-20 - (i / 20) * 12) << 16;

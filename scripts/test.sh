@@ -25,8 +25,9 @@ cmake -S . -B build/check "${compilers[@]}" -DMOX_SANITIZE=ON -DMOX_BENCH=ON -DM
 cmake --build build/check -j"$jobs"
 ctest --test-dir build/check --output-on-failure -j"$jobs" --timeout 300 -LE person
 # The person tests type into a real window: one X screen of their own, 640 x
-# 400, white where the window does not cover it.
-MOX_PERSON=1 xvfb-run -a -s "-screen 0 640x400x24 -wr" \
+# 400, white where the window does not cover it, kept up between programs
+# (a program connecting while the server resets would find none).
+MOX_PERSON=1 xvfb-run -a -s "-screen 0 640x400x24 -wr -noreset" \
   ctest --test-dir build/check --output-on-failure --timeout 300 -L person
 
 cmake -S . -B build/tsan -DMOX_TSAN=ON -DMOX_BENCH=OFF >/dev/null

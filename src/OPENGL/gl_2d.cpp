@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Base/m_defaults.h"
+#include "OPENGL/gl_shownframe.h"
 #include "OPENGL/i_glwindow.h"
 #include "render_soft/core/r_view.h"
 #include "resources/w_wad.h"
@@ -56,6 +57,7 @@ void glx_Finish() {
   glx_Reset2D();
   if (!gl_no_glfinish_hack) glFinish();
   glFlush();
+  GL_KeepShownFrame();
   GL_SwapWindow();
 }
 

@@ -20,6 +20,7 @@
 #include "OPENGL/gl_lights.h"
 #include "OPENGL/gl_modeldefs.h"
 #include "OPENGL/gl_sectorloops.h"
+#include "OPENGL/gl_shadows.h"
 #include "OPENGL/gl_sky.h"
 #include "OPENGL/gl_textures.h"
 #include "OPENGL/gl_voxels.h"

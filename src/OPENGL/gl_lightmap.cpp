@@ -3,3 +3,5 @@
 // No lightmap yet.
 void glx_InitLightmap() {}
 void glx_ShutDownLightmap() {}
+void glx_ActivateLightmap() {}
+void glx_DeactivateLightmap() {}

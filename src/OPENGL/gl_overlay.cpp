@@ -53,24 +53,6 @@ void DrawShade() {
   glEnable(GL_TEXTURE_2D);
 }
 
-void DrawCanvasQuad() {
-  const float s = float(CanvasWidth) / float(std::max(CanvasTextureWidth, 1));
-  const float t = float(CanvasHeight) / float(std::max(CanvasTextureHeight, 1));
-  glColor4f(1, 1, 1, 1);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, t);
-  glVertex2i(0, 0);
-  glTexCoord2f(s, t);
-  glVertex2i(gl_screenwidth, 0);
-  glTexCoord2f(s, 0);
-  glVertex2i(gl_screenwidth, gl_screenheight);
-  glTexCoord2f(0, 0);
-  glVertex2i(0, gl_screenheight);
-  glEnd();
-}
-
 // The canvas runs of the extra rows of this frame and the last that neither
 // band covers.
 std::vector<TGLRowBand> ExtraBands(const TVirtualRows& rows, const TGLUploadPlan& plan) {
@@ -90,6 +72,8 @@ std::vector<TGLRowBand> ExtraBands(const TVirtualRows& rows, const TGLUploadPlan
 }
 
 bool WipePass(int32_t tics) {
+  // The window stays answering through the fade; the events wait for the game.
+  GL_PumpEvents();
   const bool done = GL_WipeCalls.step(tics);
   MT_ZeroMemory(Canvas32, int64_t(CanvasWidth) * CanvasHeight * 4);
   GL_WipeCalls.draw2d();
@@ -111,6 +95,35 @@ void RunWipe() {
 }  // namespace
 
 TGLWipeCalls GL_WipeCalls = NOWIPECALLS;
+
+void GL_DrawWindowQuad(float s, float t) {
+  glColor4f(1, 1, 1, 1);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, t);
+  glVertex2i(0, 0);
+  glTexCoord2f(s, t);
+  glVertex2i(gl_screenwidth, 0);
+  glTexCoord2f(s, 0);
+  glVertex2i(gl_screenwidth, gl_screenheight);
+  glTexCoord2f(0, 0);
+  glVertex2i(0, gl_screenheight);
+  glEnd();
+}
+
+void GL_DrawCanvasQuad() {
+  GL_DrawWindowQuad(float(CanvasWidth) / float(std::max(CanvasTextureWidth, 1)),
+                    float(CanvasHeight) / float(std::max(CanvasTextureHeight, 1)));
+}
+
+void GL_BindCanvasTexture() {
+  glBindTexture(GL_TEXTURE_2D, gl_screentexture);
+  if (gl_linear_hud != gl_hudfilter) {
+    GL_SetCanvasFilter(gl_linear_hud);
+    gl_hudfilter = gl_linear_hud;
+  }
+}
 
 TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& frame) {
   TGLUploadPlan plan;
@@ -153,11 +166,7 @@ void GL_DrawScreenOverlay(bool finish) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   if (GL_OverlayFrame.menusopen && shademenubackground >= 1) DrawShade();
-  glBindTexture(GL_TEXTURE_2D, gl_screentexture);
-  if (gl_linear_hud != gl_hudfilter) {
-    GL_SetCanvasFilter(gl_linear_hud);
-    gl_hudfilter = gl_linear_hud;
-  }
+  GL_BindCanvasTexture();
   const TGLUploadPlan plan = GL_PlanCanvasUpload(GL_UploadState, GL_OverlayFrame);
   if (plan.define)
     glTexImage2D(GL_TEXTURE_2D, 0, 4, CanvasTextureWidth, CanvasTextureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
@@ -165,7 +174,7 @@ void GL_DrawScreenOverlay(bool finish) {
   Upload(plan.top, plan.toprows);
   Upload(plan.bottom, plan.bottomrows);
   for (const TGLRowBand& band : plan.extra) Upload(band.row, band.rows);
-  DrawCanvasQuad();
+  GL_DrawCanvasQuad();
   glDisable(GL_BLEND);
   glx_Leave2D();
   glPopAttrib();
@@ -190,6 +199,6 @@ void GL_ResetOverlayState() {
   GL_OverlayFrame = {};
   GL_UploadState = {};
   GL_WipeCalls = NOWIPECALLS;
-  GL_WipePending = false;
+  GL_ResetWipe();
   endscreenshown = false;
 }

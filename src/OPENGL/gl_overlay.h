@@ -52,6 +52,12 @@ struct TGLUploadPlan {
 // Advances the state by one frame and says what to upload.
 TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& frame);
 
+// One window-sized quad in colour (1, 1, 1, 1) with alpha test, the bound
+// texture's s 0..s and t 0..t over it, t 0 at the top.
+void GL_DrawWindowQuad(float s, float t);
+// The canvas texture bound, a changed gl_linear_hud applied, and its quad.
+void GL_BindCanvasTexture();
+void GL_DrawCanvasQuad();
 // Draws the canvas over the scene; with finish the frame ends (glx_Finish).
 void GL_DrawScreenOverlay(bool finish);
 // The present step: nothing until window, screens and canvas exist; a

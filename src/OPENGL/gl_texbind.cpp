@@ -52,23 +52,8 @@ void SetFilters(bool mipmapped) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 2.0f);
 }
 
-// A new texture name, bound, holding the pixels.
-uint32_t Upload(const uint8_t* pixels, int32_t width, int32_t height, bool mipmapped, int32_t wrap) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  Bind(name);
-  if (mipmapped)
-    gluBuild2DMipmaps(GL_TEXTURE_2D, gl_texture_format, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, gl_texture_format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  SetFilters(mipmapped);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  return name;
-}
-
 void UploadBuffer(const GLTexture& r, const std::vector<uint8_t>& buffer, int32_t wrap, uint32_t& slot) {
-  slot = Upload(buffer.data(), r.buffer_width, r.buffer_height, Mipmapped(r.mipmap), wrap);
+  slot = glx_UploadPixels(buffer.data(), r.buffer_width, r.buffer_height, Mipmapped(r.mipmap), wrap);
 }
 
 bool HasHoles(const GLTexture& r) {
@@ -90,13 +75,13 @@ int32_t ReplacementScale(const TTexture& picture, const GLTexture& r) {
 uint32_t UploadPicture(const TTexture& picture, bool mipmapped, int32_t wrap) {
   const int32_t w = picture.GetWidth(), h = picture.GetHeight();
   const uint8_t* pixels = picture.GetImageData();
-  if (mipmapped) return Upload(pixels, w, h, true, wrap);
+  if (mipmapped) return glx_UploadPixels(pixels, w, h, true, wrap);
   const int32_t potw = glx_PowerOfTwo(w), poth = glx_PowerOfTwo(h);
-  if (potw == w && poth == h) return Upload(pixels, w, h, false, wrap);
+  if (potw == w && poth == h) return glx_UploadPixels(pixels, w, h, false, wrap);
   std::vector<uint8_t> buffer(static_cast<size_t>(potw) * poth * 4, 0);
   for (int32_t y = 0; y < std::min(h, poth); y++)
     std::copy_n(pixels + 4 * static_cast<size_t>(y) * w, 4 * std::min(w, potw), buffer.data() + 4 * static_cast<size_t>(y) * potw);
-  return Upload(buffer.data(), potw, poth, false, wrap);
+  return glx_UploadPixels(buffer.data(), potw, poth, false, wrap);
 }
 
 // The replacement picture of the name into the slot of frame; false when
@@ -128,6 +113,20 @@ bool Replacement(GLTexture& r, const std::string& name, int32_t frame) {
 std::string LumpName(int32_t lump) { return char8tostring(W_GetNameForNum(lump)); }
 
 }  // namespace
+
+uint32_t glx_UploadPixels(const uint8_t* pixels, int32_t width, int32_t height, bool mipmapped, int32_t wrap) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  Bind(name);
+  if (mipmapped)
+    gluBuild2DMipmaps(GL_TEXTURE_2D, gl_texture_format, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, gl_texture_format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  SetFilters(mipmapped);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return name;
+}
 
 void glx_BindTexture(GLTexture* r) {
   if (Repeated(r, -1, -1)) return;
@@ -179,5 +178,5 @@ uint32_t glx_LoadExternalTexture(std::string_view name, bool transparent, int32_
   picture->ScaleTo(glx_PowerOfTwo(picture->GetWidth()), glx_PowerOfTwo(picture->GetHeight()));
   // The store's memo does not know this texture is current now.
   glx_ForgetBoundTexture();
-  return Upload(picture->GetImageData(), picture->GetWidth(), picture->GetHeight(), gl_mipmapping, wrap);
+  return glx_UploadPixels(picture->GetImageData(), picture->GetWidth(), picture->GetHeight(), gl_mipmapping, wrap);
 }

@@ -66,6 +66,9 @@ GLTexture* glx_RegisterFlat(int32_t lump, bool mipmap);
 void glx_BindTexture(GLTexture* record);
 void glx_BindPatch(GLTexture* record, int32_t translation);
 void glx_BindFlat(GLTexture* record, int32_t frame);
+// A new texture name, bound, holding the RGBA pixels: mipmapped with the
+// mipmap filters (anisotropic when set), else level 0 alone.
+uint32_t glx_UploadPixels(const uint8_t* pixels, int32_t width, int32_t height, bool mipmapped, int32_t wrap);
 // For callers that bind textures themselves.
 void glx_ForgetBoundTexture();
 // A picture file as a new texture name, 0 when none is found.

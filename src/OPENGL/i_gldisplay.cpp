@@ -10,6 +10,7 @@
 #include "Base/mt_pool.h"
 #include "OPENGL/gl_init.h"
 #include "OPENGL/gl_screentexture.h"
+#include "OPENGL/gl_shownframe.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
 
@@ -142,4 +143,6 @@ void GL_ResetVideoState() {
   GL_ScreenUsers = {};
   GL_DisplayBackend = GL_SDLDisplayBackend();
   glx_ResetInitState();
+  // The window's context took its textures along.
+  gl_shownframetexture = 0;
 }

@@ -27,3 +27,8 @@ void I_FlipScreen32(uint32_t* buffer) {
   for (int64_t top = 0, bottom = gl_screenheight - 1; top < bottom; ++top, --bottom)
     std::swap_ranges(buffer + top * width, buffer + (top + 1) * width, buffer + bottom * width);
 }
+
+void I_ReadScreen32TopDown(uint32_t* buffer) {
+  I_ReadScreen32(buffer);
+  I_FlipScreen32(buffer);
+}

@@ -10,6 +10,7 @@
 #include "Base/m_mem.h"
 #include "OPENGL/gl_procs.h"
 #include "OPENGL/gl_screentexture.h"
+#include "OPENGL/gl_shownframe.h"
 #include "OPENGL/gl_init.h"
 #include "OPENGL/gl_textures.h"
 #include "OPENGL/i_glwindow.h"
@@ -84,6 +85,7 @@ void I_ShutDownGraphics() {
   DeleteTexture(gl_screentexture);
   DeleteTexture(gl_endscreentexture);
   DeleteTexture(gl_wipetexture);
+  GL_FreeShownFrame();
   glx_ShutDownTextures();
   glKillWnd();
   I_ClearDisplayModes();

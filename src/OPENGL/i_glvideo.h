@@ -54,6 +54,8 @@ void GL_CheckFullScreenSetting();
 void I_SetPalette(const uint8_t* palette);
 // Turns a gl_screenwidth x gl_screenheight image upside down in place.
 void I_FlipScreen32(uint32_t* buffer);
+// The back buffer as I_ReadScreen32 reads it, turned top row first.
+void I_ReadScreen32TopDown(uint32_t* buffer);
 
 // This build's bodies of I_ReadScreen32 (the back buffer as 0x00RRGGBB
 // pixels, bottom row first) and I_ShutDownGraphics, declared with the

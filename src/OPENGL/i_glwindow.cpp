@@ -100,6 +100,10 @@ void GL_SwapWindow() {
   if (window) SDL_GL_SwapWindow(window);
 }
 
+void GL_PumpEvents() {
+  if (window) SDL_PumpEvents();
+}
+
 bool GL_ReleaseContext() {
   if (!context) return true;
   const bool released = SDL_GL_MakeCurrent(window, nullptr) == 0;

@@ -16,6 +16,8 @@ TGLOpenResult GL_OpenWindow(const std::string& title, int32_t width, int32_t hei
 // Shows the window and gives it the focus.
 void GL_ShowWindow();
 void GL_SwapWindow();
+// The window system's events taken into SDL's queue, left there for the game.
+void GL_PumpEvents();
 // False when SDL refuses; the context is forgotten either way.
 bool GL_ReleaseContext();
 // Closes the window and SDL's video (unloading the GL driver).

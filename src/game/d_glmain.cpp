@@ -9,13 +9,14 @@
 #include "Base/platform/i_window.h"
 #include "OPENGL/c_glwebpage.h"
 #include "OPENGL/i_glvideo.h"
-#include "OPENGL/r_glmain.h"
+#include "OPENGL/gl_renderer.h"
 #include "OPENGL/r_glview.h"
 #include "OPENGL/v_canvas.h"
 #include "game/am_map.h"
 #include "game/d_gldisplay.h"
 #include "game/d_main.h"
 #include "game/hu_lib.h"
+#include "game/m_glmenu.h"
 #include "resources/v_video.h"
 
 namespace {
@@ -66,8 +67,11 @@ const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
                                .softwareswitches = false,
                                .renderer = {.init = GL_InitRenderer,
                                             .shutdown = GL_ShutDownRenderer,
+                                            .renderplayerframe = R_RenderPlayerView,
                                             .fillviewwindow = GL_FillViewWindow,
+                                            .executeviewsizechange = R_ExecuteSetViewSize,
                                             .drawviewborder = GL_DrawViewBorderIfSmaller,
                                             .drawdiskicon = GL_DrawDiskBusyIcon},
                                .present = D_PresentGLFrame,
-                               .changefullscreen = ToggleFullScreen};
+                               .changefullscreen = ToggleFullScreen,
+                               .fillmenupages = M_FillGLMenuPages};

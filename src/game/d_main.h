@@ -71,6 +71,8 @@ struct TDBuild {
   TDRenderer renderer;
   void (*present)();
   void (*changefullscreen)(int32_t mode);
+  // The build's own menu pages, filled after the shared ones; nil: none.
+  void (*fillmenupages)();
 };
 extern const TDBuild D_SoftwareBuild;
 const TDBuild& D_Build();

@@ -1,7 +1,6 @@
 #include "render_soft/r_3dfloorplanes.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "Base/i_video.h"
@@ -11,9 +10,11 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_clipper.h"
 #include "render_soft/r_depthbuffer.h"
+#include "render_soft/r_levelblockpool.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_planespans.h"
 #include "render_soft/r_screenpoint.h"
+#include "render_soft/r_slopeplanes.h"
 #include "render_soft/r_state.h"
 #include "world/p_3dfloors.h"
 #include "world/p_level.h"
@@ -38,20 +39,24 @@ struct TFaceRecord {
   int32_t width = 0;  // the columns the block was made for
 };
 
-std::vector<std::unique_ptr<TFaceRecord>> records;
+struct TColumnBlock {
+  static void Make(TFaceRecord& r, int32_t width) {
+    const int32_t bytes = (2 * (width + 2) + 2 * width) * static_cast<int32_t>(sizeof(int16_t));
+    auto* block = static_cast<uint16_t*>(Z_Malloc(bytes, ZONE_LEVEL, nullptr));
+    r.plane.top = block;
+    r.plane.bottom = block + width + 2;
+    r.clip.toprow = reinterpret_cast<int16_t*>(r.plane.bottom + width + 2);
+    r.clip.bottomrow = r.clip.toprow + width;
+    r.clip.plane = &r.plane;
+    r.width = width;
+  }
+  static int32_t Extent(const TFaceRecord& r) { return r.width; }
+  static void Release(TFaceRecord& r) { Z_Free(r.plane.top); }
+};
+
+TLevelBlockPool<TFaceRecord, TColumnBlock> records(FloorPlane3DHighWater);
 int32_t numrecords = 0;
 slabclip_t* testwindow = nullptr;
-
-void Allocate(TFaceRecord& r, int32_t width) {
-  const int32_t bytes = (2 * (width + 2) + 2 * width) * static_cast<int32_t>(sizeof(int16_t));
-  auto* block = static_cast<uint16_t*>(Z_Malloc(bytes, ZONE_LEVEL, nullptr));
-  r.plane.top = block;
-  r.plane.bottom = block + width + 2;
-  r.clip.toprow = reinterpret_cast<int16_t*>(r.plane.bottom + width + 2);
-  r.clip.bottomrow = r.clip.toprow + width;
-  r.clip.plane = &r.plane;
-  r.width = width;
-}
 
 void Reset(TFaceRecord& r) {
   std::fill_n(r.plane.top, r.width + 2, PLANEUNUSED);
@@ -92,9 +97,12 @@ void SetPlane(visplane_t& pl, const TFace& face, const sector_t& s, const sector
   pl.slope = nullptr;
 }
 
-std::vector<screenpoint_t> Project(const std::vector<clipperpoint_t>& polygon, fixed_t height) {
-  std::vector<screenpoint_t> points;
-  points.reserve(polygon.size() + 1);
+// Reused from subsector to subsector: the walk adds faces on one thread.
+std::vector<clipperpoint_t> outline, polygon;
+std::vector<screenpoint_t> points;
+
+const std::vector<screenpoint_t>& Project(fixed_t height) {
+  points.clear();
   for (const clipperpoint_t& p : polygon) {
     const double x = static_cast<double>(viewx) + static_cast<double>(p.x) * 8192.0;
     const double y = static_cast<double>(viewy) + static_cast<double>(p.y) * 8192.0;
@@ -144,7 +152,7 @@ void DrawFaces() {
   R_StartDepthBuffer();
   // Records are made nearest first.
   for (int32_t i = numrecords - 1; i >= 0; i--) {
-    visplane_t* pl = &records[static_cast<size_t>(i)]->plane;
+    visplane_t* pl = &records[i].plane;
     if (!(pl->renderflags & PLANE_HIDDENFACE)) R_DrawPlane(pl);
   }
   if constexpr (THREADED) R_DepthBufferFlushSpans();
@@ -155,16 +163,7 @@ void DrawFaces() {
 
 slabclip_t* R_New3DFloorPlane() {
   if (numrecords >= MAX3DFLOORPLANES) return nullptr;
-  if (static_cast<size_t>(numrecords) >= records.size()) records.push_back(std::make_unique<TFaceRecord>());
-  TFaceRecord& r = *records[static_cast<size_t>(numrecords)];
-  // Past the mark the record's block went with the level, or never was.
-  if (numrecords > FloorPlane3DHighWater) {
-    Allocate(r, ScreenWidth);
-    FloorPlane3DHighWater = numrecords;
-  } else if (r.width < ScreenWidth) {
-    Z_Free(r.plane.top);
-    Allocate(r, ScreenWidth);
-  }
+  TFaceRecord& r = records.Take(numrecords, ScreenWidth);
   Reset(r);
   numrecords++;
   return &r.clip;
@@ -180,13 +179,11 @@ void R_Set3DFloorWindowForTests(slabclip_t* window) { CurrentSlabClip = testwind
 int32_t R_3DFloorPlaneCount() { return numrecords; }
 
 slabclip_t* R_3DFloorPlane(int32_t index) {
-  return index >= 0 && index < numrecords ? &records[static_cast<size_t>(index)]->clip : nullptr;
+  return index >= 0 && index < numrecords ? &records[index].clip : nullptr;
 }
 
 void R_Free3DFloorData() {
-  for (int32_t i = 0; i <= FloorPlane3DHighWater && i < static_cast<int32_t>(records.size()); i++)
-    Z_Free(records[static_cast<size_t>(i)]->plane.top);
-  FloorPlane3DHighWater = -1;
+  records.Free();
   numrecords = 0;
   CurrentSlabClip = nullptr;
 }
@@ -226,17 +223,14 @@ void R_Add3DFloorPlane(subsector_t* sub, int16_t* floorlight) {
   if (floorlight) *floorlight = c->LightLevel;
   if (testwindow) return;
   const TFace face = FaceOf(*c);
-  std::vector<clipperpoint_t> outline;
-  outline.reserve(static_cast<size_t>(std::max(sub->numlines, 0)));
-  for (int32_t i = 0; i < sub->numlines; i++) outline.push_back(R_ClipperPoint(*Segs[sub->firstline + i].Vertex1));
-  std::vector<clipperpoint_t> polygon;
+  R_SubsectorOutline(*sub, false, outline);
   if (!R_ClipOutline(outline, R_ViewQuad(NEARWIDENING), polygon, false)) return;
   slabclip_t* record = R_New3DFloorPlane();
   if (!record) return;
   if (polygon.size() > static_cast<size_t>(MAXFACEPOINTS)) polygon.resize(MAXFACEPOINTS);
   SetPlane(*record->plane, face, *s, *c);
-  R_Scan3DFloorOutline(Project(polygon, face.height), *record, true);
-  R_Scan3DFloorOutline(Project(polygon, face.top ? c->FloorHeight : c->CeilingHeight), *record, false);
+  R_Scan3DFloorOutline(Project(face.height), *record, true);
+  R_Scan3DFloorOutline(Project(face.top ? c->FloorHeight : c->CeilingHeight), *record, false);
   R_Fit3DFloorPlaneToClips(*record);
   CurrentSlabClip = record;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "Base/i_video.h"
@@ -13,6 +12,7 @@
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_clipper.h"
+#include "render_soft/r_levelblockpool.h"
 #include "render_soft/r_slopeoutline.h"
 #include "world/p_level.h"
 #include "world/p_maprecords.h"
@@ -23,9 +23,6 @@ slopeplane_t* currentceilingslope = nullptr;
 
 namespace {
 
-// Records stay where they are from frame to frame; each owns one level zone
-// block with its four row arrays.
-std::vector<std::unique_ptr<slopeplane_t>> records;
 int32_t numrecords = 0;
 // By sector number: the pool index of the sector's floor and ceiling record.
 std::vector<int32_t> floorslots, ceilingslots;
@@ -36,29 +33,26 @@ int32_t& SlotOf(int32_t sector, bool floor) {
   return slots[static_cast<size_t>(sector)];
 }
 
-// The arrays of a record for `rows` screen rows, in one block.
-void Allocate(slopeplane_t& r, int32_t rows) {
-  const int32_t bytes = rows * static_cast<int32_t>(2 * sizeof(int16_t) + 2 * sizeof(int32_t));
-  auto* block = static_cast<uint8_t*>(Z_Malloc(bytes, ZONE_LEVEL, nullptr));
-  r.leftdepth = reinterpret_cast<int32_t*>(block);
-  r.rightdepth = r.leftdepth + rows;
-  r.leftcolumn = reinterpret_cast<int16_t*>(r.rightdepth + rows);
-  r.rightcolumn = r.leftcolumn + rows;
-  r.rows = rows;
-}
+// A record's four row arrays, in one block for `rows` screen rows.
+struct TRowBlock {
+  static void Make(slopeplane_t& r, int32_t rows) {
+    const int32_t bytes = rows * static_cast<int32_t>(2 * sizeof(int16_t) + 2 * sizeof(int32_t));
+    auto* block = static_cast<uint8_t*>(Z_Malloc(bytes, ZONE_LEVEL, nullptr));
+    r.leftdepth = reinterpret_cast<int32_t*>(block);
+    r.rightdepth = r.leftdepth + rows;
+    r.leftcolumn = reinterpret_cast<int16_t*>(r.rightdepth + rows);
+    r.rightcolumn = r.leftcolumn + rows;
+    r.rows = rows;
+  }
+  static int32_t Extent(const slopeplane_t& r) { return r.rows; }
+  static void Release(slopeplane_t& r) { Z_Free(r.leftdepth); }
+};
+
+TLevelBlockPool<slopeplane_t, TRowBlock> records(SlopePlaneHighWater);
 
 slopeplane_t* NewRecord(int32_t sector, bool floor) {
   if (numrecords >= MAXSLOPEPLANES) return nullptr;
-  if (static_cast<size_t>(numrecords) >= records.size()) records.push_back(std::make_unique<slopeplane_t>());
-  slopeplane_t& r = *records[static_cast<size_t>(numrecords)];
-  // Past the mark the record's block went with the level, or never was.
-  if (numrecords > SlopePlaneHighWater) {
-    Allocate(r, ScreenHeight);
-    SlopePlaneHighWater = numrecords;
-  } else if (r.rows < ScreenHeight) {
-    Z_Free(r.leftdepth);
-    Allocate(r, ScreenHeight);
-  }
+  slopeplane_t& r = records.Take(numrecords, ScreenHeight);
   r.toprow = ScreenHeight;
   r.bottomrow = -1;
   std::fill_n(r.leftcolumn, r.rows, int16_t{32767});
@@ -79,17 +73,21 @@ bool Subdivided() {
 
 }  // namespace
 
-std::vector<clipperpoint_t> R_SlopeOutline(const subsector_t& sub) {
-  std::vector<clipperpoint_t> outline;
-  const bool subdivide = Subdivided();
+void R_SubsectorOutline(const subsector_t& sub, bool midpoints, std::vector<clipperpoint_t>& outline) {
+  outline.clear();
   for (int32_t i = 0; i < sub.numlines; i++) {
     const seg_t& seg = Segs[sub.firstline + i];
     outline.push_back(R_ClipperPoint(*seg.Vertex1));
-    if (!subdivide) continue;
+    if (!midpoints) continue;
     const int64_t x = (int64_t{seg.Vertex1->x} + seg.Vertex2->x) / 2;
     const int64_t y = (int64_t{seg.Vertex1->y} + seg.Vertex2->y) / 2;
     outline.push_back(R_ClipperPointXY(static_cast<fixed_t>(x), static_cast<fixed_t>(y)));
   }
+}
+
+std::vector<clipperpoint_t> R_SlopeOutline(const subsector_t& sub) {
+  std::vector<clipperpoint_t> outline;
+  R_SubsectorOutline(sub, Subdivided(), outline);
   return outline;
 }
 
@@ -102,7 +100,7 @@ slopeplane_t* R_FindSlopePlane(int32_t sector, bool floor) {
   if (sector < 0 || sector >= NumSectors) return nullptr;
   const int32_t index = SlotOf(sector, floor);
   if (index < 0 || index >= numrecords) return nullptr;
-  slopeplane_t* r = records[static_cast<size_t>(index)].get();
+  slopeplane_t* r = &records[index];
   return r->sector == sector && r->floor == (floor ? 1 : 0) ? r : nullptr;
 }
 
@@ -132,8 +130,6 @@ void R_SetSubsectorSlopePlanes(subsector_t* sub) {
 }
 
 void R_FreeSlopeData() {
-  for (int32_t i = 0; i <= SlopePlaneHighWater && i < static_cast<int32_t>(records.size()); i++)
-    Z_Free(records[static_cast<size_t>(i)]->leftdepth);
-  SlopePlaneHighWater = -1;
+  records.Free();
   numrecords = 0;
 }

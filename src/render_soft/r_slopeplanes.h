@@ -34,8 +34,11 @@ constexpr int32_t MAXSLOPEPOINTS = 16383;
 extern slopeplane_t* currentfloorslope;
 extern slopeplane_t* currentceilingslope;
 
-// The subsector's outline as clipper points: each seg's first vertex and,
-// on maps within 4096 units of the origin, the seg's middle after it.
+// The subsector's outline as clipper points into `outline`: each seg's
+// first vertex and, with `midpoints`, the seg's middle after it.
+void R_SubsectorOutline(const subsector_t& sub, bool midpoints, std::vector<clipperpoint_t>& outline);
+// The outline of a sloped plane: with the segs' middles on maps within 4096
+// units of the origin.
 std::vector<clipperpoint_t> R_SlopeOutline(const subsector_t& sub);
 // The current records of the subsector's sloped floor and ceiling.
 void R_SetSubsectorSlopePlanes(subsector_t* sub);

@@ -19,20 +19,11 @@ namespace glgolden {
 
 inline std::string Folder() { return std::string(MOX_TESTS_DIR) + "/OPENGL/golden/"; }
 
-// 0x00RRGGBB pixels, top row first, as three colour bytes a pixel in the
-// order the PNG object's scan lines keep them (blue first).
-inline std::vector<uint8_t> Samples(const std::vector<uint32_t>& pixels) {
-  std::vector<uint8_t> bgr;
-  bgr.reserve(pixels.size() * 3);
-  for (uint32_t c : pixels)
-    for (int shift : {0, 8, 16}) bgr.push_back(static_cast<uint8_t>(c >> shift));
-  return bgr;
-}
 
 inline ::testing::AssertionResult FrameMatches(const std::string& name, const std::vector<uint32_t>& pixels,
                                                int32_t width, int32_t height) {
   const std::string path = Folder() + name + ".png";
-  const std::vector<uint8_t> actual = Samples(pixels);
+  const std::vector<uint8_t> actual = golden::ColourSamples(pixels);
   const char* update = std::getenv("MOX_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     golden::SavePNG(path, actual, width, height, 3);

@@ -13,55 +13,12 @@
 #include "OPENGL/gl_2d.h"
 #include "OPENGL/gl_overlay.h"
 #include "OPENGL/gl_wipe.h"
-#include "OPENGL/i_glvideo.h"
 #include "OPENGL/v_canvas.h"
-#include "canvas_fixture.h"
+#include "glcanvas_fixture.h"
 #include "resources/v_patch.h"
-#include "gl_fixture.h"
 #include "gl_golden.h"
 
 namespace {
-
-class GLCanvas : public TCanvasTest {
- protected:
-  void SetUp() override {
-    TCanvasTest::SetUp();
-    GL_KeepDriversLoaded();
-    UseDriver("offscreen");
-    gl_fullscreen = false;
-    gl_linear_hud = false;
-    Window(640, 400);
-    GL_ResetOverlayState();
-    GL_InitGraphics();
-    std::fill_n(Canvas32, size_t(CanvasTextureWidth) * CanvasTextureHeight, 0u);
-  }
-  void TearDown() override {
-    I_ShutDownGraphics();
-    GL_ResetVideoState();
-    GL_ResetOverlayState();
-    UseDriver("dummy");
-    TCanvasTest::TearDown();
-  }
-  static void UseDriver(const char* driver) {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    I_ResetWindowLayer();
-  }
-  static void ClearScene() {
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  static std::vector<uint32_t> ReadBack() {
-    std::vector<uint32_t> frame(size_t(gl_screenwidth) * gl_screenheight);
-    I_ReadScreen32(frame.data());
-    I_FlipScreen32(frame.data());
-    return frame;
-  }
-  static uint32_t At(const std::vector<uint32_t>& frame, int32_t x, int32_t y) {
-    return frame[size_t(y) * gl_screenwidth + x];
-  }
-
-  TKeep<bool, bool, int32_t> keepgl_{gl_fullscreen, gl_linear_hud, shademenubackground};
-};
 
 TEST_F(GLCanvas, TheSceneShowsWhereTheCanvasIsTransparentAndThePictureElsewhere) {
   V_DrawPatch(0, 0, 0, Solid(64, 64).data(), true);

@@ -61,14 +61,16 @@ TEST_F(GLContext, AQuadReadsBackUpsideDownAndFlipsToTheScreenImage) {
   glVertex2f(40, 20);
   glVertex2f(20, 20);
   glEnd();
-  std::vector<uint32_t> frame(320 * 200);
+  std::vector<uint32_t> frame(320 * 200), topdown(320 * 200);
   I_ReadScreen32(frame.data());
+  I_ReadScreen32TopDown(topdown.data());
   GL_SwapWindow();
   EXPECT_EQ(frame[(199 - 15) * 320 + 30], 0x000000FFu) << "the bottom row comes first";
   I_FlipScreen32(frame.data());
   EXPECT_EQ(frame[100 * 320 + 160], 0x00FF0000u);
   EXPECT_EQ(frame[10 * 320 + 10], 0x00000000u);
   EXPECT_EQ(frame[15 * 320 + 30], 0x000000FFu);
+  EXPECT_EQ(topdown, frame) << "the screenshot read gives the top row first";
   EXPECT_TRUE(glgolden::FrameMatches("gl01_quad", frame, 320, 200));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/c_cmds.h"
 #include "Base/m_argv.h"
 #include "Base/m_defaults.h"
 #include "Base/m_stringlist.h"
@@ -16,7 +17,7 @@
 #include "OPENGL/gl_lights.h"
 #include "OPENGL/gl_sectorloops.h"
 #include "OPENGL/i_glvideo.h"
-#include "OPENGL/r_glmain.h"
+#include "OPENGL/gl_renderer.h"
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data_flats.h"
 #include "render_soft/core/r_data_textures.h"
@@ -223,9 +224,11 @@ TEST_F(GLStartUp, TheRendererStartUpBuildsTheSharedDataAndItsShutDownEndsWithOpe
   TCapturePrint capture;
   GL_InitRenderer();
   size_t at = 0;
-  for (const char* step : {"R_InitData\r\n", "R_InitCustomColormaps\r\n", "R_ColormapTint\r\n",
-                           "R_InitRippleEffects\r\n", "R_InitPlanes\r\n", "R_InitTranslationsTables\r\n",
-                           "R_InitPrecalc\r\n"}) {
+  for (const char* step :
+       {"R_InitAspect\r\n", "R_InitData\r\n", "R_InitCustomColormaps\r\n", "R_InitRippleEffects\r\n",
+        "R_InitInterpolations\r\n", "R_InitPointToAngle\r\n", "R_InitTables\r\n", "R_SetViewSize\r\n",
+        "R_InitPlanes\r\n", "R_InitLightTables\r\n", "R_InitSkyMap\r\n", "R_InitTranslationsTables\r\n",
+        "R_InitPrecalc\r\n"}) {
     at = capture.Text().find(step, at);
     ASSERT_NE(at, std::string::npos) << step << capture.Text();
   }
@@ -238,9 +241,15 @@ TEST_F(GLStartUp, TheRendererStartUpBuildsTheSharedDataAndItsShutDownEndsWithOpe
   EXPECT_NEAR(CustomColormaps[0].TintRed, 1 / 3.0f, 1e-5);
   EXPECT_NEAR(CustomColormaps[0].FogDensityFactor, 9.0f, 1e-4);
   EXPECT_EQ(P_LevelSetupHooks.PrecacheLevel, &R_PrecacheLevelLumps);
+  for (const char* name : {"mediumresolution", "normalres", "displayresolution", "fullscreen",
+                           "use32bittexturepaletteeffects", "useexternaltextures"})
+    EXPECT_TRUE(C_CmdExists(name)) << name;
+  C_ResetCmds();
   capture.Clear();
   GL_ShutDownRenderer();
-  EXPECT_EQ(capture.Text(), "\r\nR_ShutDownPrecalc\r\nR_ShutDownCustomColormaps\r\nR_FreeMemory\r\nR_ShutDownOpenGL\r\n");
+  EXPECT_EQ(capture.Text(),
+            "\r\nR_ShutDownLightBoost\r\nR_ShutDownInterpolation\r\nR_ShutDownPrecalc\r\nR_ShutDownCustomColormaps"
+            "\r\nR_ShutDownSprites\r\nR_FreeMemory\r\nR_ShutDownOpenGL\r\n");
   EXPECT_EQ(ColorFactorTables, nullptr);
   EXPECT_EQ(CustomColormapCount, 0);
   EXPECT_EQ(TextureCount, 0);

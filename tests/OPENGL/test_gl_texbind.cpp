@@ -17,6 +17,7 @@
 #include "render_soft/core/r_sprites.h"
 #include "resources/pak_manager.h"
 #include "resources/t_manager.h"
+#include "texture_context_fixture.h"
 #include "texture_fixture.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
@@ -35,15 +36,10 @@ void APIENTRY CountingBind(GLenum target, GLuint name) {
   ::glBindTexture(target, name);
 }
 
-class GLTextureUpload : public GLContextTest {
+class GLTextureUpload : public TTextureContextTest {
  protected:
   void SetUp() override {
-    GLContextTest::SetUp();
-    Z_Init();
-    W_ShutDown();
-    V_ResetPaletteState();
-    lumps.Build();
-    Open();
+    TTextureContextTest::SetUp();
     gl_maxtexsize = 256;
     glx_ForgetBoundTexture();
     GLProcs.glBindTexture = CountingBind;
@@ -51,8 +47,7 @@ class GLTextureUpload : public GLContextTest {
   }
   void TearDown() override {
     GLProcs.glBindTexture = ::glBindTexture;
-    lumps.Free();
-    GLContextTest::TearDown();
+    TTextureContextTest::TearDown();
   }
   static GLint Bound() {
     GLint name = 0;
@@ -65,9 +60,6 @@ class GLTextureUpload : public GLContextTest {
     return value;
   }
   static int32_t Lump(const char* name) { return W_GetNumForName(name); }
-
-  TStoreSettings settings;
-  TTextureLumps lumps;
 };
 
 TEST_F(GLTextureUpload, ARecordBoundTwiceIsBoundOnce) {

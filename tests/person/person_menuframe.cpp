@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/i_video.h"
+#include "game/d_main.h"
 #include "game/hu_stuff.h"
 #include "game/m_loadsave.h"
 #include "game/m_menu.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: person_menuframe FOLDER OUT.png [load]\n");
     return 2;
   }
+  // The menus reach the renderer's border and the program's pages through it.
+  D_InstallBuild(D_SoftwareBuild);
   PersonLoadSampleData(argv[1]);
   TZ_InitTarnoAlias();
   ScreenWidth = WIDTH;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one person test (a folder beside this script): the built program in a
 # real X window, in a fresh folder with the test's MOX.ini, driven and checked
-# by the test's steps.sh. Only under scripts/test.sh's xvfb-run
+# by the test's steps.sh. The program is mox unless the folder's file program
+# names another (moxgl). Only under scripts/test.sh's xvfb-run
 # (MOX_PERSON=1); elsewhere it is skipped, since it would type into whatever
 # display it finds.
 # Usage: run.sh TEST PROGRAMFOLDER TOOLFOLDER
@@ -28,7 +29,10 @@ cleanup() {
 trap cleanup EXIT
 # A step that fails says which, even when its command prints nothing.
 trap 'echo "person: $test: line $LINENO failed: $BASH_COMMAND"' ERR
-cp "$program/mox" "$program/MOX.pk3" "$program/MOXSAMPLE.DAT" "$here/$test/MOX.ini" "$PERSON_DIR/"
+# The program the test runs: mox, or the one its file program names.
+name=mox
+[ ! -f "$here/$test/program" ] || name=$(cat "$here/$test/program")
+cp "$program/$name" "$program/MOX.pk3" "$program/MOXSAMPLE.DAT" "$here/$test/MOX.ini" "$PERSON_DIR/"
 cd "$PERSON_DIR"
 unset MOX_HEADLESS SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
@@ -37,14 +41,14 @@ export ASAN_OPTIONS=detect_leaks=0
 
 # Starts the program and returns once its load time is printed.
 person_start() {
-  ./mox "$@" >stdout.txt 2>stderr.txt &
+  "./$name" "$@" >stdout.txt 2>stderr.txt &
   pid=$!
   for _ in $(seq 600); do
     if grep -q -- "---------------------" stdout.txt 2>/dev/null; then sleep 1; return 0; fi
-    kill -0 "$pid" 2>/dev/null || { cat stdout.txt stderr.txt; echo "person: mox ended early"; return 1; }
+    kill -0 "$pid" 2>/dev/null || { cat stdout.txt stderr.txt; echo "person: $name ended early"; return 1; }
     sleep 0.1
   done
-  echo "person: mox did not finish loading"
+  echo "person: $name did not finish loading"
   return 1
 }
 
@@ -94,7 +98,7 @@ person_stop() {
   local code=0
   wait "$pid" || code=$?
   pid=
-  [ "$code" -eq 0 ] || { cat stdout.txt stderr.txt; echo "person: mox ended with $code"; return 1; }
+  [ "$code" -eq 0 ] || { cat stdout.txt stderr.txt; echo "person: $name ended with $code"; return 1; }
 }
 
 # shellcheck source=/dev/null

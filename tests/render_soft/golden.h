@@ -26,20 +26,23 @@ namespace golden {
 
 inline std::string Folder() { return std::string(MOX_TESTS_DIR) + "/render_soft/golden/"; }
 
+// 0x00RRGGBB pixels as three colour bytes a pixel in the order the PNG
+// object's scan lines keep them (blue first).
+inline std::vector<uint8_t> ColourSamples(const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> bgr;
+  bgr.reserve(pixels.size() * 3);
+  for (uint32_t c : pixels)
+    for (int shift : {0, 8, 16}) bgr.push_back(static_cast<uint8_t>(c >> shift));
+  return bgr;
+}
+
 // The frame as PNG sample bytes: one index or three colour bytes a pixel.
 inline std::vector<uint8_t> FrameSamples() {
   const size_t pixels = static_cast<size_t>(ScreenWidth) * ScreenHeight;
   if (VideoMode == 0) return {ScreenBuffers[0], ScreenBuffers[0] + pixels};
   std::vector<uint32_t> colours(pixels);
   I_ReadScreen32(colours.data());
-  std::vector<uint8_t> rgb;
-  rgb.reserve(pixels * 3);
-  for (uint32_t c : colours) {
-    rgb.push_back(static_cast<uint8_t>(c >> 16));
-    rgb.push_back(static_cast<uint8_t>(c >> 8));
-    rgb.push_back(static_cast<uint8_t>(c));
-  }
-  return rgb;
+  return ColourSamples(colours);
 }
 
 // One index a pixel (saved with the palette of the moment, so that a person

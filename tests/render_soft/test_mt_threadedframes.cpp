@@ -5,6 +5,8 @@
 // sizes, in one process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_interpolation.h"
 #include "render_soft/core/r_renderhooks.h"
+#include "render_soft/core/r_view.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/r_3dfloorplanes.h"
@@ -31,6 +34,7 @@
 #include "slab_maps.h"
 #include "slope_maps.h"
 #include "thing_scene.h"
+#include "voxel_scene.h"
 #include "wall_maps.h"
 #include "wall_pools.h"
 #include "world/p_allowance.h"
@@ -397,6 +401,75 @@ TEST_F(ThreadedFrames, AThreeDFloorSlabFromAboveBelowAndInside) {
     LevelHas3dFloors = false;
     R_FreeMemory();
   }
+}
+
+// Voxel models in both depths: the window scene; a model in the middle
+// sector rising into the slab, its top hidden by the slab's bottom face and
+// the rest depth-tested against it; a placed model spinning 90 degrees a
+// second, a quarter of a tic past one second, by the injected clock.
+TEST_F(ThreadedFrames, VoxelModelsInStylesUnderASlabAndSpinning) {
+  const std::unique_ptr<TVoxelModel> model = R_BandedVoxelModel();
+  GiveVoxels(VOXELSCENE_STATE, VOXELSCENE_EXTENT);
+  const bool savedtransparent = usetransparentsprites;
+  usetransparentsprites = true;
+  std::array<uint32_t, 256> savedscreenpalette;
+  std::copy(std::begin(ScreenPalette32), std::end(ScreenPalette32), savedscreenpalette.begin());
+  // The blended and translated styles read the light levels' 32-bit colours.
+  const auto view = [this](bool bits32) {
+    if (!bits32) return SetView(320, 200);
+    SetView32(320, 200);
+    std::copy(std::begin(Palette32), std::end(Palette32), std::begin(ScreenPalette32));
+    palettechanged = true;
+    R_RebuildColumnMixTables();
+  };
+  for (const bool bits32 : {false, true}) {
+    const std::string depth = bits32 ? "32" : "";
+    LoadScene(WindowRooms());
+    R_InitTransparency8Tables();
+    R_MapVoxelModel(model.get());
+    R_PlaceWindowVoxels(Spawner());
+    view(bits32);
+    ExpectEveryConfiguration("voxels_window" + depth + "_320x200", {0, -200, 41, ANG90}, true);
+    R_FreeTransparency8Tables();
+    R_FreeMemory();
+
+    LoadScene(SlabRooms());
+    SetupTheSlab();
+    R_MakeVoxelThing(Spawn(10, 40), ANG45)->z = 24 << 16;
+    view(bits32);
+    ExpectEveryConfiguration("voxel_slab" + depth + "_320x200", {0, -200, 41, ANG90}, true);
+    LevelHas3dFloors = false;
+    R_FreeMemory();
+  }
+  static int32_t tic = 35;
+  const TRenderHooks savedhooks = R_RenderHooks;
+  R_RenderHooks.GameTic = [] { return tic; };
+  R_RenderHooks.TicStartTime = [] { return 0; };
+  LoadScene(WindowRooms());
+  R_MapVoxelModel(model.get(), 90);
+  R_MakeVoxelThing(Spawn(0, -130), 0);
+  R_InitInterpolations();
+  I_ResetClock();
+  I_SetFakeClockForTests(0);
+  I_GetFracTics();
+  R_StoreInterpolationData();
+  tic++;
+  R_StoreInterpolationData();
+  I_AdvanceFakeClock(7'142'858);  // 0x4000 of a tic
+  leveltime = 35;
+  for (const bool bits32 : {false, true}) {
+    view(bits32);
+    ASSERT_TRUE(R_InterpolateFrame());
+    EXPECT_EQ(R_InterpolationFraction(), 0x4000);
+    ExpectEveryConfiguration(std::string("voxel_spin") + (bits32 ? "32" : "") + "_320x200", {0, -200, 41, ANG90}, true);
+    R_RestoreInterpolationData();
+  }
+  R_ShutDownInterpolation();
+  I_ResetClock();
+  R_RenderHooks = savedhooks;
+  R_UnmapVoxelModels();
+  usetransparentsprites = savedtransparent;
+  std::copy(savedscreenpalette.begin(), savedscreenpalette.end(), std::begin(ScreenPalette32));
 }
 
 // 60 units ahead the ball is 85 columns wide: its columns and groups go to

@@ -102,7 +102,9 @@ TEST_F(SoftLights, DepthRangeAndSidesDecide) {
   // Five units north of the light at (0, 0): eastward the light lies on the
   // seg's front (right) side, westward on its back.
   vertex_t west{-(10 << 16), 5 << 16, 0}, east{10 << 16, 5 << 16, 0};
-  const seg_t eastward{&west, &east}, westward{&east, &west};
+  seg_t eastward{}, westward{};
+  eastward.Vertex1 = westward.Vertex2 = &west;
+  eastward.Vertex2 = westward.Vertex1 = &east;
   const struct {
     const char* what;
     uint32_t depth;

@@ -23,6 +23,7 @@
 #include "render_soft/r_masked.h"
 #include "render_soft/r_things.h"
 #include "thing_maps.h"
+#include "voxel_scene.h"
 #include "wall_fixture.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
@@ -81,12 +82,7 @@ class TThingSceneTest : public TWallFrameTest {
   }
 
   // The state gets a voxel model (freed with the tables).
-  static void GiveVoxels(int32_t state, fixed_t extent) {
-    auto* voxels = new TDNumberList;
-    voxels->Add(0);
-    states[state].voxels = voxels;
-    states[state].voxelradius = extent;
-  }
+  static void GiveVoxels(int32_t state, fixed_t extent) { R_GiveStateVoxels(state, extent); }
 
   // The view at (x, y, z) looking along angle, as a frame sets it up.
   static void View(int32_t x, int32_t y, int32_t z, angle_t angle) {

@@ -46,7 +46,9 @@ sector_t* SectorAt(fixed_t x, fixed_t y) {
 // Rounds to nearest, ties to even (the default rounding mode).
 fixed_t RoundFixed(double value) { return static_cast<fixed_t>(std::nearbyint(value)); }
 
-void ClampViewZ() {
+}  // namespace
+
+void R_ClampViewZ() {
   const sector_t* sector = SectorAt(viewx, viewy);
   if (!sector) return;
   const fixed_t low = P_3dFloorHeightInSector(sector, viewx, viewy, viewz) + UNITS4;
@@ -54,6 +56,8 @@ void ClampViewZ() {
   if (viewz < low) viewz = low;
   else if (viewz > high) viewz = high;
 }
+
+namespace {
 
 void ApplyLookShift(const player_t* player) {
   if (!zaxisshift || (player->look == 0 && !viewrecentre) || viewangleoffset != 0) {
@@ -82,7 +86,9 @@ int32_t SectorColormapNumber(const sector_t* sector) {
   return number < CustomColormapCount ? number : -1;
 }
 
-void ChooseCustomColormap(const sector_t* sector) {
+}  // namespace
+
+void R_ChooseCustomColormap(const sector_t* sector) {
   const int32_t number = SectorColormapNumber(sector);
   if (number >= 0) {
     customcolormap_t& map = CustomColormaps[number];
@@ -108,18 +114,8 @@ void ChooseCustomColormap(const sector_t* sector) {
   palettechanged = true;
 }
 
-void SetFixedColormap(const player_t* player) {
-  viewfixedcolormapnum = player->fixedcolormap;
-  if (viewfixedcolormapnum == 0 || !ActiveColormaps) {
-    viewfixedcolormap = nullptr;
-    return;
-  }
-  // A row past the table (32, full bright for 32-bit output) reads row 0.
-  const bool inside = viewfixedcolormapnum > 0 && (viewfixedcolormapnum + 1) * 256 <= ActiveColormapsSize;
-  viewfixedcolormap = ActiveColormaps + (inside ? viewfixedcolormapnum * 256 : 0);
-  std::fill(std::begin(fixedwalllightrow), std::end(fixedwalllightrow), viewfixedcolormap);
-  walllights = fixedwalllightrow;
-}
+namespace {
+
 
 }  // namespace
 
@@ -132,7 +128,20 @@ void R_SetViewTrigonometry() {
   viewaspectf = ScreenHeight * 1.6 / ScreenWidth * projectionfactor;
 }
 
-void R_SetupViewFrame(player_t* player) {
+void R_SetFixedColormap(const player_t* player) {
+  viewfixedcolormapnum = player->fixedcolormap;
+  if (viewfixedcolormapnum == 0 || !ActiveColormaps) {
+    viewfixedcolormap = nullptr;
+    return;
+  }
+  // A row past the table (32, full bright for 32-bit output) reads row 0.
+  const bool inside = viewfixedcolormapnum > 0 && (viewfixedcolormapnum + 1) * 256 <= ActiveColormapsSize;
+  viewfixedcolormap = ActiveColormaps + (inside ? viewfixedcolormapnum * 256 : 0);
+  std::fill(std::begin(fixedwalllightrow), std::end(fixedwalllightrow), viewfixedcolormap);
+  walllights = fixedwalllightrow;
+}
+
+void R_SetViewPoint(player_t* player) {
   viewplayer = player;
   const mobj_t* mo = player->mo;
   viewx = mo ? mo->x : 0;
@@ -144,14 +153,18 @@ void R_SetupViewFrame(player_t* player) {
   R_ApplyTeleportZoom(player);
   R_ChaseCameraView();
   R_EarthquakeViewShake(player);
-  ClampViewZ();
+}
+
+void R_SetupViewFrame(player_t* player) {
+  R_SetViewPoint(player);
+  R_ClampViewZ();
   viewsubsector = R_PointInSubSector(viewx, viewy);
   const sector_t* sector = viewsubsector ? viewsubsector->Sector : nullptr;
   view3dfloorseen = sector && P_3dFloorControl(sector);
   ApplyLookShift(player);
   R_SetViewTrigonometry();
-  ChooseCustomColormap(sector);
-  SetFixedColormap(player);
+  R_ChooseCustomColormap(sector);
+  R_SetFixedColormap(player);
   visitcount++;
 }
 

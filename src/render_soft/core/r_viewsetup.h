@@ -10,6 +10,7 @@
 
 struct customcolormap_t;
 struct player_t;
+struct sector_t;
 
 // The next frame recomputes the look shift even with the look at 0 (set by
 // the player spawn).
@@ -33,6 +34,18 @@ void R_UpdateViewForLook(player_t* player);
 void R_ApplyTeleportZoom(const player_t* player);
 void R_ChaseCameraView();
 void R_EarthquakeViewShake(const player_t* player);
+// The view point, angle and extra light of the player, moved by the teleport
+// zoom, the chase camera and the earthquake.
+void R_SetViewPoint(player_t* player);
+// The player's fixed colormap and its row of the colormaps in use; a row
+// past the table reads row 0.
+void R_SetFixedColormap(const player_t* player);
+// viewz kept 4 units inside the floor and ceiling of its sector, the floor
+// tested first.
+void R_ClampViewZ();
+// The custom colormap the sector's height-transfer sector gives the view
+// height; a change of number sets palettechanged once.
+void R_ChooseCustomColormap(const sector_t* sector);
 // The sines, cosines and aspect of viewangle on the current frame.
 void R_SetViewTrigonometry();
 // Tests only: the view set-up state as at start.

@@ -198,6 +198,7 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
         if (options.command) options.command(players[i].cmd);
       }
     P_Ticker();
+    if (options.frame) options.frame();
     Record(options, result, result.hashes.emplace_back());
   }
   return true;

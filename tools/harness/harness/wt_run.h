@@ -33,6 +33,9 @@ struct traceoptions_t {
   // Each present player's command passes through it before the ticker (a
   // demo records or replaces it there); may be nil.
   void (*command)(ticcmd_t& cmd) = nullptr;
+  // Runs after each tic's ticker, before its hash (a renderer draws a frame
+  // there, which must leave the world as it found it); may be nil.
+  void (*frame)() = nullptr;
   // After this many tics (0: right after the populate step) the world is
   // saved into memory, the level set up again and the world loaded over it;
   // -1 never. The cursors, RandomSeed, the key counter and the level time,

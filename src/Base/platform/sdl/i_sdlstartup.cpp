@@ -190,6 +190,10 @@ int Watch(void*, SDL_Event* event) {
 
 bool Open(const TStartUpView& view) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // A window surface backed by a renderer has a GL context of its own: drawing
+  // the console after the OpenGL window is up would leave that context
+  // current, and closing the console would leave none for the game.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window = SDL_CreateWindow(view.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CLIENTWIDTH,
                             CLIENTHEIGHT, SDL_WINDOW_SHOWN);
   if (!window) {
