@@ -1,7 +1,5 @@
 // The frame's draw lists: runs of wall, flat or sprite records in the order
-// the walk added them, and the drawing of one record of each list. The
-// records themselves are not built yet: the lists stay empty and the record
-// drawers do nothing.
+// the walk added them. Each kind's records and drawers live with the kind.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +20,10 @@ extern int32_t glx_WallCount;
 extern int32_t glx_FlatCount;
 extern int32_t glx_SpriteCount;
 
+// Counts record `index` of the type into the runs: a record of the last
+// run's type lengthens that run, another type starts a new one.
+void glx_AddDrawItem(uint8_t type, int32_t index);
+
 // The kind of a wall record (1..9: 8 and 9 are sky walls).
 int32_t glx_WallKind(int32_t wall);
 void glx_DrawWall(int32_t wall, bool secondpass);
@@ -29,7 +31,3 @@ void glx_DrawFlat(int32_t flat);
 void glx_DrawSprite(int32_t sprite);
 // The depth key of a sprite record: smaller is farther.
 int32_t glx_SpriteDepthKey(int32_t sprite);
-// The light instances of the frame: emptied, sorted, and their glows drawn.
-void glx_ClearLightInstances();
-void glx_SortLightInstances();
-void glx_DrawLightBoost();

@@ -8,6 +8,7 @@
 #include "Base/m_defaults.h"
 #include "OPENGL/gl_2d.h"
 #include "OPENGL/gl_drawitems.h"
+#include "OPENGL/gl_lightinstances.h"
 #include "OPENGL/gl_sectorloops.h"
 #include "OPENGL/gl_init.h"
 #include "OPENGL/gl_lightmap.h"

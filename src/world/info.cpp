@@ -201,6 +201,7 @@ void Info_ShutDown() {
     FreeAndClear(st.owners);
     FreeAndClear(st.dlights);
     FreeAndClear(st.voxels);
+    FreeAndClear(st.models);
   }
   MemRelease(states, StateBytes(statecapacity));
   MemRelease(mobjinfo, TypeBytes(typecapacity));

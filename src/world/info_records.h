@@ -41,6 +41,7 @@ struct state_t {
   TDNumberList* owners;      // owned, nil when empty
   T2DNumberList* dlights;    // owned, nil when empty
   TDNumberList* voxels;      // owned, nil when empty
+  TDNumberList* models;      // owned, nil when empty (OpenGL build)
   int32_t voxelradius;
   int32_t flags_ex;
 };
