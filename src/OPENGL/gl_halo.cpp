@@ -53,3 +53,10 @@ void glx_BeginLightHalo(float red, float green, float blue) {
 }
 
 const GLTexture* glx_LightTextureRecord() { return halo; }
+
+void glx_ShutDownLightTexture() {
+  if (!halo) return;
+  const GLuint name = halo->names[GL_NOTRANSLATION];
+  glDeleteTextures(1, &name);
+  halo = nullptr;
+}

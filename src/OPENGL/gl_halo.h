@@ -1,5 +1,5 @@
 // The soft coloured halo of light-emitting things: one 256 x 256 texture from
-// the light-boost table, made on first use and kept for the run.
+// the light-boost table, made on first use and kept while the context lives.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +14,7 @@ void glx_InitLightTexture();
 // The halo bound with its blend and alpha state and colour; the caller draws
 // the quad and restores its own blend and alpha state.
 void glx_BeginLightHalo(float red, float green, float blue);
+// Its texture dies with the context: a new context makes it again.
+void glx_ShutDownLightTexture();
 // The record, nil before the first halo.
 const GLTexture* glx_LightTextureRecord();

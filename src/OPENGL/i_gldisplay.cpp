@@ -13,6 +13,7 @@
 #include "OPENGL/gl_shownframe.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
+#include "render_soft/core/r_view.h"
 
 TGLScreenUsers GL_ScreenUsers;
 
@@ -78,6 +79,8 @@ bool GL_ChangeScreenSize(int32_t width, int32_t height, bool force) {
   GL_SetProjection();
   GL_SetDefaultState();
   glViewport(0, 0, width, height);
+  // The view window and projection follow on the next frame.
+  viewsizepending = true;
   Call(GL_ScreenUsers.reopen);
   return true;
 }

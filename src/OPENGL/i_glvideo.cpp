@@ -8,6 +8,7 @@
 #include "Base/i_error.h"
 #include "Base/m_defaults.h"
 #include "Base/m_mem.h"
+#include "OPENGL/gl_halo.h"
 #include "OPENGL/gl_procs.h"
 #include "OPENGL/gl_screentexture.h"
 #include "OPENGL/gl_shownframe.h"
@@ -87,6 +88,7 @@ void I_ShutDownGraphics() {
   DeleteTexture(gl_wipetexture);
   GL_FreeShownFrame();
   glx_ShutDownTextures();
+  glx_ShutDownLightTexture();
   glKillWnd();
   I_ClearDisplayModes();
   MemRelease(canvasraw, canvasallocated);

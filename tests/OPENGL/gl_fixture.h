@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "Base/m_defaults.h"
@@ -24,24 +25,44 @@ inline void GL_KeepDriversLoaded() {
       dlopen((std::string("/usr/lib/x86_64-linux-gnu/dri/") + library).c_str(), RTLD_NOW | RTLD_NODELETE);
 }
 
-class GLContextTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A context for the length of a scope, for fixtures of other kinds.
+class TGLContext {
+ public:
+  TGLContext() {
     GL_KeepDriversLoaded();
     UseDriver("offscreen");
     gl_screenwidth = 320;
     gl_screenheight = 200;
     gl_fullscreen = false;
   }
-  void TearDown() override {
+  ~TGLContext() {
     if (open_) I_ShutDownGraphics();
     GL_ResetVideoState();
     UseDriver("dummy");
   }
+  TGLContext(const TGLContext&) = delete;
+  TGLContext& operator=(const TGLContext&) = delete;
   void Open() {
     open_ = true;
     GL_InitGraphics();
   }
+  // After an owner's own shut-down.
+  void Close() { open_ = false; }
+  static void UseDriver(const char* driver) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    I_ResetWindowLayer();
+  }
+
+ private:
+  TKeep<int32_t, int32_t, bool> keep_{gl_screenwidth, gl_screenheight, gl_fullscreen};
+  bool open_ = false;
+};
+
+class GLContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { context_.emplace(); }
+  void TearDown() override { context_.reset(); }
+  void Open() { context_->Open(); }
   // The visual the context got: the stencil sky needs one bit, the scene 16
   // bits of depth.
   static void ExpectStencilAndDepth() {
@@ -52,13 +73,9 @@ class GLContextTest : public ::testing::Test {
     EXPECT_GE(depth, 16);
   }
   // After a test's own shut-down.
-  void Close() { open_ = false; }
-  static void UseDriver(const char* driver) {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    I_ResetWindowLayer();
-  }
+  void Close() { context_->Close(); }
+  static void UseDriver(const char* driver) { TGLContext::UseDriver(driver); }
 
  private:
-  TKeep<int32_t, int32_t, bool> keep_{gl_screenwidth, gl_screenheight, gl_fullscreen};
-  bool open_ = false;
+  std::optional<TGLContext> context_;
 };

@@ -37,10 +37,7 @@ class GLCanvas : public TCanvasTest {
     UseDriver("dummy");
     TCanvasTest::TearDown();
   }
-  static void UseDriver(const char* driver) {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    I_ResetWindowLayer();
-  }
+  static void UseDriver(const char* driver) { TGLContext::UseDriver(driver); }
   static void ClearScene() {
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

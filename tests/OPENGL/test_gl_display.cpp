@@ -15,6 +15,7 @@
 #include "OPENGL/c_glwebpage.h"
 #include "OPENGL/i_glvideo.h"
 #include "OPENGL/i_glwindow.h"
+#include "render_soft/core/r_view.h"
 #include "support/test_support.h"
 
 namespace {
@@ -84,9 +85,14 @@ TEST_F(GLDisplayTest, TheCurrentSizeBeforeOrAfterLimitsChangesNothingUnlessForce
   gl_screenwidth = 800;
   gl_screenheight = 600;
   EXPECT_FALSE(GL_ChangeScreenSize(800, 600, false));
+  TKeep<bool> keep{viewsizepending};
+  viewsizepending = false;
   EXPECT_FALSE(GL_ChangeScreenSize(801, 601, false));
   EXPECT_TRUE(Log().empty());
+  EXPECT_FALSE(viewsizepending);
   EXPECT_TRUE(GL_ChangeScreenSize(801, 601, true));
+  // The next frame sets the view window up for the new size.
+  EXPECT_TRUE(viewsizepending);
   EXPECT_EQ(Log(), (std::vector<std::string>{"close", "framed 7,9 800x600", "windowed", "framed 7,9 800x600",
                                              "reopen"}));
 }

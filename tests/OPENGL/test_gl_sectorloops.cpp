@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <polyclipping/clipper.hpp>
 
@@ -10,7 +11,10 @@
 
 #include "Base/i_execprogram.h"
 #include "Base/m_format.h"
+#include "OPENGL/gl_preprocess.h"
 #include "OPENGL/gl_sectorloops.h"
+#include "gl_fixture.h"
+#include "world/g_flowstate.h"
 #include "world/gl_lumps.h"
 #include "world/nd_glnodes.h"
 #include "world/nd_gwafile.h"
@@ -127,6 +131,34 @@ TEST_F(GLSectorLoops, MapPointsBecomeGLVertexesAndTextureCoordinates) {
   EXPECT_TRUE(found);
   // Room for twice the vertices at least, in steps of 1024 and more.
   EXPECT_GE(glx_FlatVertexCapacity, 1024 + 2 * NumVertexes);
+}
+
+// The scene draws the fans from client arrays; after a level's set-up they
+// point at that level's vertexes, not at the arrays of the level before.
+TEST_F(GLSectorLoops, ThePreprocessingPointsTheClientArraysAtTheLevelsFlatVertexes) {
+  TKeep<bool, bool> keep{precache, extraresourcefiles};
+  precache = extraresourcefiles = false;
+  TGLContext context;
+  context.Open();
+  const int32_t marker = Install(Room({{64, -64}, {64, 64}, {192, 64}, {192, -64}}));
+  ASSERT_GE(marker, 0);
+  TCapturePrint quiet;
+  ASSERT_TRUE(P_LoadMapGeometry(marker, nullptr));
+  glx_PreprocessLevel();
+  ASSERT_NE(glx_FlatVertexes, nullptr);
+  GLvoid* vertexes = nullptr;
+  GLvoid* texcoords = nullptr;
+  glGetPointerv(GL_VERTEX_ARRAY_POINTER, &vertexes);
+  glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, &texcoords);
+  EXPECT_EQ(vertexes, static_cast<GLvoid*>(glx_FlatVertexes));
+  EXPECT_EQ(texcoords, static_cast<GLvoid*>(glx_FlatTexCoords));
+  GLint size = 0, type = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &size);
+  glGetIntegerv(GL_VERTEX_ARRAY_TYPE, &type);
+  EXPECT_EQ(size, 3);
+  EXPECT_EQ(type, GL_FLOAT);
+  glGetIntegerv(GL_TEXTURE_COORD_ARRAY_SIZE, &size);
+  EXPECT_EQ(size, 2);
 }
 
 TEST_F(GLSectorLoops, OneSubsectorWithoutNodesIsCarvedByItsSegs) {
