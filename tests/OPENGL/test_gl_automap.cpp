@@ -12,7 +12,7 @@
 #include "OPENGL/gl_automap.h"
 #include "OPENGL/i_glwindow.h"
 #include "gl_fixture.h"
-#include "texture_fixture.h"
+#include "texture_context_fixture.h"
 #include "world/p_maprecords.h"
 
 namespace {
@@ -139,26 +139,18 @@ TEST_F(GLAutomapDraw, ItemsDrawInOrderUnknownKindsAreSkippedAndTheListEmpties) {
 
 // A mark's picture at a window of 640 x 400: twice its size about its
 // centre.
-class GLAutomapPicture : public GLContextTest {
+class GLAutomapPicture : public TTextureContextTest {
  protected:
+  GLAutomapPicture() : TTextureContextTest(640, 400) {}
   void SetUp() override {
-    GLContextTest::SetUp();
-    Z_Init();
-    W_ShutDown();
-    V_ResetPaletteState();
-    lumps.Build();
-    gl_screenwidth = 640;
-    gl_screenheight = 400;
-    Open();
+    TTextureContextTest::SetUp();
     glx_Reset2D();
     glx_AutomapListFree();
   }
   void TearDown() override {
     glx_AutomapListFree();
-    lumps.Free();
-    GLContextTest::TearDown();
+    TTextureContextTest::TearDown();
   }
-  TTextureLumps lumps;
 };
 
 TEST_F(GLAutomapPicture, MarksAreScaledByTheWindowOverTheVirtualScreen) {

@@ -8,12 +8,16 @@
 
 class TTextureContextTest : public GLContextTest {
  protected:
+  // The window the context opens with; 320 x 200 unless a fixture names one.
+  explicit TTextureContextTest(int32_t width = 320, int32_t height = 200) : width_(width), height_(height) {}
   void SetUp() override {
     GLContextTest::SetUp();
     Z_Init();
     W_ShutDown();
     V_ResetPaletteState();
     lumps.Build();
+    gl_screenwidth = width_;
+    gl_screenheight = height_;
     Open();
   }
   void TearDown() override {
@@ -23,4 +27,7 @@ class TTextureContextTest : public GLContextTest {
 
   TStoreSettings settings;
   TTextureLumps lumps;
+
+ private:
+  int32_t width_, height_;
 };
