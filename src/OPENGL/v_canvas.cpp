@@ -38,6 +38,8 @@ void V_InstallCanvas() {
 
 void V_SetPalette(const uint8_t* palette) { V_SetPalette32(palette); }
 
+int32_t V_CanvasArea() { return CanvasWidth * CanvasHeight; }
+
 void V_ShadeScreen(int32_t start, int32_t count) {
   if (!Canvas32) return;
   const int64_t size = int64_t(CanvasWidth) * CanvasHeight;

@@ -33,3 +33,5 @@ void V_SetPalette(const uint8_t* palette);
 // Halves the colour bytes of count canvas pixels from start (-1: the whole
 // canvas) and gives them alpha 128; clipped to the canvas.
 void V_ShadeScreen(int32_t start, int32_t count);
+// CanvasWidth x CanvasHeight.
+int32_t V_CanvasArea();

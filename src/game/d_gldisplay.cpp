@@ -115,6 +115,7 @@ void D_InstallGLFrame() {
   M_ScreenShotRead = I_ReadScreen32TopDown;
   // The menu background: the canvas's colours halved, alpha 128.
   M_ShadeFramePixels = V_ShadeScreen;
+  M_ShadeFrameArea = V_CanvasArea;
   GL_WipeCalls = {CaptureEnd, StepFade, DrawMenusAndConsole, SampleFrameTime, SetFadeRunning};
 }
 

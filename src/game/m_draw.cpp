@@ -37,6 +37,8 @@ TShadeJob shadejob;
 
 void DarkenFrame(int32_t start, int32_t count) { V_DarkenScreen(0, start, count); }
 
+int32_t ScreenArea() { return ScreenWidth * ScreenHeight; }
+
 int DarkenShare(void* parameter) {
   const TShadeJob& job = *static_cast<const TShadeJob*>(parameter);
   M_ShadeFramePixels(job.start, job.count);
@@ -102,6 +104,7 @@ void DrawPage() {
 }  // namespace
 
 void (*M_ShadeFramePixels)(int32_t start, int32_t count) = DarkenFrame;
+int32_t (*M_ShadeFrameArea)() = ScreenArea;
 
 void M_StartShadeThread() {
   if (!shadethread) shadethread = std::make_unique<TDThread>(DarkenShare);
@@ -130,7 +133,7 @@ void M_FinishMenuDraw(int32_t rows) {
 void M_ShadeMenuBackground() {
   shademenubackground %= 3;
   if (wipeinprogress || shademenubackground < 1) return;
-  const int32_t pixels = ScreenWidth * ScreenHeight;
+  const int32_t pixels = M_ShadeFrameArea();
   if (usemultithread && shadethread) {
     shadejob = {pixels / 2, pixels - pixels / 2};
     shadethread->Activate(&shadejob);

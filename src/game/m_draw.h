@@ -14,6 +14,8 @@ void M_ShadeMenuBackground();
 // What darkens count frame pixels from start: V_DarkenScreen of screen 0
 // unless a build puts its own.
 extern void (*M_ShadeFramePixels)(int32_t start, int32_t count);
+// How many pixels that frame has: the screen's unless a build puts its own.
+extern int32_t (*M_ShadeFrameArea)();
 
 void M_DrawHLine(int32_t x1, int32_t x2, int32_t y, int32_t colour);
 void M_DrawVLine(int32_t x, int32_t y1, int32_t y2, int32_t colour);

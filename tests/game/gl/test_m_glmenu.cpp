@@ -14,6 +14,7 @@
 #include "Base/platform/i_videoout.h"
 #include "OPENGL/gl_textures.h"
 #include "OPENGL/r_glcmds.h"
+#include "OPENGL/v_canvas.h"
 #include "game/m_draw.h"
 #include "game/m_glmenu.h"
 #include "game/m_menukeys.h"
@@ -186,12 +187,17 @@ TEST_F(GLMenu, TheBackgroundShadeKeepsItsSettingInRangeAndSplitsTheCanvasInTwo) 
     calls = 0;
   };
   reset();
-  TKeep<void (*)(int32_t, int32_t), bool> keep(M_ShadeFramePixels, usemultithread);
+  TKeep<void (*)(int32_t, int32_t), bool, int32_t (*)(), int32_t, int32_t> keep(
+      M_ShadeFramePixels, usemultithread, M_ShadeFrameArea, CanvasWidth, CanvasHeight);
+  // The canvas of a 1920 x 1080 window, not the software screen's size.
+  M_ShadeFrameArea = V_CanvasArea;
+  CanvasWidth = 1024;
+  CanvasHeight = 576;
   M_ShadeFramePixels = [](int32_t start, int32_t count) {
     halves[start == 0 ? 0 : 1] = {start, count};
     calls++;
   };
-  const int32_t n = ScreenWidth * ScreenHeight;
+  const int32_t n = 1024 * 576;
   shademenubackground = 4;
   usemultithread = true;
   M_ShadeMenuBackground();
