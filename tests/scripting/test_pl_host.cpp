@@ -314,6 +314,15 @@ TEST(PLHost, BytecodeIsStableAndEveryFlippedByteIsSafe) {
   ASSERT_TRUE(a.exec.RunMain());
   EXPECT_EQ(a.out, "Division by zero\nab\n");
   FlipEveryByte(a.code, "Division by zero\nab\n");
+  // Code of the layout before Extended constants is refused, not misread.
+  TPLProgram program;
+  std::vector<uint8_t> old = a.code;
+  ASSERT_TRUE(PL_ReadBytecode(old.data(), old.size(), program));
+  ASSERT_GE(old.size(), 8u);
+  EXPECT_EQ((std::vector<uint8_t>(old.begin(), old.begin() + 8)),
+            (std::vector<uint8_t>{'M', 'X', 'B', 'C', 2, 0, 0, 0}));
+  old[4] = 1;
+  EXPECT_FALSE(PL_ReadBytecode(old.data(), old.size(), program));
 }
 
 TEST(PLHost, FlippedBytesOfExtendedCodeAreSafe) {

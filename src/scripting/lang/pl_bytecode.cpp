@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr uint32_t kVersion = 1;
+// 2: the Extended constants follow the scalar ones; code of version 1 is
+// refused rather than misread.
+constexpr uint32_t kVersion = 2;
 
 class TWriter {
  public:
