@@ -114,7 +114,10 @@ void BM_BlendTwoArrays(benchmark::State& state) {
   const size_t floats = 3 * size_t{kTriangles} * 3;
   std::vector<float> a(floats, 1.0f), b(floats, 2.0f), out(floats);
   for (auto _ : state) {
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
     for (size_t i = 0; i < floats; i++) out[i] = 0.5f * a[i] + 0.5f * b[i];
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 3 * kTriangles);
