@@ -344,16 +344,21 @@ TEST_F(MD2Drawing, WholeFramesGoThroughDisplayListsAndBlendsThroughImmediateMode
 TEST_F(MD2Drawing, TheShipAtFactorsZeroHalfAndOneMatchesTheGoldens) {
   T_Init();
   files->Archive({{"SKIN.PNG", SkinPNG(files->Dir().File("skin.png"))}});
-  LoadShip();
+  std::unique_ptr<TModel> ship;
+  {
+    TCapturePrint quiet;
+    ship = std::make_unique<TModel>("ship.md2", "", 0, 0, 0, 1, 1, 1, nullptr);
+  }
   const uint32_t skin = glx_LoadExternalTexture("SKIN.PNG", false, GL_REPEAT);
   ASSERT_NE(skin, 0u);
   for (const auto& [factor, golden] : {std::pair{0.0f, "md2-f0"}, {0.5f, "md2-f05"}, {1.0f, "md2-f1"}}) {
     BeginModelScene();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, skin);
-    model->DrawInterpolated(0, 1, factor);
+    EXPECT_EQ(ship->DrawInterpolated(0, 1, factor), factor < 0.75f ? 0 : 1);
     EXPECT_TRUE(glgolden::FrameMatches(golden, Frame(), 320, 200)) << factor;
   }
+  ship.reset();
   glDeleteTextures(1, &skin);
   T_ShutDown();
 }
