@@ -274,6 +274,14 @@ TEST_F(ModelDefinitionSources, LumpsInOrderThenArchiveFilesThenTextFiles) {
   EXPECT_TRUE(C_CmdExists("modelmapping"));
 }
 
+TEST_F(ModelDefinitionSources, IncludedTextsAreParsedInPlace) {
+  files.Archive({{"SHIPS.TXT", "STATE S_SHIP FRAME 2"}});
+  SC_ParseModelDefText("STATE S_SHIP FRAME 1\n#INCLUDE SHIPS.TXT\nSTATE S_SHIP FRAME 3");
+  std::vector<int32_t> frames;
+  for (const modelstate_t& r : modelstates) frames.push_back(r.startframe);
+  EXPECT_EQ(frames, (std::vector<int32_t>{1, 2, 3}));
+}
+
 // The skins' GL names over level changes, with and without precaching.
 class ModelTextures : public GLContextTest {
  protected:
