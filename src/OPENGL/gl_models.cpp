@@ -1,6 +1,7 @@
 #include "OPENGL/gl_models.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "Base/i_error.h"
 #include "Base/m_paths.h"
@@ -31,10 +32,24 @@ TModel::TModel(const std::string& filename, const std::string& procname, float x
 
 TModel::TModel(std::unique_ptr<TBaseModel> object, uint8_t kind) : model(std::move(object)), modelkind(kind) {}
 
+namespace {
+
+// Halves to even; frames near the ends of the range (or a factor that is no
+// number) must not overflow the conversion.
+int32_t NearerFrame(int32_t frame, int32_t nextframe, float factor) {
+  const float blended =
+      std::nearbyint((1.0f - factor) * static_cast<float>(frame) + factor * static_cast<float>(nextframe));
+  if (std::isnan(blended)) return frame;
+  if (blended >= 2147483648.0f) return INT32_MAX;
+  if (blended <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(blended);
+}
+
+}  // namespace
+
 int32_t TModel::DrawInterpolated(int32_t frame, int32_t nextframe, float factor) {
   if (model) model->DrawInterpolated(frame, nextframe, factor);
-  lastframe = static_cast<int32_t>(std::nearbyint((1.0f - factor) * static_cast<float>(frame) +
-                                                  factor * static_cast<float>(nextframe)));
+  lastframe = NearerFrame(frame, nextframe, factor);
   return lastframe;
 }
 

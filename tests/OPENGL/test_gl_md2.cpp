@@ -200,10 +200,18 @@ TEST(Models, LastFrameIsTheNearerFrameRoundedHalvesToEven) {
   EXPECT_EQ(model.DrawInterpolated(3, 4, 0.5f), 4);
   EXPECT_EQ(model.DrawInterpolated(2, 3, 0.51f), 3);
   EXPECT_EQ(model.DrawInterpolated(0, 10, 0.3f), 3);
+  EXPECT_EQ(model.DrawInterpolated(INT32_MAX, INT32_MAX, 0.5f), INT32_MAX) << "no overflow";
+  EXPECT_EQ(model.DrawInterpolated(INT32_MIN, 0, 0.0f), INT32_MIN);
   model.DrawFrame(7);
   EXPECT_EQ(model.lastframe, 7);
   EXPECT_EQ(recorder->calls, (std::vector<TRecordingModel::TCall>{
-                                 {2, 3, 0.5f}, {3, 4, 0.5f}, {2, 3, 0.51f}, {0, 10, 0.3f}, {7, -2, -1}}));
+                                 {2, 3, 0.5f},
+                                 {3, 4, 0.5f},
+                                 {2, 3, 0.51f},
+                                 {0, 10, 0.3f},
+                                 {INT32_MAX, INT32_MAX, 0.5f},
+                                 {INT32_MIN, 0, 0.0f},
+                                 {7, -2, -1}}));
 }
 
 TEST(Models, TheExtensionChoosesTheModelClass) {
