@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TModel;
@@ -36,7 +37,35 @@ extern std::vector<modeldef_t> modeldefs;
 extern std::vector<modeltexture_t> modeltextures;
 extern std::vector<modelstate_t> modelstates;
 
+constexpr size_t MODELDEF_NAMESIZE = 64;
+constexpr size_t MODELDEF_PROCSIZE = 48;
+
+// Empties the tables, reads every MODELDEF source and registers
+// "modelmapping". Once, at renderer start-up.
 void SC_ParseModelDefinitions();
+// The lumps named MODELDEF in lump order, then the archive files MODELDEF
+// and MODELDEF.txt.
+void SC_ParseModelDefLumps();
+// One text, includes expanded.
+void SC_ParseModelDefText(std::string_view text);
+// One text as it is.
+void SC_ParseModelDefinition(std::string_view text);
+
+// The first record of that file name wins: an equal name answers its index
+// and the new values are dropped. A new record creates its model.
+int32_t SC_RegisterModelDef(const modeldef_t& def);
+// The record of that texture name, made (and loaded when precaching) on
+// first mention.
+int32_t SC_RegisterModelTexture(const std::string& name);
+// Appends the record and hangs its index on its state; a record outside the
+// state table is dropped.
+void SC_RegisterModelState(const modelstate_t& record);
+// The texture's GL name, loaded on first use; 0 for -1 or a picture that
+// cannot be found.
+uint32_t SC_ModelTextureName(int32_t index);
+
 void SC_ShutDownModelDefinitions();
 // The model textures of the level left, unless they are precached.
 void SC_ReleaseModelTextures();
+// "modelmapping": every type, mapped when its spawn state has models.
+void SC_CmdModelMapping(const std::string&, const std::string&);

@@ -26,6 +26,9 @@ void PS_InitDllList();
 void PS_ShutDownDllList();
 // The module of the library file of that name from the archives, or nullptr.
 void* PS_PAKLoadDll(const std::string& name);
+// The same registry for native code that must be an ELF shared object: the
+// copy is a new file only the player may read, removed once it is loaded.
+void* PS_PAKLoadSharedObject(const std::string& name);
 // True when the registry held the name.
 bool PS_PAKUnLoadDll(const std::string& name);
 // The registry's record of a library file name, or nullptr.

@@ -48,4 +48,25 @@ TEST(OSFiles, FilesAndPipesAreNoTerminals) {
   EXPECT_FALSE(I_OSIsTerminal(nullptr));
 }
 
+TEST(OSFiles, APrivateFileIsNewAndOnlyItsOwnersWhateverTheMask) {
+  TTempDir dir;
+  const std::string path = dir.File("private");
+  const mode_t mask = umask(0);  // the owner-only rights must not come from the mask
+  const int fd = I_OSOpenFile(path, 3);
+  umask(mask);
+  ASSERT_GE(fd, 0);
+  int32_t error = 0;
+  EXPECT_EQ(I_OSWriteFile(fd, "abc", 3, error), 3);
+  I_OSCloseFile(fd);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Anything already at the path refuses: a file, a link, a folder.
+  EXPECT_EQ(I_OSOpenFile(path, 3), -1);
+  ASSERT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("link").c_str()), 0);
+  EXPECT_EQ(I_OSOpenFile(dir.File("link"), 3), -1);
+  EXPECT_FALSE(I_OSPathExists(dir.File("elsewhere")));
+  EXPECT_EQ(I_OSOpenFile(dir.Path(), 3), -1);
+}
+
 }  // namespace

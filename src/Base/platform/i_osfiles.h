@@ -30,7 +30,9 @@ bool I_OSIsTerminal(std::FILE* stream);
 std::string I_OSExecutablePath();
 
 // Byte files by descriptor. Mode 0 creates or truncates for reading and
-// writing, 1 opens for reading, 2 for reading and writing; folders never open.
+// writing, 1 opens for reading, 2 for reading and writing, 3 creates a new
+// file only its owner may read or write (failing when anything is at the
+// path); folders never open.
 // On failure the answer is -1 and errno says why.
 int I_OSOpenFile(const std::string& path, int mode);
 void I_OSCloseFile(int fd);

@@ -82,9 +82,10 @@ int I_OSOpenFile(const std::string& path, int mode) {
     case 0: flags = O_RDWR | O_CREAT | O_TRUNC; break;
     case 1: flags = O_RDONLY; break;
     case 2: flags = O_RDWR; break;
+    case 3: flags = O_RDWR | O_CREAT | O_EXCL; break;
     default: errno = EINVAL; return -1;
   }
-  const int handle = open(path.c_str(), flags | O_CLOEXEC, 0644);
+  const int handle = open(path.c_str(), flags | O_CLOEXEC, mode == 3 ? 0600 : 0644);
   if (handle < 0) return -1;
   struct stat st;
   if (fstat(handle, &st) != 0 || S_ISDIR(st.st_mode)) {
