@@ -32,11 +32,8 @@
 
 namespace {
 
-
-struct TFuzzFatal : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
+using fuzzmap::TFuzzFatal;
+using fuzzmap::ThrowFatal;
 
 void WriteMap(const std::string& path) {
   TWadWriter wad;

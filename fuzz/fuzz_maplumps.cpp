@@ -4,18 +4,11 @@
 // with sixteen little-endian 16-bit lump lengths; the lumps follow in order,
 // cut at the input's end.
 // Fatal errors are expected outcomes; crashes and sanitizer reports are not.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
-#include "Base/c_print.h"
-#include "Base/i_error.h"
-#include "Base/m_stringlist.h"
-#include "Base/z_zone.h"
-#include "resources/w_addfile.h"
 #include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
 #include "world/p_gamelumps.h"
@@ -26,24 +19,13 @@
 #include "world/r_geometry.h"
 #include "world/r_matrix.h"
 #include "fuzz_mapwad.h"
-#include "fuzz_quiet.h"
 
 namespace {
 
 
-struct TFuzzFatal : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
-
 const char* const kLumpNames[16] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
                                     "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "RMAP",     "RTHINGS",
                                     "RGRID",  "RMAPGRID", "RACTION",  "RTRIGGER"};
-
-const std::string& ScratchFile() {
-  static const std::string name = "/tmp/fuzz_maplumps." + std::to_string(getpid()) + ".wad";
-  return name;
-}
 
 void LoadLevel() {
   const int32_t marker = W_GetNumForName("E1M1");
@@ -67,30 +49,11 @@ void LoadLevel() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PrintHook = fuzzquiet::Discard;
-  I_FatalHandler = ThrowFatal;
-  if (size < 32 || size > (1 << 20)) return 0;
-  static bool zone = false;
-  if (!zone) {
-    Z_Init();
-    zone = true;
-  }
+  if (!fuzzmap::Begin(size, 32, 1 << 20)) return 0;
 
   TWadWriter wad;
   wad.AddSeparator("E1M1");
   fuzzmap::AddPrefixedLumps(wad, data, size, kLumpNames, 16);
-  if (!wad.SaveToFile(ScratchFile())) return 0;
-  TDStringList files;
-  files.Add(ScratchFile());
-  W_InitMultipleFiles(files);
-
-  try {
-    LoadLevel();
-  } catch (const TFuzzFatal&) {
-  }
-  Z_FreeTags(ZONE_LEVEL, 99);
-  P_ClearLevelArrays();
-  W_ShutDown();
-  unlink(ScratchFile().c_str());
+  fuzzmap::LoadFromWad(wad, "fuzz_maplumps", LoadLevel);
   return 0;
 }

@@ -5,14 +5,65 @@
 // middle.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "Base/c_print.h"
+#include "Base/i_error.h"
+#include "Base/m_stringlist.h"
+#include "Base/z_zone.h"
+#include "resources/w_addfile.h"
 #include "resources/w_maplumps.h"
+#include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
+#include "world/p_level.h"
+#include "fuzz_quiet.h"
 
 namespace fuzzmap {
+
+// A fatal error ends the input's run, not the fuzzer.
+struct TFuzzFatal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+inline void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
+
+// Quiet, fatal errors thrown, the zone made on the first input; false for
+// an input outside least..most bytes.
+inline bool Begin(size_t size, size_t least, size_t most) {
+  PrintHook = fuzzquiet::Discard;
+  I_FatalHandler = ThrowFatal;
+  if (size < least || size > most) return false;
+  static bool zone = false;
+  if (!zone) {
+    Z_Init();
+    zone = true;
+  }
+  return true;
+}
+
+// The WAD as the only file under a scratch name of the process, load() run
+// with fatal errors caught, then the level's memory and the file gone.
+template <class Load>
+void LoadFromWad(TWadWriter& wad, const char* scratchname, Load load) {
+  const std::string path = std::string("/tmp/") + scratchname + "." + std::to_string(getpid()) + ".wad";
+  if (!wad.SaveToFile(path)) return;
+  TDStringList files;
+  files.Add(path);
+  W_InitMultipleFiles(files);
+  try {
+    load();
+  } catch (const TFuzzFatal&) {
+  }
+  Z_FreeTags(ZONE_LEVEL, 99);
+  P_ClearLevelArrays();
+  W_ShutDown();
+  unlink(path.c_str());
+}
 
 template <class T>
 void AddLump(TWadWriter& wad, const char* name, const std::vector<T>& records) {
