@@ -259,6 +259,18 @@ class QZModelGL : public GLContextTest {
     TCapturePrint quiet;
     return std::make_unique<TQZModel>(dir_.File("m.qzmodel"), 0, 0, 0, 128, 128, 128, nullptr, false);
   }
+  // A cleared frame, untextured, the projection's matrix loaded and an
+  // identity model-view; each test has a context of its own.
+  static void StartScene(void (*projection)(), float red, float green, float blue) {
+    glClearColor(red, green, blue, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    projection();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
   static std::vector<uint32_t> Frame() {
     std::vector<uint32_t> frame(320 * 200);
     I_ReadScreen32TopDown(frame.data());
@@ -297,14 +309,7 @@ TEST_F(QZModelGL, AScriptQuadDrawsThroughItsDisplayList) {
       " glColor3f(1, 0.2, 0.1); glVertex3f(-1, -1, 0); glColor3f(0.1, 0.4, 1); glVertex3f(1, -1, 0);"
       " glVertex3f(1, 1, 0); glColor3f(1, 0.2, 0.1); glVertex3f(-1, 1, 0); glEnd; end.");
   ASSERT_EQ(model->framecount, 1);
-  glClearColor(0.1f, 0.1f, 0.2f, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_TEXTURE_2D);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glFrustum(-0.16, 0.16, -0.1, 0.1, 0.1, 100);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  StartScene([] { glFrustum(-0.16, 0.16, -0.1, 0.1, 0.1, 100); }, 0.1f, 0.1f, 0.2f);
   glTranslatef(0, 0, -4);
   glRotatef(-30, 1, 0, 0);
   const TGLStateSnapshot before = TGLStateSnapshot::Take();
@@ -320,7 +325,6 @@ TEST_F(QZModelGL, AScriptQuadDrawsThroughItsDisplayList) {
   EXPECT_EQ(model->displaylists[0], list);
   EXPECT_TRUE(glgolden::FrameMatches("qzmodel-quad", Frame(), 320, 200));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  glEnable(GL_TEXTURE_2D);
 }
 
 TEST_F(QZModelGL, AFrameHandsBackTheGLStateItFound) {
@@ -345,15 +349,7 @@ TEST_F(QZModelGL, TheTextureLayoutDrawsEachVertexAtItsTextureCoordinate) {
       "model m; begin glBegin(GL_QUADS); glTexCoord2f(0, 0); glVertex3f(9, 9, 9); glTexCoord2f(0.5, 0);"
       " glVertex3f(9, 9, 9); glTexCoord2f(0.5, 0.5); glVertex3f(9, 9, 9); glTexCoord2f(0, 0.5); glVertex3f(9, 9, 9);"
       " glEnd; end.");
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 320, 0, 200, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  StartScene([] { glOrtho(0, 320, 0, 200, -1, 1); }, 0, 0, 0);
   glColor3f(1, 1, 1);
   model->loader.DrawFrameLayout(0, 320, 200);
   const std::vector<uint32_t> frame = Frame();
@@ -361,6 +357,4 @@ TEST_F(QZModelGL, TheTextureLayoutDrawsEachVertexAtItsTextureCoordinate) {
   EXPECT_EQ(frame[50 * 320 + 80] & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(frame[150 * 320 + 80] & 0xFFFFFF, 0u);
   EXPECT_EQ(frame[50 * 320 + 240] & 0xFFFFFF, 0u);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_DEPTH_TEST);
 }
