@@ -2,6 +2,8 @@
 // bytecode's verifier.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pl_host.h"
 #include "scripting/lang/pl_opcodes.h"
 #include "scripting/lang/pl_program.h"
@@ -441,4 +443,35 @@ TEST(PLHost, DeepNestingIsRefusedNotRecursedInto) {
   for (int i = 0; i < 5000; ++i) blocks += "begin ";
   EXPECT_NE(host.Build(blocks).find("Nesting too deep"), std::string::npos);
   EXPECT_NE(host.Build("var event: Integer; begin end.").find("Identifier expected"), std::string::npos);
+}
+
+// A compiler of its own language: another table of reserved words, another
+// heading word; the words the table lacks are names like any other.
+TEST(PLHost, ACompilerCanHaveItsOwnReservedWordsAndHeading) {
+  TTestHost host;
+  host.compiler.options.keywords = {"BEGIN", "CONST", "END", "MODEL", "PROCEDURE", "VAR"};
+  host.compiler.options.heading = "MODEL";
+  EXPECT_EQ(host.Run("model m; begin Writeln('m'); end."), "m\n");
+  EXPECT_EQ(host.Run("var Class, Program: string; begin Class := 'c'; Program := 'p'; Writeln(Class + Program); end."),
+            "cp\n");
+  EXPECT_EQ(host.Run("program p; begin end."), "COMPILE: [Error] (1:1): 'BEGIN' expected\r\n");
+  TTestHost plain;
+  EXPECT_EQ(plain.Run("program p; begin Writeln('p'); end."), "p\n");
+  EXPECT_EQ(plain.Run("model m; begin end."), "COMPILE: [Error] (1:1): 'BEGIN' expected\r\n");
+}
+
+// Real var parameters take a native's value at their own precision.
+TEST(PLHost, NativesSetRealVarArguments) {
+  TTestHost host;
+  host.compiler.Declare("procedure Store(var e: Extended; var d: Double);");
+  host.exec.RegisterNative("STORE", "XF:v", [&](TPLNativeCall& call) {
+    call.SetExtended(0, 1.0L + std::ldexp(1.0L, -60));  // no double holds it
+    call.SetReal(1, 0.1);
+    return true;
+  });
+  EXPECT_EQ(host.Run("type R = record e: Extended; d: Double; end; var G: R; e: Extended; d: Double;"
+                     " procedure Show(e: Extended; d: Double); begin Writeln(FloatToStr((e - 1) * 1152921504606846976) + ' ' + FloatToStr(d * 10)); end;"
+                     " procedure Local; var x: Extended; y: Double; begin Store(x, y); Show(x, y); end;"
+                     " begin Store(e, d); Show(e, d); Store(G.e, G.d); Show(G.e, G.d); Local; end."),
+            "1 1\n1 1\n1 1\n");
 }

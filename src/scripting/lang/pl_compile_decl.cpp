@@ -11,7 +11,7 @@ void TImpl::ParseProgram() {
   routines.push_back(TPLCallee());
   cur = &mainState;
   if (IsKw("UNIT")) Fail(PLW_NoUnits);
-  if (AcceptKw("PROGRAM")) {
+  if (AcceptKw(owner->options.heading.c_str())) {
     ExpectIdent();
     ExpectSym(";");
   }

@@ -30,7 +30,7 @@ bool WithTokens(TPLCompiler::TImpl& c, const std::string& text, F parse, std::st
   size_t savedPos = c.pos;
   bool savedHost = c.hostMode;
   TPLRoutineState* savedCur = c.cur;
-  c.toks = PL_Tokenize(text, true);
+  c.toks = PL_Tokenize(text, true, c.Keywords());
   c.pos = 0;
   c.hostMode = true;
   c.cur = nullptr;
@@ -98,7 +98,7 @@ bool TPLCompiler::Compile(const std::string& source, std::vector<uint8_t>& bytec
       std::string error;
       if (!WithTokens(c, d, [&] { c.ParseDeclarations(false); }, error)) throw TPLCompileError{0, error};
     }
-    c.toks = PL_Tokenize(text);
+    c.toks = PL_Tokenize(text, false, c.Keywords());
     c.pos = 0;
     c.ParseProgram();
   } catch (const TPLCompileError& e) {

@@ -34,6 +34,11 @@ struct TPLCompileOptions {
   std::function<bool(const TPLExportInfo& info, TPLCompiler& compiler)> exportCheck;
   // Adjusts a message's place.
   std::function<void(TPLSourcePos& pos)> lineInfo;
+  // Reserved words of this compiler, upper case and sorted; empty: the
+  // language's own. The heading word opens the program's optional heading
+  // and must be one of them.
+  std::vector<std::string> keywords;
+  std::string heading = "PROGRAM";
 };
 
 class TPLCompiler {

@@ -179,6 +179,10 @@ struct TPLCompiler::TImpl {
   const TPLToken& Tok() const { return toks[pos]; }
   bool IsSym(const char* s) const { return Tok().kind == PT_Symbol && Tok().text == s; }
   bool IsKw(const char* s) const { return Tok().kind == PT_Keyword && Tok().text == s; }
+  // The owner's reserved words, nil for the language's own.
+  const std::vector<std::string>* Keywords() const {
+    return owner->options.keywords.empty() ? nullptr : &owner->options.keywords;
+  }
   bool AcceptSym(const char* s);
   bool AcceptKw(const char* s);
   void ExpectSym(const char* s);

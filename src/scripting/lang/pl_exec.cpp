@@ -320,6 +320,19 @@ void TPLNativeCall::SetInt(size_t i, int64_t v) {
   if (c && !slots_[i].byRef) *c = static_cast<uint64_t>(v);
   else if (c && !exec.StoreCell(*c, static_cast<uint64_t>(v))) exec.placeFault_ = true;
 }
+void TPLNativeCall::SetReal(size_t i, double v) {
+  if (i < slots_.size() && slots_[i].wide) SetExtended(i, v);
+  else SetInt(i, static_cast<int64_t>(U(v)));
+}
+void TPLNativeCall::SetExtended(size_t i, long double v) {
+  if (i >= slots_.size() || !slots_[i].wide) return SetReal(i, static_cast<double>(v));
+  uint64_t* c = CellOf(i);
+  if (!c) return;
+  if (!slots_[i].byRef) return PL_StoreX(c, v);
+  uint64_t x[2];
+  PL_StoreX(x, v);
+  if (!exec.StoreWide(*c, x)) exec.placeFault_ = true;
+}
 void TPLNativeCall::SetStr(size_t i, const std::string& s) {
   if (TPLObj** r = RefOf(i, true)) exec.heap_.Put(*r, exec.heap_.NewString(s));
 }

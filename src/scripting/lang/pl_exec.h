@@ -81,6 +81,10 @@ class TPLNativeCall {
   std::string Str(size_t i) const;
   void SetInt(size_t i, int64_t v);  // var parameters
   void SetStr(size_t i, const std::string& s);
+  // Real var parameters; a Single one keeps the value as given, so the
+  // native rounds it to a float first.
+  void SetReal(size_t i, double v);
+  void SetExtended(size_t i, long double v);
   // An object argument: its 32-bit value (0 for nil) and its class's name.
   uint32_t Object(size_t i) const { return static_cast<uint32_t>(Int(i)); }
   std::string ObjectClass(size_t i) const;

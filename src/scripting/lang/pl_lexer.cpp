@@ -29,7 +29,10 @@ bool PL_IsKeyword(const std::string& upper) {
   return it != std::end(kKeywords) && upper == *it;
 }
 
-std::vector<TPLToken> PL_Tokenize(const std::string& t, bool hostNames) {
+std::vector<TPLToken> PL_Tokenize(const std::string& t, bool hostNames, const std::vector<std::string>* keywords) {
+  auto reserved = [keywords](const std::string& upper) {
+    return keywords ? std::binary_search(keywords->begin(), keywords->end(), upper) : PL_IsKeyword(upper);
+  };
   std::vector<TPLToken> out;
   size_t i = 0, n = t.size();
   auto bad = [&](size_t at) {
@@ -69,7 +72,7 @@ std::vector<TPLToken> PL_Tokenize(const std::string& t, bool hostNames) {
       while (i < n && (IsIdentStart(t[i]) || IsDigit(t[i]))) ++i;
       k.spelling = t.substr(s, i - s);
       k.text = PL_UpperCase(k.spelling);
-      k.kind = PL_IsKeyword(k.text) ? PT_Keyword : PT_Ident;
+      k.kind = reserved(k.text) ? PT_Keyword : PT_Ident;
     } else if (IsDigit(c) || (c == '$' && i + 1 < n && IsHex(t[i + 1]))) {
       size_t s = i;
       if (c == '$') {

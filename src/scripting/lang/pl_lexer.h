@@ -28,6 +28,8 @@ struct TPLToken {
 
 // Splits a preprocessed text; a bad character or an open string or comment
 // ends the list with a PT_Bad token at its place. Host texts may name
-// classes with a leading '!', which scripts cannot write.
-std::vector<TPLToken> PL_Tokenize(const std::string& text, bool hostNames = false);
+// classes with a leading '!', which scripts cannot write. `keywords`, when
+// given, replaces the language's reserved words (upper case, sorted).
+std::vector<TPLToken> PL_Tokenize(const std::string& text, bool hostNames = false,
+                                  const std::vector<std::string>* keywords = nullptr);
 bool PL_IsKeyword(const std::string& upper);
