@@ -13,6 +13,7 @@
 
 #include "Base/m_stream.h"
 #include "OPENGL/gl_mdlloader.h"
+#include "OPENGL/gl_models.h"
 #include "OPENGL/gl_qzmodel.h"
 #include "OPENGL/i_glvideo.h"
 #include "gl_fixture.h"
@@ -193,6 +194,21 @@ TEST_F(QZModelFiles, AScriptWithoutFramesDrawsItsOneFrameForEveryNumber) {
   ASSERT_EQ(model->framecount, 1);
   for (int32_t frame : {0, 1, 42, -1}) EXPECT_EQ(model->FrameIndexOf(frame), 0) << frame;
   EXPECT_EQ(model->InterpolatedIndexOf(3, 4, 0.5f), 0);
+}
+
+// MODELDEF's model table reaches these classes by the file's extension.
+TEST_F(QZModelFiles, TheModelTableMakesScriptAndCommandListModelsByExtension) {
+  TCapturePrint quiet;
+  for (const char* name : {"three.qzmodel", "three.TXT"}) {
+    TModel model(Write(name, kThreeFrames), "", 0, 0, 0, 1, 1, 1, nullptr);
+    EXPECT_EQ(model.modelkind, MODEL_SCRIPT) << name;
+    const auto* script = dynamic_cast<const TQZModel*>(model.model.get());
+    ASSERT_NE(script, nullptr) << name;
+    EXPECT_EQ(script->framecount, 3) << name;
+  }
+  TModel commands(Write("empty.dmx", ""), "", 0, 0, 0, 1, 1, 1, nullptr);
+  EXPECT_EQ(commands.modelkind, MODEL_COMMANDS);
+  EXPECT_NE(dynamic_cast<const TQZModel*>(commands.model.get()), nullptr);
 }
 
 TEST_F(QZModelFiles, LoadingPrintsScalesAndMergesFilesIntoOneLoader) {
