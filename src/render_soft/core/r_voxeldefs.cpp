@@ -59,7 +59,8 @@ void SC_ParseVoxelDefinitions() {
   EmptyTables();
   ConsolePrint("SC_ParseVoxelDefinitions: Parsing VOXELDEF lumps.\r\n");
   SC_ParseVoxelDefinitionLumps();
-  C_AddCmd("voxelmapping", VX_VoxelMappingCmd);
+  // Once, however often the renderer starts.
+  if (!C_CmdExists("voxelmapping")) C_AddCmd("voxelmapping", VX_VoxelMappingCmd);
 }
 
 void SC_ParseVoxelDefinitionLumps() {
