@@ -55,3 +55,13 @@ std::unique_ptr<TVoxelMeshOptimizerQZVOX> VX_BuildColorGridMesh(int32_t n, float
       }
   return mesh;
 }
+
+std::unique_ptr<TVoxelMeshOptimizerQZVOX> VX_BuildGridMesh(const TVoxelGrid& grid, float offset, float scale) {
+  const int32_t n = grid.n;
+  VX_ClearColorGrid(n);
+  for (int32_t a = 0; a < n; a++)
+    for (int32_t b = 0; b < n; b++)
+      for (int32_t c = 0; c < n; c++) VX_ColorCell(a, b, c).color = grid.At(a, b, c);
+  VX_MarkVoxelNeighbours(n);
+  return VX_BuildColorGridMesh(n, offset, scale);
+}

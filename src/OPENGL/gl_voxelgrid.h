@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "OPENGL/gl_voxelmesh.h"
+#include "render_soft/core/r_voxelcells.h"
 
 constexpr size_t VX_GRIDBYTES = 134217728;  // 128 MiB
 constexpr int32_t VX_GRIDROW = 256;  // cells per row, whatever a model's size
@@ -52,3 +53,6 @@ void VX_AddBoxFaces(TVoxelMeshOptimizer& mesh, uint32_t color, uint8_t neighbour
 // The faces of every solid cell of the colour layout's n-cell cube, at grid
 // corners, for a mesh placed by TQZVOXPlacement.
 std::unique_ptr<TVoxelMeshOptimizerQZVOX> VX_BuildColorGridMesh(int32_t n, float offset, float scale);
+// A decoded cube copied into the colour layout, its neighbours marked and
+// its faces built; not yet optimised.
+std::unique_ptr<TVoxelMeshOptimizerQZVOX> VX_BuildGridMesh(const TVoxelGrid& grid, float offset, float scale);

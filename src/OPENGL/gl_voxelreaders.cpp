@@ -20,15 +20,7 @@ std::unique_ptr<TVoxelMeshOptimizer> Damaged(const std::string& name) {
   return nullptr;
 }
 
-// A decoded cube into the colour layout, then its faces, optimised.
-std::unique_ptr<TVoxelMeshOptimizer> BuildDecoded(const TVoxelGrid& grid, float offset, float scale) {
-  const int32_t n = grid.n;
-  VX_ClearColorGrid(n);
-  for (int32_t a = 0; a < n; a++)
-    for (int32_t b = 0; b < n; b++)
-      for (int32_t c = 0; c < n; c++) VX_ColorCell(a, b, c).color = grid.At(a, b, c);
-  VX_MarkVoxelNeighbours(n);
-  std::unique_ptr<TVoxelMeshOptimizer> mesh = VX_BuildColorGridMesh(n, offset, scale);
+std::unique_ptr<TVoxelMeshOptimizer> Optimized(std::unique_ptr<TVoxelMeshOptimizer> mesh) {
   mesh->Optimize();
   return mesh;
 }
@@ -89,14 +81,14 @@ std::unique_ptr<TVoxelMeshOptimizer> glx_BuildQZVOXMesh(std::string_view text, c
                                                         float scale) {
   if (!vx_grid) return nullptr;
   const std::unique_ptr<TVoxelGrid> grid = VX_DecodeQZVOX(text, true);
-  return grid ? BuildDecoded(*grid, offset, scale) : Damaged(name);
+  return grid ? Optimized(VX_BuildGridMesh(*grid, offset, scale)) : Damaged(name);
 }
 
 std::unique_ptr<TVoxelMeshOptimizer> glx_BuildVOXMesh(std::span<const uint8_t> data, const std::string& name,
                                                       float offset, float scale) {
   if (!vx_grid) return nullptr;
   const std::unique_ptr<TVoxelGrid> grid = VX_DecodeVOX(data);
-  return grid ? BuildDecoded(*grid, offset, scale) : Damaged(name);
+  return grid ? Optimized(VX_BuildGridMesh(*grid, offset, scale)) : Damaged(name);
 }
 
 std::unique_ptr<TVoxelMeshOptimizer> glx_BuildKVXMesh(std::span<const uint8_t> data, const std::string& name,
