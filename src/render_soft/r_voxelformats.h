@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "render_soft/core/r_voxeldecode.h"
 #include "render_soft/r_voxelgrid.h"
 
 // "QZMS", version 1, grid size, skipped mesh quads, then coloured voxels.
@@ -26,8 +27,3 @@ std::unique_ptr<TVoxelGrid> VX_ReadKVX(std::span<const uint8_t> data, const std:
                                        TKVXGridSize gridsize = VX_KVXModelGridSize);
 // Three sizes, the palette indexes (255 empty) and the closing palette.
 std::unique_ptr<TVoxelGrid> VX_ReadVOX(std::span<const uint8_t> data, const std::string& name);
-
-// A file palette of 256 r, g, b triples as 0x00RRGGBB: all-zero triples read
-// (0, 0, 1), and a palette whose largest component M is below 255 is scaled
-// by 255 / M, at most 4.
-std::array<uint32_t, 256> VX_FilePalette(std::span<const uint8_t, 768> triples);

@@ -63,11 +63,6 @@ void RunSliced(TVoxelGrid& grid, std::vector<uint8_t>* marks, int (*job)(void*))
 
 }  // namespace
 
-TVoxelGrid::TVoxelGrid(int32_t size)
-    : n(size),
-      cells(static_cast<size_t>(size) * static_cast<size_t>(size) * static_cast<size_t>(size)),
-      emptycolumns(static_cast<size_t>(size) * static_cast<size_t>(size)) {}
-
 void VX_RemoveInteriorVoxels(TVoxelGrid& grid) {
   std::vector<uint8_t> marks(grid.cells.size());
   RunSliced(grid, &marks, MarkInterior);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <string_view>
 
 #include "Base/c_print.h"
 #include "Base/i_error.h"
@@ -11,50 +10,15 @@
 #include "Base/m_strings.h"
 #include "Base/z_zone.h"
 #include "render_soft/core/r_voxeldefs.h"
+#include "render_soft/core/r_voxelfiles.h"
 #include "render_soft/r_voxelbuild.h"
 #include "render_soft/r_voxelformats.h"
-#include "resources/pak_stream.h"
-#include "resources/t_manager.h"
 #include "resources/v_palette.h"
-#include "resources/w_wad.h"
 
 namespace {
 
 std::array<uint32_t, 256> palettecache;
 bool palettecached = false;
-
-// The whole stream; false when it did not open or read short.
-bool ReadStream(TPakStream& stream, std::vector<uint8_t>& out) {
-  if (!stream.IsOpen()) return false;
-  const int32_t size = stream.Size();
-  if (size < 0) return false;
-  out.resize(static_cast<size_t>(size));
-  return stream.Read(out.data(), size) == size;
-}
-
-// Under VOXELS of the archives, ranked by the game directories.
-bool ReadVoxelFile(const std::string& name, std::vector<uint8_t>& out) {
-  const TDStrings* folders = T_GameDirectoriesHook ? T_GameDirectoriesHook() : nullptr;
-  TPakStream stream(name, "VOXELS", folders, 2);
-  return ReadStream(stream, out);
-}
-
-bool ReadKVXFile(const std::string& name, std::vector<uint8_t>& out) {
-  if (ReadVoxelFile(name, out)) return true;
-  TPakStream stream(name, "VOXELS", std::string_view(), 3);
-  return ReadStream(stream, out);
-}
-
-// The voxel lump named like the file without folder and extension.
-bool ReadKVXLump(const std::string& name, std::vector<uint8_t>& out) {
-  const std::string file = ExtractName(name);
-  const std::string base = file.substr(0, file.size() - ExtractExt(file).size());
-  const int32_t lump = W_CheckNumForName(base, WNS_VOXELS);
-  if (lump < 0) return false;
-  out.resize(static_cast<size_t>(W_LumpLength(lump)));
-  W_ReadLump(lump, out.data());
-  return true;
-}
 
 std::unique_ptr<voxelframe_t> Build(std::unique_ptr<TVoxelGrid> grid, bool removeinterior, fixed_t scale) {
   return grid ? VX_BuildLoadedFrame(*grid, removeinterior, scale) : nullptr;
@@ -85,24 +49,17 @@ TVoxelModel::TVoxelModel(const std::string& name, fixed_t offset, fixed_t scale,
   for (const auto& f : frames) radius = std::max(radius, f->radius);
 }
 
-bool VX_ReadVoxelFileBytes(const std::string& name, std::vector<uint8_t>& out) { return ReadVoxelFile(name, out); }
-
 std::unique_ptr<voxelframe_t> R_LoadQZMESH(const std::string& name, fixed_t scale) {
   std::vector<uint8_t> data;
-  if (!ReadVoxelFile(name, data)) return nullptr;
+  if (!VX_ReadVoxelFileBytes(name, data)) return nullptr;
   return Build(VX_ReadQZMESH(data, name), false, scale);
 }
 
 std::unique_ptr<voxelframe_t> VX_LoadQZVOX(const std::string& name, fixed_t scale) {
   std::vector<uint8_t> data;
-  if (!ReadVoxelFile(name, data)) return nullptr;
+  if (!VX_ReadVoxelFileBytes(name, data)) return nullptr;
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   return Build(VX_ReadQZVOX(text, name), true, scale);
-}
-
-bool VX_ReadKVXFileBytes(const std::string& name, std::vector<uint8_t>& out) {
-  return ReadKVXFile(name, out) || (name.find('.') == std::string::npos && ReadKVXFile(name + ".KVX", out)) ||
-         ReadKVXLump(name, out);
 }
 
 std::unique_ptr<voxelframe_t> VX_LoadKVX(const std::string& name, fixed_t scale) {
@@ -113,7 +70,7 @@ std::unique_ptr<voxelframe_t> VX_LoadKVX(const std::string& name, fixed_t scale)
 
 std::unique_ptr<voxelframe_t> VX_LoadVOX(const std::string& name, fixed_t scale) {
   std::vector<uint8_t> data;
-  if (!ReadVoxelFile(name, data)) return nullptr;
+  if (!VX_ReadVoxelFileBytes(name, data)) return nullptr;
   return Build(VX_ReadVOX(data, name), true, scale);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render_soft/core/r_voxelfiles.h"
 #include "render_soft/r_voxelframe.h"
 
 struct TVoxelGrid;
@@ -24,13 +25,6 @@ class TVoxelModel {
   int32_t flags;
   fixed_t radius = 0;  // the largest frame radius
 };
-
-// The bytes of a voxel file under VOXELS of the archives; false when it is
-// missing or reads short.
-bool VX_ReadVoxelFileBytes(const std::string& name, std::vector<uint8_t>& out);
-// A KVX file's bytes: the name, the name + ".KVX" when it has no '.' (each
-// ranked, then in any VOXELS folder), then the VX_START lump of its base name.
-bool VX_ReadKVXFileBytes(const std::string& name, std::vector<uint8_t>& out);
 
 // The loaders: a built frame, or nil when the file is missing or unusable.
 std::unique_ptr<voxelframe_t> R_LoadQZMESH(const std::string& name, fixed_t scale);

@@ -103,10 +103,16 @@ class TVoxelDefParser {
   bool ReadPlacement(TVoxelKeyword keyword, voxeldef_t& def) {
     switch (keyword) {
       case TVoxelKeyword::Offset:
-        if (sc_.MustGetFloat()) def.offset = DoubleToFixed(static_cast<double>(sc_.Float()) * 128.0);
+        if (sc_.MustGetFloat()) {
+          def.offset = DoubleToFixed(static_cast<double>(sc_.Float()) * 128.0);
+          def.floatoffset = sc_.Float();
+        }
         return true;
       case TVoxelKeyword::Scale:
-        if (sc_.MustGetFloat()) def.scale = std::max(FloatToFixed(sc_.Float()), VOXELDEF_MINSCALE);
+        if (sc_.MustGetFloat()) {
+          def.scale = std::max(FloatToFixed(sc_.Float()), VOXELDEF_MINSCALE);
+          def.floatscale = std::max(sc_.Float(), VOXELDEF_MINFLOATSCALE);
+        }
         return true;
       case TVoxelKeyword::Clipped:
         def.flags |= VOXELDEF_CLIPPED;
@@ -142,6 +148,7 @@ class TVoxelDefParser {
     }
     if (!NextToken()) return false;
     const std::string sprite = sc_.CurrentToken();
+    VX_AddSpriteVoxelMapping(sprite, def.name);
     const int32_t voxel = VX_AddVoxelDefinition(def);
     const std::unique_ptr<TDNumberList> list = Info_StatesForSpriteName(sprite);
     if (list->Count() == 0)

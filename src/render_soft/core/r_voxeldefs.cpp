@@ -5,6 +5,7 @@
 #include "Base/c_cmds.h"
 #include "Base/c_print.h"
 #include "Base/m_lists.h"
+#include "Base/m_strings.h"
 #include "Base/sc_preprocess.h"
 #include "render_soft/core/r_voxeldefparse.h"
 #include "resources/pak_manager.h"
@@ -16,6 +17,7 @@
 TVoxelModelLoader VX_ModelLoader;
 std::vector<voxeldef_t> voxeldefs;
 std::vector<voxelmapping_t> voxelmappings;
+TDStringList voxelmappinglist;
 
 namespace {
 
@@ -40,6 +42,11 @@ void EmptyTables() {
   ClearStateMappings();
   voxeldefs.clear();
   voxelmappings.clear();
+  voxelmappinglist.Clear();
+}
+
+void AddMappingLine(const std::string& name, const std::string& file) {
+  if (voxelmappinglist.IndexOfName(name) < 0) voxelmappinglist.Add(name + "=" + file);
 }
 
 fixed_t ModelRadius(const voxeldef_t& def) {
@@ -52,7 +59,8 @@ void SC_ParseVoxelDefinitions() {
   EmptyTables();
   ConsolePrint("SC_ParseVoxelDefinitions: Parsing VOXELDEF lumps.\r\n");
   SC_ParseVoxelDefinitionLumps();
-  C_AddCmd("voxelmapping", VX_VoxelMappingCmd);
+  // Once, however often the renderer starts.
+  if (!C_CmdExists("voxelmapping")) C_AddCmd("voxelmapping", VX_VoxelMappingCmd);
 }
 
 void SC_ParseVoxelDefinitionLumps() {
@@ -61,7 +69,7 @@ void SC_ParseVoxelDefinitionLumps() {
     if (W_GetNameForNum(lump) == voxeldef) SC_DoParseVoxelDefinition(W_TextLumpNum(lump));
   for (const char* name : {"VOXELDEF", "VOXELDEF.txt"})
     PAK_ForEachTextFile(name, [](const std::string& text) { SC_DoParseVoxelDefinition(text); });
-  VX_ComputeVoxelExtents();
+  if (VX_ModelLoader.Radius) VX_ComputeVoxelExtents();
 }
 
 void SC_DoParseVoxelDefinition(std::string_view text) {
@@ -80,8 +88,20 @@ int32_t VX_AddVoxelDefinition(const voxeldef_t& def) {
   // Appended first: a fatal unknown extension leaves the table whole.
   voxeldefs.push_back(stored);
   voxeldef_t& added = voxeldefs.back();
-  if (VX_ModelLoader.Create) added.model = VX_ModelLoader.Create(name, added.offset, added.scale, added.flags);
+  if (VX_ModelLoader.CreateFromDefinition) added.model = VX_ModelLoader.CreateFromDefinition(added);
+  else if (VX_ModelLoader.Create) added.model = VX_ModelLoader.Create(name, added.offset, added.scale, added.flags);
   return static_cast<int32_t>(voxeldefs.size()) - 1;
+}
+
+void VX_AddSpriteVoxelMapping(const std::string& sprite, const std::string& file) {
+  if (sprite.size() == 4) {
+    const std::string upper = UpperCaseAscii(file);
+    for (char frame = 'A'; frame <= ']'; frame++) AddMappingLine(sprite + frame + "0", upper);
+  } else if (sprite.size() == 5) {
+    AddMappingLine(sprite + "0", file);
+  } else if (sprite.size() == 6 && sprite.back() == '0') {
+    AddMappingLine(sprite, file);
+  }
 }
 
 void VX_AddVoxelStateMapping(const voxelmapping_t& mapping) {
