@@ -11,9 +11,11 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../render_soft/core/render_data_fixture.h"
+#include "gl_fixture.h"
 #include "Base/m_defaults.h"
 #include "Base/m_lists.h"
 #include "Base/m_stringlist.h"
@@ -51,10 +53,24 @@ inline char RotationChar(int32_t rotation) {
   return static_cast<char>(rotation < 10 ? '0' + rotation : 'A' + rotation - 10);
 }
 
+// Grey ramps, with colours for the ball (200), its frame B (201) and TNT1 (250).
+inline std::string SpritePalette() {
+  std::string palette = GreyPalette();
+  const auto set = [&](int32_t index, int32_t r, int32_t g, int32_t b) {
+    palette[3 * index] = static_cast<char>(r);
+    palette[3 * index + 1] = static_cast<char>(g);
+    palette[3 * index + 2] = static_cast<char>(b);
+  };
+  set(200, 230, 60, 20);
+  set(201, 40, 120, 230);
+  set(250, 240, 220, 40);
+  return palette;
+}
+
 class TSpriteLumps {
  public:
   void Build(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
-    AddLump(wad, "PALETTE", GreyPalette());
+    AddLump(wad, "PALETTE", SpritePalette());
     AddLump(wad, "SHADES", TestShades());
     wad.AddSeparator("F_START");
     AddLump(wad, "FLOOR", std::string(4096, '\x01'));
@@ -102,9 +118,13 @@ class TSpriteLumps {
   TWadWriter wad;
 };
 
-class TSpriteTest : public ::testing::Test {
+// Base: ::testing::Test, or GLContextTest for a context opened once the
+// lumps are in place.
+template <class Base>
+class TSpriteTestOf : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     Z_Init();
     W_ShutDown();
     V_ResetPaletteState();
@@ -140,6 +160,7 @@ class TSpriteTest : public ::testing::Test {
     glx_SpriteCount = glx_DrawItemCount = 0;
     glx_ClearLightInstances();
     R_ClearVisSpritesGL();
+    if constexpr (std::is_base_of_v<GLContextTest, Base>) this->Open();
   }
   void TearDown() override {
     for (int32_t s : touchedstates) {
@@ -159,6 +180,7 @@ class TSpriteTest : public ::testing::Test {
     Z_FreeTags(ZONE_STATIC, ZONE_CACHE);
     V_ResetPaletteState();
     devparm = false;
+    Base::TearDown();
   }
 
   static void InitDefinitions(bool withtnt1) {
@@ -231,3 +253,5 @@ class TSpriteTest : public ::testing::Test {
   TKeep<fixed_t, fixed_t, fixed_t, angle_t, int32_t, int32_t, int32_t> keepview_{
       viewx, viewy, viewz, viewangle, renderframe, visitcount, gl_maxtexsize};
 };
+
+using TSpriteTest = TSpriteTestOf<::testing::Test>;
