@@ -12,6 +12,7 @@
 #include "render_soft/core/r_pointangle.h"
 #include "sprite_fixture.h"
 #include "world/info_lookup.h"
+#include "world/p_blockmap.h"
 #include "world/p_maputl.h"
 #include "world/p_mobjflags.h"
 #include "world/p_thinglists.h"
@@ -406,6 +407,41 @@ TEST_F(GLProjection, ASectorIsWalkedOncePerFrameAndALoopingListEnds) {
   renderframe++;
   R_AddSectorSprites(&sector);
   EXPECT_EQ(glx_SpriteCount, 4);
+  sector.thinglist = nullptr;
+}
+
+TEST_F(GLProjection, TheNearbyPassAddsModelAndVoxelThingsOfTheCellsOnce) {
+  TKeep<int32_t*, fixed_t, fixed_t, int32_t, int32_t, int32_t, int32_t, blockthings_t*> keep{
+      BlockMapLump, BlockMapOrgX, BlockMapOrgY, BlockMapWidth, BlockMapHeight, BlockMapColumnLimit, BlockMapRowLimit,
+      BlockThings};
+  int32_t lump[4] = {};
+  BlockMapLump = lump;  // no lines: only the things' cells are read
+  // 8 x 8 cells from (-512, -512): the view at the origin reaches cells 1..7.
+  std::vector<blockthings_t> cells(64, blockthings_t{0, 0, nullptr});
+  BlockMapOrgX = BlockMapOrgY = -512 << 16;
+  BlockMapWidth = BlockMapHeight = 8;
+  BlockMapColumnLimit = BlockMapRowLimit = -257;
+  BlockThings = cells.data();
+  mobj_t* model = Thing(100, 10, SPRITE_BALL, 0, 2);
+  Models(2).Add(0);
+  mobj_t* voxel = Thing(100, -10, SPRITE_BALL, 0, 3);
+  Voxels(3).Add(0);
+  mobj_t* plain = Thing(100, 0);
+  mobj_t* far = Thing(-500, 0, SPRITE_BALL, 0, 2);  // in cell 0: beyond 384 units
+  std::vector<void*> near = {model, plain, voxel};
+  std::vector<void*> edge = {far};
+  cells[4 * 8 + 4] = {3, 3, near.data()};
+  cells[4 * 8 + 0] = {1, 1, edge.data()};
+  // The sector walk reaches the model thing first.
+  sector.thinglist = model;
+  sector.validcount = 0;
+  R_AddSectorSprites(&sector);
+  EXPECT_EQ(glx_SpriteCount, 1);
+  R_AddNearbyThings();
+  EXPECT_EQ(glx_SpriteCount, 2);  // the voxel thing; the model one only once
+  EXPECT_EQ(Sprite(1).thing, voxel);
+  EXPECT_NE(plain->spriteframe, renderframe);
+  EXPECT_NE(far->spriteframe, renderframe);
   sector.thinglist = nullptr;
 }
 
