@@ -3,8 +3,7 @@
 // renderer's projection into sprite records and light instances (sorted, as
 // the scene drawer sorts them) against the software build's projection of
 // the same view into vissprites, in the same run. The software unit is
-// compiled into this program under other names (bench/CMakeLists.txt). An
-// item is one view.
+// compiled into this program (bench/CMakeLists.txt). An item is one view.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,14 +29,12 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/r_vissprites.h"
+#include "render_soft/r_things.h"
 #include "resources/v_palette.h"
 #include "resources/w_addfile.h"
 #include "world/info.h"
 #include "world/p_level.h"
 #include "world/p_mobjrecord.h"
-
-// The software build's projection, renamed for this program.
-void Soft_R_ProjectSectorThings(sector_t* sector);
 
 namespace {
 
@@ -152,7 +149,7 @@ void BM_SoftwareThingProjection(benchmark::State& state) {
   for (auto _ : state) {
     View();
     R_ClearVisSprites();
-    Soft_R_ProjectSectorThings(&sector);
+    R_ProjectSectorThings(&sector);
     records += VisSpriteCount;
     benchmark::ClobberMemory();
   }

@@ -118,8 +118,8 @@ int32_t glx_FindNextModelFrame(const mobj_t& thing, int32_t model) {
 void glx_DrawModel(const GLSprite& r, int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= modelstates.size()) return;
   const modelstate_t& m = modelstates[static_cast<size_t>(index)];
-  // A state without a model (index -1) draws nothing.
-  if (m.modelidx < 0 || static_cast<size_t>(m.modelidx) >= modeldefs.size()) return;
+  // A state without a model or first frame (-1) draws nothing.
+  if (m.modelidx < 0 || static_cast<size_t>(m.modelidx) >= modeldefs.size() || m.startframe < 0) return;
   glx_SetSpriteStyle(r, m.transparency);
   glx_ForgetBoundTexture();
   BindModelTexture(m);

@@ -113,7 +113,7 @@ GLVisSprite* R_NewVisSpriteGL() {
   return record;
 }
 
-void R_ProjectSprite(mobj_t* thing) {
+void R_ProjectSpriteGL(mobj_t* thing) {
   if (viewplayer && thing == viewplayer->mo && !chasecamera) return;
   if (thing->spriteframe == renderframe) return;
   thing->spriteframe = renderframe;

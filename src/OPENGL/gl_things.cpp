@@ -16,7 +16,7 @@ bool HasList(const TDNumberList* list) { return list && list->Count() > 0; }
 bool ProjectIfModelOrVoxel(mobj_t* thing) {
   if (states && thing->state >= 0 && thing->state < numstates) {
     const state_t& state = states[thing->state];
-    if (HasList(state.voxels) || HasList(state.models)) R_ProjectSprite(thing);
+    if (HasList(state.voxels) || HasList(state.models)) R_ProjectSpriteGL(thing);
   }
   return true;
 }
@@ -27,7 +27,7 @@ void R_AddSectorSprites(sector_t* sector) {
   if (sector->validcount == visitcount) return;
   sector->validcount = visitcount;
   P_VisitSectorThings(sector, [](mobj_t* thing) {
-    R_ProjectSprite(thing);
+    R_ProjectSpriteGL(thing);
     return false;
   });
 }

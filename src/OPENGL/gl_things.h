@@ -12,4 +12,4 @@ void R_AddSectorSprites(sector_t* sector);
 // state has a model or voxel list.
 void R_AddNearbyThings();
 // Tests and projects one thing (gl_thingprojection.cpp).
-void R_ProjectSprite(mobj_t* thing);
+void R_ProjectSpriteGL(mobj_t* thing);

@@ -213,7 +213,7 @@ class GLProjection : public TSpriteTest {
   int32_t ProjectedLump(mobj_t* mo) {
     glx_SpriteCount = 0;
     renderframe++;
-    R_ProjectSprite(mo);
+    R_ProjectSpriteGL(mo);
     if (glx_SpriteCount == 0) return -1;
     return Sprite().texture->number - FirstSpriteLump;
   }
@@ -326,8 +326,8 @@ TEST_F(GLProjection, ThePlayersOwnThingShowsOnlyInChaseView) {
 
 TEST_F(GLProjection, HiddenThingsAndThingsOfTheFrameAreSkipped) {
   mobj_t* mo = Thing(100, 0);
-  R_ProjectSprite(mo);
-  R_ProjectSprite(mo);
+  R_ProjectSpriteGL(mo);
+  R_ProjectSpriteGL(mo);
   EXPECT_EQ(glx_SpriteCount, 1);
   EXPECT_EQ(mo->spriteframe, renderframe);
   mo->flags2_ex = MF2_EX_DONTDRAW;
@@ -382,7 +382,7 @@ TEST_F(GLProjection, TheRecordCarriesFlagsScaleAndTheInvertedFlip) {
   mobj_t* mo = Thing(200, 0);
   mo->flags3_ex = MF3_EX_FLIPSPRITE;
   mo->scale = 0x20000;
-  R_ProjectSprite(mo);
+  R_ProjectSpriteGL(mo);
   ASSERT_EQ(glx_SpriteCount, 1);
   EXPECT_FLOAT_EQ(Sprite().ul, 0);  // flipped
   EXPECT_EQ(Sprite().scale, FixedDivChecked(projectiony, FixedMulFloor(200 << 16, viewcosine)));

@@ -65,7 +65,7 @@ class TSpriteSceneTest : public TSpriteTestOf<GLContextTest> {
     glEnd();
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
-    for (mobj_t* mo : balls) R_ProjectSprite(mo);
+    for (mobj_t* mo : balls) R_ProjectSpriteGL(mo);
     glx_DrawScene();
     glx_EndDrawScene();
     std::vector<uint32_t> frame(320 * 200);
@@ -105,7 +105,7 @@ TEST_F(GLSpriteStyles, EveryStyleLeavesTheDefaultStateAndTheMatrices) {
                {0, 0, mrs_add},    {0, 0, mrs_subtract},       {0, MF_EX_REDLIGHT, mrs_translucent}};
   for (const TCase& c : cases) {
     glx_StartDrawScene();
-    R_ProjectSprite(Ball(0, c.flags, c.flags_ex, c.style));
+    R_ProjectSpriteGL(Ball(0, c.flags, c.flags_ex, c.style));
     ASSERT_EQ(glx_SpriteCount, 1);
     glx_DrawSprite(0);
     EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA);
@@ -127,7 +127,7 @@ TEST_F(GLSpriteStyles, EveryStyleLeavesTheDefaultStateAndTheMatrices) {
 }
 
 TEST_F(GLSpriteStyles, TheLightmapMatrixFollowsTheSprite) {
-  R_ProjectSprite(Ball(64));
+  R_ProjectSpriteGL(Ball(64));
   ASSERT_EQ(glx_SpriteCount, 1);
   const GLSprite& r = Sprite();
   gl_uselightmaps = true;

@@ -271,6 +271,9 @@ TEST_F(GLModelDraws, AModelDrawnOffOrWithoutModelsIsTheSprite) {
   gl_drawmodels = true;
   Draw(100, 1);  // a state without models
   EXPECT_TRUE(calls.empty());
+  modelstates[0].startframe = -1;  // a model state without a first frame
+  Draw(100);
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(GLModelDraws, AModelThatCannotLoadWarnsEachTimeAndDrawsNothing) {
