@@ -28,7 +28,7 @@ struct TModelCall {
   bool interpolated;
   int32_t frame, nextframe;
   float factor;
-  GLint src, dst, equation, alphafunc;
+  GLint src, dst, equation, alphafunc, texture;
   GLfloat alpharef;
   GLfloat colour[4];
 };
@@ -43,7 +43,8 @@ class TRecordingModel : public TBaseModel {
 
  private:
   void Record(bool interpolated, int32_t frame, int32_t nextframe, float factor) {
-    TModelCall c{interpolated, frame, nextframe, factor, 0, 0, 0, 0, 0, {}};
+    TModelCall c{interpolated, frame, nextframe, factor, 0, 0, 0, 0, 0, 0, {}};
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &c.texture);
     glGetIntegerv(GL_BLEND_SRC, &c.src);
     glGetIntegerv(GL_BLEND_DST, &c.dst);
     glGetIntegerv(GL_BLEND_EQUATION, &c.equation);
@@ -290,6 +291,20 @@ TEST_F(GLModelDraws, AModelThatCannotLoadWarnsEachTimeAndDrawsNothing) {
   modelstates[0].modelidx = -1;
   Draw(100);
   EXPECT_EQ(print.Text(), "");
+}
+
+TEST_F(GLModelDraws, TheSkinIsBoundOrNoTextureForAStateWithout) {
+  UseRecorder(MODEL_MD2);
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  modeltextures.push_back({"SKIN.PNG", name});
+  Draw(100);
+  modelstates[0].textureidx = 0;
+  Draw(100);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].texture, 0);
+  EXPECT_EQ(calls[1].texture, static_cast<GLint>(name));
+  glDeleteTextures(1, &name);
 }
 
 TEST_F(GLModelDraws, AMissingSkinIsADeveloperError) {
