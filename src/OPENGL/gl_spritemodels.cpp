@@ -12,6 +12,7 @@
 #include "OPENGL/gl_procs.h"
 #include "OPENGL/gl_sprites.h"
 #include "OPENGL/gl_textures.h"
+#include "OPENGL/gl_things.h"
 #include "OPENGL/gl_voxels.h"
 #include "render_soft/core/r_interpolation.h"
 #include "render_soft/core/r_voxeldefs.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr fixed_t SMOOTHDISTANCE = 0x2000000;  // 512 map units
 
-bool HasList(const TDNumberList* list) { return list && list->Count() > 0; }
 
 const state_t* StateOf(int32_t n) { return states && n >= 0 && n < numstates ? &states[n] : nullptr; }
 
@@ -102,7 +102,7 @@ int32_t glx_FindNextModelFrame(const mobj_t& thing, int32_t model) {
   const int32_t next = current->nextstate;
   const state_t* state = next >= 1 ? StateOf(next) : nullptr;
   if (!state) return -1;
-  if (!HasList(state->models)) {
+  if (!R_StateListUsed(state->models)) {
     I_DevParmWarning("glx_FindNextModelFrame(): Missing model information on state %s\r\n", SC_StateName(next));
     return -1;
   }
@@ -147,7 +147,8 @@ void glx_DrawVoxel(const GLSprite& r, int32_t index) {
   voxeldef_t& def = voxeldefs[static_cast<size_t>(v.voxel)];
   glx_SetSpriteStyle(r, 1.0f);
   glx_ForgetBoundTexture();
-  if (!def.model && VX_ModelLoader.Create) def.model = VX_ModelLoader.Create(def.name, def.offset, def.scale, def.flags);
+  if (!def.model && VX_ModelLoader.Create)
+    def.model = VX_ModelLoader.Create(def.name, def.offset, def.scale, def.flags);
   if (def.model) glx_DrawVoxelModel(def.model, v.frame, glx_VoxelModelAngle(*r.thing, def));
   else I_Warning("glx_DrawVoxel(): Can not load voxel %s\r\n", def.name);
   RestoreStyle(r, 1.0f);

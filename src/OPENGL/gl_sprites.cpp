@@ -14,6 +14,7 @@
 #include "OPENGL/gl_scene.h"
 #include "OPENGL/gl_slopeheights.h"
 #include "OPENGL/gl_textures.h"
+#include "OPENGL/gl_things.h"
 #include "OPENGL/gl_thingprojection.h"
 #include "render_soft/core/r_data_sprites.h"
 #include "render_soft/core/r_lightdefs.h"
@@ -38,7 +39,6 @@ constexpr int32_t INVERSECOLORMAP = 32;
 
 float ToGL(fixed_t v) { return static_cast<float>(v) / FIXEDTOGL; }
 
-bool HasList(const TDNumberList* list) { return list && list->Count() > 0; }
 
 int32_t StyleFlags(const mobj_t& thing, float& alpha) {
   int32_t flags = 0;
@@ -139,8 +139,8 @@ void glx_AddSprite(const GLVisSprite& p) {
   glx_AddDrawItem(GLDI_SPRITES, glx_SpriteCount++);
   if (r.distance >= LIGHTDISTANCE) return;
   glx_AddThingLights(r);
-  const bool lights = r.lights && r.lights->Count() > 0;
-  if (gl_drawshadows && !lights && !(thing.flags2_ex & MF2_EX_DONOTRENDERSHADOW)) glx_AddThingShadow(r);
+  if (gl_drawshadows && !R_StateListUsed(r.lights) && !(thing.flags2_ex & MF2_EX_DONOTRENDERSHADOW))
+    glx_AddThingShadow(r);
 }
 
 int32_t glx_SpriteDepthKey(int32_t sprite) { return glx_Sprites[static_cast<size_t>(sprite)].scale; }
@@ -220,11 +220,11 @@ void glx_EndSpriteDraw(const GLSprite& r) {
 
 void glx_DrawSprite(int32_t sprite) {
   const GLSprite& r = glx_Sprites[static_cast<size_t>(sprite)];
-  if (gl_drawmodels && HasList(r.models)) {
+  if (gl_drawmodels && R_StateListUsed(r.models)) {
     glx_DrawSpriteModels(r);
     return;
   }
-  if (gl_drawvoxels && HasList(r.voxels)) {
+  if (gl_drawvoxels && R_StateListUsed(r.voxels)) {
     glx_DrawSpriteVoxels(r);
     return;
   }

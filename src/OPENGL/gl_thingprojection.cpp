@@ -36,8 +36,6 @@ constexpr int32_t STEEPLOOKBUCKET = 35;
 
 std::vector<GLVisSprite> pool;
 
-bool HasList(const TDNumberList* list) { return list && list->Count() > 0; }
-bool HasLights(const T2DNumberList* list) { return list && list->Count() > 0; }
 
 void WarnOnce(TDStringList* names, const std::string& name, const std::string& text) {
   if (!names || names->IndexOf(name) >= 0) return;
@@ -124,9 +122,10 @@ void R_ProjectSpriteGL(mobj_t* thing) {
   const fixed_t dx = M_Low32(int64_t{thing->x} - viewx);
   const fixed_t dy = M_Low32(int64_t{thing->y} - viewy);
   const fixed_t tz = M_AddWrap(FixedMulFloor(dx, viewcosine), FixedMulFloor(dy, viewsine));
-  const bool model = (HasList(state.voxels) && gl_drawvoxels) || (HasList(state.models) && gl_drawmodels);
-  const bool strict = viewlookbucket < STEEPLOOKBUCKET && !HasLights(state.dlights) && !HasList(state.models) &&
-                      !HasList(state.voxels);
+  const bool model =
+      (R_StateListUsed(state.voxels) && gl_drawvoxels) || (R_StateListUsed(state.models) && gl_drawmodels);
+  const bool strict = viewlookbucket < STEEPLOOKBUCKET && !R_StateListUsed(state.dlights) &&
+                      !R_StateListUsed(state.models) && !R_StateListUsed(state.voxels);
   if (strict && tz < MINZ) return;
   const fixed_t xscale = FixedDivChecked(projection, tz);
   if (!model && xscale <= 0) return;

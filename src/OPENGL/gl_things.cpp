@@ -11,12 +11,10 @@ namespace {
 
 constexpr int64_t NEARVIEW = int64_t{384} << 16;
 
-bool HasList(const TDNumberList* list) { return list && list->Count() > 0; }
-
 bool ProjectIfModelOrVoxel(mobj_t* thing) {
   if (states && thing->state >= 0 && thing->state < numstates) {
     const state_t& state = states[thing->state];
-    if (HasList(state.voxels) || HasList(state.models)) R_ProjectSpriteGL(thing);
+    if (R_StateListUsed(state.voxels) || R_StateListUsed(state.models)) R_ProjectSpriteGL(thing);
   }
   return true;
 }

@@ -13,3 +13,9 @@ void R_AddSectorSprites(sector_t* sector);
 void R_AddNearbyThings();
 // Tests and projects one thing (gl_thingprojection.cpp).
 void R_ProjectSpriteGL(mobj_t* thing);
+
+// A state's light, model or voxel list that holds an entry.
+template <class List>
+bool R_StateListUsed(const List* list) {
+  return list && list->Count() > 0;
+}
