@@ -8,6 +8,7 @@
 
 struct lightvalues_t;
 struct GLShadowStyle;
+struct GLSprite;
 
 struct GLLightInstance {
   // Exactly one of the two is set.
@@ -22,5 +23,14 @@ extern std::vector<GLLightInstance> gl_lightinstances;
 extern int32_t gl_lightinstancecount;
 
 void glx_ClearLightInstances();
+// Appended; the array grows to count + 32 when full.
+void glx_AddLightInstance(const GLLightInstance& instance);
+// One instance per light of the sprite's state listed for the thing's type.
+void glx_AddThingLights(const GLSprite& sprite);
+// The dark instance on the floor under the sprite's thing.
+void glx_AddThingShadow(const GLSprite& sprite);
+// By squared distance, ascending.
 void glx_SortLightInstances();
+// With uselightboost, every instance as an additive disc facing the viewer,
+// farthest first; an instance equal to the one drawn before is skipped.
 void glx_DrawLightBoost();

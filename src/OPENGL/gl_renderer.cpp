@@ -16,6 +16,7 @@
 #include "OPENGL/gl_preprocess.h"
 #include "OPENGL/gl_scene.h"
 #include "OPENGL/gl_textures.h"
+#include "OPENGL/gl_thingprojection.h"
 #include "OPENGL/gl_things.h"
 #include "OPENGL/r_glcmds.h"
 #include "OPENGL/r_glview.h"
@@ -31,12 +32,10 @@
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/core/r_skymap.h"
-#include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_steps.h"
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
-#include "render_soft/core/r_vissprites.h"
 #include "render_soft/core/r_widescreen.h"
 #include "world/p_level.h"
 #include "world/p_player.h"
@@ -76,7 +75,7 @@ constexpr std::array<TRendererStep, 7> shutdownsteps = {{
     {"R_ShutDownInterpolation", R_ShutDownInterpolation},
     {"R_ShutDownPrecalc", R_ShutDownPrecalc},
     {"R_ShutDownCustomColormaps", R_ShutDownCustomColormaps},
-    {"R_ShutDownSprites", R_ShutDownSprites},
+    {"R_ShutDownSprites", R_ShutDownSpritesGL},
     {"R_FreeMemory", R_FreeMemory},
     {"R_ShutDownOpenGL", R_ShutDownOpenGL},
 }};
@@ -130,11 +129,13 @@ void GL_InitRenderer() {
   R_AddRendererCommandsGL();
   P_LevelSetupHooks.PrecacheLevel = R_PrecacheLevelLumps;
   GL_InstallLevelSetup(true);
+  R_InstallSpriteSystemGL(true);
 }
 
 void GL_ShutDownRenderer() {
   P_LevelSetupHooks.PrecacheLevel = nullptr;
   GL_InstallLevelSetup(false);
+  R_InstallSpriteSystemGL(false);
   R_RunShutDownSteps(shutdownsteps);
 }
 
@@ -178,7 +179,7 @@ void R_ExecuteSetViewSize() {
 void R_RenderViewGL(player_t* player) {
   R_SetupFrame(player);
   R_ClearPlanesGL();
-  R_ClearVisSprites();
+  R_ClearVisSpritesGL();
   glx_StartDrawScene();
   R_HookNetUpdate();
   glx_ClipperAddViewRange();

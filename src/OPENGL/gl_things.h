@@ -1,8 +1,21 @@
-// The things of the OpenGL frame: those of each reached sector and those
-// near the view point. Thing projection is not built yet: nothing is added.
+// The things of the OpenGL frame: those of each reached sector and, for
+// things drawn as models or voxels, those in the blockmap cells near the
+// view point. Each is handed to the projection.
 #pragma once
 
+struct mobj_t;
 struct sector_t;
 
+// Once per sector and frame (the sector's valid-count stamp).
 void R_AddSectorSprites(sector_t* sector);
+// The cells within 384 map units of the view point; only things whose
+// state has a model or voxel list.
 void R_AddNearbyThings();
+// Tests and projects one thing (gl_thingprojection.cpp).
+void R_ProjectSpriteGL(mobj_t* thing);
+
+// A state's light, model or voxel list that holds an entry.
+template <class List>
+bool R_StateListUsed(const List* list) {
+  return list && list->Count() > 0;
+}

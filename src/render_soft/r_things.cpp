@@ -13,6 +13,7 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_projection.h"
+#include "render_soft/core/r_spriterotation.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_frame.h"
 #include "world/info.h"
@@ -52,10 +53,6 @@ uint8_t* const* ThingLights(const mobj_t& thing, fixed_t gz) {
   return slab && slab->FloorHeight > gz ? slabspritelights : spritelights;
 }
 
-constexpr int32_t ROTATIONS16[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
-constexpr int32_t ROTATIONS32[32] = {0, 16, 8,  17, 1, 18, 9,  19, 2, 20, 10, 21, 3, 22, 11, 23,
-                                     4, 24, 12, 25, 5, 26, 13, 27, 6, 28, 14, 29, 7, 30, 15, 31};
-
 // Prints once per thing-type name.
 void WarnOnce(TDStringList* names, const std::string& name, const std::string& text) {
   if (!names || names->IndexOf(name) >= 0) return;
@@ -93,18 +90,13 @@ const spriteframedef_t* FrameOf(const mobj_t& thing) {
 // The rotation slot for a = angle to the thing - its angle; -1 for an odd
 // rotation value (warned).
 int32_t RotationSlot(const spriteframedef_t& f, angle_t a, const mobj_t& thing) {
-  switch (f.rotate) {
-    case 0: return 0;
-    case 1: return static_cast<int32_t>((a + 0x90000000u) >> 29);
-    case 2: return ROTATIONS16[(a + 0x88000000u) >> 28];
-    case 3: return ROTATIONS32[(a + 0x84000000u) >> 27];
-    default: {
-      const std::string name = Info_GetMobjName(thing.type);
-      WarnOnce(SpriteFunnyRotationNames.get(), name,
-               FormatText("R_ProjectSprite(): Sprite for \"%s\" has funny rotations.\r\n", name.c_str()));
-      return -1;
-    }
+  const int32_t slot = R_SpriteRotationSlot(f.rotate, a);
+  if (slot < 0) {
+    const std::string name = Info_GetMobjName(thing.type);
+    WarnOnce(SpriteFunnyRotationNames.get(), name,
+             FormatText("R_ProjectSprite(): Sprite for \"%s\" has funny rotations.\r\n", name.c_str()));
   }
+  return slot;
 }
 
 bool HasVoxels(const mobj_t& thing) {

@@ -18,6 +18,7 @@
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
 #include "render_soft/core/r_voxeldefs.h"
+#include "render_soft/core/r_voxelspin.h"
 #include "render_soft/r_colorcolumns.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/core/r_interpolation.h"
@@ -39,8 +40,6 @@ namespace {
 using D = DrawerId;
 
 constexpr fixed_t MINVOXELDISTANCE = 4 * FRACUNIT;
-constexpr int32_t DEGREEUNITS = 11930464;
-constexpr long double DEGREEUNITSEXACT = 11930464.708333L;
 
 // The vissprite's clip is the same over all its columns.
 bool uniformclip = false;
@@ -174,15 +173,6 @@ void DrawLargeColumn(const TColumnDraw& d, const std::array<TProjected, 4>& corn
 
 
 }  // namespace
-
-angle_t R_VoxelAngleOffset(int32_t degrees) {
-  return static_cast<angle_t>(static_cast<uint32_t>(degrees) * static_cast<uint32_t>(DEGREEUNITS));
-}
-
-angle_t R_VoxelSpinAngle(int32_t spin, int32_t tics, fixed_t fraction) {
-  const long double t = (tics + fraction / 65536.0L) / TICRATE;
-  return static_cast<angle_t>(static_cast<uint64_t>(M_RoundExtended(t * spin * DEGREEUNITSEXACT)));
-}
 
 int32_t R_VoxelOctant(angle_t toview, angle_t thingangle, angle_t turn, bool depthbuffer) {
   const auto octant = static_cast<int32_t>((toview - thingangle + turn + 0x90000000u) >> 29);

@@ -24,10 +24,6 @@ void R_DrawThingVoxel(const mobj_t& thing, int32_t mapping, fixed_t depth, int32
 // The view column and row of a map point; true when both lie inside the view.
 bool R_PointToScreen(fixed_t x, fixed_t y, fixed_t z, int32_t& column, int32_t& row);
 
-// The model's turn: angle offset and spin in degrees, spin per second, at
-// `tics` level tics plus a 16.16 fraction.
-angle_t R_VoxelSpinAngle(int32_t spin, int32_t tics, fixed_t fraction);
-angle_t R_VoxelAngleOffset(int32_t degrees);
 // The drawing order 0..7 of a view angle to the thing, the thing's angle and
 // the model's turn.
 int32_t R_VoxelOctant(angle_t toview, angle_t thingangle, angle_t turn, bool depthbuffer);

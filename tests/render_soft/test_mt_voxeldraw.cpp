@@ -29,6 +29,7 @@
 #include "render_soft/r_state.h"
 #include "render_soft/r_viewbuffer.h"
 #include "render_soft/r_voxelbuild.h"
+#include "render_soft/core/r_voxelspin.h"
 #include "render_soft/r_voxeldraw.h"
 #include "render_soft/r_voxelgrid.h"
 #include "render_soft/r_voxelmodels.h"
