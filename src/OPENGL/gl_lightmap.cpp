@@ -36,7 +36,8 @@ void glx_InitLightmap() {
   glGenTextures(1, &name);
   glx_Lightmap.texture = name;
   glx_AllocateLightmap(glx_Lightmap);
-  C_AddCmd("vox_exportlightmap", glx_CmdExportLightmap);
+  // Once a run: the renderer may start again with a new context.
+  if (!C_CmdExists("vox_exportlightmap")) C_AddCmd("vox_exportlightmap", glx_CmdExportLightmap);
 }
 
 void glx_ShutDownLightmap() {

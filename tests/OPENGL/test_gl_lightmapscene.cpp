@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Base/c_cmds.h"
 #include "Base/m_defaults.h"
 #include "OPENGL/gl_init.h"
 #include "OPENGL/gl_lightinstances.h"
@@ -138,6 +139,24 @@ class GLLightmapScene : public TTextureContextTest {
             viewwidth,         viewheight, viewx,      viewy,         viewz,           viewangle,    Subsectors,
             leveltime};
 };
+
+TEST_F(GLLightmapScene, StartUpMakesTheTextureAndTheCommandAndShutDownFreesThem) {
+  const GLuint texture = glx_Lightmap.texture;
+  EXPECT_NE(texture, 0u);
+  EXPECT_TRUE(glx_Lightmap.grid && glx_Lightmap.texels);
+  EXPECT_FALSE(glx_Lightmap.created);
+  EXPECT_TRUE(C_CmdExists("vox_exportlightmap"));
+  // Registered once however often the renderer starts.
+  const int count = C_CmdCount();
+  glx_ShutDownLightmap();
+  EXPECT_FALSE(glx_Lightmap.grid);
+  EXPECT_FALSE(glx_Lightmap.texels);
+  EXPECT_EQ(glx_Lightmap.texture, 0u);
+  glx_InitLightmap();
+  EXPECT_EQ(C_CmdCount(), count);
+  EXPECT_TRUE(glx_Lightmap.grid && glx_Lightmap.texels);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 TEST_F(GLLightmapScene, UnitOneModulatesTwiceThroughTheLightmapUntilDeactivated) {
   glx_StartDrawScene();
