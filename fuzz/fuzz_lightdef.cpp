@@ -1,6 +1,7 @@
 // Feeds random bytes as a LIGHTDEF text to both passes of the light parser
-// against a small type and state table. Warnings only; every attached pair
-// names a stored light.
+// against a small type and state table, in map units or (first byte odd) in
+// the OpenGL build's units. Warnings only; every attached pair names a
+// stored light.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "Base/c_print.h"
 #include "Base/m_lists.h"
+#include "render_soft/core/r_lightdefparse.h"
 #include "render_soft/core/r_lightdefs.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
@@ -20,7 +22,8 @@ void Discard(const std::string&) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1 << 20)) return 0;
+  if (size == 0 || size > (1 << 20)) return 0;
+  const float divisor = (data[0] & 1) ? LIGHTDEF_GLUNITS : LIGHTDEF_MAPUNITS;
   PrintHook = Discard;
   std::array<state_t, 6> table{};
   const int32_t sprites[6] = {0, 1, 1, 0, 1, 1};
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   numsprites = 2;
   mobjinfo = types.data();
   nummobjtypes = static_cast<int32_t>(types.size());
-  SC_DoParseDynamicLight(std::string_view(reinterpret_cast<const char*>(data), size));
+  SC_DoParseDynamicLight(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), divisor);
   for (const state_t& st : table)
     for (int32_t i = 0; st.dlights && i < st.dlights->Count(); i++) {
       const T2DNumberItem pair = st.dlights->Get(i);

@@ -97,22 +97,14 @@ void DrawSprites() {
 
 void SetSkyWallState(bool on) {
   if (on) {
-    if (GLProcs.glActiveTextureARB) {
-      GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
-      glDisable(GL_TEXTURE_3D);
-      GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-    }
+    if (GLProcs.glActiveTextureARB) glx_SuspendLightmap();
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_GEN_Q);
     glDisable(GL_FOG);
     glColor4f(1, 1, 1, 1);
   } else {
-    if (GLProcs.glActiveTextureARB && glx_LightmapCapable && gl_uselightmaps) {
-      GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
-      glEnable(GL_TEXTURE_3D);
-      GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-    }
+    if (GLProcs.glActiveTextureARB && glx_LightmapCapable && gl_uselightmaps) glx_ResumeLightmap();
     glx_SetFog();
     glDisable(GL_TEXTURE_GEN_Q);
     glDisable(GL_TEXTURE_GEN_T);

@@ -92,7 +92,7 @@ int32_t ChanceOf(float v) {
 
 class TLightPass {
  public:
-  explicit TLightPass(std::string_view text) : sc_(text) {}
+  TLightPass(std::string_view text, float divisor) : sc_(text), divisor_(divisor) {}
 
   // True when the text names OBJECT anywhere.
   bool Run() {
@@ -120,9 +120,11 @@ class TLightPass {
     for (int32_t i = 0; i < 3; i++)
       if (sc_.MustGetFloat()) out[i] = sc_.Float();
   }
+  // A written length in the units kept.
+  float Length() const { return static_cast<float>(sc_.Number()) / divisor_; }
   void Integers(float* out) {
     for (int32_t i = 0; i < 3; i++)
-      if (sc_.MustGetInteger()) out[i] = static_cast<float>(sc_.Number());
+      if (sc_.MustGetInteger()) out[i] = Length();
   }
 
   // False when the text ends before the name.
@@ -151,10 +153,10 @@ class TLightPass {
         return true;
       case TLightKeyword::Color2: Floats(d.color2); return true;
       case TLightKeyword::Size:
-        if (sc_.MustGetInteger()) d.size1 = d.size2 = static_cast<float>(sc_.Number());
+        if (sc_.MustGetInteger()) d.size1 = d.size2 = Length();
         return true;
       case TLightKeyword::Size2:
-        if (sc_.MustGetInteger()) d.size2 = static_cast<float>(sc_.Number());
+        if (sc_.MustGetInteger()) d.size2 = Length();
         return true;
       case TLightKeyword::Interval:
         if (sc_.MustGetFloat()) ReadInterval(sc_.Float(), d.interval);
@@ -179,6 +181,7 @@ class TLightPass {
   }
 
   TScriptEngine sc_;
+  float divisor_;
   bool objects_ = false;
 };
 
@@ -278,7 +281,7 @@ class TOwnerPass {
 
 }  // namespace
 
-void SC_ParceDynamicLight(std::string_view text) {
+void SC_ParceDynamicLight(std::string_view text, float divisor) {
   if (devparm) R_ListDefinitionText("SC_ParceDynamicLight(): Parsing light definitions\r\n", text);
-  if (TLightPass(text).Run()) TOwnerPass().Run(text);
+  if (TLightPass(text, divisor).Run()) TOwnerPass().Run(text);
 }

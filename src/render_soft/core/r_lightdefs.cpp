@@ -95,14 +95,14 @@ void AnimatePulse(lightdef_t& d) {
   d.lastupdate = leveltime;
 }
 
-void ParseLumps(const char* name) {
+void ParseLumps(const char* name, float divisor) {
   const name8_t wanted = stringtochar8(name);
   for (int32_t lump = 0; lump < W_NumLumps(); lump++)
-    if (W_GetNameForNum(lump) == wanted) SC_DoParseDynamicLight(W_TextLumpNum(lump));
+    if (W_GetNameForNum(lump) == wanted) SC_DoParseDynamicLight(W_TextLumpNum(lump), divisor);
 }
 
-void ParseFiles(const char* name) {
-  PAK_ForEachTextFile(name, [](const std::string& text) { SC_DoParseDynamicLight(text); });
+void ParseFiles(const char* name, float divisor) {
+  PAK_ForEachTextFile(name, [divisor](const std::string& text) { SC_DoParseDynamicLight(text, divisor); });
 }
 
 }  // namespace
@@ -112,21 +112,21 @@ void R_InitDynamicLights() {
   SC_ParseDynamicLightLumps();
 }
 
-void SC_ParseDynamicLightLumps() {
-  ParseLumps("LIGHTDEF");
-  if (gldefs_as_lightdef) ParseLumps("GLDEFS");
-  ParseFiles("LIGHTDEF");
-  ParseFiles("LIGHTDEF.txt");
+void SC_ParseDynamicLightLumps(float divisor) {
+  ParseLumps("LIGHTDEF", divisor);
+  if (gldefs_as_lightdef) ParseLumps("GLDEFS", divisor);
+  ParseFiles("LIGHTDEF", divisor);
+  ParseFiles("LIGHTDEF.txt", divisor);
   if (gldefs_as_lightdef) {
-    ParseFiles("GLDEFS");
-    ParseFiles("GLDEFS.txt");
+    ParseFiles("GLDEFS", divisor);
+    ParseFiles("GLDEFS.txt", divisor);
   }
 }
 
-void SC_DoParseDynamicLight(std::string_view text) {
+void SC_DoParseDynamicLight(std::string_view text, float divisor) {
   std::string expanded;
   SC_Preprocess(text, false, expanded);
-  SC_ParceDynamicLight(expanded);
+  SC_ParceDynamicLight(expanded, divisor);
 }
 
 void R_FreeLightDefinitions() {

@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "render_soft/core/r_lightdefparse.h"
+
 constexpr size_t LIGHTDEF_NAMESIZE = 32;
 
 enum : uint8_t { LIGHT_POINT, LIGHT_FLICKER, LIGHT_PULSE };
 
 // What a light looks like at the moment: colours on 0..1, size and offset
-// (x, height, y) in map units.
+// (x, height, y) in the units the parse kept (map units in mox, OpenGL
+// units in moxgl).
 struct lightvalues_t {
   float color[3];
   float size;
@@ -50,10 +53,10 @@ extern int32_t lightrandomcursor;
 void R_InitDynamicLights();
 // The lumps "LIGHTDEF", then (gldefs_as_lightdef) "GLDEFS", then the archive
 // files "LIGHTDEF", "LIGHTDEF.txt" and (gldefs_as_lightdef) "GLDEFS",
-// "GLDEFS.txt".
-void SC_ParseDynamicLightLumps();
+// "GLDEFS.txt"; lengths divided by the divisor.
+void SC_ParseDynamicLightLumps(float divisor = LIGHTDEF_MAPUNITS);
 // One text through the include preprocessor and the parser.
-void SC_DoParseDynamicLight(std::string_view text);
+void SC_DoParseDynamicLight(std::string_view text, float divisor = LIGHTDEF_MAPUNITS);
 // Frees the table and every state's light list.
 void R_FreeLightDefinitions();
 
