@@ -127,14 +127,9 @@ void glx_DrawModel(const GLSprite& r, int32_t index) {
   if (def.model) {
     DrawExisting(r, m, *def.model);
   } else {
+    // Every model class stops the program on a file it cannot use.
     def.model = std::make_unique<TModel>(def.filename, def.procname, def.xoffset, def.yoffset, def.zoffset, def.xscale,
                                          def.yscale, def.zscale, def.mergelist.get());
-    if (!def.model->model) {
-      // Tried again, and reported again, the next time it is met.
-      def.model.reset();
-      I_Warning("glx_DrawModel(): Can not load model %s\r\n", def.filename);
-      return;
-    }
     def.model->DrawFrame(m.startframe);
   }
   RestoreStyle(r, m.transparency);

@@ -187,15 +187,10 @@ void glx_DrawSpriteHalo(const GLSprite& r) {
   glAlphaFunc(GL_GEQUAL, 0.5f);
 }
 
+// The lightmap's eye planes already follow the sprite's model-view to its
+// world position: moving unit 1's texture matrix as well would count the
+// position twice.
 void glx_BeginSpriteDraw(const GLSprite& r) {
-  if (gl_uselightmaps && GLProcs.glActiveTextureARB) {
-    GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glTranslatef(r.x * 128.0f / 4096.0f, r.y * 128.0f / 1024.0f, r.z * 128.0f / 4096.0f);
-    glMatrixMode(GL_MODELVIEW);
-    GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-  }
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glTranslatef(r.x, r.y, r.z);
@@ -203,13 +198,6 @@ void glx_BeginSpriteDraw(const GLSprite& r) {
 
 void glx_EndSpriteDraw(const GLSprite& r) {
   glPopMatrix();
-  if (gl_uselightmaps && GLProcs.glActiveTextureARB) {
-    GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-  }
   if (r.flags & GLSF_BLENDED) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glAlphaFunc(GL_GEQUAL, 0.5f);

@@ -64,9 +64,8 @@ float glx_ThingLight(const mobj_t& thing);
 void glx_SetSpriteStyle(const GLSprite& sprite, float transparency);
 // The halo of a colour-light thing, when halos apply.
 void glx_DrawSpriteHalo(const GLSprite& sprite);
-// The lightmap's texture matrix moved to the sprite and the model-view
-// matrix pushed and placed at it; glx_EndSpriteDraw undoes both and the
-// style's blend state.
+// The model-view matrix pushed and placed at the sprite; glx_EndSpriteDraw
+// pops it and undoes the style's blend state.
 void glx_BeginSpriteDraw(const GLSprite& sprite);
 void glx_EndSpriteDraw(const GLSprite& sprite);
 

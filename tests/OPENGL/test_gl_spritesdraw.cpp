@@ -97,7 +97,7 @@ TEST_F(GLSpriteStyles, TranslucentAdditiveAndFuzzSpritesBeforeAWall) {
 }
 
 TEST_F(GLSpriteStyles, EveryStyleLeavesTheDefaultStateAndTheMatrices) {
-  gl_uselightmaps = true;  // the lightmap unit's texture matrix moves too
+  gl_uselightmaps = true;  // the lightmap unit stays as it was
   struct TCase {
     uint32_t flags, flags_ex;
     uint8_t style;
@@ -126,31 +126,35 @@ TEST_F(GLSpriteStyles, EveryStyleLeavesTheDefaultStateAndTheMatrices) {
   }
 }
 
-TEST_F(GLSpriteStyles, TheLightmapMatrixFollowsTheSprite) {
+// The lightmap's eye planes follow the sprite's model-view; its texture
+// matrix (the grid's origin) stays as the scene set it.
+TEST_F(GLSpriteStyles, TheLightmapUnitIsLeftAsTheSceneSetIt) {
   R_ProjectSpriteGL(Ball(64));
   ASSERT_EQ(glx_SpriteCount, 1);
   const GLSprite& r = Sprite();
   gl_uselightmaps = true;
+  GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glTranslatef(-4, 0, 11);
+  glMatrixMode(GL_MODELVIEW);
+  GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
   glx_BeginSpriteDraw(r);
   GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
   GLfloat m[16] = {};
   glGetFloatv(GL_TEXTURE_MATRIX, m);
-  EXPECT_FLOAT_EQ(m[12], r.x * 128 / 4096);
-  EXPECT_FLOAT_EQ(m[13], r.y * 128 / 1024);
-  EXPECT_FLOAT_EQ(m[14], r.z * 128 / 4096);
+  EXPECT_EQ((std::vector<float>{m[12], m[13], m[14]}), (std::vector<float>{-4, 0, 11}));
+  EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), 1);
   GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
   glx_EndSpriteDraw(r);
   GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
   glGetFloatv(GL_TEXTURE_MATRIX, m);
-  EXPECT_FLOAT_EQ(m[12], 0);
+  EXPECT_EQ(m[12], -4.0f);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
   GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-  // Off, the unit is left alone.
   gl_uselightmaps = false;
-  glx_BeginSpriteDraw(r);
-  GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
-  EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), 1);
-  GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
-  glx_EndSpriteDraw(r);
 }
 
 // The halo texture is made once per process: every halo picture is in this

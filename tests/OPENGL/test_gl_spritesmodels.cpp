@@ -14,8 +14,10 @@
 #include "OPENGL/gl_modeldefs.h"
 #include "OPENGL/gl_models.h"
 #include "OPENGL/gl_procs.h"
+#include "OPENGL/gl_voxelmodel.h"
 #include "render_soft/core/r_voxeldefs.h"
 #include "scripting/sc_statenames.h"
+#include "model_fixture.h"
 #include "sprite_fixture.h"
 #include "world/g_flowstate.h"
 #include "world/p_mobjflags.h"
@@ -277,20 +279,24 @@ TEST_F(GLModelDraws, AModelDrawnOffOrWithoutModelsIsTheSprite) {
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(GLModelDraws, AModelThatCannotLoadWarnsEachTimeAndDrawsNothing) {
+// A definition whose model is not made yet makes it on first draw; a file
+// that is not there stops the program through the model class.
+TEST_F(GLModelDraws, AModelIsMadeOnFirstDrawAndAMissingFileIsFatal) {
   TCapturePrint print;
   modelstates[0].modelidx = 1;
-  Draw(100);
-  Draw(100);
-  const std::string line = "I_Warning: glx_DrawModel(): Can not load model NOFILE.MD2\r\n";
-  EXPECT_EQ(print.Text(), line + line);
-  EXPECT_EQ(modeldefs[1].model, nullptr);
-  ExpectDefaultBlend();
+  EXPECT_EQ(FatalOf([this] { Draw(100); }), "TMD2Model.Create(): Can not find model NOFILE.MD2!");
+  // The program would have stopped: undo the draw's placement by hand.
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glAlphaFunc(GL_GEQUAL, 0.5f);
+  glColor3f(1, 1, 1);
   // A model state of no model draws nothing and says nothing.
   print.Clear();
   modelstates[0].modelidx = -1;
   Draw(100);
   EXPECT_EQ(print.Text(), "");
+  ExpectDefaultBlend();
 }
 
 TEST_F(GLModelDraws, TheSkinIsBoundOrNoTextureForAStateWithout) {
@@ -329,9 +335,10 @@ TEST_F(GLModelDraws, AMissingSkinIsADeveloperError) {
 }
 
 int32_t voxelloads = 0;
+TVoxelModel* voxelstandin = nullptr;
 TVoxelModel* FakeVoxelModel(const std::string&, fixed_t, fixed_t, int32_t) {
   voxelloads++;
-  return reinterpret_cast<TVoxelModel*>(&voxelloads);
+  return voxelstandin;
 }
 
 TEST_F(GLModelDraws, VoxelModelsLoadOnFirstDrawOrWarnEachTime) {
@@ -348,12 +355,15 @@ TEST_F(GLModelDraws, VoxelModelsLoadOnFirstDrawOrWarnEachTime) {
 
   TKeep<TVoxelModelLoader> keep(VX_ModelLoader);
   VX_ModelLoader.Create = FakeVoxelModel;
+  // A model whose file is missing: it draws nothing.
+  TVoxelModel standin("MISSING.QZVOX", 0, 1);
+  voxelstandin = &standin;
   voxelloads = 0;
   print.Clear();
   Draw(100, 4, 0, mrs_subtract);
   Draw(100, 4);
   EXPECT_EQ(voxelloads, 1);
-  EXPECT_EQ(voxeldefs[0].model, reinterpret_cast<TVoxelModel*>(&voxelloads));
+  EXPECT_EQ(voxeldefs[0].model, &standin);
   EXPECT_EQ(print.Text(), "");
   ExpectDefaultBlend();
   voxeldefs[0].model = nullptr;
