@@ -59,7 +59,7 @@ void AddExtraFlat(uint8_t* marks, int32_t sector, int32_t flat, fixed_t height, 
   marks[sector] = glx_FrameNumber;
   const sector_t& v = Viewed(sector);
   GLFlat f{};
-  f.texture = glx_RegisterFlat(R_FlatLumpForNum(flat), true);
+  f.texture = glx_FlatTexture(flat);
   if (!f.texture) return;
   f.light = Brightness(lightlevel ? *lightlevel : v.LightLevel);
   SetOffsets(f, v.CeilingXOffset, v.CeilingYOffset);
@@ -72,6 +72,11 @@ void AddExtraFlat(uint8_t* marks, int32_t sector, int32_t flat, fixed_t height, 
 }
 
 }  // namespace
+
+GLTexture* glx_FlatTexture(int32_t flat) {
+  if (flat < 0 || flat >= FlatCount) return nullptr;
+  return glx_RegisterFlat(R_FlatLumpForNum(flat), true);
+}
 
 void glx_AddFlats(int32_t subsector, const GLPlane* floor, const GLPlane* ceiling) {
   const sector_t* sector = Subsectors[subsector].Sector;
@@ -97,7 +102,7 @@ void glx_AddFlatFromPlane(int32_t sector, bool ceiling, const GLPlane& plane) {
   const int32_t picture = ceiling ? v.CeilingPicture : v.FloorPicture;
   if (picture == skyflatnum) return;
   GLFlat f{};
-  f.texture = glx_RegisterFlat(R_FlatLumpForNum(picture), true);
+  f.texture = glx_FlatTexture(picture);
   if (!f.texture) return;
   int32_t light = ceiling ? v.CeilingLightLevel : v.FloorLightLevel;
   if (!ceiling)

@@ -39,5 +39,9 @@ void glx_AddFillFlat(int32_t sector, int32_t flat, fixed_t height, angle_t angle
 void glx_Add3DFloorFlat(int32_t sector, int32_t flat, fixed_t height, angle_t angle, fixed_t originx,
                         fixed_t originy, int32_t lightlevel, bool ripple);
 
+// The texture of a flat number (through the animations), registered with
+// mipmaps; nil for a number outside the flat table.
+GLTexture* glx_FlatTexture(int32_t flat);
+
 // The shear of the old ripple effect at phase 0..63, column-major.
 void glx_RippleMatrix(int32_t phase, float m[16]);

@@ -8,7 +8,6 @@
 #include "OPENGL/gl_scene.h"
 #include "OPENGL/gl_sectorloops.h"
 #include "OPENGL/gl_textures.h"
-#include "render_soft/core/r_data_flats.h"
 #include "render_soft/core/r_data_textures.h"
 #include "render_soft/core/r_fakeflat.h"
 #include "render_soft/core/r_view.h"
@@ -44,8 +43,6 @@ int32_t Translated(int32_t texture) {
 
 // Texture 0 has a record too: its walls are added, never drawn.
 GLTexture* WallTexture(int32_t texture) { return texture < 0 ? nullptr : glx_RegisterTexture(Translated(texture), true); }
-
-GLTexture* FlatTexture(int32_t picture) { return glx_RegisterFlat(R_FlatLumpForNum(picture), true); }
 
 void SetSkyWall(GLWall w, const sector_t& front, float top, float bottom) {
   int32_t texture = skytexture;
@@ -159,7 +156,7 @@ void UpperPart(const GLWall& w, const seg_t& seg, const TOpening& o) {
   if (hasupper) {
     if (GLTexture* t = WallTexture(side.TopTexture)) AppendPiece(w, seg, t, GLWK_UPPER, fc, bc);
   } else if (!(seg.linedef->renderflags & LRF_ISOLATED) && !fsky && !bsky) {
-    if (GLTexture* flat = FlatTexture(seg.BackSector->CeilingPicture)) AppendPiece(w, seg, flat, GLWK_UPPERFILL, fc, bc);
+    if (GLTexture* flat = glx_FlatTexture(seg.BackSector->CeilingPicture)) AppendPiece(w, seg, flat, GLWK_UPPERFILL, fc, bc);
   }
 }
 
@@ -175,7 +172,7 @@ void LowerPart(const GLWall& w, const seg_t& seg, const TOpening& o) {
   if (!(ff < bf || Sloped(f) || Sloped(b))) return;
   if (!fsky && bf > ff && !haslower) {
     if (GL(bf) + MARGIN > glx_CameraRecord[1]) return;
-    if (GLTexture* flat = FlatTexture(seg.BackSector->FloorPicture)) AppendPiece(w, seg, flat, GLWK_LOWERFILL, bf, ff);
+    if (GLTexture* flat = glx_FlatTexture(seg.BackSector->FloorPicture)) AppendPiece(w, seg, flat, GLWK_LOWERFILL, bf, ff);
     return;
   }
   if (GLTexture* t = WallTexture(lower)) {
