@@ -33,6 +33,14 @@ enum { TEX_NONE, TEX_W64, TEX_W48, TEX_SKY, TEX_W128 };
 // Flat numbers in the flat markers' order.
 enum { FLAT_FLOOR, FLAT_CEIL, FLAT_BIG, FLAT_SKY };
 
+// 128 x 128: the left half one grey, the right half another.
+inline std::string HalvedFlat() {
+  std::string bytes;
+  for (int32_t y = 0; y < 128; y++)
+    for (int32_t x = 0; x < 128; x++) bytes.push_back(static_cast<char>(x < 64 ? 0x40 : 0xC0));
+  return bytes;
+}
+
 // The lumps: a 64 x 64 wall, a 64 x 48 one (64-high buffer), a sky, a
 // 128 x 128 wall; 64 x 64 flats, a 128 x 128 one and the sky flat.
 inline void AddWallTestLumps(TWadWriter& wad) {
@@ -41,7 +49,7 @@ inline void AddWallTestLumps(TWadWriter& wad) {
   wad.AddSeparator("F_START");
   AddLump(wad, "FLOOR", std::string(4096, '\x30'));
   AddLump(wad, "CEIL", std::string(4096, '\x50'));
-  AddLump(wad, "BIG", std::string(16384, '\x70'));
+  AddLump(wad, "BIG", HalvedFlat());
   AddLump(wad, "F_SKY1", std::string(4096, '\x90'));
   wad.AddSeparator("F_END");
   AddSpriteRange(wad);
