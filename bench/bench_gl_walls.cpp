@@ -89,10 +89,6 @@ void View() {
   glx_ClipperAddViewRange();
 }
 
-void NoWall(seg_t*) {}
-void NoFlats(int32_t, const GLPlane*, const GLPlane*) {}
-void NoThings(sector_t*) {}
-
 void Walk(benchmark::State& state, const TGLWalkCalls& calls) {
   Scene();
   glx_WalkCalls = calls;
@@ -108,10 +104,12 @@ void Walk(benchmark::State& state, const TGLWalkCalls& calls) {
   state.counters["runs"] = glx_DrawItemCount;
 }
 
-void BM_GLWalkToNothing(benchmark::State& state) { Walk(state, {NoWall, NoFlats, NoThings}); }
+void BM_GLWalkToNothing(benchmark::State& state) {
+  Walk(state, {[](seg_t*) {}, [](int32_t, const GLPlane*, const GLPlane*) {}, [](sector_t*) {}});
+}
 BENCHMARK(BM_GLWalkToNothing)->Unit(benchmark::kMicrosecond);
 
-void BM_GLWalkBuildingRecords(benchmark::State& state) { Walk(state, {glx_AddWall, glx_AddFlats, NoThings}); }
+void BM_GLWalkBuildingRecords(benchmark::State& state) { Walk(state, {glx_AddWall, glx_AddFlats, [](sector_t*) {}}); }
 BENCHMARK(BM_GLWalkBuildingRecords)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
