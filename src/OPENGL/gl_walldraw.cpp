@@ -90,20 +90,24 @@ void Fill(const GLWall& w) {
   glDisable(GL_STENCIL_TEST);
 }
 
-void SkyQuad(const GLWall& w) {
+void SkyStrip(const GLWall& w) {
   const GLSeg& s = *w.seg;
-  glx_BindTexture(w.texture);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  const float sx = 128.0f / static_cast<float>(w.texture->buffer_width);
-  glScalef(w.kind == GLWK_SKYFLIPPED ? -sx : sx, 1.25f, 1);
-  glTranslatef(w.sky_u, w.sky_v, 0);
   glBegin(GL_TRIANGLE_STRIP);
   glVertex3f(s.x1, w.ytop, s.z1);
   glVertex3f(s.x1, w.ybottom, s.z1);
   glVertex3f(s.x2, w.ytop, s.z2);
   glVertex3f(s.x2, w.ybottom, s.z2);
   glEnd();
+}
+
+void SkyQuad(const GLWall& w) {
+  glx_BindTexture(w.texture);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  const float sx = 128.0f / static_cast<float>(w.texture->buffer_width);
+  glScalef(w.kind == GLWK_SKYFLIPPED ? -sx : sx, 1.25f, 1);
+  glTranslatef(w.sky_u, w.sky_v, 0);
+  SkyStrip(w);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
 }
@@ -185,6 +189,11 @@ void Textured(const GLWall& w, bool pass) {
 }
 
 }  // namespace
+
+void glx_DrawSkyWallQuads() {
+  for (int32_t i = 0; i < glx_WallCount; i++)
+    if (glx_Walls[static_cast<size_t>(i)].kind >= GLWK_SKY) SkyStrip(glx_Walls[static_cast<size_t>(i)]);
+}
 
 int32_t glx_WallKind(int32_t wall) { return glx_Walls[static_cast<size_t>(wall)].kind; }
 

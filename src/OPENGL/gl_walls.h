@@ -60,6 +60,10 @@ void glx_AddSide3D(GLWall wall, const sector_t& s, const sector_t& c, const seg_
 // Appends a copy of the record and counts it into the draw runs.
 void glx_AppendWall(GLWall& wall);
 
+// The quads of the frame's sky walls in list order, untextured: the stencil
+// sky marks where the dome shows through them.
+void glx_DrawSkyWallQuads();
+
 // Brightness of a light level with the frame's extra light and the line's
 // contrast: +16 for a line of no x extent, -16 of no y extent, with
 // r_fakecontrast on.

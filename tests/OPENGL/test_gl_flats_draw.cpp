@@ -12,6 +12,11 @@
 #include "OPENGL/i_glvideo.h"
 #include "gl_fixture.h"
 #include "test_gl_walls_fixture.h"
+#include "OPENGL/gl_renderer.h"
+#include "OPENGL/gl_scene.h"
+#include "render_soft/core/r_viewsetup.h"
+#include "world/g_flowstate.h"
+#include "world/p_player.h"
 #include "world/p_ticker.h"
 
 namespace {
@@ -185,6 +190,49 @@ TEST_F(GLRecordDraw, SkyWallsAreLeftOutWithoutSkyDrawing) {
     glx_DrawWall(0, false);
     EXPECT_EQ(Colours().size() > 1 || *Colours().begin() != 0, sky) << (sky ? "drawn" : "left out");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The stencil sky shows the dome through the frame's sky walls alone.
+TEST_F(GLRecordDraw, TheStencilSkyShowsTheDomeThroughSkyWallsOnly) {
+  TKeep<bool, bool, bool, bool, int32_t, int32_t, fixed_t, fixed_t, fixed_t, angle_t> keep{
+      zaxisshift, gl_stencilsky, use_fog, widescreensupport, screenblocks, displayplayer, viewx, viewy, viewz,
+      viewangle};
+  zaxisshift = gl_stencilsky = gl_drawsky = true;
+  use_fog = widescreensupport = false;
+  screenblocks = 11;
+  displayplayer = 0;
+  players[0] = {};
+  viewx = viewy = viewz = 0;
+  viewangle = 0;  // east: GL -x
+  R_ExecuteSetViewSize();
+  GLSeg seg{-1, -1, -0.1f, 0.1f, nullptr, nullptr};
+  auto frame = [&](bool wall) {
+    glx_StartDrawScene();
+    if (wall) {
+      GLWall sky{};
+      sky.seg = &seg;
+      sky.ytop = 255;
+      sky.ybottom = -255;
+      sky.kind = GLWK_SKY;
+      sky.texture = glx_RegisterTexture(TEX_SKY, false);
+      glx_Walls.assign(1, sky);
+      glx_WallCount = 1;
+      glx_SkyVisible = 1;
+    }
+    glx_DrawScene();
+    glx_EndDrawScene();
+    int32_t lit = 0;
+    for (uint32_t c : Pixels()) lit += (c & 0xFFFFFF) != 0;
+    return lit;
+  };
+  EXPECT_EQ(frame(false), 0);
+  const int32_t lit = frame(true);
+  EXPECT_GT(lit, 0);
+  EXPECT_LT(lit, W * H / 4) << "a narrow strip of the view";
 }
 
 }  // namespace
