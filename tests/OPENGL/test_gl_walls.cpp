@@ -190,6 +190,65 @@ TEST_F(GLWallRecords, SkyWallsCarryTheSkyTextureAndItsMatrixShift) {
   EXPECT_EQ(walls[2].kind, GLWK_MIDDLE);
 }
 
+TEST_F(GLWallRecords, SkyBesideATwoSidedLineEndsWhereTheBackSectorShows) {
+  const struct {
+    const char* what;
+    bool ceiling;  // the upper sky (else the lower one)
+    bool backsky;
+    int32_t backfloor, backceiling;
+    int16_t texture;  // upper or lower
+    int32_t rowoffset;
+    bool wall;
+    float edge;  // ybottom of an upper sky, ytop of a lower one
+  } cases[] = {
+      {"closed sky back sector: at its floor, raised by the row offset", true, true, 64, 64, 0, 8, true, 72.0f / 128},
+      {"open sky back sector: none", true, true, 0, 96, 0, 0, false, 0},
+      {"upper texture: at the higher ceiling", true, false, 0, 96, TEX_W64, 0, true, 1.0f},
+      {"no upper texture: at the back ceiling", true, false, 0, 96, 0, 0, true, 96.0f / 128},
+      {"closed sky back floor: at it", false, true, 64, 64, 0, 0, true, 0.5f},
+      {"lower texture: at the front floor", false, false, 32, 128, TEX_W64, 0, true, 0},
+      {"open sky back floor: none", false, true, 32, 128, 0, 0, false, 0},
+      {"no lower texture: at the back floor", false, false, 32, 128, 0, 0, true, 0.25f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vertexcount = sectorcount = linecount = segcount = 0;
+    NextFrame();
+    const int32_t front = Sector(0, 128), back = Sector(c.backfloor, c.backceiling);
+    int16_t& fpic = c.ceiling ? sectors[front].CeilingPicture : sectors[front].FloorPicture;
+    int16_t& bpic = c.ceiling ? sectors[back].CeilingPicture : sectors[back].FloorPicture;
+    fpic = static_cast<int16_t>(skyflatnum);
+    if (c.backsky) bpic = static_cast<int16_t>(skyflatnum);
+    const int32_t seg = c.ceiling ? TwoSided(front, back, c.texture, 0, 0) : TwoSided(front, back, 0, 0, c.texture);
+    sides[0].RowOffset = c.rowoffset << 16;
+    Install();
+    Add(seg);
+    const GLWall* sky = nullptr;
+    const std::vector<GLWall> walls = Walls();
+    for (const GLWall& w : walls)
+      if (w.kind == GLWK_SKY) sky = &w;
+    ASSERT_EQ(sky != nullptr, c.wall);
+    if (!sky) continue;
+    EXPECT_FLOAT_EQ(c.ceiling ? sky->ytop : sky->ybottom, c.ceiling ? 255.0f : -255.0f);
+    EXPECT_FLOAT_EQ(c.ceiling ? sky->ybottom : sky->ytop, c.edge);
+  }
+}
+
+TEST_F(GLWallRecords, ASealedWindowIsAMiddleOfItsUpperTexture) {
+  // The back sector has this one line only.
+  const int32_t front = Sector(0, 128), back = Sector(32, 96);
+  const int32_t seg = Seg(Vertex(-64, 128), Vertex(64, 128), front, back);
+  sides[0].TopTexture = TEX_W64;
+  Install();
+  Add(seg);
+  const std::vector<GLWall> walls = Walls();
+  ASSERT_EQ(walls.size(), 1u);
+  EXPECT_EQ(walls[0].kind, GLWK_MIDDLE);
+  EXPECT_EQ(walls[0].texture, glx_WallTextureRecord(TEX_W64));
+  EXPECT_FLOAT_EQ(walls[0].ytop, 1.001f);
+  EXPECT_FLOAT_EQ(walls[0].ybottom, -0.001f);
+}
+
 TEST_F(GLWallRecords, ASkyFromALineTakesThatLinesUpperTexture) {
   const int32_t s = Sector(0, 128, FLAT_FLOOR, FLAT_SKY);
   sectors[s].CeilingPicture = static_cast<int16_t>(skyflatnum);
