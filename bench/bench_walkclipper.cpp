@@ -12,7 +12,10 @@
 #include "../tests/render_soft/wall_scene.h"
 #include "OPENGL/gl_bsp.h"
 #include "OPENGL/gl_clipper.h"
+#include "OPENGL/gl_flats.h"
 #include "OPENGL/gl_planes.h"
+#include "OPENGL/gl_things.h"
+#include "OPENGL/gl_walls.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
@@ -20,6 +23,13 @@
 #include "render_soft/r_planes.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/core/r_vissprites.h"
+
+// The walk's default hand-overs name the OpenGL walls, flats and things,
+// which need the OpenGL scene and are left out of this program: here they
+// take nothing, as the calls the benchmark installs.
+void glx_AddWall(seg_t*) {}
+void glx_AddFlats(int32_t, const GLPlane*, const GLPlane*) {}
+void R_AddSectorSprites(sector_t*) {}
 
 namespace {
 

@@ -34,8 +34,6 @@ void CleanLevel() {
 
 }  // namespace
 
-void glx_BuildGLSegs() {}
-
 void glx_PreprocessLevel() {
   SkyFromTransferLine();
   if (precache || extraresourcefiles) glx_PrecacheLevelTextures();

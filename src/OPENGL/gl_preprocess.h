@@ -4,7 +4,7 @@
 #pragma once
 
 void glx_PreprocessLevel();
-// The level's wall coordinates (built by the wall code; nothing yet).
+// The level's wall coordinates, one record per seg (the wall code's).
 void glx_BuildGLSegs();
 // Installs the OpenGL build's steps into the shared level set-up: the old
 // level's OpenGL objects go first, the preparation comes last.

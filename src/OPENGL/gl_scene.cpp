@@ -16,6 +16,7 @@
 #include "OPENGL/gl_renderer.h"
 #include "OPENGL/gl_sky.h"
 #include "OPENGL/gl_textures.h"
+#include "OPENGL/gl_walls.h"
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_viewsetup.h"
@@ -119,7 +120,7 @@ void StencilSky() {
   glColor4f(1, 1, 1, 1);
   glStencilFunc(GL_ALWAYS, 1, 1);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  // The sky walls' quads come with the wall records.
+  glx_DrawSkyWallQuads();
   glStencilFunc(GL_EQUAL, 1, 1);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
   glEnable(GL_TEXTURE_2D);

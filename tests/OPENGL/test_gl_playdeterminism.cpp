@@ -70,8 +70,22 @@ void KeepArraysThenPopulate() {
   if (g_populate) g_populate();
 }
 
-// The console player's view, as the OpenGL build draws it after a tic.
-void DrawView() { R_RenderPlayerView(&players[consoleplayer]); }
+// The console player's view, as the OpenGL build draws it after a tic. Its
+// one world write, the seen mark (0x100) of the lines whose walls it added,
+// is counted and taken back: the rest must match the play without frames.
+int32_t g_marked = 0;
+bool g_otherflags = false;
+void DrawView() {
+  constexpr int16_t SEEN = 0x100;
+  std::vector<int16_t> flags(static_cast<size_t>(NumLines));
+  for (int32_t i = 0; i < NumLines; i++) flags[i] = Lines[i].flags;
+  R_RenderPlayerView(&players[consoleplayer]);
+  for (int32_t i = 0; i < NumLines; i++) {
+    g_otherflags |= (Lines[i].flags & ~SEEN) != (flags[i] & ~SEEN);
+    g_marked += (Lines[i].flags & SEEN) && !(flags[i] & SEEN);
+    Lines[i].flags = flags[i];
+  }
+}
 
 // The walk's hand-overs, counted on their way to the renderer's own.
 TGLWalkCalls g_walkcalls;
@@ -184,7 +198,8 @@ TEST_F(GLPlayDeterminism, AFrameAfterEveryTicLeavesThePlayAsItWas) {
   const TPlay plain = Play(options, true);
   options.frame = DrawView;
   const uint8_t frame = glx_FrameNumber;
-  g_walls = g_flats = 0;
+  g_walls = g_flats = g_marked = 0;
+  g_otherflags = false;
   g_walkcalls = glx_WalkCalls;
   glx_WalkCalls.addwall = CountWall;
   glx_WalkCalls.addflats = CountFlats;
@@ -194,6 +209,8 @@ TEST_F(GLPlayDeterminism, AFrameAfterEveryTicLeavesThePlayAsItWas) {
   // Every frame walked the level: some walls and a flat at least.
   EXPECT_GE(g_walls, TICS);
   EXPECT_GE(g_flats, TICS);
+  EXPECT_GE(g_marked, TICS);
+  EXPECT_FALSE(g_otherflags);
   R_ResetViewSetup();
   EXPECT_EQ(WT_CompareTraces(plain.trace, drawn.trace), "");
 }
