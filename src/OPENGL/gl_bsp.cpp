@@ -12,6 +12,7 @@
 #include "render_soft/core/r_data_textures.h"
 #include "render_soft/core/r_fakeflat.h"
 #include "render_soft/core/r_pointangle.h"
+#include "render_soft/core/r_sectorlook.h"
 #include "render_soft/core/r_view.h"
 #include "world/p_allowance.h"
 #include "world/p_level.h"
@@ -46,6 +47,15 @@ TGLSectorView& ViewOf(const sector_t& sector) {
 int32_t Translated(int32_t texture) {
   if (texture < 0 || static_cast<size_t>(texture) >= TextureTranslation.size()) return texture;
   return TextureTranslation[static_cast<size_t>(texture)];
+}
+
+// A line between sectors that look alike with nothing in its middle adds no
+// wall and marks nothing seen, as in the software walk.
+bool LooksThrough(const seg_t* seg) {
+  if (seg->sidedef->MiddleTexture != 0) return false;
+  const sector_t& f = *R_FakeFlat(seg->FrontSector, &linefrontcopy, nullptr, false, nullptr);
+  const sector_t& b = *R_FakeFlat(seg->BackSector, &backcopy, nullptr, true, nullptr);
+  return !((f.flags | b.flags) & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING)) && R_SectorsLookAlike(f, b);
 }
 
 // The highest floor (or lowest ceiling) of the sectors across the sector's
@@ -185,6 +195,7 @@ void R_AddLineGL(seg_t* seg) {
   } else {
     if (seg->BackSector == seg->FrontSector && Translated(seg->sidedef->MiddleTexture) == 0) return;
     if (R_IsClosedLineGL(seg, seg->FrontSector, seg->BackSector)) glx_ClipperBlockRange(a2, a1);
+    else if (LooksThrough(seg)) return;
   }
   glx_WalkCalls.addwall(seg);
 }

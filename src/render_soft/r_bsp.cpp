@@ -8,6 +8,7 @@
 #include "render_soft/core/r_fakeflat.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_projection.h"
+#include "render_soft/core/r_sectorlook.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_planes.h"
@@ -83,17 +84,6 @@ bool SkyFlat(int32_t picture) { return picture == skyflatnum; }
 
 int32_t SlopeSectorOf(const sector_t& sector) { return sector.slopesec ? sector.slopesec->index : -1; }
 
-// The two sectors look alike for a line between them with no middle texture.
-bool SameLook(const sector_t& f, const sector_t& b) {
-  return f.CeilingHeight == b.CeilingHeight && f.FloorHeight == b.FloorHeight &&
-         f.CeilingPicture == b.CeilingPicture && f.FloorPicture == b.FloorPicture && f.LightLevel == b.LightLevel &&
-         f.FloorAngle == b.FloorAngle && f.FloorAngleX == b.FloorAngleX && f.FloorAngleY == b.FloorAngleY &&
-         f.CeilingAngle == b.CeilingAngle && f.CeilingAngleX == b.CeilingAngleX &&
-         f.CeilingAngleY == b.CeilingAngleY && f.FloorXOffset == b.FloorXOffset &&
-         f.FloorYOffset == b.FloorYOffset && f.CeilingXOffset == b.CeilingXOffset &&
-         f.CeilingYOffset == b.CeilingYOffset && f.floorlightsec == b.floorlightsec &&
-         f.ceilinglightsec == b.ceilinglightsec && f.MidSector == b.MidSector;
-}
 
 void WalkNode(int32_t node, int32_t depth) {
   while (!(static_cast<uint32_t>(node) & NF_SUBSECTOR)) {
@@ -212,7 +202,7 @@ void R_AddLine(seg_t* seg) {
       R_ClipSolidWallSegment(x1, x2 - 1);
       return;
     }
-    if (SameLook(f, b) && seg->sidedef->MiddleTexture == 0) return;
+    if (R_SectorsLookAlike(f, b) && seg->sidedef->MiddleTexture == 0) return;
   }
   R_ClipPassWallSegment(x1, x2 - 1);
 }

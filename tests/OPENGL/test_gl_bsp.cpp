@@ -58,7 +58,7 @@ TEST_F(GLWalk, TwoSidedLinesBlockOnlyWhenTheyCloseTheView) {
     int16_t top, bottom;
     bool blocks;
   } cases[] = {
-      {"open", 0, 128, 0, 0, false},
+      {"open", 0, 120, 0, 0, false},
       {"closed door with upper texture", 0, 0, 1, 0, true},
       {"closed door without upper texture", 0, 0, 0, 0, false},
       {"lowered ceiling below the front floor", -8, -8, 0, 0, false},
@@ -90,6 +90,29 @@ TEST_F(GLWalk, TwoSidedLinesBlockOnlyWhenTheyCloseTheView) {
     R_AddSubsectorGL(0);
     EXPECT_EQ(walls.size(), 2u) << "under one sky the line stays open";
   }
+}
+
+// As in the software walk, so that both programs mark the same lines seen.
+TEST_F(GLWalk, ALineBetweenSectorsThatLookAlikeWithoutMiddleTextureAddsNoWall) {
+  const int32_t front = Sector(0, 128), back = Sector(0, 128);
+  const int32_t window = Seg(Vertex(-64, 128), Vertex(64, 128), front, back);
+  const int32_t behind = Seg(Vertex(-32, 256), Vertex(32, 256), front);
+  Subsector(front, 0, 2);
+  Install();
+  R_AddSubsectorGL(0);
+  EXPECT_EQ(walls, (std::vector<int32_t>{behind}));
+  // A middle texture, or any difference in look, hands the line on.
+  sides[window].MiddleTexture = 1;
+  glx_ClipperClear();
+  walls.clear();
+  R_AddSubsectorGL(0);
+  EXPECT_EQ(walls, (std::vector<int32_t>{window, behind}));
+  sides[window].MiddleTexture = 0;
+  sectors[back].LightLevel = 100;
+  glx_ClipperClear();
+  walls.clear();
+  R_AddSubsectorGL(0);
+  EXPECT_EQ(walls, (std::vector<int32_t>{window, behind}));
 }
 
 TEST_F(GLWalk, ALineInsideOneSectorWithoutMiddleTextureIsSkipped) {

@@ -19,11 +19,7 @@ TEST_F(GLSeenLines, TheViewMarksTheLinesTheSoftwareWallsMark) {
   EXPECT_EQ(viewx, 0);
   EXPECT_EQ(viewy, 0);
   EXPECT_EQ(viewangle, ANG90);
-  // The software's lines, and the window between alike sectors that only
-  // this walk hands on.
-  std::set<int32_t> expected = SEEN_LINES_EXPECTED;
-  expected.insert(SEEN_LINES_WINDOW);
-  EXPECT_EQ(SeenLines(Lines, NumLines), expected);
+  EXPECT_EQ(SeenLines(Lines, NumLines), SEEN_LINES_EXPECTED);
 }
 
 }  // namespace

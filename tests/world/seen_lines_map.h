@@ -14,11 +14,8 @@
 // Lines in order of adding: 0 west, 1 north-left, 2 window, 3 north-right,
 // 4 east, 5 south; 6..8 the alcove's north, west and east; 9..12 the closet.
 // The window joins two sectors that look alike and has no middle texture:
-// the software walk leaves it out, so no wall marks it.
+// both walks leave it out, so no wall marks it.
 inline const std::set<int32_t> SEEN_LINES_EXPECTED = {1, 3, 6, 7, 8};
-// The OpenGL walk hands every two-sided line between two different sectors
-// to the walls, which mark it: the window too.
-inline const int32_t SEEN_LINES_WINDOW = 2;
 
 inline TMapBuilder SeenLinesMap() {
   TMapBuilder map;
