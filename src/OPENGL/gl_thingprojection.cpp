@@ -16,6 +16,7 @@
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_spriterotation.h"
+#include "render_soft/core/r_spritepick.h"
 #include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_view.h"
 #include "world/info.h"
@@ -37,28 +38,17 @@ constexpr int32_t STEEPLOOKBUCKET = 35;
 std::vector<GLVisSprite> pool;
 
 
-void WarnOnce(TDStringList* names, const std::string& name, const std::string& text) {
-  if (!names || names->IndexOf(name) >= 0) return;
-  names->Add(name);
-  I_WarningText(text);
-}
-
-const spritedefinition_t* Definition(int32_t sprite) {
-  if (!SpriteDefinitions || sprite < 0 || sprite >= SpriteDefinitionCount) return nullptr;
-  return &SpriteDefinitions[sprite];
-}
-
 // TNT1's first frame, or none when TNT1 has no frames (the thing is then
 // skipped rather than read past the table).
 const spriteframedef_t* StandIn(bool& known) {
-  const spritedefinition_t* tnt1 = Definition(SPR_TNT1);
+  const spritedefinition_t* tnt1 = R_SpriteDefinition(SPR_TNT1);
   known = tnt1 && tnt1->numframes > 0;
   return known ? tnt1->frames : nullptr;
 }
 
 // The frame to draw; nil skips the thing.
 const spriteframedef_t* FrameOf(const mobj_t& thing) {
-  const spritedefinition_t* def = Definition(thing.sprite);
+  const spritedefinition_t* def = R_SpriteDefinition(thing.sprite);
   const spriteframedef_t* frame = nullptr;
   bool known = true;
   if (!def || def->numframes == 0) {
@@ -68,10 +58,7 @@ const spriteframedef_t* FrameOf(const mobj_t& thing) {
     if (f < def->numframes) {
       frame = def->frames ? &def->frames[f] : nullptr;
     } else {
-      const std::string name = Info_GetMobjName(thing.type);
-      WarnOnce(SpriteMissingFrameNames.get(), name,
-               FormatText("R_ProjectSprite(): Sprite for \"%s\" is missing frame ", name.c_str()) +
-                   static_cast<char>('A' + f) + ".\r\n");
+      R_WarnMissingFrame(thing.type, f);
       frame = StandIn(known);
     }
   }
@@ -83,9 +70,7 @@ const spriteframedef_t* FrameOf(const mobj_t& thing) {
 int32_t RotationSlot(const spriteframedef_t& frame, const mobj_t& thing) {
   const int32_t slot = R_SpriteRotationSlot(frame.rotate, R_PointToAngle(thing.x, thing.y) - thing.angle);
   if (slot >= 0) return slot;
-  const std::string name = Info_GetMobjName(thing.type);
-  WarnOnce(SpriteFunnyRotationNames.get(), name,
-           FormatText("R_ProjectSprite(): Sprite for \"%s\" has funny rotations.\r\n", name.c_str()));
+  R_WarnFunnyRotations(thing.type);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_projection.h"
+#include "render_soft/core/r_spritepick.h"
 #include "render_soft/core/r_spriterotation.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_frame.h"
@@ -53,31 +54,16 @@ uint8_t* const* ThingLights(const mobj_t& thing, fixed_t gz) {
   return slab && slab->FloorHeight > gz ? slabspritelights : spritelights;
 }
 
-// Prints once per thing-type name.
-void WarnOnce(TDStringList* names, const std::string& name, const std::string& text) {
-  if (!names || names->IndexOf(name) >= 0) return;
-  names->Add(name);
-  I_WarningText(text);
-}
-
-const spritedefinition_t* Definition(int32_t sprite) {
-  if (!SpriteDefinitions || sprite < 0 || sprite >= SpriteDefinitionCount) return nullptr;
-  return &SpriteDefinitions[sprite];
-}
-
 // The frame to draw, TNT1 A standing in for a missing one; nil when none.
 const spriteframedef_t* FrameOf(const mobj_t& thing) {
-  const spritedefinition_t* def = Definition(thing.sprite);
+  const spritedefinition_t* def = R_SpriteDefinition(thing.sprite);
   int32_t frame = thing.frame & FF_FRAMEMASK;
   if (!def || def->numframes == 0) {
-    def = Definition(SPR_TNT1);
+    def = R_SpriteDefinition(SPR_TNT1);
     frame = 0;
   } else if (frame >= def->numframes) {
-    const std::string name = Info_GetMobjName(thing.type);
-    WarnOnce(SpriteMissingFrameNames.get(), name,
-             FormatText("R_ProjectSprite(): Sprite for \"%s\" is missing frame ", name.c_str()) +
-                 static_cast<char>('A' + frame) + ".\r\n");
-    def = Definition(SPR_TNT1);
+    R_WarnMissingFrame(thing.type, frame);
+    def = R_SpriteDefinition(SPR_TNT1);
     frame = 0;
   }
   if (!def || !def->frames || frame >= def->numframes) {
@@ -92,9 +78,7 @@ const spriteframedef_t* FrameOf(const mobj_t& thing) {
 int32_t RotationSlot(const spriteframedef_t& f, angle_t a, const mobj_t& thing) {
   const int32_t slot = R_SpriteRotationSlot(f.rotate, a);
   if (slot < 0) {
-    const std::string name = Info_GetMobjName(thing.type);
-    WarnOnce(SpriteFunnyRotationNames.get(), name,
-             FormatText("R_ProjectSprite(): Sprite for \"%s\" has funny rotations.\r\n", name.c_str()));
+    R_WarnFunnyRotations(thing.type);
   }
   return slot;
 }

@@ -1,0 +1,37 @@
+#include "render_soft/core/r_spritepick.h"
+
+#include <string>
+
+#include "Base/i_error.h"
+#include "Base/m_format.h"
+#include "Base/m_stringlist.h"
+#include "render_soft/core/r_sprites.h"
+#include "world/info_lookup.h"
+
+namespace {
+
+void WarnOnce(TDStringList* names, const std::string& name, const std::string& text) {
+  if (!names || names->IndexOf(name) >= 0) return;
+  names->Add(name);
+  I_WarningText(text);
+}
+
+}  // namespace
+
+const spritedefinition_t* R_SpriteDefinition(int32_t sprite) {
+  if (!SpriteDefinitions || sprite < 0 || sprite >= SpriteDefinitionCount) return nullptr;
+  return &SpriteDefinitions[sprite];
+}
+
+void R_WarnMissingFrame(int32_t type, int32_t frame) {
+  const std::string name = Info_GetMobjName(type);
+  WarnOnce(SpriteMissingFrameNames.get(), name,
+           FormatText("R_ProjectSprite(): Sprite for \"%s\" is missing frame ", name.c_str()) +
+               static_cast<char>('A' + frame) + ".\r\n");
+}
+
+void R_WarnFunnyRotations(int32_t type) {
+  const std::string name = Info_GetMobjName(type);
+  WarnOnce(SpriteFunnyRotationNames.get(), name,
+           FormatText("R_ProjectSprite(): Sprite for \"%s\" has funny rotations.\r\n", name.c_str()));
+}
