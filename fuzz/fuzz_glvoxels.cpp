@@ -21,6 +21,7 @@
 #include "OPENGL/gl_voxelreaders.h"
 #include "render_soft/core/r_voxeldefs.h"
 #include "world/info.h"
+#include "fuzz_voxelstates.h"
 
 namespace {
 
@@ -58,32 +59,17 @@ void BuildFile(uint8_t format, std::span<const uint8_t> bytes) {
 }
 
 void ParseDefinitions(std::string_view text) {
-  std::array<state_t, 6> table{};
-  const int32_t sprites[6] = {0, 1, 1, 0, 1, 1};
-  for (size_t i = 0; i < table.size(); i++) {
-    table[i].sprite = sprites[i];
-    table[i].frame = static_cast<int32_t>(i % 3);
-  }
-  uint32_t names[3] = {Info_PackSpriteName("SHIP"), Info_PackSpriteName("TNT1"), 0};
-  states = table.data();
-  numstates = static_cast<int32_t>(table.size());
-  sprnames = names;
-  numsprites = 2;
+  TFuzzVoxelStates table;
   glx_InstallVoxelModelLoader();
   try {
     SC_DoParseVoxelDefinition(text);
   } catch (const TFuzzFatal&) {
   }
-  for (const voxelmapping_t& m : voxelmappings)
-    if (m.voxel < 0 || static_cast<size_t>(m.voxel) >= voxeldefs.size() || m.state >= numstates) __builtin_trap();
+  TFuzzVoxelStates::CheckMappings();
   for (const voxeldef_t& d : voxeldefs)
     if (d.floatscale < VOXELDEF_MINFLOATSCALE) __builtin_trap();
   VX_ShutDownVoxelDefinitions();
   VX_ModelLoader = {};
-  states = nullptr;
-  numstates = 0;
-  sprnames = nullptr;
-  numsprites = 0;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "support/test_support.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/named_types.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ class ModelDefinitions : public ::testing::Test {
     numstates = 5;
     StateNames = std::make_unique<TTokenList>();
     for (const char* name : {"S_NULL", "S_SHIP", "S_SHIP2", "S_CRATE, S_BOX", "S_BARREL"}) StateNames->Add(name);
-    for (mobjinfo_t& t : types) t = {};
-    Info_SetMobjName(types[0], "Ship");
-    types[0].SpawnState = 1;
-    Info_SetMobjName(types[1], "Crate");
-    types[1].SpawnState = 3;
-    Info_SetMobjName(types[2], "Nothing");
-    types[2].SpawnState = 0;
-    mobjinfo = types;
-    nummobjtypes = 3;
+    InstallNamedTypes(types, {{"Ship", 1}, {"Crate", 3}, {"Nothing", 0}});
     gl_precachemodeltextures = false;
     devparm = false;
     std::vector<pakfix::TItem> models;

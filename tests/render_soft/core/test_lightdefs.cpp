@@ -16,6 +16,7 @@
 #include "world/info.h"
 #include "world/info_lookup.h"
 #include "world/p_ticker.h"
+#include "world/named_types.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ class LightDefinitions : public ::testing::Test {
     numstates = 6;
     sprnames = names;
     numsprites = 3;
-    for (mobjinfo_t& t : types) t = {};
-    Info_SetMobjName(types[0], "Ship");
-    types[0].SpawnState = 1;
-    Info_SetMobjName(types[1], "Barrel");
-    types[1].SpawnState = 3;
-    Info_SetMobjName(types[2], "Crate");
-    types[2].SpawnState = 4;
-    mobjinfo = types;
-    nummobjtypes = 3;
+    InstallNamedTypes(types, {{"Ship", 1}, {"Barrel", 3}, {"Crate", 4}});
     devparm = false;
     leveltime = 0;
     lightrandomcursor = 0;

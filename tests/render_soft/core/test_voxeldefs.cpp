@@ -21,6 +21,7 @@
 #include "support/test_support.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/named_types.h"
 
 // What the recording loader makes: the core only holds the pointer.
 class TVoxelModel {
@@ -56,15 +57,7 @@ class VoxelDefinitions : public ::testing::Test {
     numstates = 6;
     sprnames = names;
     numsprites = 2;
-    for (mobjinfo_t& t : types) t = {};
-    Info_SetMobjName(types[0], "Ship");
-    types[0].SpawnState = 0;
-    Info_SetMobjName(types[1], "Crate");
-    types[1].SpawnState = 2;
-    Info_SetMobjName(types[2], "Barrel");
-    types[2].SpawnState = 3;
-    mobjinfo = types;
-    nummobjtypes = 3;
+    InstallNamedTypes(types, {{"Ship", 0}, {"Crate", 2}, {"Barrel", 3}});
     created.clear();
     VX_ModelLoader = {RecordModel, FreeModel, RadiusOf};
     devparm = false;
