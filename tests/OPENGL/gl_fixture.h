@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -57,6 +58,13 @@ class TGLContext {
   TKeep<int32_t, int32_t, bool> keep_{gl_screenwidth, gl_screenheight, gl_fullscreen};
   bool open_ = false;
 };
+
+// One integer of the context's state.
+inline GLint GLInteger(GLenum name) {
+  GLint value = 0;
+  glGetIntegerv(name, &value);
+  return value;
+}
 
 class GLContextTest : public ::testing::Test {
  protected:

@@ -255,3 +255,18 @@ class TSpriteTestOf : public Base {
 };
 
 using TSpriteTest = TSpriteTestOf<::testing::Test>;
+
+// The blend, alpha test, colour and model-view depth every sprite, model
+// and voxel draw leaves behind.
+inline void ExpectDefaultSpriteState() {
+  EXPECT_EQ(GLInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_EQUATION), GL_FUNC_ADD);
+  EXPECT_EQ(GLInteger(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
+  GLfloat ref = 0, colour[4] = {};
+  glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  EXPECT_FLOAT_EQ(ref, 0.5f);
+  EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(GLInteger(GL_MODELVIEW_STACK_DEPTH), 1);
+}

@@ -21,11 +21,6 @@ class GLHaloTexture : public GLContextTest {
     R_ShutDownLightBoost();
     GLContextTest::TearDown();
   }
-  static GLint Integer(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-  }
 };
 
 TEST_F(GLHaloTexture, TheTableIsUploadedOnceAndBoundWithTheHalosBlendAndColour) {
@@ -35,7 +30,7 @@ TEST_F(GLHaloTexture, TheTableIsUploadedOnceAndBoundWithTheHalosBlendAndColour) 
   EXPECT_EQ(record->kind, GLTK_LIGHT);
   const GLuint name = record->names[GL_NOTRANSLATION];
   ASSERT_NE(name, 0u);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), name);
+  EXPECT_EQ(static_cast<GLuint>(GLInteger(GL_TEXTURE_BINDING_2D)), name);
 
   // Every texel carries the table's byte in all four channels.
   std::vector<uint8_t> pixels(256 * 256 * 4);
@@ -51,9 +46,9 @@ TEST_F(GLHaloTexture, TheTableIsUploadedOnceAndBoundWithTheHalosBlendAndColour) 
   GLint wrap = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
   EXPECT_EQ(wrap, GL_REPEAT);
-  EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA);
-  EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
-  EXPECT_EQ(Integer(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
+  EXPECT_EQ(GLInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
   GLfloat reference = 0, colour[4] = {};
   glGetFloatv(GL_ALPHA_TEST_REF, &reference);
   glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -64,7 +59,7 @@ TEST_F(GLHaloTexture, TheTableIsUploadedOnceAndBoundWithTheHalosBlendAndColour) 
   glBindTexture(GL_TEXTURE_2D, 0);
   glx_InitLightTexture();
   EXPECT_EQ(glx_LightTextureRecord(), record);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), name);
+  EXPECT_EQ(static_cast<GLuint>(GLInteger(GL_TEXTURE_BINDING_2D)), name);
 }
 
 TEST_F(GLHaloTexture, TheTextureGoesWithItsContextAndANewContextMakesItAgain) {

@@ -108,11 +108,6 @@ class GLLightBoost : public GLContextTest {
     I_ReadScreen32(frame.data());
     return frame[100 * 320 + 160];
   }
-  static GLint Integer(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-  }
 
   lightvalues_t light{};
 
@@ -132,11 +127,11 @@ TEST_F(GLLightBoost, AGlowIsAFifthOfTheLightsColourAtItsCentre) {
   I_ReadScreen32(frame.data());
   EXPECT_LT((frame[100 * 320 + 160 + 75] >> 16) & 255, 15u);
   // The pass's state back: depth writes, texturing, alpha test, blending.
-  EXPECT_EQ(Integer(GL_DEPTH_WRITEMASK), GL_TRUE);
+  EXPECT_EQ(GLInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
-  EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA);
-  EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
 }
 
 TEST_F(GLLightBoost, TwoEqualNeighboursGlowOnceOthersAddUp) {
@@ -163,9 +158,9 @@ TEST_F(GLLightBoost, WithoutLightBoostOrInstancesNothingIsDrawnNorChanged) {
   glDisable(GL_ALPHA_TEST);
   glBlendFunc(GL_ONE, GL_ZERO);
   glx_DrawLightBoost();  // an empty list
-  EXPECT_EQ(Integer(GL_DEPTH_WRITEMASK), GL_FALSE);
+  EXPECT_EQ(GLInteger(GL_DEPTH_WRITEMASK), GL_FALSE);
   EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
-  EXPECT_EQ(Integer(GL_BLEND_SRC), GL_ONE);
+  EXPECT_EQ(GLInteger(GL_BLEND_SRC), GL_ONE);
   uselightboost = false;
   glx_AddLightInstance({&light, nullptr, 2, 0, 0, 0});
   glx_AddLightInstance({&light, nullptr, 1, 1, 0, 0});
@@ -173,7 +168,7 @@ TEST_F(GLLightBoost, WithoutLightBoostOrInstancesNothingIsDrawnNorChanged) {
   EXPECT_FLOAT_EQ(gl_lightinstances[0].sqrdist, 1);
   glx_DrawLightBoost();
   EXPECT_EQ(Centre(), 0u);
-  EXPECT_EQ(Integer(GL_BLEND_SRC), GL_ONE);
+  EXPECT_EQ(GLInteger(GL_BLEND_SRC), GL_ONE);
 }
 
 }  // namespace

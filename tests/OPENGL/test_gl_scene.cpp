@@ -42,11 +42,6 @@ class GLScene : public TTextureContextTest {
     players[0] = {};
     TTextureContextTest::TearDown();
   }
-  static GLint Integer(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-  }
   static std::vector<GLint> Integers(GLenum name, int count) {
     GLint value[4] = {};
     glGetIntegerv(name, value);
@@ -81,7 +76,7 @@ TEST_F(GLScene, TheStartSetsTheViewportScissorAndAProjectionWithoutFarPlane) {
   EXPECT_EQ(m[10], -1.0);
   EXPECT_EQ(m[11], -1.0);
   EXPECT_NEAR(m[14], -0.1, 1e-7) << "znear 0.05";
-  EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
+  EXPECT_EQ(GLInteger(GL_MATRIX_MODE), GL_MODELVIEW);
   const uint8_t frame = glx_FrameNumber;
   glx_EndDrawScene();
   EXPECT_EQ(glx_ScissorOn, 0);
@@ -100,11 +95,11 @@ TEST_F(GLScene, TheEndLeavesTheStateTheOverlayAssumes) {
   use_fog = true;
   Frame();
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
-  EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA);
-  EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_SRC), GL_SRC_ALPHA);
+  EXPECT_EQ(GLInteger(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
-  EXPECT_EQ(Integer(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
+  EXPECT_EQ(GLInteger(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
   GLfloat ref = 0;
   glGetFloatv(GL_ALPHA_TEST_REF, &ref);
   EXPECT_EQ(ref, 0.5f);
@@ -113,7 +108,7 @@ TEST_F(GLScene, TheEndLeavesTheStateTheOverlayAssumes) {
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
   EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-  EXPECT_EQ(Integer(GL_DEPTH_WRITEMASK), GL_TRUE);
+  EXPECT_EQ(GLInteger(GL_DEPTH_WRITEMASK), GL_TRUE);
   EXPECT_EQ(Integers(GL_POLYGON_MODE, 2), (std::vector<GLint>{GL_FILL, GL_FILL}));
   EXPECT_EQ(Integers(GL_VIEWPORT, 4), (std::vector<GLint>{0, 0, 320, 200}));
   EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));

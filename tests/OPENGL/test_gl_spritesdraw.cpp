@@ -77,11 +77,6 @@ class TSpriteSceneTest : public TSpriteTestOf<GLContextTest> {
   static int32_t Red(uint32_t c) { return (c >> 16) & 255; }
   static int32_t Green(uint32_t c) { return (c >> 8) & 255; }
   static int32_t Blue(uint32_t c) { return c & 255; }
-  static GLint Integer(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-  }
 
   TKeep<bool, bool, bool, bool, int32_t, int32_t, bool, int32_t, int32_t> keepscene_{
       widescreensupport, use_fog, zaxisshift, gl_renderwireframe, screenblocks, displayplayer, uselightboost,
@@ -108,19 +103,11 @@ TEST_F(GLSpriteStyles, EveryStyleLeavesTheDefaultStateAndTheMatrices) {
     R_ProjectSpriteGL(Ball(0, c.flags, c.flags_ex, c.style));
     ASSERT_EQ(glx_SpriteCount, 1);
     glx_DrawSprite(0);
-    EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA);
-    EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_EQ(Integer(GL_BLEND_EQUATION), GL_FUNC_ADD);
-    GLfloat ref = 0, colour[4] = {};
-    glGetFloatv(GL_ALPHA_TEST_REF, &ref);
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(ref, 0.5f);
-    EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{1, 1, 1, 1}));
-    EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
-    EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
-    EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    ExpectDefaultSpriteState();
+    EXPECT_EQ(GLInteger(GL_MATRIX_MODE), GL_MODELVIEW);
+    EXPECT_EQ(GLInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
     GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);
-    EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), 1);
+    EXPECT_EQ(GLInteger(GL_TEXTURE_STACK_DEPTH), 1);
     GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
@@ -144,7 +131,7 @@ TEST_F(GLSpriteStyles, TheLightmapUnitIsLeftAsTheSceneSetIt) {
   GLfloat m[16] = {};
   glGetFloatv(GL_TEXTURE_MATRIX, m);
   EXPECT_EQ((std::vector<float>{m[12], m[13], m[14]}), (std::vector<float>{-4, 0, 11}));
-  EXPECT_EQ(Integer(GL_TEXTURE_STACK_DEPTH), 1);
+  EXPECT_EQ(GLInteger(GL_TEXTURE_STACK_DEPTH), 1);
   GLProcs.glActiveTextureARB(GL_TEXTURE0_ARB);
   glx_EndSpriteDraw(r);
   GLProcs.glActiveTextureARB(GL_TEXTURE1_ARB);

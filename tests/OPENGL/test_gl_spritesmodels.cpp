@@ -163,23 +163,6 @@ class GLModelDraws : public TModelTestOf<GLContextTest> {
     ASSERT_EQ(glx_SpriteCount, 1);
     glx_DrawSprite(0);
   }
-  static GLint Integer(GLenum name) {
-    GLint v = 0;
-    glGetIntegerv(name, &v);
-    return v;
-  }
-  static void ExpectDefaultBlend() {
-    EXPECT_EQ(Integer(GL_BLEND_SRC), GL_SRC_ALPHA);
-    EXPECT_EQ(Integer(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_EQ(Integer(GL_BLEND_EQUATION), GL_FUNC_ADD);
-    EXPECT_EQ(Integer(GL_ALPHA_TEST_FUNC), GL_GEQUAL);
-    GLfloat ref = 0, colour[4] = {};
-    glGetFloatv(GL_ALPHA_TEST_REF, &ref);
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(ref, 0.5f);
-    EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{1, 1, 1, 1}));
-    EXPECT_EQ(Integer(GL_MODELVIEW_STACK_DEPTH), 1);
-  }
 };
 
 TEST_F(GLModelDraws, NearModelsInterpolateTowardsTheNextStatesFrame) {
@@ -254,7 +237,7 @@ TEST_F(GLModelDraws, EachStyleSetsItsBlendAndEveryDrawRestoresTheDefaults) {
     EXPECT_FLOAT_EQ(calls[0].alpharef, c.alpharef) << c.what;
     EXPECT_NEAR(calls[0].colour[3], c.alpha, 1e-6) << c.what;
     if (c.flags != MF_SHADOW) EXPECT_NEAR(calls[0].colour[0], light, 1e-6) << c.what;
-    ExpectDefaultBlend();
+    ExpectDefaultSpriteState();
   }
   // A model state's own transparency on a plain thing.
   calls.clear();
@@ -263,7 +246,7 @@ TEST_F(GLModelDraws, EachStyleSetsItsBlendAndEveryDrawRestoresTheDefaults) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_FLOAT_EQ(calls[0].colour[3], 0.25f);
   EXPECT_FLOAT_EQ(calls[0].alpharef, 0.01f);
-  ExpectDefaultBlend();
+  ExpectDefaultSpriteState();
 }
 
 TEST_F(GLModelDraws, AModelDrawnOffOrWithoutModelsIsTheSprite) {
@@ -296,7 +279,7 @@ TEST_F(GLModelDraws, AModelIsMadeOnFirstDrawAndAMissingFileIsFatal) {
   modelstates[0].modelidx = -1;
   Draw(100);
   EXPECT_EQ(print.Text(), "");
-  ExpectDefaultBlend();
+  ExpectDefaultSpriteState();
 }
 
 TEST_F(GLModelDraws, TheSkinIsBoundOrNoTextureForAStateWithout) {
@@ -351,7 +334,7 @@ TEST_F(GLModelDraws, VoxelModelsLoadOnFirstDrawOrWarnEachTime) {
   Draw(100, 4);
   const std::string line = "I_Warning: glx_DrawVoxel(): Can not load voxel BALL.KVX\r\n";
   EXPECT_EQ(print.Text(), line + line);
-  ExpectDefaultBlend();
+  ExpectDefaultSpriteState();
 
   TKeep<TVoxelModelLoader> keep(VX_ModelLoader);
   VX_ModelLoader.Create = FakeVoxelModel;
@@ -365,7 +348,7 @@ TEST_F(GLModelDraws, VoxelModelsLoadOnFirstDrawOrWarnEachTime) {
   EXPECT_EQ(voxelloads, 1);
   EXPECT_EQ(voxeldefs[0].model, &standin);
   EXPECT_EQ(print.Text(), "");
-  ExpectDefaultBlend();
+  ExpectDefaultSpriteState();
   voxeldefs[0].model = nullptr;
 }
 
