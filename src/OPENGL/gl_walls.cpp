@@ -205,8 +205,10 @@ void glx_AddSide3D(GLWall w, const sector_t& s, const sector_t& c, const seg_t& 
   if (sidenum < 0 || sidenum >= NumSides) return;
   w.texture = WallTexture(Sides[sidenum].MiddleTexture);
   if (!w.texture) return;
-  w.ytop = GL(c.FloorHeight);
-  w.ybottom = GL(c.CeilingHeight);
+  // Top at the slab's ceiling like every other piece, so the texture's
+  // first row is at the top and the side does not show upside down.
+  w.ytop = GL(c.CeilingHeight);
+  w.ybottom = GL(c.FloorHeight);
   w.kind = GLWK_SIDE3D;
   glx_WallTexCoords(w, seg, GLWK_SIDE3D, static_cast<float>(c.CeilingHeight - c.FloorHeight) / 65536.0f, 0);
   glx_AppendWall(w);

@@ -388,8 +388,9 @@ TEST_F(GLWallRecords, AThreeDFloorGivesItsSideAndSplitsTheLight) {
   const GLWall& side = walls[0];
   EXPECT_EQ(side.kind, GLWK_SIDE3D);
   EXPECT_EQ(side.texture, glx_WallTextureRecord(TEX_W64));
-  EXPECT_FLOAT_EQ(side.ytop, 0.25f);
-  EXPECT_FLOAT_EQ(side.ybottom, 0.5f);
+  // The texture's first row at the slab's top, as on every other piece.
+  EXPECT_FLOAT_EQ(side.ytop, 0.5f);
+  EXPECT_FLOAT_EQ(side.ybottom, 0.25f);
   EXPECT_FLOAT_EQ(side.vt, 0);
   EXPECT_FLOAT_EQ(side.vb, 0.5f);
   EXPECT_EQ(side.has_split, 0);
