@@ -103,18 +103,21 @@ class GLSceneFrames : public TGLLevelTest {
     return n;
   }
 
+  // The light pillar near the far wall, its frame given a red light of size
+  // 64 after the OBJECT line `owner`.
+  void LoadRedLamp(const std::string& owner) {
+    TLevelLumps lumps;
+    lumps.sprites = {{"COL1A0", TaggedPatch(16, 48, 60, 8, 44)}};
+    lumps.lumps = {{"LIGHTDEF", "pointlight REDLAMP { color 1 0 0 size 64 }\n" + owner + "frame COL1A light REDLAMP\n"}};
+    Load(GreyRoom({{160, 296, 90, LIGHTPILLAR, 7}}), lumps);
+  }
+
   TModelFiles files;
   TKeep<bool, bool> keepdraw_{gl_drawmodels, gl_drawvoxels};
 };
 
 TEST_F(GLSceneFrames, AThingsRedLightReddensTheWallNearItThroughTheLightmap) {
-  TLevelLumps lumps;
-  lumps.sprites = {{"COL1A0", TaggedPatch(16, 48, 60, 8, 44)}};
-  lumps.lumps = {{"LIGHTDEF",
-                  "pointlight REDLAMP { color 1 0 0 size 64 }\n"
-                  "object \"Tall Gr. Pillar\"\n"
-                  "frame COL1A light REDLAMP\n"}};
-  Load(GreyRoom({{160, 296, 90, LIGHTPILLAR, 7}}), lumps);
+  LoadRedLamp("object \"Tall Gr. Pillar\"\n");
   ASSERT_EQ(lightdefs.size(), 1u);
   ASSERT_NE(Dressed(LIGHTPILLAR, &state_t::dlights), nullptr);
   const std::vector<uint32_t> plain = Frame();
@@ -135,6 +138,15 @@ TEST_F(GLSceneFrames, AThingsRedLightReddensTheWallNearItThroughTheLightmap) {
   for (int32_t y = 0; y < H; y++)
     for (int32_t x = W / 2; x < W; x++) changed += !Near(At(lit, x, y), At(plain, x, y));
   EXPECT_EQ(changed, 0);
+}
+
+// OBJECT -1 gives the light to every type whose state shows that sprite:
+// the same wall reddens.
+TEST_F(GLSceneFrames, ALightOfAnyTypeShinesAsTheThingsOwn) {
+  LoadRedLamp("object -1\n");
+  ASSERT_NE(Dressed(LIGHTPILLAR, &state_t::dlights), nullptr);
+  gl_uselightmaps = true;
+  EXPECT_TRUE(glgolden::FrameMatches("lightmap-room-red", Frame(), W, H));
 }
 
 TEST_F(GLSceneFrames, AVoxelThingTurnsAQuarterInThirtyFiveTicsOfItsPlacedSpin) {
