@@ -30,6 +30,7 @@ constexpr int32_t W = GLLEVEL_W, H = GLLEVEL_H;
 // Four pillars of one state each ("Tall Gr. Pillar" S_TALLGRNCOL COL1 A and
 // so on), which the definitions of each test dress.
 enum : int16_t { LIGHTPILLAR = 30, VOXELPILLAR = 31, MODELPILLAR = 32, STYLEPILLAR = 33 };
+constexpr int32_t PILLARCOLOUR = 60;  // a yellowish green
 
 // A grey room (0..512) x (0..320), 128 high at full light; the player at
 // (256, 40) looking north at its far wall, and the test's things.
@@ -103,11 +104,18 @@ class GLSceneFrames : public TGLLevelTest {
     return n;
   }
 
+  // The pixels of the pillars' sprite colour.
+  static int64_t PillarPixels(const std::vector<uint32_t>& frame) {
+    int64_t n = 0;
+    for (uint32_t c : frame) n += Near(c, PaletteColour(PILLARCOLOUR));
+    return n;
+  }
+
   // The light pillar near the far wall, its frame given a red light of size
   // 64 after the OBJECT line `owner`.
   void LoadRedLamp(const std::string& owner) {
     TLevelLumps lumps;
-    lumps.sprites = {{"COL1A0", TaggedPatch(16, 48, 60, 8, 44)}};
+    lumps.sprites = {{"COL1A0", TaggedPatch(16, 48, PILLARCOLOUR, 8, 44)}};
     lumps.lumps = {{"LIGHTDEF", "pointlight REDLAMP { color 1 0 0 size 64 }\n" + owner + "frame COL1A light REDLAMP\n"}};
     Load(GreyRoom({{160, 296, 90, LIGHTPILLAR, 7}}), lumps);
   }
@@ -152,7 +160,7 @@ TEST_F(GLSceneFrames, ALightOfAnyTypeShinesAsTheThingsOwn) {
 TEST_F(GLSceneFrames, AVoxelThingTurnsAQuarterInThirtyFiveTicsOfItsPlacedSpin) {
   files.Archive({{"VOXELS/CUBE.QZVOX", voxelfix::TwoColourCube()}});
   TLevelLumps lumps;
-  lumps.sprites = {{"COL2A0", TaggedPatch(16, 40, 60, 8, 36)}};
+  lumps.sprites = {{"COL2A0", TaggedPatch(16, 40, PILLARCOLOUR, 8, 36)}};
   lumps.lumps = {{"VOXELDEF", "VOXELDEF cube.qzvox SCALE 8 PLACEDSPIN 90\nSTATE S_SHRTGRNCOL FRAME 0 VOXEL cube.qzvox\n"}};
   Load(GreyRoom({{256, 140, 90, VOXELPILLAR, 7}}), lumps);
   ASSERT_EQ(voxeldefs.size(), 1u);
@@ -170,12 +178,16 @@ TEST_F(GLSceneFrames, AVoxelThingTurnsAQuarterInThirtyFiveTicsOfItsPlacedSpin) {
   leveltime = 0;
   cube->angle += ANG90;
   EXPECT_TRUE(Alike(Frame(), turned));
+  // Without voxels the thing shows its sprite.
+  EXPECT_EQ(PillarPixels(still), 0);
+  gl_drawvoxels = false;
+  EXPECT_GT(PillarPixels(Frame()), 200);
 }
 
 TEST_F(GLSceneFrames, AModelThingDrawsItsMD2AndItsSpriteWhenModelsAreOff) {
   files.Archive({{"MODELS/SHIP.MD2", Ship().Bytes()}, {"SKIN.PNG", SkinPNG(files.Dir().File("skin.png"))}});
   TLevelLumps lumps;
-  lumps.sprites = {{"COL3A0", TaggedPatch(16, 48, 60, 8, 44)}};
+  lumps.sprites = {{"COL3A0", TaggedPatch(16, 48, PILLARCOLOUR, 8, 44)}};
   lumps.lumps = {{"MODELDEF", "MODELDEF ship.md2 ZOFFSET 24\nSTATE S_TALLREDCOL FRAME 0 MODEL ship.md2 TEXTURE skin.png\n"}};
   Load(GreyRoom({{256, 140, 45, MODELPILLAR, 7}}), lumps);
   ASSERT_EQ(modeldefs.size(), 1u);
@@ -185,14 +197,9 @@ TEST_F(GLSceneFrames, AModelThingDrawsItsMD2AndItsSpriteWhenModelsAreOff) {
   gl_drawmodels = false;
   const std::vector<uint32_t> sprite = Frame();
   EXPECT_GT(Differing(model, sprite), 300);
-  // The sprite's colour shows only in the frame without models.
-  const auto pillar = [](const std::vector<uint32_t>& frame) {
-    int64_t n = 0;
-    for (uint32_t c : frame) n += Near(c, PaletteColour(60));
-    return n;
-  };
-  EXPECT_EQ(pillar(model), 0);
-  EXPECT_GT(pillar(sprite), 200);
+  // The sprite shows only in the frame without models.
+  EXPECT_EQ(PillarPixels(model), 0);
+  EXPECT_GT(PillarPixels(sprite), 200);
 }
 
 TEST_F(GLSceneFrames, TranslucentAdditiveAndFuzzSpritesBeforeTheGreyWall) {
