@@ -58,12 +58,6 @@ class GLSceneFrames : public TGLLevelTest {
   void TearDown() override {
     TGLLevelTest::TearDown();
     T_ShutDown();
-    // The lights' owner lists go with the state table's next reset; the
-    // process may end first.
-    for (int32_t s = 0; s < numstates; s++) {
-      delete states[s].dlights;
-      states[s].dlights = nullptr;
-    }
   }
   // The map objects the map's things of that number spawned.
   static std::vector<mobj_t*> ThingsOf(int16_t number) {

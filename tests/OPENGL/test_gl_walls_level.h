@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Base/m_defaults.h"
+#include "OPENGL/gl_init.h"
 #include "OPENGL/gl_preprocess.h"
 #include "OPENGL/gl_renderer.h"
 #include "OPENGL/gl_scene.h"
@@ -168,6 +169,9 @@ class TGLLevelTest : public GLContextTest {
   void TearDown() override {
     // The level's music lump is the map's own marker here.
     S_StopMusic();
+    // The renderer's own shut-down, while the context lives, as the
+    // program's renderer shut-down ends.
+    R_ShutDownOpenGL();
     GL_InstallLevelSetup(false);
     if (glx_SectorLoops)
       for (int32_t i = 0; i < NumSectors; i++)
