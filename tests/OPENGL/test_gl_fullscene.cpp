@@ -185,7 +185,8 @@ TEST_F(GLSceneFrames, AModelThingDrawsItsMD2AndItsSpriteWhenModelsAreOff) {
   lumps.lumps = {{"MODELDEF", "MODELDEF ship.md2 ZOFFSET 24\nSTATE S_TALLREDCOL FRAME 0 MODEL ship.md2 TEXTURE skin.png\n"}};
   Load(GreyRoom({{256, 140, 45, MODELPILLAR, 7}}), lumps);
   ASSERT_EQ(modeldefs.size(), 1u);
-  ASSERT_NE(Dressed(MODELPILLAR, &state_t::models), nullptr);
+  mobj_t* ship = Dressed(MODELPILLAR, &state_t::models);
+  ASSERT_NE(ship, nullptr);
   const std::vector<uint32_t> model = Frame();
   EXPECT_TRUE(glgolden::FrameMatches("md2-thing", model, W, H));
   gl_drawmodels = false;
@@ -194,6 +195,26 @@ TEST_F(GLSceneFrames, AModelThingDrawsItsMD2AndItsSpriteWhenModelsAreOff) {
   // The sprite shows only in the frame without models.
   EXPECT_EQ(PillarPixels(model), 0);
   EXPECT_GT(PillarPixels(sprite), 200);
+  // The ship faces its thing's way: east its pointed nose is at the right,
+  // its flat tail at the left (fewer pixels in the nose's end column than
+  // in the tail's); west the other way.
+  gl_drawmodels = true;
+  ship->flags2_ex |= MF2_EX_DONTDRAW;
+  const std::vector<uint32_t> room = Frame();
+  ship->flags2_ex &= ~MF2_EX_DONTDRAW;
+  for (const auto& [angle, east] : {std::pair{0u, true}, {ANG180, false}}) {
+    ship->angle = angle;
+    const std::vector<uint32_t> facing = Frame();
+    std::vector<int32_t> column(W, 0);
+    for (int32_t y = 0; y < H; y++)
+      for (int32_t x = 0; x < W; x++) column[static_cast<size_t>(x)] += !Near(At(facing, x, y), At(room, x, y));
+    int32_t left = 0, right = W - 1;
+    while (left < W - 1 && column[static_cast<size_t>(left)] == 0) left++;
+    while (right > 0 && column[static_cast<size_t>(right)] == 0) right--;
+    ASSERT_LT(left + 4, right) << angle;
+    const int32_t leftend = column[static_cast<size_t>(left + 2)], rightend = column[static_cast<size_t>(right - 2)];
+    EXPECT_GT(east ? leftend : rightend, 3 * (east ? rightend : leftend)) << angle;
+  }
 }
 
 TEST_F(GLSceneFrames, TranslucentAdditiveAndFuzzSpritesBeforeTheGreyWall) {
