@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -232,6 +233,21 @@ TEST_F(GLSceneFrames, TranslucentAdditiveAndFuzzSpritesBeforeTheGreyWall) {
   balls[2]->flags |= MF_SHADOW;
   const std::vector<uint32_t> frame = Frame();
   EXPECT_TRUE(glgolden::FrameMatches("sprites-room", frame, W, H));
+  // At each sprite's middle, over the wall's grey: the translucent one mixes
+  // 66 % of its colour in, the additive one adds half its colour (its
+  // alpha), the fuzz one darkens every channel.
+  const uint32_t wall = At(frame, 20, 100), colour = 0xE63C14;
+  const auto blend = [&](double keep, double add) {
+    uint32_t c = 0;
+    for (int32_t shift : {16, 8, 0})
+      c |= static_cast<uint32_t>(std::min(255L, std::lround(keep * (wall >> shift & 255) + add * (colour >> shift & 255))))
+           << shift;
+    return c;
+  };
+  EXPECT_TRUE(Near(At(frame, 102, 100), blend(0.34, 0.66))) << std::hex << At(frame, 102, 100);
+  EXPECT_TRUE(Near(At(frame, 160, 100), blend(1, 0.5))) << std::hex << At(frame, 160, 100);
+  const uint32_t fuzz = At(frame, 218, 100);
+  for (int32_t shift : {16, 8, 0}) EXPECT_LT(fuzz >> shift & 255, wall >> shift & 255) << shift;
 }
 
 }  // namespace
