@@ -108,10 +108,11 @@ class GLSceneFrames : public TGLLevelTest {
 
   // The light pillar near the far wall, its frame given a red light of size
   // 64 after the OBJECT line `owner`.
-  void LoadRedLamp(const std::string& owner) {
+  void LoadRedLamp(const std::string& owner, const std::string& options = "") {
     TLevelLumps lumps;
     lumps.sprites = {{"COL1A0", TaggedPatch(16, 48, PILLARCOLOUR, 8, 44)}};
-    lumps.lumps = {{"LIGHTDEF", "pointlight REDLAMP { color 1 0 0 size 64 }\n" + owner + "frame COL1A light REDLAMP\n"}};
+    lumps.lumps = {{"LIGHTDEF", "pointlight REDLAMP { color 1 0 0 size 64" + options + " }\n" + owner +
+                                    "frame COL1A light REDLAMP\n"}};
     Load(GreyRoom({{160, 296, 90, LIGHTPILLAR, 7}}), lumps);
   }
 
@@ -150,6 +151,27 @@ TEST_F(GLSceneFrames, ALightOfAnyTypeShinesAsTheThingsOwn) {
   ASSERT_NE(Dressed(LIGHTPILLAR, &state_t::dlights), nullptr);
   gl_uselightmaps = true;
   EXPECT_TRUE(glgolden::FrameMatches("lightmap-room-red", Frame(), W, H));
+}
+
+// OFFSET 0 32 0 raises the light 32 map units (a quarter of an OpenGL
+// unit): on the far wall, 280 units off, its glow's top comes 18 rows up.
+TEST_F(GLSceneFrames, ALightsOffsetRaisesItsGlowByItsHeight) {
+  LoadRedLamp("object \"Tall Gr. Pillar\"\n", " offset 0 32 0");
+  gl_uselightmaps = true;
+  const std::vector<uint32_t> raised = Frame();
+  const std::vector<uint8_t> samples = golden::LoadPNG(glgolden::Folder() + "lightmap-room-red.png", W, H, 3);
+  ASSERT_EQ(samples.size(), size_t{3} * W * H);
+  std::vector<uint32_t> level(static_cast<size_t>(W) * H);
+  for (size_t i = 0; i < level.size(); i++)  // blue, green, red samples
+    level[i] = uint32_t{samples[3 * i + 2]} << 16 | uint32_t{samples[3 * i + 1]} << 8 | samples[3 * i];
+  // The first wall row beside the pillar redder than the wall's grey.
+  const auto top = [](const std::vector<uint32_t>& frame) {
+    const int32_t grey = Red(At(frame, 80, 50));
+    int32_t y = 50;
+    while (y < H - 1 && Red(At(frame, 80, y)) <= grey + 30) y++;
+    return y;
+  };
+  EXPECT_NEAR(top(level) - top(raised), 18, 4);
 }
 
 TEST_F(GLSceneFrames, AVoxelThingTurnsAQuarterInThirtyFiveTicsOfItsPlacedSpin) {
