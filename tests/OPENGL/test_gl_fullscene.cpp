@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "OPENGL/gl_modeldefs.h"
-#include "render_soft/core/r_spritepick.h"
 #include "md2_writer.h"
 #include "model_fixture.h"
 #include "render_soft/core/r_lightdefs.h"
