@@ -93,7 +93,9 @@ void glx_AddThingLights(const GLSprite& r) {
   const float dx = glx_CameraRecord[0] - r.x, dy = glx_CameraRecord[1] - r.y, dz = glx_CameraRecord[2] - r.z;
   for (int32_t i = 0; i < r.lights->Count(); i++) {
     const T2DNumberItem entry = r.lights->Get(i);
-    if (entry.x != r.thing->type || entry.y < 0 || static_cast<size_t>(entry.y) >= lightdefs.size()) continue;
+    // Object -1: a light written before any OBJECT line, any type's.
+    if ((entry.x != r.thing->type && entry.x != -1) || entry.y < 0 || static_cast<size_t>(entry.y) >= lightdefs.size())
+      continue;
     const lightvalues_t* v = R_AnimateLightDefinition(entry.y);
     glx_AddLightInstance({v, nullptr, SquaredDistance(dx - v->offset[0], dy - v->offset[1], dz - v->offset[2]),
                           r.x + v->offset[0], r.y + v->offset[1], r.z + v->offset[2]});

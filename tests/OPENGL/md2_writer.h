@@ -90,3 +90,35 @@ inline TMD2Writer OneTriangle(const std::vector<std::string>& names = {"tri1"}) 
   }
   return w;
 }
+
+// The low-poly ship: a box hull with a pointed nose; in frame 1 the nose
+// reaches further and the hull sits lower and wider. The skin is orange
+// above a blue lower half with a white band, which the nose takes.
+inline TMD2Writer Ship() {
+  TMD2Writer w;
+  w.skinwidth = 8;
+  w.skinheight = 8;
+  w.texcoords = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {1, 4}, {7, 4}, {4, 2}};
+  // Hull corners 0-7 (x forward, y left, z up), nose tip 8.
+  auto frame = [](const char* name, uint8_t nose, uint8_t wide, uint8_t low) {
+    TMD2Frame f;
+    f.name = name;
+    f.scale = {1, 1, 1};
+    f.translate = {-64, -64, -64};
+    const uint8_t x0 = 24, x1 = 88, y0 = static_cast<uint8_t>(40 - wide), y1 = static_cast<uint8_t>(88 + wide);
+    const uint8_t z0 = static_cast<uint8_t>(48 - low), z1 = static_cast<uint8_t>(80 - low);
+    f.vertices = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                  {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {nose, 64, 64}};
+    return f;
+  };
+  w.frames = {frame("fly1", 120, 0, 0), frame("fly2", 140, 16, 12)};
+  const int16_t quads[][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {3, 2, 6, 7}, {0, 3, 7, 4}};
+  for (const auto& q : quads) {
+    w.triangles.push_back({q[0], q[1], q[2], 0, 1, 2});
+    w.triangles.push_back({q[0], q[2], q[3], 0, 2, 3});
+  }
+  // The nose: four faces from the front of the hull to the tip.
+  const int16_t front[4] = {1, 5, 6, 2};
+  for (int i = 0; i < 4; i++) w.triangles.push_back({front[i], front[(i + 1) % 4], 8, 4, 5, 6});
+  return w;
+}

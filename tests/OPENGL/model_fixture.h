@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "Base/c_print.h"
 #include "resources/pak_fixtures.h"
 #include "resources/pak_manager.h"
+#include "resources/png_codec.h"
 #include "support/test_support.h"
 
 class TModelFiles {
@@ -65,4 +68,24 @@ inline void BeginModelScene() {
   glRotatef(30, 1, 0, 0);
   glRotatef(60, 0, 1, 0);
   glColor4f(1, 1, 1, 1);
+}
+
+// The ship's 8 x 8 skin as PNG bytes, written through the file at path.
+inline std::string SkinPNG(const std::string& path) {
+  TPNGObject png;
+  png.CreateImage(2, 8, 8, 8);
+  for (int32_t y = 0; y < 8; y++)
+    for (int32_t x = 0; x < 8; x++) {
+      uint8_t* p = png.ScanLine(y) + 3 * x;
+      const bool band = y == 3 || y == 4;
+      p[0] = band ? 255 : y < 3 ? 255 : 30;
+      p[1] = band ? 255 : y < 3 ? 140 : 90;
+      p[2] = band ? 255 : y < 3 ? 20 : 230;
+    }
+  png.SaveToFile(path);
+  FILE* f = fopen(path.c_str(), "rb");
+  std::string bytes;
+  for (int c; f && (c = fgetc(f)) != EOF;) bytes += static_cast<char>(c);
+  if (f) fclose(f);
+  return bytes;
 }

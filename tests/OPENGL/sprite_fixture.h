@@ -40,14 +40,6 @@
 // Sprite numbers of the fixture's names.
 enum { SPRITE_BALL, SPRITE_ROT8, SPRITE_ROT16, SPRITE_ROT32, SPRITE_EMPTY };
 
-// One column-post lump; `tag` is every texel, so a picture tells its lump.
-inline std::string TaggedPatch(int32_t width, int32_t height, int32_t tag, int32_t left = 0, int32_t top = 0) {
-  std::vector<TTestColumn> columns(static_cast<size_t>(width),
-                                   TTestColumn{TTestPost{0, std::vector<uint8_t>(static_cast<size_t>(height),
-                                                                                 static_cast<uint8_t>(tag))}});
-  return PatchBytes(height, columns, left, top);
-}
-
 // The rotation character of slot 1..32.
 inline char RotationChar(int32_t rotation) {
   return static_cast<char>(rotation < 10 ? '0' + rotation : 'A' + rotation - 10);

@@ -226,57 +226,6 @@ TEST(Models, TheExtensionChoosesTheModelClass) {
   EXPECT_EQ(FatalOf([] { TModel("", "", 0, 0, 0, 1, 1, 1, nullptr); }), "TModel.Create(): Invalid model type \"\"");
 }
 
-// The low-poly ship: a box hull with a pointed nose; in frame 1 the nose
-// reaches further and the hull sits lower and wider. The skin is orange
-// above a blue lower half with a white band, which the nose takes.
-TMD2Writer Ship() {
-  TMD2Writer w;
-  w.skinwidth = 8;
-  w.skinheight = 8;
-  w.texcoords = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {1, 4}, {7, 4}, {4, 2}};
-  // Hull corners 0-7 (x forward, y left, z up), nose tip 8.
-  auto frame = [](const char* name, uint8_t nose, uint8_t wide, uint8_t low) {
-    TMD2Frame f;
-    f.name = name;
-    f.scale = {1, 1, 1};
-    f.translate = {-64, -64, -64};
-    const uint8_t x0 = 24, x1 = 88, y0 = static_cast<uint8_t>(40 - wide), y1 = static_cast<uint8_t>(88 + wide);
-    const uint8_t z0 = static_cast<uint8_t>(48 - low), z1 = static_cast<uint8_t>(80 - low);
-    f.vertices = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
-                  {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {nose, 64, 64}};
-    return f;
-  };
-  w.frames = {frame("fly1", 120, 0, 0), frame("fly2", 140, 16, 12)};
-  const int16_t quads[][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {3, 2, 6, 7}, {0, 3, 7, 4}};
-  for (const auto& q : quads) {
-    w.triangles.push_back({q[0], q[1], q[2], 0, 1, 2});
-    w.triangles.push_back({q[0], q[2], q[3], 0, 2, 3});
-  }
-  // The nose: four faces from the front of the hull to the tip.
-  const int16_t front[4] = {1, 5, 6, 2};
-  for (int i = 0; i < 4; i++) w.triangles.push_back({front[i], front[(i + 1) % 4], 8, 4, 5, 6});
-  return w;
-}
-
-std::string SkinPNG(const std::string& path) {
-  TPNGObject png;
-  png.CreateImage(2, 8, 8, 8);
-  for (int32_t y = 0; y < 8; y++)
-    for (int32_t x = 0; x < 8; x++) {
-      uint8_t* p = png.ScanLine(y) + 3 * x;
-      const bool band = y == 3 || y == 4;
-      p[0] = band ? 255 : y < 3 ? 255 : 30;
-      p[1] = band ? 255 : y < 3 ? 140 : 90;
-      p[2] = band ? 255 : y < 3 ? 20 : 230;
-    }
-  png.SaveToFile(path);
-  FILE* f = fopen(path.c_str(), "rb");
-  std::string bytes;
-  for (int c; f && (c = fgetc(f)) != EOF;) bytes += static_cast<char>(c);
-  if (f) fclose(f);
-  return bytes;
-}
-
 class MD2Drawing : public GLContextTest {
  protected:
   void SetUp() override {

@@ -177,8 +177,9 @@ TEST_F(GLSprites, NearThingsAddTheirTypesLightsAndShadowsFarOnesNone) {
   lights.Add(3, 0);
   lights.Add(4, 0);  // another type's
   lights.Add(3, 0);
+  lights.Add(-1, 0);  // any type's
   glx_AddSprite(Projected(near));
-  EXPECT_EQ(gl_lightinstancecount, 2);
+  EXPECT_EQ(gl_lightinstancecount, 3);
   EXPECT_EQ(gl_lightinstances[0].light, &lightdefs[0].current);
   EXPECT_EQ(gl_lightinstances[0].shadow, nullptr);
 
@@ -198,12 +199,12 @@ TEST_F(GLSprites, NearThingsAddTheirTypesLightsAndShadowsFarOnesNone) {
   EXPECT_EQ(gl_lightinstances[0].shadow, glx_ShadowForRadius(20));
   EXPECT_FLOAT_EQ(gl_lightinstances[0].y, 0.125f);
   glx_AddSprite(Projected(near));  // has lights: no shadow
-  EXPECT_EQ(gl_lightinstancecount, 3);
+  EXPECT_EQ(gl_lightinstancecount, 4);
   plain->flags2_ex = MF2_EX_DONOTRENDERSHADOW;
   glx_AddSprite(Projected(plain));
-  EXPECT_EQ(gl_lightinstancecount, 3);
+  EXPECT_EQ(gl_lightinstancecount, 4);
   glx_AddSprite(Projected(far));
-  EXPECT_EQ(gl_lightinstancecount, 3);
+  EXPECT_EQ(gl_lightinstancecount, 4);
   lightdefs.clear();
 }
 

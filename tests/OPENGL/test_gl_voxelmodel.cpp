@@ -28,14 +28,6 @@ namespace {
 
 using namespace voxelfix;
 
-// Edge 4: cells with a < 2 red, the others blue (low byte red).
-std::string TwoColourCube() {
-  std::string text = "4";
-  for (int32_t a = 0; a < 4; a++)
-    for (int32_t i = 0; i < 16; i++) text += a < 2 ? " 255" : " 16711680";
-  return text;
-}
-
 // A thing's turn: its angle plus spin degrees a second over the tics.
 uint32_t ThingTurn(uint32_t angle, int32_t spin, int32_t tics) {
   return angle + static_cast<uint32_t>(std::llround(spin * (tics / 35.0) * 4294967296.0 / 360.0));

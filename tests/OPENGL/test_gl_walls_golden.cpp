@@ -10,15 +10,6 @@ constexpr int32_t W = GLLEVEL_W, H = GLLEVEL_H;
 
 class GLLevelFrames : public TGLLevelTest {};
 
-// A wall with the texture on its front side.
-void Textured(TMapBuilder& map, int32_t line, const std::string& top, const std::string& middle,
-              const std::string& bottom) {
-  TMapSide& side = map.sides[map.lines[static_cast<size_t>(line)].front];
-  side.top = top;
-  side.middle = middle;
-  side.bottom = bottom;
-}
-
 // A room (0..512) x (0..384) with a pillar, opening north on two alcoves: a
 // window with upper and lower textures into the left one, a transparent
 // middle without a lower texture into the right one.

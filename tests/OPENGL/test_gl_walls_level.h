@@ -16,9 +16,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/m_defaults.h"
+#include "OPENGL/gl_init.h"
 #include "OPENGL/gl_preprocess.h"
 #include "OPENGL/gl_renderer.h"
 #include "OPENGL/gl_scene.h"
@@ -26,6 +28,7 @@
 #include "OPENGL/gl_drawitems.h"
 #include "OPENGL/gl_flats.h"
 #include "OPENGL/gl_textures.h"
+#include "OPENGL/gl_thingprojection.h"
 #include "OPENGL/gl_walls.h"
 #include "OPENGL/i_glvideo.h"
 #include "gl_fixture.h"
@@ -34,9 +37,11 @@
 #include "texture_fixture.h"
 #include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_data.h"
+#include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_viewsetup.h"
 #include "render_soft/core/render_data_fixture.h"
 #include "resources/v_palette.h"
+#include "scripting/sc_statenames.h"
 #include "sound/s_music.h"
 #include "world/p_allowance.h"
 #include "world/p_level.h"
@@ -90,39 +95,70 @@ inline std::string StripedFlat(int32_t a, int32_t b) {
 }
 
 inline constexpr int32_t FLOORCOLOURS[2] = {20, 28};
+// Three greys at the palette's top, for rooms that show light: the wall,
+// the floor and the ceiling of texture GREY and flats GREYF and GREYC.
+inline constexpr int32_t GREYS[3] = {250, 251, 252};
 
-inline void AddLevelLumps(TWadWriter& wad) {
-  AddLump(wad, "PALETTE", HuePalette());
+// What a test adds to the level's lumps: palette entries (index, 0xRRGGBB),
+// sprites between the markers, and lumps after the textures (definitions).
+struct TLevelLumps {
+  std::vector<std::pair<int32_t, uint32_t>> colours;
+  std::vector<std::pair<std::string, std::string>> sprites, lumps;
+};
+
+inline std::string LevelPalette(const TLevelLumps& extra) {
+  std::string palette = HuePalette();
+  std::vector<std::pair<int32_t, uint32_t>> colours = {{GREYS[0], 0x808080}, {GREYS[1], 0x606060}, {GREYS[2], 0xA0A0A0}};
+  colours.insert(colours.end(), extra.colours.begin(), extra.colours.end());
+  for (const auto& [index, rgb] : colours)
+    for (int32_t k = 0; k < 3; k++) palette[static_cast<size_t>(3 * index + k)] = static_cast<char>(rgb >> (16 - 8 * k) & 255);
+  return palette;
+}
+
+inline void AddLevelLumps(TWadWriter& wad, const TLevelLumps& extra = {}) {
+  AddLump(wad, "PALETTE", LevelPalette(extra));
   AddLump(wad, "SHADES", TestShades());
   wad.AddSeparator("F_START");
   AddLump(wad, "FLOOR", CheckedFlat(FLOORCOLOURS[0], FLOORCOLOURS[1]));
   AddLump(wad, "CEIL", StripedFlat(150, 160));
   AddLump(wad, "STEP", CheckedFlat(90, 100));
   AddLump(wad, "F_SKY1", std::string(4096, '\x80'));
+  AddLump(wad, "GREYF", std::string(4096, static_cast<char>(GREYS[1])));
+  AddLump(wad, "GREYC", std::string(4096, static_cast<char>(GREYS[2])));
   wad.AddSeparator("F_END");
-  AddSpriteRange(wad);
+  AddSpriteRange(wad, extra.sprites);
   AddLump(wad, "PWALL", SolidPatch(64, 64, 1));
   AddLump(wad, "PPILLAR", SolidPatch(64, 64, 60));
   AddLump(wad, "PUPPER", SolidPatch(64, 64, 110));
   AddLump(wad, "PLOWER", SolidPatch(64, 64, 170));
   AddLump(wad, "PGLASS", SolidPatch(64, 64, 200));
-  AddLump(wad, "PNAMES", PNamesBytes({"PWALL", "PPILLAR", "PUPPER", "PLOWER", "PGLASS"}));
+  AddLump(wad, "PGREY", TaggedPatch(64, 64, GREYS[0]));
+  AddLump(wad, "PNAMES", PNamesBytes({"PWALL", "PPILLAR", "PUPPER", "PLOWER", "PGLASS", "PGREY"}));
   AddLump(wad, "TEXTURE0", TextureDirectoryBytes({{"NONE", 16, 16, {{0, 0, 0}}},
                                                  {"WALL", 64, 64, {{0, 0, 0}}},
                                                  {"PILLAR", 64, 64, {{0, 0, 1}}},
                                                  {"UPPER", 64, 64, {{0, 0, 2}}},
                                                  {"LOWER", 64, 64, {{0, 0, 3}}},
-                                                 {"GLASS", 64, 64, {{0, 0, 4}}}}));
+                                                 {"GLASS", 64, 64, {{0, 0, 4}}},
+                                                 {"GREY", 64, 64, {{0, 0, 5}}}}));
+  for (const auto& [name, bytes] : extra.lumps) AddLump(wad, name, bytes);
+}
+
+// A wall with the textures on its front side.
+inline void Textured(TMapBuilder& map, int32_t line, const std::string& top, const std::string& middle,
+                     const std::string& bottom) {
+  TMapSide& side = map.sides[map.lines[static_cast<size_t>(line)].front];
+  side.top = top;
+  side.middle = middle;
+  side.bottom = bottom;
 }
 
 class TGLLevelTest : public GLContextTest {
  protected:
   void SetUp() override {
     GLContextTest::SetUp();
-    Open();
     ASSERT_NE(getcwd(previous_, sizeof(previous_)), nullptr);
     ASSERT_EQ(chdir(dir_.Path().c_str()), 0);  // glbsp's node files go here
-    glx_SetTextureFilter(0);  // GL_NEAREST
     // Free look with the dome; no fog, lightmap or interpolation.
     for (bool* off : {&widescreensupport, &use_fog, &gl_stencilsky, &gl_renderwireframe, &gl_uselightmaps, &interpolate})
       *off = false;
@@ -133,6 +169,9 @@ class TGLLevelTest : public GLContextTest {
   void TearDown() override {
     // The level's music lump is the map's own marker here.
     S_StopMusic();
+    // The renderer's own shut-down, while the context lives, as the
+    // program's renderer shut-down ends.
+    R_ShutDownOpenGL();
     GL_InstallLevelSetup(false);
     if (glx_SectorLoops)
       for (int32_t i = 0; i < NumSectors; i++)
@@ -140,24 +179,33 @@ class TGLLevelTest : public GLContextTest {
     glx_SectorLoops = nullptr;
     glx_GLSegs = nullptr;
     glx_ShutDownTextures();
+    R_ShutDownSprites();
+    R_ShutDownSpritesGL();
     R_FreeMemory();
     W_ShutDown();
     R_ResetViewSetup();
+    StateNames.reset();
     EXPECT_EQ(chdir(previous_), 0);
     GLContextTest::TearDown();
   }
 
-  // The map set up as moxgl sets a level up, with the player present.
-  void Load(const TMapBuilder& map) {
+  // The map set up as moxgl sets a level up, with the player present: the
+  // renderer starts once the lumps and the state tables are in, so that it
+  // reads the definitions among the lumps as the program does.
+  void Load(const TMapBuilder& map, const TLevelLumps& extra = {}) {
     tracescript_t script;
     script.present[0] = true;
     WT_ResetWorld(script);
     TWadWriter wad;
-    AddLevelLumps(wad);
+    AddLevelLumps(wad, extra);
     map.Write(wad);
     InstallWad(wad, dir_.File("level.wad"));
     TCapturePrint quiet;
+    SC_ParseStatedefLump();  // the names MODELDEF and VOXELDEF look states up by
+    Open();
+    glx_SetTextureFilter(0);  // GL_NEAREST
     R_InitData();
+    R_InitSpriteSystem();  // what the renderer's start-up hook does in P_Init
     Colormaps = ActiveColormaps = maps_.data();
     ActiveColormapsSize = ColormapsSize = static_cast<int32_t>(maps_.size());
     R_ResetViewSetup();

@@ -94,4 +94,13 @@ inline std::string SolidVOX(int32_t size, uint8_t index) {
                   FilePalette());
 }
 
+// A QZVOX text of edge 4: cells with a < 2 red, the others blue (low byte
+// red).
+inline std::string TwoColourCube() {
+  std::string text = "4";
+  for (int32_t a = 0; a < 4; a++)
+    for (int32_t i = 0; i < 16; i++) text += a < 2 ? " 255" : " 16711680";
+  return text;
+}
+
 }  // namespace voxelfix

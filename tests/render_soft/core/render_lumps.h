@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../world/map_builder.h"
@@ -75,6 +76,14 @@ inline std::string SolidPatch(int32_t width, int32_t height, int32_t base) {
   return PatchBytes(height, columns);
 }
 
+// One column-post lump; `tag` is every texel, so a picture tells its lump.
+inline std::string TaggedPatch(int32_t width, int32_t height, int32_t tag, int32_t left = 0, int32_t top = 0) {
+  std::vector<TTestColumn> columns(static_cast<size_t>(width),
+                                   TTestColumn{TTestPost{0, std::vector<uint8_t>(static_cast<size_t>(height),
+                                                                                 static_cast<uint8_t>(tag))}});
+  return PatchBytes(height, columns, left, top);
+}
+
 inline std::string PNamesBytes(const std::vector<std::string>& names) {
   std::string out;
   Put32(out, static_cast<int32_t>(names.size()));
@@ -138,10 +147,12 @@ inline void AddLump(TWadWriter& wad, const std::string& name, const std::string&
   wad.AddData(name, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-// One sprite between the sprite markers. (An empty sprite range warns.)
-inline void AddSpriteRange(TWadWriter& wad) {
+// One sprite between the sprite markers, then the lumps a test adds there.
+// (An empty sprite range warns.)
+inline void AddSpriteRange(TWadWriter& wad, const std::vector<std::pair<std::string, std::string>>& extra = {}) {
   wad.AddSeparator("S_START");
   AddLump(wad, "SHIPA0", SolidPatch(2, 2, 1));
+  for (const auto& [name, bytes] : extra) AddLump(wad, name, bytes);
   wad.AddSeparator("S_END");
 }
 
