@@ -76,6 +76,8 @@ void BM_MemcpyRecordedValues(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(SECTORS * 7 + LINES * 2 * 2 + 9) * sizeof(int32_t);
   std::vector<uint8_t> from(bytes, 1), to(bytes);
   for (auto _ : state) {
+    // Escaped, or the optimiser drops a copy nothing reads.
+    benchmark::DoNotOptimize(to.data());
     std::memcpy(to.data(), from.data(), bytes);
     benchmark::ClobberMemory();
   }
