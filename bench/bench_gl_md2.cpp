@@ -17,6 +17,7 @@
 #include "OPENGL/gl_md2model.h"
 #include "OPENGL/gl_md2reader.h"
 #include "OPENGL/i_glvideo.h"
+#include "bench_glcontext.h"
 
 namespace {
 
@@ -87,12 +88,7 @@ void BM_CopyFileBytes(benchmark::State& state) {
 }
 
 void BM_MD2DrawBlended(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  I_ResetWindowLayer();
-  gl_screenwidth = 320;
-  gl_screenheight = 200;
-  gl_fullscreen = false;
-  GL_InitGraphics();
+  B_OpenOffscreenGL(320, 200);
   {
     // The model is read from a disk file of the working folder.
     FILE* f = std::fopen("bench_md2_model.md2", "wb");

@@ -14,6 +14,7 @@
 #include "OPENGL/gl_mdlloader.h"
 #include "OPENGL/gl_mdlrecord.h"
 #include "OPENGL/i_glvideo.h"
+#include "bench_glcontext.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ void BM_RecordDirect(benchmark::State& state) {
 // leak checker).
 void OpenGL() {
   static const bool opened = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    I_ResetWindowLayer();
-    gl_screenwidth = 320;
-    gl_screenheight = 200;
-    gl_fullscreen = false;
-    GL_InitGraphics();
+    B_OpenOffscreenGL(320, 200);
     return true;
   }();
   (void)opened;

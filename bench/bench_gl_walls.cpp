@@ -35,6 +35,7 @@
 #include "world/p_setup.h"
 #include "world/r_matrix.h"
 #include "world/r_texturenames.h"
+#include "bench_corridorview.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ void Scene() {
 
 // What the scene's start does, without OpenGL.
 void View() {
-  viewx = 0, viewy = 16 << 16, viewz = 41 << 16;
-  viewangle = ANG90 + 0x04000000;
-  R_SetViewTrigonometry();
-  R_ClearViewPointAngleCache();
-  visitcount++;
+  B_CorridorView();
   glx_CameraRecord[1] = static_cast<float>(viewz / 8388608.0);
   glx_FrameNumber++;
   glx_WallCount = glx_FlatCount = glx_SpriteCount = glx_DrawItemCount = 0;

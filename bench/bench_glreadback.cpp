@@ -10,6 +10,7 @@
 #include "Base/m_defaults.h"
 #include "Base/platform/i_window.h"
 #include "OPENGL/i_glvideo.h"
+#include "bench_glcontext.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 int64_t Bytes(const benchmark::State& state) { return state.iterations() * state.range(0) * state.range(1) * 4; }
 
 void BM_ReadAndFlip(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  I_ResetWindowLayer();
-  gl_screenwidth = static_cast<int32_t>(state.range(0));
-  gl_screenheight = static_cast<int32_t>(state.range(1));
-  gl_fullscreen = false;
-  GL_InitGraphics();
+  B_OpenOffscreenGL(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
   std::vector<uint32_t> frame(static_cast<size_t>(state.range(0) * state.range(1)));
   for (auto _ : state) {
     I_ReadScreen32(frame.data());

@@ -12,6 +12,7 @@
 #include "Base/platform/i_window.h"
 #include "OPENGL/gl_wipe.h"
 #include "OPENGL/i_glvideo.h"
+#include "bench_glcontext.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ void BM_FadeStep(benchmark::State& state) {
 }
 
 void BM_FadeStepAndDraw(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  I_ResetWindowLayer();
-  gl_screenwidth = WIDTH;
-  gl_screenheight = HEIGHT;
-  gl_fullscreen = false;
-  GL_InitGraphics();
+  B_OpenOffscreenGL(WIDTH, HEIGHT);
   Images();
   for (auto _ : state) {
     Step();

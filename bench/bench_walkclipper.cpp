@@ -23,6 +23,7 @@
 #include "render_soft/r_planes.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/core/r_vissprites.h"
+#include "bench_corridorview.h"
 
 // The walk's default hand-overs name the OpenGL walls, flats and things,
 // which need the OpenGL scene and are left out of this program: here they
@@ -44,14 +45,6 @@ std::vector<uint8_t>& Scene() {
   return screen;
 }
 
-void View() {
-  viewx = 0, viewy = 16 << 16, viewz = 41 << 16;
-  viewangle = ANG90 + 0x04000000;
-  R_SetViewTrigonometry();
-  R_ClearViewPointAngleCache();
-  visitcount++;
-}
-
 int64_t handed = 0;  // segs or wall ranges handed on, to show both walks see the corridor
 void NoWall(seg_t*) { handed++; }
 void NoFlats(int32_t, const GLPlane*, const GLPlane*) {}
@@ -63,7 +56,7 @@ void BM_GLWalkAndClipper(benchmark::State& state) {
   glx_WalkCalls = {NoWall, NoFlats, NoThings};
   handed = 0;
   for (auto _ : state) {
-    View();
+    B_CorridorView();
     R_ClearPlanesGL();
     glx_ClipperAddViewRange();
     R_RenderBSPNode(NumNodes - 1);
@@ -79,7 +72,7 @@ void BM_SoftwareWalk(benchmark::State& state) {
   wallrangerenderer = NoRange;
   handed = 0;
   for (auto _ : state) {
-    View();
+    B_CorridorView();
     R_ClearSolidColumnRanges();
     R_ClearDrawSegs();
     R_ClearVisplanes();

@@ -14,6 +14,7 @@
 #include "render_soft/core/r_lightdefs.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "fuzz_spritestates.h"
 
 namespace {
 
@@ -25,26 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1 << 20)) return 0;
   const float divisor = (data[0] & 1) ? LIGHTDEF_GLUNITS : LIGHTDEF_MAPUNITS;
   PrintHook = Discard;
-  std::array<state_t, 6> table{};
-  const int32_t sprites[6] = {0, 1, 1, 0, 1, 1};
-  for (size_t i = 0; i < table.size(); i++) {
-    table[i].sprite = sprites[i];
-    table[i].frame = static_cast<int32_t>(i % 3);
-  }
-  uint32_t names[3] = {Info_PackSpriteName("SHIP"), Info_PackSpriteName("TNT1"), 0};
+  const TFuzzSpriteStates table;
   std::array<mobjinfo_t, 2> types{};
   Info_SetMobjName(types[0], "Ship");
   types[0].SpawnState = 1;
   Info_SetMobjName(types[1], "Crate");
   types[1].SpawnState = 4;
-  states = table.data();
-  numstates = static_cast<int32_t>(table.size());
-  sprnames = names;
-  numsprites = 2;
   mobjinfo = types.data();
   nummobjtypes = static_cast<int32_t>(types.size());
   SC_DoParseDynamicLight(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), divisor);
-  for (const state_t& st : table)
+  for (const state_t& st : table.Table())
     for (int32_t i = 0; st.dlights && i < st.dlights->Count(); i++) {
       const T2DNumberItem pair = st.dlights->Get(i);
       if (pair.y < 0 || static_cast<size_t>(pair.y) >= lightdefs.size() || pair.x < -1 || pair.x >= 2)
@@ -52,10 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   for (size_t i = 0; i < lightdefs.size(); i++) R_AnimateLightDefinition(static_cast<int32_t>(i));
   R_FreeLightDefinitions();
-  states = nullptr;
-  numstates = 0;
-  sprnames = nullptr;
-  numsprites = 0;
   mobjinfo = nullptr;
   nummobjtypes = 0;
   return 0;

@@ -21,16 +21,7 @@ void VX_MarkVoxelNeighbours(int32_t n) {
   const auto solid = [](int32_t a, int32_t b, int32_t c) { return VX_ColorCell(a, b, c).color != 0; };
   for (int32_t a = 1; a < n - 1; a++)
     for (int32_t b = 1; b < n - 1; b++)
-      for (int32_t c = 1; c < n - 1; c++) {
-        uint8_t bits = 0;
-        if (solid(a - 1, b, c)) bits |= VX_NEIGHBOUR_AMINUS;
-        if (solid(a + 1, b, c)) bits |= VX_NEIGHBOUR_APLUS;
-        if (solid(a, b - 1, c)) bits |= VX_NEIGHBOUR_BMINUS;
-        if (solid(a, b + 1, c)) bits |= VX_NEIGHBOUR_BPLUS;
-        if (solid(a, b, c - 1)) bits |= VX_NEIGHBOUR_CMINUS;
-        if (solid(a, b, c + 1)) bits |= VX_NEIGHBOUR_CPLUS;
-        VX_ColorCell(a, b, c).neighbours = bits;
-      }
+      for (int32_t c = 1; c < n - 1; c++) VX_ColorCell(a, b, c).neighbours = VX_NeighbourBits(solid, a, b, c);
 }
 
 void VX_AddBoxFaces(TVoxelMeshOptimizer& mesh, uint32_t color, uint8_t neighbours, float x0, float y0, float z0,

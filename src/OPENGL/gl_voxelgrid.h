@@ -26,6 +26,20 @@ struct voxelcell_t {
 
 extern uint8_t* vx_grid;  // nil outside glx_InitVoxels
 
+// The neighbour bits of cell (a, b, c) by whether each of its six
+// neighbours is solid.
+template <class Solid>
+uint8_t VX_NeighbourBits(const Solid& solid, int32_t a, int32_t b, int32_t c) {
+  uint8_t bits = 0;
+  if (solid(a - 1, b, c)) bits |= VX_NEIGHBOUR_AMINUS;
+  if (solid(a + 1, b, c)) bits |= VX_NEIGHBOUR_APLUS;
+  if (solid(a, b - 1, c)) bits |= VX_NEIGHBOUR_BMINUS;
+  if (solid(a, b + 1, c)) bits |= VX_NEIGHBOUR_BPLUS;
+  if (solid(a, b, c - 1)) bits |= VX_NEIGHBOUR_CMINUS;
+  if (solid(a, b, c + 1)) bits |= VX_NEIGHBOUR_CPLUS;
+  return bits;
+}
+
 void VX_AllocateGrid();
 void VX_ReleaseGrid();
 

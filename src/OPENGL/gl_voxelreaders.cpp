@@ -30,14 +30,7 @@ uint8_t KVXNeighbours(const kvxvolume_t& v, int32_t x, int32_t y, int32_t z) {
   const auto solid = [&](int32_t i, int32_t j, int32_t k) {
     return i >= 0 && i < v.xsiz && j >= 0 && j < v.ysiz && k >= 0 && k < v.zsiz && VX_IndexCell(i, j, k) >= 0;
   };
-  uint8_t bits = 0;
-  if (solid(x - 1, y, z)) bits |= VX_NEIGHBOUR_AMINUS;
-  if (solid(x + 1, y, z)) bits |= VX_NEIGHBOUR_APLUS;
-  if (solid(x, y - 1, z)) bits |= VX_NEIGHBOUR_BMINUS;
-  if (solid(x, y + 1, z)) bits |= VX_NEIGHBOUR_BPLUS;
-  if (solid(x, y, z - 1)) bits |= VX_NEIGHBOUR_CMINUS;
-  if (solid(x, y, z + 1)) bits |= VX_NEIGHBOUR_CPLUS;
-  return bits;
+  return VX_NeighbourBits(solid, x, y, z);
 }
 
 // Runs of equal cells along z become one box each.
