@@ -112,7 +112,7 @@ void D_InstallGLFrame() {
   E_EndScreenOutput = {GL_MakeEndScreenImage, GL_FreeEndScreenImage};
   MN_ThumbnailFrameSource = MN_GLThumbnailFrame;
   // GL reads the frame bottom row first; shots are written top row first.
-  M_ScreenShotRead = I_ReadScreen32TopDown;
+  M_ScreenShotSource = {&gl_screenwidth, &gl_screenheight, I_ReadScreen32TopDown};
   // The menu background: the canvas's colours halved, alpha 128.
   M_ShadeFramePixels = V_ShadeScreen;
   M_ShadeFrameArea = V_CanvasArea;

@@ -18,7 +18,7 @@
 #include "resources/t_jpegencode.h"
 
 void (*M_ScreenShotMessage)(const char* text) = nullptr;
-void (*M_ScreenShotRead)(uint32_t* buffer) = I_ReadScreen32;
+TScreenShotSource M_ScreenShotSource = {&ScreenWidth, &ScreenHeight, I_ReadScreen32};
 
 namespace {
 
@@ -54,9 +54,12 @@ bool IsSafeRelativeName(std::string_view name) {
   return true;
 }
 
+int32_t ShotWidth() { return std::max(*M_ScreenShotSource.width, 0); }
+int32_t ShotHeight() { return std::max(*M_ScreenShotSource.height, 0); }
+
 std::vector<uint32_t> ReadScreen() {
-  std::vector<uint32_t> screen(static_cast<size_t>(ScreenWidth) * ScreenHeight);
-  if (!screen.empty()) M_ScreenShotRead(screen.data());
+  std::vector<uint32_t> screen(static_cast<size_t>(ShotWidth()) * ShotHeight());
+  if (!screen.empty()) M_ScreenShotSource.read(screen.data());
   return screen;
 }
 
@@ -126,7 +129,7 @@ bool M_ScreenShotNames(std::string_view name, screenshotnames_t& names) {
 
 bool M_WriteScreenTGA(std::string_view file) {
   const std::vector<uint32_t> screen = ReadScreen();
-  const int32_t width = ScreenWidth, height = ScreenHeight;
+  const int32_t width = ShotWidth(), height = ShotHeight();
   std::vector<uint8_t> data(kTGAHeader + screen.size() * 4, 0);
   data[2] = 2;
   data[12] = static_cast<uint8_t>(width);
@@ -149,13 +152,14 @@ bool M_WriteScreenPNG(std::string_view file) {
   const std::vector<uint32_t> screen = ReadScreen();
   if (screen.empty()) return false;
   TPNGObject png;
-  png.CreateImage(PNG_RGB, 8, ScreenWidth, ScreenHeight);
+  const int32_t width = ShotWidth(), height = ShotHeight();
+  png.CreateImage(PNG_RGB, 8, width, height);
   if (png.HasError()) return false;
-  for (int32_t y = 0; y < ScreenHeight; y++) {
+  for (int32_t y = 0; y < height; y++) {
     uint8_t* row = png.ScanLine(y);
     if (!row) return false;
-    const uint32_t* src = screen.data() + static_cast<size_t>(y) * ScreenWidth;
-    for (int32_t x = 0; x < ScreenWidth; x++) {
+    const uint32_t* src = screen.data() + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; x++) {
       row[x * 3] = static_cast<uint8_t>(src[x]);
       row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
       row[x * 3 + 2] = static_cast<uint8_t>(src[x] >> 16);

@@ -8,9 +8,15 @@
 
 // Tells the player how a screenshot went; set by the game, nothing while unset.
 extern void (*M_ScreenShotMessage)(const char* text);
-// Reads the frame for a shot as ScreenWidth x ScreenHeight 0x00RRGGBB pixels,
-// top row first: I_ReadScreen32 unless a build reads its frame bottom-up.
-extern void (*M_ScreenShotRead)(uint32_t* buffer);
+// Where a shot's frame comes from: its size and a reader of width x height
+// 0x00RRGGBB pixels, top row first. The software screen (ScreenWidth x
+// ScreenHeight, I_ReadScreen32) unless a build shows another frame.
+struct TScreenShotSource {
+  const int32_t* width;
+  const int32_t* height;
+  void (*read)(uint32_t* buffer);
+};
+extern TScreenShotSource M_ScreenShotSource;
 
 // Trims, upper-cases and drops one leading '.' from screenshotformat; anything
 // but "PNG", "JPG" or "TGA" becomes "PNG".

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -95,6 +96,21 @@ TEST_F(ScreenShot, TGAHeaderAndTopDownBGRARows) {
     EXPECT_EQ(p[2], (frame_[i] >> 16) & 0xFF);
     EXPECT_EQ(p[3], 255);
   }
+}
+
+// A build whose frame is not the software screen (moxgl's window) gives its
+// own size: the shot holds that many pixels, whatever ScreenWidth says.
+TEST_F(ScreenShot, AShotIsTheSizeOfItsSource) {
+  static const int32_t width = 3, height = 2;
+  TKeep<TScreenShotSource> keep(M_ScreenShotSource);
+  M_ScreenShotSource = {&width, &height, [](uint32_t* buffer) { std::fill_n(buffer, width * height, 0x00FF8040u); }};
+  ASSERT_TRUE(M_WriteScreenTGA("b.tga"));
+  const std::vector<uint8_t> tga = ReadBytes("b.tga");
+  ASSERT_EQ(tga.size(), 18u + width * height * 4);
+  EXPECT_EQ(tga[12], width);
+  EXPECT_EQ(tga[14], height);
+  EXPECT_EQ((std::vector<uint8_t>(tga.end() - 4, tga.end())), (std::vector<uint8_t>{0x40, 0x80, 0xFF, 255}));
+  ASSERT_TRUE(M_WriteScreenPNG("b.png"));
 }
 
 TEST_F(ScreenShot, PNGHoldsTheFrame) {

@@ -121,9 +121,9 @@ TEST(GLDisplayFrame, ANewGameScreenOtherThanTheExitScreenMakesOneFadePending) {
 // reach this build's bodies once the frame is installed.
 TEST(GLDisplayFrame, InstallingTheFrameWiresThisBuildsScreenFeatures) {
   TKeep<TFrameCalls, TTicCalls, TGLWipeCalls, TEndScreenOutput, TThumbnailFrameSource, void (*)(int32_t, int32_t),
-        void (*)(uint32_t*), int32_t (*)()>
+        TScreenShotSource, int32_t (*)()>
       keep(D_FrameCalls, D_TicCalls, GL_WipeCalls, E_EndScreenOutput, MN_ThumbnailFrameSource, M_ShadeFramePixels,
-           M_ScreenShotRead, M_ShadeFrameArea);
+           M_ScreenShotSource, M_ShadeFrameArea);
   D_InstallGLFrame();
   EXPECT_EQ(D_FrameCalls.WipeStartScreen, &GL_WipeStartScreen);
   EXPECT_EQ(D_FrameCalls.WipeEndScreen, &GL_WipeEndScreen);
@@ -134,7 +134,10 @@ TEST(GLDisplayFrame, InstallingTheFrameWiresThisBuildsScreenFeatures) {
   EXPECT_EQ(MN_ThumbnailFrameSource.read, &I_ReadScreen32);
   EXPECT_EQ(M_ShadeFramePixels, &V_ShadeScreen);
   EXPECT_EQ(M_ShadeFrameArea, &V_CanvasArea);
-  EXPECT_EQ(M_ScreenShotRead, &I_ReadScreen32TopDown);
+  // Shots are the window's size, not the software screen's.
+  EXPECT_EQ(M_ScreenShotSource.read, &I_ReadScreen32TopDown);
+  EXPECT_EQ(M_ScreenShotSource.width, &gl_screenwidth);
+  EXPECT_EQ(M_ScreenShotSource.height, &gl_screenheight);
 }
 
 }  // namespace
