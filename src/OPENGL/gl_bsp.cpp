@@ -37,7 +37,7 @@ bool SkyFlat(int32_t picture) { return picture == skyflatnum; }
 
 TGLSectorView& ViewOf(const sector_t& sector) {
   if (glx_SectorViews.size() != static_cast<size_t>(NumSectors))
-    glx_SectorViews.assign(static_cast<size_t>(NumSectors), TGLSectorView{0, 0, -1, false, 0, -1, false, 0});
+    glx_SectorViews.assign(static_cast<size_t>(NumSectors), TGLSectorView{-1, false, 0, -1, false, 0});
   if (sector.index < 0 || sector.index >= NumSectors) I_Error("R_AddSubsectorGL(): Bad sector number %d", sector.index);
   return glx_SectorViews[static_cast<size_t>(sector.index)];
 }
@@ -143,9 +143,11 @@ void R_AddSubsectorGL(int32_t number) {
   int16_t floorlight = 0, ceilinglight = 0;
   sector_t* front = R_FakeFlat(sub.Sector, &frontcopy, &floorlight, false, &ceilinglight);
   glx_FrontSector = front;
+  // The flats read the lights of this frame (glows, flickers, light
+  // transfers) from the sector record, which nothing else keeps current.
+  sub.Sector->FloorLightLevel = floorlight;
+  sub.Sector->CeilingLightLevel = ceilinglight;
   TGLSectorView& view = ViewOf(*front);
-  view.floorlight = floorlight;
-  view.ceilinglight = ceilinglight;
   const sector_t& f = *front;
   const sector_t* transfer = f.heightsec >= 0 ? &Sectors[f.heightsec] : nullptr;
 

@@ -20,8 +20,6 @@ extern sector_t* glx_FrontSector;
 
 // Per sector, what this view chose for it.
 struct TGLSectorView {
-  int16_t floorlight;
-  int16_t ceilinglight;
   int32_t floorstamp;  // valid count the substitute floor was found for
   bool hasfloor;
   fixed_t floorheight;

@@ -184,8 +184,29 @@ TEST_F(GLWalk, ASectorSeenFromBelowItsFloorGetsTheHighestNeighbouringFloor) {
   EXPECT_FALSE(flats[2].hasfloor) << "a sector with flags gets no substitute";
 }
 
-// The walk writes renderer state only: the level records and the play
-// random cursor are as they were, byte for byte, after whole walks.
+// The flats take the lights of the frame from the sector's floor and
+// ceiling light fields: the walk keeps them current, through light
+// transfers too, so a glowing or flickering sector lights its flats.
+TEST_F(GLWalk, TheWalkKeepsTheSectorsFlatLightsCurrent) {
+  const int32_t room = Sector(0, 128), lamp = Sector(0, 128);
+  Seg(Vertex(-64, 128), Vertex(64, 128), room);
+  Subsector(room, 0, 1);
+  Install();
+  sectors[room].LightLevel = 96;
+  R_AddSubsectorGL(0);
+  EXPECT_EQ(sectors[room].FloorLightLevel, 96);
+  EXPECT_EQ(sectors[room].CeilingLightLevel, 96);
+  sectors[lamp].LightLevel = 224;
+  sectors[room].ceilinglightsec = lamp;
+  visitcount++;
+  R_AddSubsectorGL(0);
+  EXPECT_EQ(sectors[room].FloorLightLevel, 96);
+  EXPECT_EQ(sectors[room].CeilingLightLevel, 224);
+}
+
+// The walk writes renderer state only (and the flats' light fields, here
+// as they were): the level records and the play random cursor are as they
+// were, byte for byte, after whole walks.
 TEST_F(GLWalkRoom, TheWalkLeavesTheWorldAsItWas) {
   const int32_t low = Sector(16, 200);
   Seg(Vertex(64, 128), Vertex(64, 256), room, low);

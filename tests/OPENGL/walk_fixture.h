@@ -67,7 +67,7 @@ class TWalkTest : public ::testing::Test {
     s.CeilingHeight = ceiling << 16;
     s.FloorPicture = 1;
     s.CeilingPicture = 2;
-    s.LightLevel = 160;
+    s.LightLevel = s.FloorLightLevel = s.CeilingLightLevel = 160;  // as the loader sets them
     s.heightsec = s.floorlightsec = s.ceilinglightsec = s.MidSector = -1;
     s.index = sectorcount;
     return sectorcount++;
