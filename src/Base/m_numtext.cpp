@@ -208,9 +208,8 @@ std::string IfThenText(bool c, std::string_view a, std::string_view b) {
 
 int32_t TextToIntBits(std::string_view text) {
   int64_t v = 0;
-  const bool ok = ParseNumber(text, true, v) ||
-                  (text.starts_with("0x") && ParseNumber("$" + std::string(text.substr(2)), true, v)) ||
-                  (text.starts_with('#') && ParseNumber(text.substr(1), true, v));
+  // ParseNumber takes "0x", "$" and "x" itself; '#' is this reader's own.
+  const bool ok = ParseNumber(text, true, v) || (text.starts_with('#') && ParseNumber(text.substr(1), true, v));
   return ok ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))) : 0;
 }
 

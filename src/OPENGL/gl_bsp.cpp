@@ -51,12 +51,11 @@ int32_t Translated(int32_t texture) {
 
 // A line between sectors that look alike with nothing in its middle adds no
 // wall and marks nothing seen, as in the software walk.
-bool LooksThrough(const seg_t* seg) {
-  if (seg->sidedef->MiddleTexture != 0) return false;
-  const sector_t& f = *R_FakeFlat(seg->FrontSector, &linefrontcopy, nullptr, false, nullptr);
-  const sector_t& b = *R_FakeFlat(seg->BackSector, &backcopy, nullptr, true, nullptr);
-  return !((f.flags | b.flags) & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING)) && R_SectorsLookAlike(f, b);
+bool LooksThrough(const seg_t* seg, const sector_t& f, const sector_t& b) {
+  return seg->sidedef->MiddleTexture == 0 && !((f.flags | b.flags) & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING)) &&
+         R_SectorsLookAlike(f, b);
 }
+
 
 // The highest floor (or lowest ceiling) of the sectors across the sector's
 // lines, last line first, front side before back side; none without any.
@@ -196,15 +195,15 @@ void R_AddLineGL(seg_t* seg) {
     glx_ClipperBlockRange(a2, a1);
   } else {
     if (seg->BackSector == seg->FrontSector && Translated(seg->sidedef->MiddleTexture) == 0) return;
-    if (R_IsClosedLineGL(seg, seg->FrontSector, seg->BackSector)) glx_ClipperBlockRange(a2, a1);
-    else if (LooksThrough(seg)) return;
+    const sector_t& b = *R_FakeFlat(seg->BackSector, &backcopy, nullptr, true, nullptr);
+    const sector_t& f = *R_FakeFlat(seg->FrontSector, &linefrontcopy, nullptr, false, nullptr);
+    if (R_IsClosedLineGL(seg, f, b)) glx_ClipperBlockRange(a2, a1);
+    else if (LooksThrough(seg, f, b)) return;
   }
   glx_WalkCalls.addwall(seg);
 }
 
-bool R_IsClosedLineGL(const seg_t* seg, sector_t* front, sector_t* back) {
-  const sector_t& b = *R_FakeFlat(back, &backcopy, nullptr, true, nullptr);
-  const sector_t& f = *R_FakeFlat(front, &linefrontcopy, nullptr, false, nullptr);
+bool R_IsClosedLineGL(const seg_t* seg, const sector_t& f, const sector_t& b) {
   const side_t& side = *seg->sidedef;
   const bool skies = SkyFlat(b.CeilingPicture) && SkyFlat(f.CeilingPicture);
   if (b.CeilingHeight <= f.FloorHeight) return side.TopTexture != 0 && !skies;

@@ -45,8 +45,9 @@ void R_AddSubsectorGL(int32_t number);
 void R_AddLineGL(seg_t* seg);
 // Some part of the box (top, bottom, left, right) is in an open direction.
 bool R_CheckBBoxGL(const fixed_t* box);
-// A two-sided seg that closes the view completely.
-bool R_IsClosedLineGL(const seg_t* seg, sector_t* front, sector_t* back);
+// A two-sided seg that closes the view completely, its sectors as the view
+// sees them (height transfers applied).
+bool R_IsClosedLineGL(const seg_t* seg, const sector_t& front, const sector_t& back);
 // The picture a floor or ceiling shows: a sky of a sector with a negative
 // sky-transfer value shows that value.
 int32_t R_FloorPicForView(const sector_t& sector);

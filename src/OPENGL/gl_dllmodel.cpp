@@ -42,8 +42,7 @@ bool TDLLModel::Enabled() { return M_FindParam("-modellibraries") != 0; }
 TDLLModel::TDLLModel(const std::string& filename, float xoffset, float yoffset, float zoffset, float xscale,
                      float yscale, float zscale, const std::vector<std::string>* mergelist,
                      const std::string& procname)
-    : filename_(filename),
-      procname_(procname),
+    : procname_(procname),
       xoffset_(xoffset / 128),
       yoffset_(yoffset / 128),
       zoffset_(zoffset / 128),

@@ -34,7 +34,6 @@ class TDLLModel : public TBaseModel {
  private:
   void LoadFrom(const std::string& name);
 
-  std::string filename_;
   std::string procname_;
   std::vector<TModelDrawProc> procs_;
   std::vector<std::string> libraries_;  // the names loaded, each unloaded once

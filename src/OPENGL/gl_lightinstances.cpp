@@ -49,10 +49,6 @@ void Sort(int32_t low, int32_t high) {
   }
 }
 
-bool SameAs(const GLLightInstance& a, const GLLightInstance& b) {
-  return a.light == b.light && a.shadow == b.shadow && a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 void DrawGlow(const GLLightInstance& l) {
   float red = 0, green = 0, blue = 0, radius = 0;
   if (l.light) {
@@ -123,7 +119,7 @@ void glx_DrawLightBoost() {
   GLLightInstance last{};
   for (int32_t i = gl_lightinstancecount - 1; i >= 0; i--) {
     const GLLightInstance& l = gl_lightinstances[static_cast<size_t>(i)];
-    if (SameAs(l, last)) continue;
+    if (glx_SameLightInstance(l, last)) continue;
     DrawGlow(l);
     last = l;
   }

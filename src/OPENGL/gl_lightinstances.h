@@ -22,6 +22,11 @@ struct GLLightInstance {
 extern std::vector<GLLightInstance> gl_lightinstances;
 extern int32_t gl_lightinstancecount;
 
+// The same values at the same place: drawn or splatted once.
+inline bool glx_SameLightInstance(const GLLightInstance& a, const GLLightInstance& b) {
+  return a.light == b.light && a.shadow == b.shadow && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 void glx_ClearLightInstances();
 // Appended; the array grows to count + 32 when full.
 void glx_AddLightInstance(const GLLightInstance& instance);

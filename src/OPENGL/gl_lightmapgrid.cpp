@@ -34,10 +34,6 @@ struct TSplat {
   float radius;
 };
 
-bool SameInstance(const GLLightInstance& a, const GLLightInstance& b) {
-  return a.light == b.light && a.shadow == b.shadow && a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 // False for a record with neither values nor a finite place and size: a
 // NaN would reach the cell indices.
 bool SplatOf(const GLLightInstance& in, TSplat& out) {
@@ -197,7 +193,7 @@ void glx_SplatLightInstances(GLLightmap& map, const GLLightInstance* list, int32
   const GLLightInstance* previous = nullptr;
   for (int32_t n = count - 1; n >= 0; n--) {
     const GLLightInstance& in = list[n];
-    const bool repeated = previous && SameInstance(in, *previous);
+    const bool repeated = previous && glx_SameLightInstance(in, *previous);
     previous = &in;
     TSplat s{};
     if (repeated || !SplatOf(in, s)) continue;

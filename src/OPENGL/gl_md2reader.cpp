@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "Base/m_strings.h"
+
 namespace {
 
 constexpr int32_t MD2_MAGIC = 0x32504449;  // "IDP2"
@@ -43,17 +45,10 @@ bool Sound(const THeader& h, size_t size) {
   return int64_t{h.frames} * 3 * h.triangles <= MD2_MAXTOTALVERTICES;
 }
 
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 }  // namespace
 
 std::string MD2_SequenceName(const char* name, size_t length) {
-  size_t begin = 0, end = length;
-  while (begin < end && IsTrimmed(name[begin])) ++begin;
-  while (end > begin && IsTrimmed(name[end - 1])) --end;
-  std::string upper(name + begin, end - begin);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string upper = UpperCaseAscii(TrimText(std::string_view(name, length)));
   const size_t n = upper.size();
   const size_t cut = n >= 2 && upper[n - 2] >= '0' && upper[n - 2] <= '9' ? 2 : 1;
   upper.resize(n >= cut ? n - cut : 0);

@@ -102,11 +102,8 @@ void SC_ReleaseModelTextures() {
 }
 
 void SC_ShutDownModelDefinitions() {
-  // Models first: their display lists go while the context still lives.
-  for (modeldef_t& def : modeldefs) {
-    def.model.reset();
-    def.mergelist.reset();
-  }
+  // Models first (with their merge lists): their display lists go while the
+  // context still lives.
   modeldefs.clear();
   for (modeltexture_t& texture : modeltextures) DeleteTexture(texture);
   modeltextures.clear();

@@ -17,10 +17,8 @@ TModel::TModel(const std::string& filename, const std::string& procname, float x
     model = std::make_unique<TMD2Model>(filename, xoffset, yoffset, zoffset, xscale, yscale, zscale, mergelist);
     modelkind = MODEL_MD2;
   } else if (ext == ".QZMODEL" || ext == ".TXT" || ext == ".DMX") {
-    const bool commandlist = ext == ".DMX";
-    model = std::make_unique<TQZModel>(filename, xoffset, yoffset, zoffset, xscale, yscale, zscale, mergelist,
-                                       commandlist);
-    modelkind = commandlist ? MODEL_COMMANDS : MODEL_SCRIPT;
+    model = std::make_unique<TQZModel>(filename, xoffset, yoffset, zoffset, xscale, yscale, zscale, mergelist);
+    modelkind = ext == ".DMX" ? MODEL_COMMANDS : MODEL_SCRIPT;
   } else if (ext == ".DLL") {
     model = std::make_unique<TDLLModel>(filename, xoffset, yoffset, zoffset, xscale, yscale, zscale, mergelist,
                                         procname);

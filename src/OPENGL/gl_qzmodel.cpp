@@ -23,9 +23,8 @@ std::unique_ptr<TPakStream> OpenModelFile(const std::string& name) {
 }  // namespace
 
 TQZModel::TQZModel(const std::string& name, float xoffset_, float yoffset_, float zoffset_, float xscale_,
-                   float yscale_, float zscale_, const std::vector<std::string>* mergelist, bool)
-    : filename(name),
-      xoffset(xoffset_ / 128),
+                   float yscale_, float zscale_, const std::vector<std::string>* mergelist)
+    : xoffset(xoffset_ / 128),
       yoffset(yoffset_ / 128),
       zoffset(zoffset_ / 128),
       xscale(xscale_ / 128),

@@ -13,10 +13,10 @@
 
 class TQZModel : public TBaseModel {
  public:
-  // commandlist: the file is a command list, else a model script. Each file
-  // (the merged ones too) is read by its own extension.
+  // Each file (the merged ones too) is read by its own extension: a command
+  // list (".DMX") or a model script.
   TQZModel(const std::string& filename, float xoffset, float yoffset, float zoffset, float xscale, float yscale,
-           float zscale, const std::vector<std::string>* mergelist, bool commandlist);
+           float zscale, const std::vector<std::string>* mergelist);
   ~TQZModel() override;
   TQZModel(const TQZModel&) = delete;
   TQZModel& operator=(const TQZModel&) = delete;
@@ -35,6 +35,5 @@ class TQZModel : public TBaseModel {
   TQZModelLoader loader;
   int32_t framecount = 0;
   std::vector<uint32_t> displaylists;
-  std::string filename;
   float xoffset, yoffset, zoffset, xscale, yscale, zscale;  // GL units: MODELDEF values / 128
 };

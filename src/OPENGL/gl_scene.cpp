@@ -86,7 +86,7 @@ void DrawSprites() {
     for (int32_t i = 0; i < glx_SpriteCount; i++) glx_DrawSprite(i);
     return;
   }
-  std::vector<int32_t> keys;
+  static std::vector<int32_t> keys;  // kept: a frame allocates nothing
   for (int32_t i = glx_DrawItemCount - 1; i >= 0; i--) {
     const GLDrawItem& item = glx_DrawItems[i];
     if (item.type != GLDI_SPRITES) continue;

@@ -1,5 +1,7 @@
 #include "OPENGL/gl_shownframe.h"
 
+#include "OPENGL/gl_screentexture.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -24,13 +26,7 @@ void GL_KeepShownFrame() {
   glPushAttrib(GL_TEXTURE_BIT);
   if (!gl_shownframetexture || w != texwidth || h != texheight) {
     GL_FreeShownFrame();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    gl_shownframetexture = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    GL_DefinePictureTexture(gl_shownframetexture, false, w, h, nullptr);
     texwidth = w;
     texheight = h;
   }

@@ -29,7 +29,6 @@ namespace {
 constexpr fixed_t SMOOTHDISTANCE = 0x2000000;  // 512 map units
 
 
-const state_t* StateOf(int32_t n) { return states && n >= 0 && n < numstates ? &states[n] : nullptr; }
 
 // The thing's angle as the models take it: degrees, 0 facing the map's y axis.
 float ModelYaw(const mobj_t& thing) { return static_cast<float>(thing.angle * 360.0 / 4294967295.0 - 90.0); }
@@ -46,12 +45,11 @@ void BindModelTexture(const modelstate_t& m) {
     GLProcs.glBindTexture(GL_TEXTURE_2D, 0);
     return;
   }
-  modeltexture_t& t = modeltextures[static_cast<size_t>(m.textureidx)];
-  if (t.texture == 0) {
-    t.texture = glx_LoadExternalTexture(t.name, true, GL_REPEAT);
-    if (t.texture == 0) I_DevParmError("glx_DrawModel(): Can not load texture %s\r\n", t.name);
-  }
-  GLProcs.glBindTexture(GL_TEXTURE_2D, t.texture);
+  const uint32_t texture = SC_ModelTextureName(m.textureidx);
+  if (texture == 0)
+    I_DevParmError("glx_DrawModel(): Can not load texture %s\r\n",
+                   modeltextures[static_cast<size_t>(m.textureidx)].name);
+  GLProcs.glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void DrawExisting(const GLSprite& r, const modelstate_t& m, TModel& model) {
@@ -84,7 +82,7 @@ void DrawPlaced(const GLSprite& r, const TDNumberList& list, Draw draw) {
 }  // namespace
 
 float glx_ModelFrameFactor(const mobj_t& thing) {
-  const state_t* state = StateOf(thing.state);
+  const state_t* state = R_StateOf(thing.state);
   if (!state || state->tics == 0) return 0;
   const float fraction = static_cast<float>(R_InterpolationFraction()) / 65536.0f;
   return 1.0f - (static_cast<float>(thing.tics) - fraction) / static_cast<float>(state->tics);
@@ -97,10 +95,10 @@ uint32_t glx_VoxelModelAngle(const mobj_t& thing, const voxeldef_t& def) {
 }
 
 int32_t glx_FindNextModelFrame(const mobj_t& thing, int32_t model) {
-  const state_t* current = StateOf(thing.state);
+  const state_t* current = R_StateOf(thing.state);
   if (!current) return -1;
   const int32_t next = current->nextstate;
-  const state_t* state = next >= 1 ? StateOf(next) : nullptr;
+  const state_t* state = next >= 1 ? R_StateOf(next) : nullptr;
   if (!state) return -1;
   if (!R_StateListUsed(state->models)) {
     I_DevParmWarning("glx_FindNextModelFrame(): Missing model information on state %s\r\n", SC_StateName(next));

@@ -119,7 +119,7 @@ void glx_AddSprite(const GLVisSprite& p) {
   r.light = (thing.frame & FF_FULLBRIGHT) ? 1.0f : glx_ThingLight(thing);
   r.texture = texture;
   r.flags = StyleFlags(thing, r.alpha);
-  const state_t* state = states && thing.state >= 0 && thing.state < numstates ? &states[thing.state] : nullptr;
+  const state_t* state = R_StateOf(thing.state);
   r.lights = state ? state->dlights : nullptr;
   r.models = state ? state->models : nullptr;
   r.voxels = state ? state->voxels : nullptr;

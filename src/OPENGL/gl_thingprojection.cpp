@@ -38,35 +38,6 @@ constexpr int32_t STEEPLOOKBUCKET = 35;
 std::vector<GLVisSprite> pool;
 
 
-// TNT1's first frame, or none when TNT1 has no frames (the thing is then
-// skipped rather than read past the table).
-const spriteframedef_t* StandIn(bool& known) {
-  const spritedefinition_t* tnt1 = R_SpriteDefinition(SPR_TNT1);
-  known = tnt1 && tnt1->numframes > 0;
-  return known ? tnt1->frames : nullptr;
-}
-
-// The frame to draw; nil skips the thing.
-const spriteframedef_t* FrameOf(const mobj_t& thing) {
-  const spritedefinition_t* def = R_SpriteDefinition(thing.sprite);
-  const spriteframedef_t* frame = nullptr;
-  bool known = true;
-  if (!def || def->numframes == 0) {
-    frame = StandIn(known);
-  } else {
-    const int32_t f = thing.frame & FF_FRAMEMASK;
-    if (f < def->numframes) {
-      frame = def->frames ? &def->frames[f] : nullptr;
-    } else {
-      R_WarnMissingFrame(thing.type, f);
-      frame = StandIn(known);
-    }
-  }
-  if (!known) return nullptr;
-  if (!frame) I_DevParmError("R_ProjectSprite(): Sprite for \"%s\" is NULL.\r\n", Info_GetMobjName(thing.type));
-  return frame;
-}
-
 int32_t RotationSlot(const spriteframedef_t& frame, const mobj_t& thing) {
   const int32_t slot = R_SpriteRotationSlot(frame.rotate, R_PointToAngle(thing.x, thing.y) - thing.angle);
   if (slot >= 0) return slot;
@@ -101,8 +72,9 @@ void R_ProjectSpriteGL(mobj_t* thing) {
   if (thing->spriteframe == renderframe) return;
   thing->spriteframe = renderframe;
   if (thing->flags2_ex & MF2_EX_DONTDRAW) return;
-  if (!states || thing->state < 0 || thing->state >= numstates) return;
-  const state_t& state = states[thing->state];
+  const state_t* found = R_StateOf(thing->state);
+  if (!found) return;
+  const state_t& state = *found;
 
   const fixed_t dx = M_Low32(int64_t{thing->x} - viewx);
   const fixed_t dy = M_Low32(int64_t{thing->y} - viewy);
@@ -117,7 +89,7 @@ void R_ProjectSpriteGL(mobj_t* thing) {
   const fixed_t tx = M_Low32(int64_t{FixedMulFloor(dx, viewsine)} - FixedMulFloor(dy, viewcosine));
   if (strict && std::llabs(int64_t{tx}) > 4 * int64_t{tz}) return;
 
-  const spriteframedef_t* frame = FrameOf(*thing);
+  const spriteframedef_t* frame = R_PickSpriteFrame(*thing, true);
   if (!frame) return;
   const int32_t slot = RotationSlot(*frame, *thing);
   const int32_t lump = frame->lump[slot];

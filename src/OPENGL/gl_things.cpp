@@ -12,10 +12,8 @@ namespace {
 constexpr int64_t NEARVIEW = int64_t{384} << 16;
 
 bool ProjectIfModelOrVoxel(mobj_t* thing) {
-  if (states && thing->state >= 0 && thing->state < numstates) {
-    const state_t& state = states[thing->state];
-    if (R_StateListUsed(state.voxels) || R_StateListUsed(state.models)) R_ProjectSpriteGL(thing);
-  }
+  if (const state_t* state = R_StateOf(thing->state))
+    if (R_StateListUsed(state->voxels) || R_StateListUsed(state->models)) R_ProjectSpriteGL(thing);
   return true;
 }
 

@@ -3,6 +3,8 @@
 // view point. Each is handed to the projection.
 #pragma once
 
+#include "world/info.h"
+
 struct mobj_t;
 struct sector_t;
 
@@ -13,6 +15,9 @@ void R_AddSectorSprites(sector_t* sector);
 void R_AddNearbyThings();
 // Tests and projects one thing (gl_thingprojection.cpp).
 void R_ProjectSpriteGL(mobj_t* thing);
+
+// State n of the table, nil outside it.
+inline const state_t* R_StateOf(int32_t n) { return states && n >= 0 && n < numstates ? &states[n] : nullptr; }
 
 // A state's light, model or voxel list that holds an entry.
 template <class List>

@@ -132,10 +132,11 @@ void SplitStrip(const GLWall& w, const TStripPoint* p) {
 void SlopedStrip(const GLWall& w) {
   const GLSeg& s = *w.seg;
   const float ends[2][3] = {{s.x1, s.z1, w.ul}, {s.x2, s.z2, w.ur}};
-  std::vector<TStripPoint> points;
+  TStripPoint points[4];  // two a side at most
+  size_t count = 0;
   for (const auto& end : ends) {
     const float x = end[0], z = end[1], u = end[2];
-    auto add = [&](float y) { points.push_back({u, RowAt(w, y), x, y, z}); };
+    auto add = [&](float y) { points[count++] = {u, RowAt(w, y), x, y, z}; };
     const sector_t& front = *s.frontsector;
     if (w.kind == GLWK_UPPER) {
       add(glx_CeilingHeightAt(*s.backsector, x, z));
@@ -154,11 +155,11 @@ void SlopedStrip(const GLWall& w) {
       }
     }
   }
-  if (w.kind == GLWK_UPPER || points.size() < 4) {
-    if (points.size() >= 3) Strip(points.data(), points.size());
+  if (w.kind == GLWK_UPPER || count < 4) {
+    if (count >= 3) Strip(points, count);
     return;
   }
-  SplitStrip(w, points.data());
+  SplitStrip(w, points);
 }
 
 bool DrawsSloped(const GLWall& w) {

@@ -41,8 +41,6 @@ void M_OpenOpenGLMenu(int32_t choice) { M_OpenPage<MP_OPENGL>(choice); }
 void M_OpenModelsMenu(int32_t choice) { M_OpenPage<MP_MODELS>(choice); }
 void M_OpenVoxelsMenu(int32_t choice) { M_OpenPage<MP_VOXELS>(choice); }
 void M_OpenTextureFilterMenu(int32_t choice) { M_OpenPage<MP_TEXTUREFILTER>(choice); }
-void M_OpenAdvancedMenu(int32_t choice) { M_OpenPage<MP_ADVANCED>(choice); }
-void M_OpenTrueColorMenu(int32_t choice) { M_OpenPage<MP_TRUECOLOUR>(choice); }
 
 void M_OpenVideoModeMenu(int32_t) { M_OpenVideoModePage(gl_screenwidth, gl_screenheight); }
 

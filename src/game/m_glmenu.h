@@ -14,8 +14,6 @@ void M_OpenOpenGLMenu(int32_t choice);
 void M_OpenModelsMenu(int32_t choice);
 void M_OpenVoxelsMenu(int32_t choice);
 void M_OpenTextureFilterMenu(int32_t choice);
-void M_OpenAdvancedMenu(int32_t choice);
-void M_OpenTrueColorMenu(int32_t choice);
 // The mode nearest the window's size chosen, item 0 selected.
 void M_OpenVideoModeMenu(int32_t choice);
 

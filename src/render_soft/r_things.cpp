@@ -54,25 +54,6 @@ uint8_t* const* ThingLights(const mobj_t& thing, fixed_t gz) {
   return slab && slab->FloorHeight > gz ? slabspritelights : spritelights;
 }
 
-// The frame to draw, TNT1 A standing in for a missing one; nil when none.
-const spriteframedef_t* FrameOf(const mobj_t& thing) {
-  const spritedefinition_t* def = R_SpriteDefinition(thing.sprite);
-  int32_t frame = thing.frame & FF_FRAMEMASK;
-  if (!def || def->numframes == 0) {
-    def = R_SpriteDefinition(SPR_TNT1);
-    frame = 0;
-  } else if (frame >= def->numframes) {
-    R_WarnMissingFrame(thing.type, frame);
-    def = R_SpriteDefinition(SPR_TNT1);
-    frame = 0;
-  }
-  if (!def || !def->frames || frame >= def->numframes) {
-    I_DevParmError("R_ProjectSprite(): Sprite for \"%s\" is NULL.\r\n", Info_GetMobjName(thing.type).c_str());
-    return nullptr;
-  }
-  return &def->frames[frame];
-}
-
 // The rotation slot for a = angle to the thing - its angle; -1 for an odd
 // rotation value (warned).
 int32_t RotationSlot(const spriteframedef_t& f, angle_t a, const mobj_t& thing) {
@@ -155,7 +136,7 @@ void R_ProjectSprite(mobj_t* thing) {
   if (xscale <= 0) return;
   if (std::llabs(int64_t{tx}) > 4 * int64_t{tz}) return;
 
-  const spriteframedef_t* frame = FrameOf(*thing);
+  const spriteframedef_t* frame = R_PickSpriteFrame(*thing, false);
   if (!frame) return;
   const int32_t slot = RotationSlot(*frame, R_PointToAngle(thing->x, thing->y) - thing->angle, *thing);
   if (slot < 0) return;

@@ -163,7 +163,7 @@ class QZModelFiles : public ::testing::Test {
   }
   std::unique_ptr<TQZModel> Load(const std::string& file, const std::vector<std::string>* merge = nullptr) {
     TCapturePrint quiet;
-    return std::make_unique<TQZModel>(file, 0, 0, 0, 128, 128, 128, merge, false);
+    return std::make_unique<TQZModel>(file, 0, 0, 0, 128, 128, 128, merge);
   }
 
  private:
@@ -218,7 +218,7 @@ TEST_F(QZModelFiles, LoadingPrintsScalesAndMergesFilesIntoOneLoader) {
   std::unique_ptr<TQZModel> made;
   {
     TCapturePrint capture;
-    made = std::make_unique<TQZModel>(first, 8, 16, -32, 64, 128, 256, &merge, false);
+    made = std::make_unique<TQZModel>(first, 8, 16, -32, 64, 128, 256, &merge);
     EXPECT_EQ(capture.Text().rfind("  Found external model " + first + "\r\nCompile successful\r\n", 0), 0u)
         << capture.Text();
   }
@@ -273,7 +273,7 @@ class QZModelGL : public GLContextTest {
   std::unique_ptr<TQZModel> Load(const std::string& script) {
     WriteFile(dir_.File("m.qzmodel"), script);
     TCapturePrint quiet;
-    return std::make_unique<TQZModel>(dir_.File("m.qzmodel"), 0, 0, 0, 128, 128, 128, nullptr, false);
+    return std::make_unique<TQZModel>(dir_.File("m.qzmodel"), 0, 0, 0, 128, 128, 128, nullptr);
   }
   // A cleared frame, untextured, the projection's matrix loaded and an
   // identity model-view; each test has a context of its own.

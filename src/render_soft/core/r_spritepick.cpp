@@ -6,7 +6,9 @@
 #include "Base/m_format.h"
 #include "Base/m_stringlist.h"
 #include "render_soft/core/r_sprites.h"
+#include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/p_mobjrecord.h"
 
 namespace {
 
@@ -34,4 +36,20 @@ void R_WarnFunnyRotations(int32_t type) {
   const std::string name = Info_GetMobjName(type);
   WarnOnce(SpriteFunnyRotationNames.get(), name,
            FormatText("R_ProjectSprite(): Sprite for \"%s\" has funny rotations.\r\n", name.c_str()));
+}
+
+const spriteframedef_t* R_PickSpriteFrame(const mobj_t& thing, bool skipwithoutstandin) {
+  const spritedefinition_t* def = R_SpriteDefinition(thing.sprite);
+  int32_t frame = thing.frame & FF_FRAMEMASK;
+  if (!def || def->numframes == 0 || frame >= def->numframes) {
+    if (def && def->numframes > 0) R_WarnMissingFrame(thing.type, frame);
+    def = R_SpriteDefinition(SPR_TNT1);
+    frame = 0;
+    if (skipwithoutstandin && (!def || def->numframes == 0)) return nullptr;
+  }
+  if (!def || !def->frames || frame >= def->numframes) {
+    I_DevParmError("R_ProjectSprite(): Sprite for \"%s\" is NULL.\r\n", Info_GetMobjName(thing.type).c_str());
+    return nullptr;
+  }
+  return &def->frames[frame];
 }

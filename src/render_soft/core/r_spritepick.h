@@ -5,8 +5,15 @@
 
 #include <cstdint>
 
+struct mobj_t;
 struct spritedefinition_t;
+struct spriteframedef_t;
 
+// The frame of the thing's sprite to draw, TNT1's first frame standing in
+// for a missing one (warned once per type). Nil when there is none: the
+// developer error "R_ProjectSprite(): Sprite for \"%s\" is NULL.", or, with
+// skipwithoutstandin, silently when TNT1 itself has no frames.
+const spriteframedef_t* R_PickSpriteFrame(const mobj_t& thing, bool skipwithoutstandin);
 // Nil outside the table (or before it is built).
 const spritedefinition_t* R_SpriteDefinition(int32_t sprite);
 // "R_ProjectSprite(): Sprite for \"%s\" is missing frame X." (X = 'A' + frame).
