@@ -39,6 +39,9 @@ bool Sound(const THeader& h, size_t size) {
   if (h.skinwidth == 0 || h.skinheight == 0) return false;
   if (h.vertexes < 0 || h.texcoords < 0 || h.triangles < 0 || h.frames < 0 || h.texcoordoffset < 0) return false;
   if (h.framesize < FRAMEHEADERSIZE + 4 * int64_t{h.vertexes}) return false;
+  // Without frames nothing above bounds the vertex count the decoding sizes
+  // its buffer by: the vertices of one frame must fit the file.
+  if (4 * int64_t{h.vertexes} > static_cast<int64_t>(size)) return false;
   const int64_t end = int64_t{h.texcoordoffset} + 4 * int64_t{h.texcoords} + 12 * int64_t{h.triangles} +
                       int64_t{h.framesize} * h.frames;
   if (end > static_cast<int64_t>(size)) return false;

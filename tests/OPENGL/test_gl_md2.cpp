@@ -120,6 +120,13 @@ TEST_F(MD2Models, MissingWrongMagicAndDamagedFilesAreFatal) {
   counts = good;
   counts.replace(48, 4, "\x00\x00\x00\x80", 4);  // negative texture-coordinate offset
   EXPECT_EQ(LoadFatal(counts), damaged);
+  // No frames, and a vertex count (with a frame size to match) no file holds:
+  // refused before anything is sized by it.
+  counts = good;
+  counts.replace(16, 4, "\x28\x00\x00\x40", 4);
+  counts.replace(24, 4, "\x00\x00\x00\x10", 4);
+  counts.replace(40, 4, "\x00\x00\x00\x00", 4);
+  EXPECT_EQ(LoadFatal(counts), damaged);
 }
 
 TEST_F(MD2Models, FrameNamesGroupIntoSequences) {
