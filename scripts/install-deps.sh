@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   lld  # links the many sanitizer and fuzz programs several times faster than ld
   xfonts-base pcf2bdf  # only tools/make_font_atlases.py
+  python3-mpmath  # only tools/make_transcend_tables.py and tools/make_transcend_reference.py
   glbsp  # the GL node builder maps are run through
   libmikmod-dev  # S3M, IT and XM music; the MOD and S3M replayer benchmarks' baseline
   pingus-data  # only the module music tests and the S3M replayer benchmark (its modules)
