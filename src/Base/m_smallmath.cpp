@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Base/i_error.h"
+#include "Base/m_transcend.h"
 
 namespace {
 
@@ -135,7 +136,9 @@ void M_ResetHashValues() { nameHints.Clear(); }
 long double Tangent(long double x) {
   constexpr long double kTrigRange = 9223372036854775808.0L;  // 2^63
   if (!(fabsl(x) < kTrigRange)) return 0;
-  const float c = static_cast<float>(cosl(x));
+  long double sine, cosine;
+  M_SinCosX(x, sine, cosine);
+  const float c = static_cast<float>(cosine);
   if (c == 0.0f) return 0;
-  return static_cast<long double>(static_cast<float>(sinl(x))) / c;
+  return static_cast<long double>(static_cast<float>(sine)) / c;
 }

@@ -17,6 +17,7 @@
 #include "Base/m_numtext.h"
 #include "Base/m_random.h"
 #include "Base/m_strings.h"
+#include "Base/m_transcend.h"
 #include "Base/tables.h"
 #include "scripting/ps_format.h"
 #include "scripting/ps_globals.h"
@@ -92,13 +93,13 @@ void AddAngles(TProcedureList& list) {
 
 void AddTrigonometry(TProcedureList& list) {
   list.Add("function Tan(const parm: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(std::tan(static_cast<long double>(c.Real(0))))); }));
+           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(M_TanX(c.Real(0)))); }));
   list.Add("function Sin360(const parm: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(std::sin(Radians360(c.Real(0))))); }));
+           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(M_SinX(Radians360(c.Real(0))))); }));
   list.Add("function Cos360(const parm: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(std::cos(Radians360(c.Real(0))))); }));
+           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(M_CosX(Radians360(c.Real(0))))); }));
   list.Add("function Tan360(const parm: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(std::tan(Radians360(c.Real(0))))); }));
+           Do([](TPLNativeCall& c) { c.ReturnReal(static_cast<double>(M_TanX(Radians360(c.Real(0))))); }));
 }
 
 template <class Store>

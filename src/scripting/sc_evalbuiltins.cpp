@@ -6,6 +6,7 @@
 #include "Base/m_fixed.h"
 #include "Base/m_numtext.h"
 #include "Base/m_strings.h"
+#include "Base/m_transcend.h"
 #include "scripting/sc_evaluator.h"
 
 namespace {
@@ -79,12 +80,12 @@ void TEvaluator::PF_max(const TDStringList& a, std::string& result) {
   result = SC_EvalNumberText(Extreme(a, "PF_max", true));
 }
 
-void TEvaluator::PF_exp(const TDStringList& a, std::string& result) { result = SC_EvalNumberText(std::exp(X(a))); }
-void TEvaluator::PF_log(const TDStringList& a, std::string& result) { result = SC_EvalNumberText(std::log(X(a))); }
+void TEvaluator::PF_exp(const TDStringList& a, std::string& result) { result = SC_EvalNumberText(M_ExpX(X(a))); }
+void TEvaluator::PF_log(const TDStringList& a, std::string& result) { result = SC_EvalNumberText(M_LnX(X(a))); }
 void TEvaluator::PF_log10(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::log10(X(a)));
+  result = SC_EvalNumberText(M_Log10X(X(a)));
 }
-void TEvaluator::PF_log2(const TDStringList& a, std::string& result) { result = SC_EvalNumberText(std::log2(X(a))); }
+void TEvaluator::PF_log2(const TDStringList& a, std::string& result) { result = SC_EvalNumberText(M_Log2X(X(a))); }
 
 void TEvaluator::PF_ceil(const TDStringList& a, std::string& result) {
   const long double x = X(a);
@@ -114,39 +115,39 @@ void TEvaluator::PF_frac(const TDStringList& a, std::string& result) {
 
 void TEvaluator::PF_power(const TDStringList& a, std::string& result) {
   if (a.Get(0) == "INF" || a.Get(1) == "INF") result = "INF";
-  else result = SC_EvalNumberText(std::exp(X(a, 1) * std::log(X(a))));
+  else result = SC_EvalNumberText(M_ExpX(X(a, 1) * M_LnX(X(a))));
 }
 
 void TEvaluator::PF_sin(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::sin(X(a) * kDegree));
+  result = SC_EvalNumberText(M_SinX(X(a) * kDegree));
 }
 void TEvaluator::PF_cos(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::cos(X(a) * kDegree));
+  result = SC_EvalNumberText(M_CosX(X(a) * kDegree));
 }
 void TEvaluator::PF_tan(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::tan(X(a) * kDegree));
+  result = SC_EvalNumberText(M_TanX(X(a) * kDegree));
 }
 void TEvaluator::PF_asin(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::asin(X(a) * kDegree));
+  result = SC_EvalNumberText(M_ArcSinX(X(a) * kDegree));
 }
 void TEvaluator::PF_acos(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::acos(X(a) * kDegree));
+  result = SC_EvalNumberText(M_ArcCosX(X(a) * kDegree));
 }
 void TEvaluator::PF_atan(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::atan(X(a) * kDegree));
+  result = SC_EvalNumberText(M_ArcTanX(X(a) * kDegree));
 }
 void TEvaluator::PF_sinh(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::sinh(X(a) * kDegree));
+  result = SC_EvalNumberText(M_SinhX(X(a) * kDegree));
 }
 void TEvaluator::PF_cosh(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::cosh(X(a) * kDegree));
+  result = SC_EvalNumberText(M_CoshX(X(a) * kDegree));
 }
 void TEvaluator::PF_tanh(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::tanh(X(a) * kDegree));
+  result = SC_EvalNumberText(M_TanhX(X(a) * kDegree));
 }
 void TEvaluator::PF_atan2(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::atan2(X(a, 1) * kDegree, X(a) * kDegree));
+  result = SC_EvalNumberText(M_ArcTan2X(X(a, 1) * kDegree, X(a) * kDegree));
 }
 void TEvaluator::PF_vectorangle(const TDStringList& a, std::string& result) {
-  result = SC_EvalNumberText(std::atan2(X(a) * kDegree, X(a, 1) * kDegree));
+  result = SC_EvalNumberText(M_ArcTan2X(X(a) * kDegree, X(a, 1) * kDegree));
 }

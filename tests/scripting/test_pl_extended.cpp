@@ -76,6 +76,8 @@ TEST(PLExtended, BuiltinsComputeInExtended) {
       {"frac keeps the low bits", "var e: Extended; begin e := 1e-18; e := e + 1; Writeln(FloatToStr((Frac(e) - 1e-18) * 1e18)); end.", "-0.024218044763046\n"},
       {"trigonometry", "var e: Extended; begin e := 1; Writeln(FloatToStr(Sin(e)) + ' ' + FloatToStr(Cos(e)) + ' ' + FloatToStr(ArcTan(e) * 4 - Pi)); end.",
        "0.841470984807897 0.54030230586814 0\n"},
+      // Exact to the last bit on every processor: e^(ln 3, rounded) lies 0.48 ulp
+      // below 3, so its nearest long double is 3 itself.
       {"logarithms", "var e: Extended; begin e := 3; Writeln(FloatToStr(Ln(e * 10 / 3)) + ' ' + FloatToStr(Exp(e / 3)) + ' ' + FloatToStr(Exp(Ln(e)) - 3)); end.",
        "2.30258509299405 2.71828182845905 0\n"},
       {"pi", "var e: Extended; d: Double; begin e := Pi; d := Pi; Writeln(FloatToStr((e - d) * 1e17)); end.", "12.2514845490862\n"},

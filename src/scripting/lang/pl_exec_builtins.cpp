@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Base/m_transcend.h"
 #include "scripting/lang/pl_builtins.h"
 #include "scripting/lang/pl_datetime.h"
 #include "scripting/lang/pl_exec.h"
@@ -195,20 +196,21 @@ bool TPLExec::RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r) {
     case PLF_AbsF: a.RetF(std::fabs(a.F(0))); break;
     case PLF_AbsI: a.RetI(a.I(0) < 0 ? static_cast<int64_t>(0 - static_cast<uint64_t>(a.I(0))) : a.I(0)); break;
     case PLF_Sqrt: a.RetF(std::sqrt(a.F(0))); break;
-    case PLF_Sin: a.RetF(std::sin(a.F(0))); break;
-    case PLF_Cos: a.RetF(std::cos(a.F(0))); break;
-    case PLF_ArcTan: a.RetF(std::atan(a.F(0))); break;
-    case PLF_Ln: a.RetF(std::log(a.F(0))); break;
-    case PLF_Exp: a.RetF(std::exp(a.F(0))); break;
+    // The double forms round the extended result: the same bits on every CPU.
+    case PLF_Sin: a.RetF(static_cast<double>(M_SinX(a.F(0)))); break;
+    case PLF_Cos: a.RetF(static_cast<double>(M_CosX(a.F(0)))); break;
+    case PLF_ArcTan: a.RetF(static_cast<double>(M_ArcTanX(a.F(0)))); break;
+    case PLF_Ln: a.RetF(static_cast<double>(M_LnX(a.F(0)))); break;
+    case PLF_Exp: a.RetF(static_cast<double>(M_ExpX(a.F(0)))); break;
     case PLF_IntX: a.RetX(std::trunc(a.X(0))); break;
     case PLF_FracX: a.RetX(a.X(0) - std::trunc(a.X(0))); break;
     case PLF_AbsX: a.RetX(std::fabs(a.X(0))); break;
     case PLF_SqrtX: a.RetX(std::sqrt(a.X(0))); break;
-    case PLF_SinX: a.RetX(std::sin(a.X(0))); break;
-    case PLF_CosX: a.RetX(std::cos(a.X(0))); break;
-    case PLF_ArcTanX: a.RetX(std::atan(a.X(0))); break;
-    case PLF_LnX: a.RetX(std::log(a.X(0))); break;
-    case PLF_ExpX: a.RetX(std::exp(a.X(0))); break;
+    case PLF_SinX: a.RetX(M_SinX(a.X(0))); break;
+    case PLF_CosX: a.RetX(M_CosX(a.X(0))); break;
+    case PLF_ArcTanX: a.RetX(M_ArcTanX(a.X(0))); break;
+    case PLF_LnX: a.RetX(M_LnX(a.X(0))); break;
+    case PLF_ExpX: a.RetX(M_ExpX(a.X(0))); break;
     case PLF_FloatToStrX: text = FloatText(a.X(0)); textResult = true; break;
     case PLF_RaiseException: return fail(PLE_Exception, a.S(0));
     case PLF_ExceptionMessage: text = exception_ ? exception_->str : std::string(); textResult = true; break;

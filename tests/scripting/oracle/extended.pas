@@ -85,7 +85,10 @@ begin
   e := 1;
   Writeln(FloatToStr(Sin(e)) + ' ' + FloatToStr(Cos(e)) + ' ' + FloatToStr(ArcTan(e) * 4));
   Writeln(FloatToStr(Ln(e * 10)) + ' ' + FloatToStr(Exp(e)));
-  Writeln(FloatToStr(Exp(Ln(e * 3)) - 3));
+  { The x87's exp and ln of fpc may differ from ours in the last bit from one
+    processor maker to another: the round trip is shown to 15 digits, and its
+    error in units of 1e-17, which Extended keeps below one half. }
+  Writeln(FloatToStr(Exp(Ln(e * 3))) + ' ' + IntToStr(Round((Exp(Ln(e * 3)) - 3) * 1e17)));
   e := StrToFloat('0.1');
   Writeln(FloatToStr(e * 3 - 0.3));
   d := 0.5;
