@@ -6,6 +6,7 @@
 #include "Base/c_print.h"
 #include "Base/m_intmath.h"
 #include "Base/m_strings.h"
+#include "Base/m_transcend.h"
 #include "OPENGL/gl_mdlrecord.h"
 #include "scripting/lang/pl_compiler.h"
 #include "scripting/ps_format.h"
@@ -124,40 +125,43 @@ void AddMaths(TProcedureList& list) {
   list.Add("function Sqr(const x: Extended): Extended;", Unary([](long double x) { return x * x; }));
   list.Add("function Sqrt(const x: Extended): Extended;", Unary([](long double x) { return std::sqrt(x); }));
   list.Add("function Cube(const x: Extended): Extended;", Unary([](long double x) { return x * x * x; }));
-  list.Add("function ArcCos(const X : Extended) : Extended;", Unary([](long double x) { return std::acos(x); }));
-  list.Add("function ArcSin(const X : Extended) : Extended;", Unary([](long double x) { return std::asin(x); }));
+  list.Add("function ArcCos(const X : Extended) : Extended;", Unary([](long double x) { return M_ArcCosX(x); }));
+  list.Add("function ArcSin(const X : Extended) : Extended;", Unary([](long double x) { return M_ArcSinX(x); }));
   list.Add("function ArcTan2(const Y, X: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnExtended(std::atan2(c.Extended(0), c.Extended(1))); }));
+           Do([](TPLNativeCall& c) { c.ReturnExtended(M_ArcTan2X(c.Extended(0), c.Extended(1))); }));
   list.Add("procedure SinCosE(const Theta: Extended; var S, C: Extended);", Do([](TPLNativeCall& c) {
-             const long double t = c.Extended(0);
-             c.SetExtended(1, std::sin(t));
-             c.SetExtended(2, std::cos(t));
+             long double s, co;
+             M_SinCosX(c.Extended(0), s, co);
+             c.SetExtended(1, s);
+             c.SetExtended(2, co);
            }));
   list.Add("procedure SinCosD(const Theta: Extended; var S, C: Double);", Do([](TPLNativeCall& c) {
-             const long double t = c.Extended(0);
-             c.SetReal(1, static_cast<double>(std::sin(t)));
-             c.SetReal(2, static_cast<double>(std::cos(t)));
+             long double s, co;
+             M_SinCosX(c.Extended(0), s, co);
+             c.SetReal(1, static_cast<double>(s));
+             c.SetReal(2, static_cast<double>(co));
            }));
   list.Add("procedure SinCosF(const Theta: Extended; var S, C: Single);", Do([](TPLNativeCall& c) {
-             const long double t = c.Extended(0);
-             c.SetReal(1, static_cast<float>(std::sin(t)));
-             c.SetReal(2, static_cast<float>(std::cos(t)));
+             long double s, co;
+             M_SinCosX(c.Extended(0), s, co);
+             c.SetReal(1, static_cast<float>(s));
+             c.SetReal(2, static_cast<float>(co));
            }));
-  list.Add("function Cosh(const X: Extended): Extended;", Unary([](long double x) { return std::cosh(x); }));
-  list.Add("function Sinh(const X: Extended): Extended;", Unary([](long double x) { return std::sinh(x); }));
-  list.Add("function Tanh(const X: Extended): Extended;", Unary([](long double x) { return std::tanh(x); }));
-  list.Add("function ArcCosh(const X: Extended): Extended;", Unary([](long double x) { return std::acosh(x); }));
-  list.Add("function ArcSinh(const X: Extended): Extended;", Unary([](long double x) { return std::asinh(x); }));
-  list.Add("function ArcTanh(const X: Extended): Extended;", Unary([](long double x) { return std::atanh(x); }));
-  list.Add("function Log10(const X: Extended): Extended;", Unary([](long double x) { return std::log10(x); }));
-  list.Add("function Log2(const X: Extended): Extended;", Unary([](long double x) { return std::log2(x); }));
-  list.Add("function Ln(const X: Extended): Extended;", Unary([](long double x) { return std::log(x); }));
+  list.Add("function Cosh(const X: Extended): Extended;", Unary([](long double x) { return M_CoshX(x); }));
+  list.Add("function Sinh(const X: Extended): Extended;", Unary([](long double x) { return M_SinhX(x); }));
+  list.Add("function Tanh(const X: Extended): Extended;", Unary([](long double x) { return M_TanhX(x); }));
+  list.Add("function ArcCosh(const X: Extended): Extended;", Unary([](long double x) { return M_ArcCoshX(x); }));
+  list.Add("function ArcSinh(const X: Extended): Extended;", Unary([](long double x) { return M_ArcSinhX(x); }));
+  list.Add("function ArcTanh(const X: Extended): Extended;", Unary([](long double x) { return M_ArcTanhX(x); }));
+  list.Add("function Log10(const X: Extended): Extended;", Unary([](long double x) { return M_Log10X(x); }));
+  list.Add("function Log2(const X: Extended): Extended;", Unary([](long double x) { return M_Log2X(x); }));
+  list.Add("function Ln(const X: Extended): Extended;", Unary([](long double x) { return M_LnX(x); }));
   list.Add("function LogN(const Base, X: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnExtended(std::log(c.Extended(1)) / std::log(c.Extended(0))); }));
+           Do([](TPLNativeCall& c) { c.ReturnExtended(M_LnX(c.Extended(1)) / M_LnX(c.Extended(0))); }));
   list.Add("function IntPower(const Base: Extended; const Exponent: Integer): Extended;",
            Do([](TPLNativeCall& c) { c.ReturnExtended(IntPower(c.Extended(0), static_cast<int32_t>(c.Int(1)))); }));
   list.Add("function Power(const Base, Exponent: Extended): Extended;",
-           Do([](TPLNativeCall& c) { c.ReturnExtended(std::pow(c.Extended(0), c.Extended(1))); }));
+           Do([](TPLNativeCall& c) { c.ReturnExtended(M_PowerX(c.Extended(0), c.Extended(1))); }));
   list.Add("function Ceil(const X: Extended): Integer;", ToInteger([](long double x) { return std::ceil(x); }));
   list.Add("function Floor(const X: Extended): Integer;", ToInteger([](long double x) { return std::floor(x); }));
 }

@@ -4,6 +4,7 @@
 
 #include "Base/m_defaults.h"
 #include "Base/m_fixed.h"
+#include "Base/m_transcend.h"
 #include "Base/tables.h"
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
@@ -49,8 +50,8 @@ fixed_t R_ScaleFromGlobalAngleOverflow(angle_t visangle, bool& overflow) {
 double R_PreciseScaleFromGlobalAngle(angle_t visangle) {
   const angle_t anglea = visangle - viewangle + ANG90;
   const angle_t angleb = visangle - seg_normalangle + ANG90;
-  const double num = static_cast<double>(std::sin(static_cast<long double>(angleb) * RADIANSPERANGLE) * projection);
-  const double den = static_cast<double>(std::sin(static_cast<long double>(anglea) * RADIANSPERANGLE) * seg_distance);
+  const double num = static_cast<double>(M_SinX(static_cast<long double>(angleb) * RADIANSPERANGLE) * projection);
+  const double den = static_cast<double>(M_SinX(static_cast<long double>(anglea) * RADIANSPERANGLE) * seg_distance);
   if (den == 0) return num >= 0 ? seg_scalelimit : MINWALLSCALE;
   const double q = static_cast<double>(static_cast<long double>(num) / den * 65536.0L);
   if (q < MINWALLSCALE) return MINWALLSCALE;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/m_stream.h"
+#include "Base/m_transcend.h"
 #include "resources/t_colors.h"
 #include "resources/png_codec.h"
 #include "resources/png_internal.h"
@@ -369,7 +370,7 @@ void TPNGObject::SetGamma(uint32_t gamma) {
   const double exponent = 1.0 / (gamma / 100000.0 * 2.2);
   gammaidentity_ = true;
   for (int32_t i = 0; i < 256; i++) {
-    const double v = std::nearbyint(255.0 * std::pow(i / 255.0, exponent));
+    const double v = std::nearbyint(255.0 * static_cast<double>(M_PowerX(i / 255.0, exponent)));
     gamma_[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
     inversegamma_[gamma_[i]] = static_cast<uint8_t>(i);
     if (gamma_[i] != i) gammaidentity_ = false;

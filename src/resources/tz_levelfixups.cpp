@@ -112,7 +112,9 @@ void AddMarkerThing(tzlevelstate_t& s, int32_t x, int32_t y) {
 
 // One marker thing at the middle of each of the parts of about 64 units.
 void ThingRow(tzlevelstate_t& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  const double length = std::hypot(static_cast<double>(x2 - x1), static_cast<double>(y2 - y1));
+  // The squares of map coordinates sum exactly in a double: one rounding, in sqrt.
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double length = std::sqrt(dx * dx + dy * dy);
   const int32_t parts = std::max(1, static_cast<int32_t>(std::round(length / 64 + 0.4999)));
   for (int32_t i = 0; i < parts; i++) {
     const int32_t ax = x1 + (x2 - x1) * i / parts, ay = y1 + (y2 - y1) * i / parts;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "Base/m_transcend.h"
+
 double TZ_Noise(double u, double v) {
   // The hash multiplies in 32 bits and wraps, so it is computed unsigned.
   uint32_t n = static_cast<uint32_t>(static_cast<int32_t>(std::nearbyint(u + 57 * v)));
@@ -19,7 +21,7 @@ double TZ_SmoothNoise(double u, double v) {
 }
 
 double TZ_CosineInterpolate(double a, double b, double t) {
-  const double f = (1 - std::cos(t * std::numbers::pi)) / 2;
+  const double f = (1 - static_cast<double>(M_CosX(t * std::numbers::pi))) / 2;
   return a * (1 - f) + b * f;
 }
 

@@ -9,6 +9,7 @@
 #include "Base/m_defaults.h"
 #include "Base/m_fixed.h"
 #include "Base/m_mem.h"
+#include "Base/m_transcend.h"
 
 uint32_t* lightboosttable = nullptr;
 lightextent_t lightboostextent[LIGHTBOOSTSIZE];
@@ -55,7 +56,7 @@ int32_t Falloff(int32_t curve, int32_t c) {
   switch (curve) {
     case 1: return Clamp255(255 - c * std::sqrt(static_cast<long double>(c)) / 16);
     case 2: return Clamp255(255 - static_cast<long double>(c) * c / 256);
-    case 3: return Clamp255(std::cos(c / 256.0L * std::numbers::pi_v<long double> / 2) * 255);
+    case 3: return Clamp255(M_CosX(c / 256.0L * std::numbers::pi_v<long double> / 2) * 255);
     case 4: return R_LightFadeCurve(255 - c);
     default: return Clamp255(255 - c);
   }
@@ -94,7 +95,7 @@ void R_CmdLightBoostFactor(const std::string& value, const std::string&) {
 
 int32_t R_LightFadeCurve(int32_t a) {
   if (a <= 75) return RoundTo(a * 100 / 75.0L);
-  const long double b = std::trunc(std::atan2(std::tanh((a - 128) / 128.0L * 4.9065L) / 2, 1.0L) * 164 + 0.778L);
+  const long double b = std::trunc(M_ArcTan2X(M_TanhX((a - 128) / 128.0L * 4.9065L) / 2, 1.0L) * 164 + 0.778L);
   const long double c = std::clamp<long double>(b + 127, -255, 255);
   return Clamp255(std::sqrt(65025 - (255 - c) * (255 - c)));
 }

@@ -5,6 +5,7 @@
 
 #include "Base/i_video.h"
 #include "Base/m_fixed.h"
+#include "Base/m_transcend.h"
 #include "Base/tables.h"
 #include "render_soft/core/r_view.h"
 
@@ -27,7 +28,7 @@ fixed_t lastfocal = -1;
 
 int32_t FieldOfView(double factor) {
   if (factor == 1.0) return FINEANGLES / 4;
-  return static_cast<int32_t>(M_RoundExtended(std::atan(static_cast<long double>(factor)) * FINEANGLES / PI_CONSTANT));
+  return static_cast<int32_t>(M_RoundExtended(M_ArcTanX(factor) * FINEANGLES / PI_CONSTANT));
 }
 
 int32_t ColumnOfTangent(fixed_t tangent, fixed_t focal) {
