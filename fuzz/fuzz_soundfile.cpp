@@ -1,5 +1,6 @@
 // Feeds any bytes to the loader as an external sound file: the WAV walk,
-// then the conversion through libsndfile.
+// then the conversion, which hands libsndfile only Ogg, FLAC, VOC and AU
+// data (its WAV parser can loop for ever).
 #include <cstddef>
 #include <cstdint>
 #include <string>

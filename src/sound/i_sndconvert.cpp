@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Base/c_print.h"
+#include "Base/i_error.h"
 #include "Base/i_system.h"
 #include "Base/m_defaults.h"
 #include "Base/z_zone.h"
@@ -109,6 +111,19 @@ std::unique_ptr<TDMemoryStream> Convert(TDStream& source, bool normalise) {
 
 const char* const EXTENSIONS[] = {".ogg", ".oga", ".flac", ".voc", ".au", ".snd"};
 
+// The library only sees the formats it is asked for: WAV is the engine's own
+// reader's, and the library's WAV parser loops for ever on some damaged LIST
+// chunks.
+bool LibraryFormat(TDStream& source) {
+  char head[19] = {};
+  const int32_t start = source.Position();
+  const int32_t got = source.Read(head, sizeof head);
+  source.Seek(start, 0);
+  for (std::string_view id : {"OggS", "fLaC", "Creative Voice File", ".snd"})
+    if (got >= static_cast<int32_t>(id.size()) && std::string_view(head, id.size()) == id) return true;
+  return false;
+}
+
 }  // namespace
 
 int64_t Audiolib_CopyFrames(SNDFILE* source, SNDFILE* destination, const SF_INFO& info, bool normalise,
@@ -142,6 +157,10 @@ std::unique_ptr<TDStream> Audiolib_SearchSoundPAK(std::string_view name, bool no
       const std::string filename = prefix + std::string(name) + extension;
       std::unique_ptr<TPakStream> source = I_OpenExternalSound(filename);
       if (!source) continue;
+      if (!LibraryFormat(*source)) {
+        I_Warning("Audiolib_SearchSoundPAK(): External sound %s is not Ogg, FLAC, VOC or AU data\r\n", filename);
+        return nullptr;
+      }
       std::unique_ptr<TDMemoryStream> wav = Convert(*source, normalise);
       if (!wav) return nullptr;
       ConsolePrintf("Audiolib_SearchSoundPAK(): Found external sound %s\r\n", filename);
@@ -154,6 +173,7 @@ bool Audiolib_ConvertSoundData(const void* data, int32_t size, void*& out, bool 
   out = nullptr;
   outsize = 0;
   TAttachableMemoryStream source(const_cast<void*>(data), size);
+  if (!LibraryFormat(source)) return false;
   std::unique_ptr<TDMemoryStream> wav = Convert(source, normalise);
   if (!wav) return false;
   Z_Malloc(wav->Size(), ZONE_SOUND, &out);

@@ -41,10 +41,12 @@ std::unique_ptr<TPakStream> I_OpenExternalSound(const std::string& filename);
 
 // The first external file for the sound name ("%s.ogg" ... "ds%s.snd"),
 // converted: a memory stream at position 0, or nil when none opens or
-// converts. A find is printed.
+// converts. A find is printed; a file that is not Ogg, FLAC, VOC or AU data
+// by its signature is refused with a warning.
 std::unique_ptr<TDStream> Audiolib_SearchSoundPAK(std::string_view name, bool normalise);
 
-// Compressed audio held in memory: on success `out` is a new zone block
+// Compressed audio held in memory (Ogg, FLAC, VOC or AU by its signature,
+// anything else is refused): on success `out` is a new zone block
 // (sound tag, owned by `out`) holding the whole WAV file and `outsize` its
 // length; otherwise nil and 0.
 bool Audiolib_ConvertSoundData(const void* data, int32_t size, void*& out, bool normalise, int32_t& outsize);

@@ -8,6 +8,7 @@
 #include "resources/t_manager.h"
 #include "sndfile_writer.h"
 #include "sound/i_sfxdata.h"
+#include "sound/i_sndconvert.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
 #include "sound_fixture.h"
@@ -59,6 +60,28 @@ class SoundFiles : public SoundTest {
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
     if (-int32_t{*low} > *high) EXPECT_EQ(*low, -32768);
     else EXPECT_EQ(*high, 32767);
+  }
+
+  // 100 bytes of RIFF WAVE whose LIST/INFO chunk, after a 28-byte IART, holds
+  // a sub-chunk claiming 0xFFFFFFCF bytes: libsndfile's WAV parser steps back
+  // over it for ever.
+  static TBytes LoopingWav() {
+    TWaveFormat format;
+    format.rate = 8000;
+    format.bits = 16;
+    TBytes out = Wave(format, {});
+    out.resize(out.size() - 8);  // no data chunk
+    PutId(out, "LIST");
+    Put32(out, 56);
+    PutId(out, "INFO");
+    PutId(out, "IART");
+    Put32(out, 28);
+    out.insert(out.end(), 28, 'A');
+    PutId(out, "IXYZ");
+    Put32(out, 0xFFFFFFCFu);
+    out.resize(100, 0);
+    out[4] = 92;  // the RIFF size
+    return out;
   }
 
   int paks_ = 0;
@@ -218,6 +241,33 @@ TEST_F(SoundFiles, ADiscardedFileIsNeverLookedForAgain) {
     I_SetUseExternalWav(false);
     I_SetUseExternalWav(true);
   }
+}
+
+TEST_F(SoundFiles, DataTheLibraryIsNotAskedForNeverReachesIt) {
+  const TBytes wav = LoopingWav();
+  ASSERT_EQ(wav.size(), 100u);
+  // Under every name the search tries, and with the lump the game still plays.
+  const char* names[] = {"sounds/loop0.ogg", "sounds/dsloop1.flac", "sounds/loop2.voc", "sounds/loop3.au"};
+  for (int n = 0; n < 4; n++) {
+    SCOPED_TRACE(names[n]);
+    const std::string name = "loop" + std::to_string(n);
+    Archive({{names[n], std::string(wav.begin(), wav.end())}});
+    InstallLumps({{"DS" + name, RawLump(6000, Ramp(12))}});
+    const int32_t sfx = S_GetSoundNumForName(name);
+    EXPECT_EQ(Load(sfx), "I_Warning: Audiolib_SearchSoundPAK(): External sound " + std::string(names[n] + 7) +
+                             " is not Ogg, FLAC, VOC or AU data\r\n");
+    EXPECT_EQ(I_GetSfxFormat(sfx).source, SFXSOURCE_RAW);
+    EXPECT_EQ(I_GetSfxFormat(sfx).samplespersec, 6000);
+    EXPECT_EQ(Samples(sfx), Ramp(12));
+  }
+  // Held in memory, the same bytes and a signature cut short are refused too.
+  void* out = &out;
+  int32_t size = -1;
+  EXPECT_FALSE(Audiolib_ConvertSoundData(wav.data(), static_cast<int32_t>(wav.size()), out, true, size));
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(size, 0);
+  const std::string cut = "Creative Voice Fil";
+  EXPECT_FALSE(Audiolib_ConvertSoundData(cut.data(), static_cast<int32_t>(cut.size()), out, true, size));
 }
 
 TEST_F(SoundFiles, BrokenExternalWavFilesWarnAndTheLumpPlays) {
