@@ -8,7 +8,9 @@
 
 namespace {
 
-std::unique_ptr<TMidi> player;
+// Gone only through the calls below, never by the exit handlers: a player
+// still playing then would stop into a synthesizer and a mixer already gone.
+std::unique_ptr<TMidi>& player = *new std::unique_ptr<TMidi>;
 std::vector<uint8_t> filedata;
 int32_t master = 100;
 

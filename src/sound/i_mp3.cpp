@@ -154,7 +154,9 @@ class TMP3Player : public TMusicSource {
   std::atomic<int32_t> gain_ = 65535;
 };
 
-std::unique_ptr<TMP3Player> player;
+// Gone only through I_StopMP3, never by the exit handlers, which may have
+// taken the mixer first.
+std::unique_ptr<TMP3Player>& player = *new std::unique_ptr<TMP3Player>;
 int32_t gain = 65535;
 
 }  // namespace

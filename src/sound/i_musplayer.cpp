@@ -13,7 +13,9 @@
 
 namespace {
 
-std::unique_ptr<TMidiStream> stream;
+// Gone only through I_ShutDownMidiStream, never by the exit handlers, which
+// may have taken its synthesizer and the mixer first.
+std::unique_ptr<TMidiStream>& stream = *new std::unique_ptr<TMidiStream>;
 bool running = false;
 registeredsong_t* streamed = nullptr;
 int32_t lastvolume = -1;

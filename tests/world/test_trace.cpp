@@ -15,11 +15,14 @@
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "harness/wt_script.h"
+#include "map_builder.h"
 #include "resources/m_lebytes.h"
+#include "resources/w_wadwriter.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
 #include "sound/s_sound.h"
 #include "sound/s_worldview.h"
+#include "sound/midi_writer.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
@@ -417,6 +420,35 @@ TEST_F(Trace, TheProgramTakesAWadAScriptAndATicCount) {
   EXPECT_TRUE(playeringame[0] && playeringame[2] && !playeringame[1]);
   EXPECT_EQ(players[2].cmd.angleturn, 0);  // its run ended after tic 2
   EXPECT_EQ(WT_CompareTraceTexts(WT_TraceText(result), text), "");
+}
+
+// The level's music, a MUS score or a MIDI file on the synthesizer, still
+// plays when the run ends: it goes before the synthesizer and the mixer, and
+// the program ends with 0 after every tic.
+TEST_F(Trace, TheProgramEndsWithTheLevelsMusicPlaying) {
+  const TMapBuilder map = WT_Scenarios()[0].map();
+  const std::vector<uint8_t> midi = midifix::MidiFile({{0, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0}});
+  const std::pair<const char*, std::vector<uint8_t>> songs[] = {{"mus", midifix::OneNoteScore()}, {"midi", midi}};
+  for (const auto& [kind, song] : songs) {
+    TWadWriter wad;
+    map.Write(wad);
+    wad.AddData("D_" + map.name, song.data(), static_cast<int32_t>(song.size()));
+    const std::string path = dir.File(std::string(kind) + ".wad");
+    ASSERT_TRUE(wad.SaveToFile(path));
+    int status = -1;
+    const std::string text = RunProgram("-wad " + path + " -map " + map.name + " -tics 5", status, false);
+    EXPECT_EQ(status, 0) << kind;
+    EXPECT_NE(text.find("\ntic 4 "), std::string::npos) << kind << ": " << text;
+  }
+}
+
+TEST_F(Trace, TheProgramEndsWithFreedoomsMusicPlaying) {
+  const std::string wad = "/usr/share/games/doom/freedoom1.wad";
+  if (!std::ifstream(wad)) GTEST_SKIP() << wad << " is not installed";
+  int status = -1;
+  const std::string text = RunProgram("-wad " + wad + " -map E1M1 -tics 5", status, false);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find("\ntic 4 "), std::string::npos) << text;
 }
 
 TEST_F(Trace, TheProgramRefusesBadArguments) {

@@ -18,6 +18,8 @@
 
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
+#include "sound/i_sound.h"
+#include "sound/s_music.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ struct TScratchFolder {
   std::string path;
   ~TScratchFolder() {
     if (!path.empty()) std::filesystem::remove_all(path);
+  }
+};
+
+// The level's music goes in order, as the game's shut-down takes it, while
+// its synthesizer and the mixer are still there.
+struct TMusicShutDown {
+  ~TMusicShutDown() {
+    S_StopMusic();
+    I_ShutDownMusic();
   }
 };
 
@@ -105,6 +116,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::FILE* trace = fdopen(dup(STDOUT_FILENO), "w");
   if (!trace || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return Fail("world_trace: can not set the outputs apart");
+  TMusicShutDown music;
   traceresult_t result;
   if (!WT_RunTrace(options, result, error)) return Fail(error);
   std::fputs(WT_TraceText(result).c_str(), trace);
