@@ -81,7 +81,8 @@ long double M_ArcSinX(long double x) {
 }
 
 long double M_ArcCosX(long double x) {
-  if (std::isnan(x)) return x + x;
+  // The C library's acos gives a NaN without the sign bit even for -NaN.
+  if (std::isnan(x)) return std::fabs(x) + std::fabs(x);
   const long double a = std::fabs(x);
   if (a > 1) return M_NaN();
   const xpair_t v = M_ArcTanRatio(CoSide(a), {a, 0});

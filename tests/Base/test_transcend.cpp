@@ -146,7 +146,7 @@ TEST(Transcend, SpecialCasesKeepTheCLibrarysResults) {
       {"arctan(-0)", M_ArcTanX(-0.0L), -0.0L}, {"arctan(inf)", M_ArcTanX(kInf), kHalfPi},
       {"arctan(-inf)", M_ArcTanX(-kInf), -kHalfPi}, {"arctan(max)", M_ArcTanX(kLargest), kHalfPi},
       {"arcsin(-0)", M_ArcSinX(-0.0L), -0.0L}, {"arcsin(2)", M_ArcSinX(2), kNaN}, {"arcsin(-inf)", M_ArcSinX(-kInf), kNaN},
-      {"arcsin(-1)", M_ArcSinX(-1), -kHalfPi}, {"arccos(2)", M_ArcCosX(2), kNaN}, {"arccos(0)", M_ArcCosX(0), kHalfPi},
+      {"arcsin(-1)", M_ArcSinX(-1), -kHalfPi}, {"arccos(2)", M_ArcCosX(2), kNaN}, {"arccos(-nan)", M_ArcCosX(-kNaN), kNaN}, {"arccos(0)", M_ArcCosX(0), kHalfPi},
       {"exp(-0)", M_ExpX(-0.0L), 1}, {"exp(inf)", M_ExpX(kInf), kInf}, {"exp(-inf)", M_ExpX(-kInf), 0},
       {"exp(11357)", M_ExpX(11357), kInf}, {"exp(-11400)", M_ExpX(-11400), 0}, {"exp(-nan)", M_ExpX(-kNaN), -kNaN},
       {"exp(-11399.5)", M_ExpX(-11399.5L), 0}, {"exp(min)", M_ExpX(kLeast), 1},
