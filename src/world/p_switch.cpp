@@ -64,9 +64,10 @@ std::vector<switchdef_t> LumpSwitches(int32_t lump) {
   return defs;
 }
 
+// Texture 0 ("-") is no texture: a side without one would match it.
 int32_t SwitchTextureNum(const std::string& name) {
   const int32_t num = R_FindTextureNumForName(name);
-  if (num < 0 && devparm) I_Warning("P_InitSwitchList(): Unknown texture \"%s\"\r\n", name);
+  if (num <= 0 && devparm) I_Warning("P_InitSwitchList(): Unknown texture \"%s\"\r\n", name);
   return num;
 }
 
@@ -92,7 +93,7 @@ void P_InitSwitchList() {
     if (def.episode > LAST_EPISODE) continue;
     const int32_t off = SwitchTextureNum(def.off);
     const int32_t on = SwitchTextureNum(def.on);
-    if (off < 0 || on < 0) continue;
+    if (off <= 0 || on <= 0) continue;
     switchlist.push_back(off);
     switchlist.push_back(on);
   }

@@ -164,6 +164,28 @@ TEST_F(SwitchLines, TheTopFlipsFirstWithTheSwitchSound) {
   EXPECT_TRUE(heard.empty());
 }
 
+// "-" is texture 0, no texture: as a switch it would match every empty side.
+TEST_F(SwitchLines, ANoTextureNameAddsNoPair) {
+  InstallSwitches(SwitchRecord("-", "SW2A", 1) + SwitchRecord("SW1A", "-", 1) + SwitchRecord("SW1B", "SW2B", 1));
+  devparm = true;
+  {
+    TCapturePrint print;
+    P_InitSwitchList();
+    EXPECT_EQ(print.Text(),
+              "I_Warning: P_InitSwitchList(): Unknown texture \"-\"\r\n"
+              "I_Warning: P_InitSwitchList(): Unknown texture \"-\"\r\n");
+  }
+  devparm = false;
+  EXPECT_EQ(Pairs(), (std::vector<int32_t>{3, 4}));
+  Front(0).TopTexture = 0;
+  Front(0).MiddleTexture = 3;
+  Front(0).BottomTexture = 0;
+  P_ChangeSwitchTexture(&ring.lines[0], false);
+  EXPECT_EQ(Front(0).TopTexture, 0) << "an empty top is no switch";
+  EXPECT_EQ(Front(0).MiddleTexture, 4);
+  EXPECT_EQ(Front(0).BottomTexture, 0);
+}
+
 TEST_F(SwitchLines, AButtonTurnsTheSwitchBackAfterTwentyEightTics) {
   line_t* line = &ring.lines[0];
   line->Special = 63;
