@@ -10,6 +10,7 @@
 #include "world/p_mobjkeys.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
+#include "world/p_playermove.h"
 
 namespace {
 
@@ -251,5 +252,9 @@ void P_ReadPlayerRecord(const uint8_t* in, player_t& player) {
   if (player.pendingweapon >= NUMWEAPONS && player.pendingweapon != wp_nochange) {
     I_Warning("P_ReadPlayerRecord(): Unknown pending weapon %d\r\n", int32_t{player.pendingweapon});
     player.pendingweapon = wp_nochange;
+  }
+  if (player.bob < 0 || player.bob > MAXBOB) {
+    I_Warning("P_ReadPlayerRecord(): Bob %d outside 0..%d\r\n", player.bob, MAXBOB);
+    player.bob = std::clamp(player.bob, 0, MAXBOB);
   }
 }

@@ -18,6 +18,7 @@ enum playerrecordoffset_t : int32_t {
   PRO_VIEWZ = 5,
   PRO_HOVERBOB = 9,
   PRO_VIEWHEIGHT = 13,
+  PRO_BOB = 21,
   PRO_HEALTH = 36,
   PRO_MESSAGE = 294,
   PRO_ATTACKER = 558,
@@ -33,5 +34,6 @@ enum playerrecordoffset_t : int32_t {
 void P_WritePlayerRecord(const player_t& player, uint8_t* out);
 // Reads the fields from the 1613 bytes at `in`. The own object and the
 // attacker are left as they are; a state number outside the table, a key of
-// no live object or an over-long name is warned about and read as none or cut.
+// no live object or an over-long name is warned about and read as none or cut;
+// a bob outside 0..MAXBOB is warned about and clamped.
 void P_ReadPlayerRecord(const uint8_t* in, player_t& player);

@@ -18,6 +18,8 @@ constexpr int32_t ORIG_FRICTION_FACTOR = 2048;
 // VIEWCEILINGGAP to the ceiling.
 constexpr fixed_t VIEWHEIGHT = 28 * FRACUNIT;
 constexpr fixed_t VIEWCEILINGGAP = 4 * FRACUNIT;
+// The weapon's bob is at most this; a larger one would overflow its sway.
+constexpr fixed_t MAXBOB = 16 * FRACUNIT;
 // The look's range; the look word's -2048 asks to centre it.
 constexpr int32_t MINLOOK = -1760;
 constexpr int32_t MAXLOOK = 1440;

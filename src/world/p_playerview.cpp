@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr fixed_t MAXBOB = 16 * FRACUNIT;
 constexpr fixed_t MINVIEWHEIGHT = 14 * FRACUNIT;
 constexpr fixed_t VIEWFLOORGAP = 4 * FRACUNIT;
 constexpr fixed_t SMOOTHFLOORGAP = 10 * FRACUNIT;

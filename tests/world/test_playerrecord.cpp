@@ -8,6 +8,7 @@
 #include "mobj_fixture.h"
 #include "resources/m_lebytes.h"
 #include "world/p_playerbytes.h"
+#include "world/p_playermove.h"
 
 namespace {
 
@@ -130,14 +131,15 @@ TEST_F(PlayerRecord, WeaponFieldsKeepTheirPlaces) {
   EXPECT_EQ(back.weaponvalues[8], 1234);
 }
 
-// Every byte outside the references, texts and enumerations survives a read
-// and a write, held ranges included.
+// Every byte outside the references, texts, enumerations and the bob's range
+// survives a read and a write, held ranges included.
 TEST_F(PlayerRecord, DecodeThenEncodeKeepsTheBytes) {
   std::vector<uint8_t> in(PLAYERRECORDBYTES);
   for (int32_t i = 0; i < PLAYERRECORDBYTES; i++) in[i] = static_cast<uint8_t>(i * 37 + 11);
   const int32_t zeroed[] = {PRO_MO, PRO_ATTACKER, PRO_PSPRITES, PRO_PSPRITES + 16, PRO_LOCKTARGET,
                             PRO_ENGINESOUND, PRO_MESSAGESOUND};
   for (int32_t at : zeroed) PutLE32(&in[at], 0);
+  PutLE32(&in[PRO_BOB], MAXBOB - 3);
   in[PRO_PLAYERSTATE] = PST_REBORN;
   in[157] = wp_gravitywave;
   in[158] = wp_nochange;
@@ -176,6 +178,8 @@ TEST_F(PlayerRecord, BadValuesAreWarnedAndReadAsNone) {
       {PRO_PLAYERSTATE, 7, false, "P_ReadPlayerRecord(): Unknown player state 7"},
       {157, NUMWEAPONS, false, "P_ReadPlayerRecord(): Unknown weapon 9 in hand"},
       {158, 12, false, "P_ReadPlayerRecord(): Unknown pending weapon 12"},
+      {PRO_BOB, 0x7FFFFFFF, true, "P_ReadPlayerRecord(): Bob 2147483647 outside 0..1048576"},
+      {PRO_BOB, -1, true, "P_ReadPlayerRecord(): Bob -1 outside 0..1048576"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bad = base;
@@ -192,6 +196,8 @@ TEST_F(PlayerRecord, BadValuesAreWarnedAndReadAsNone) {
     EXPECT_LE(back.playerstate, PST_REBORN);
     EXPECT_LT(back.readyweapon, NUMWEAPONS);
     EXPECT_TRUE(back.pendingweapon < NUMWEAPONS || back.pendingweapon == wp_nochange);
+    EXPECT_GE(back.bob, 0);
+    EXPECT_LE(back.bob, MAXBOB);
   }
 }
 
