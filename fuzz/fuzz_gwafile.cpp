@@ -16,6 +16,7 @@
 
 #include "Base/c_print.h"
 #include "Base/i_error.h"
+#include "Base/m_paths.h"
 #include "Base/m_stringlist.h"
 #include "Base/z_zone.h"
 #include "resources/i_tmpfiles.h"
@@ -48,14 +49,17 @@ void RemoveScratch() {
   std::filesystem::remove_all(scratch, ignored);
 }
 
-// A folder of its own for the map and the node cache, gone at exit; the
-// tables and the map made once.
+// A folder of its own for the map, and as the writable folder for the node
+// cache and the temporary files (the working folder stays, so a relative
+// corpus folder still names the corpus), gone at exit; the tables and the map
+// made once.
 const std::string& MapFile() {
   static std::string path;
   if (!path.empty()) return path;
   char folder[] = "/tmp/fuzz_gwafile.XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  if (!mkdtemp(folder)) std::abort();
   scratch = folder;
+  I_SetWritableBaseFolder(scratch);
   std::atexit(RemoveScratch);
   Z_Init();
   I_InitInfo(true);

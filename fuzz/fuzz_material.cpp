@@ -1,6 +1,7 @@
 // Arbitrary bytes as a material file, its pictures looked up in an archive
-// of small pictures (and nowhere on disk: names are refused or not found in
-// an empty working folder).
+// of small pictures (on disk, names are refused or looked for from the
+// working folder, which is left as it is so that a relative corpus folder
+// still names the corpus).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TTextureManager* reader = [] {
     PrintHook = fuzzpic::Discard;
     char folder[] = "/tmp/fuzz_material.XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-    MakeArchive("pictures.pak");
+    if (!mkdtemp(folder)) std::abort();
+    const std::string archive = std::string(folder) + "/pictures.pak";
+    MakeArchive(archive);
     PAK_InitFileSystem();
-    pakmanager->AddFile("pictures.pak");
+    pakmanager->AddFile(archive);
     T_Init();
     return T_FindTextureManager(".MATERIAL");
   }();

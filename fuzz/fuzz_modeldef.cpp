@@ -1,6 +1,6 @@
 // Arbitrary text as a MODELDEF lump against a small state and type table,
-// with one small MD2 file "M.MD2" in the working folder so that blocks
-// naming it make real models. Unknown model types and missing files are
+// with one small MD2 file "M.MD2" in an archive so that blocks naming it make
+// real models. Unknown model types and missing files are
 // fatal, an expected outcome here; every state's list must name a stored
 // record, and every record a stored model and texture.
 #include <unistd.h>
@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +19,9 @@
 #include "Base/m_lists.h"
 #include "Base/sc_tokens.h"
 #include "OPENGL/gl_modeldefs.h"
+#include "../tests/resources/pak_fixtures.h"
 #include "fuzz_quiet.h"
+#include "resources/pak_manager.h"
 #include "scripting/sc_statenames.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
@@ -50,11 +51,15 @@ std::string OneTriangleMD2() {
   return out;
 }
 
-// A folder of its own holding M.MD2, made the working folder once.
-bool MakeModelFolder() {
+// An archive holding M.MD2 in a folder of its own, made once; the working
+// folder stays, so that a relative corpus folder still names the corpus.
+bool MakeModelArchive() {
   char folder[] = "/tmp/fuzz_modeldef.XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  std::ofstream("M.MD2", std::ios::binary) << OneTriangleMD2();
+  if (!mkdtemp(folder)) std::abort();
+  const std::string archive = std::string(folder) + "/models.pak";
+  pakfix::WriteFile(archive, pakfix::PackBytes({{"M.MD2", OneTriangleMD2()}}));
+  PAK_InitFileSystem();
+  pakmanager->AddFile(archive);
   return true;
 }
 
@@ -62,7 +67,7 @@ bool MakeModelFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 16)) return 0;
-  static const bool ready = MakeModelFolder();
+  static const bool ready = MakeModelArchive();
   (void)ready;
   PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;

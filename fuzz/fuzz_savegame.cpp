@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "world/p_saveblocks.h"
+#include "world/p_player.h"
 #include "world/p_saveg.h"
 #include "fuzz_quiet.h"
 
@@ -32,9 +34,12 @@ struct TFuzzFatal : std::runtime_error {
 
 void Throw(const std::string& message) { throw TFuzzFatal(message); }
 
-// The level's blocks as saved right after its set-up: what a reader that
-// changed the world is undone with.
+// The level's blocks as saved right after its set-up, and the players then:
+// what a reader that changed the world is undone with. The level's set-up
+// keeps much of a player, so a record a reader left behind would reach the
+// next input's set-up.
 std::vector<uint8_t> pristine;
+std::vector<player_t> pristineplayers;
 
 bool SetUp() {
   char folder[] = "/tmp/fuzz_savegame.XXXXXX";
@@ -49,6 +54,7 @@ bool SetUp() {
     return false;
   }
   pristine = WT_SaveWorld();
+  pristineplayers.assign(std::begin(players), std::end(players));
   return true;
 }
 
@@ -97,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const TFuzzFatal&) {
   }
   I_FatalHandler = nullptr;
+  std::copy(pristineplayers.begin(), pristineplayers.end(), players);
   WT_LoadWorld(pristine);
   return 0;
 }

@@ -1,4 +1,6 @@
-// Arbitrary bytes as "Tarno.sco" in a folder of its own: the load, one
+// Arbitrary bytes as "Tarno.sco" in a folder of its own, the writable folder
+// (the working folder stays, so that a relative corpus folder still names the
+// corpus): the load, one
 // result entering the table, the Top ten page and the save never read past an
 // entry, and what is written back is 510 bytes that load without a warning.
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "Base/c_print.h"
 #include "Base/m_format.h"
+#include "Base/m_paths.h"
 #include "Base/m_wholefile.h"
 #include "Base/z_zone.h"
 #include "fuzz_lumps.h"
@@ -51,7 +54,7 @@ struct TSetup {
     std::string pattern = (std::filesystem::temp_directory_path() / "moxfuzz.XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder = pattern;
-    std::filesystem::current_path(folder);
+    I_SetWritableBaseFolder(folder);
   }
   ~TSetup() { std::filesystem::remove_all(folder); }
 };
@@ -61,8 +64,9 @@ struct TSetup {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TSetup setup;
   if (size > (1 << 12)) return 0;
-  std::filesystem::remove_all("Tarno.sco.bad");
-  if (!M_WriteFile("Tarno.sco", data, static_cast<int32_t>(size))) std::filesystem::remove("Tarno.sco");
+  const std::string file = setup.folder + "/Tarno.sco";
+  std::filesystem::remove_all(file + ".bad");
+  if (!M_WriteFile(file, data, static_cast<int32_t>(size))) std::filesystem::remove(file);
   PrintHook = fuzzlumps::Discard;
   TZ_LoadScoreTable();
   player_t player{};
@@ -73,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   M_DrawTopTen();
   TZ_ShutDownTarnoAlias();
   TZ_SaveScoreTable();
-  if (M_ReadFileBytes("Tarno.sco").size() != SCORE_FILESIZE) std::abort();
+  if (M_ReadFileBytes(file).size() != SCORE_FILESIZE) std::abort();
   printed.clear();
   PrintHook = Keep;
   TZ_LoadScoreTable();
