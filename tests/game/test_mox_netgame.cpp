@@ -1,6 +1,6 @@
 // Four `mox` on one machine play one network game over UDP and stay in step:
-// each records its demo, player 1 quits by SIGTERM, the others leave when its
-// exit packets come.
+// each records its demo, player 1 quits by SIGTERM once every node has played
+// 70 tics, the others leave when its exit packets come.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,15 @@ namespace {
 constexpr int32_t NODES = 4;
 constexpr size_t DEMOHEADER = 22;
 constexpr size_t DEMOTIC = NODES * 11;
+constexpr int32_t PLAYEDTICS = 70;
+// A thinker in the level prints this line from its level time, which no node
+// passes before its demo holds as many tics: how busy the machine is sets how
+// long that takes.
+constexpr int32_t CLOCKTYPE = 30001;
+const std::string CLOCKLINE = "level time passed " + std::to_string(PLAYEDTICS);
+const std::string CLOCKDEF = "SCRIPT NetClock\r\nbegin\r\n  if LevelTime >= " + std::to_string(PLAYEDTICS) +
+                             " then Writeln('" + CLOCKLINE + "');\r\nend.\r\nENDSCRIPT\r\nTHINKER NetClock " +
+                             std::to_string(CLOCKTYPE) + " SCRIPT NetClock INTERVAL 5\r\n";
 
 uint16_t FreePort() {
   const TNetSocket& sockets = *I_PosixNetSocket();
@@ -39,8 +48,10 @@ class MoxNetGameTest : public MoxProcessTest {
 TEST_F(MoxNetGameTest, FourNodesOnOneMachineStayInStep) {
   TWadWriter wad;
   TMapBuilder map = TwoRoomsWithNode();
-  map.things = {{64, 64, 0, 1, 7}, {64, 192, 0, 2, 7}, {192, 64, 0, 3, 7}, {192, 192, 0, 4, 7}};
+  map.things = {{64, 64, 0, 1, 7}, {64, 192, 0, 2, 7}, {192, 64, 0, 3, 7}, {192, 192, 0, 4, 7},
+                {128, 128, 0, CLOCKTYPE, 7}};
   map.Write(wad);
+  wad.AddString("ACTORDEF", CLOCKDEF);
   PaletteWad("net.wad", &wad);
 
   uint16_t ports[NODES];
@@ -60,16 +71,13 @@ TEST_F(MoxNetGameTest, FourNodesOnOneMachineStayInStep) {
 
   bool ended[NODES] = {};
   int status[NODES] = {};
-  auto allloaded = [&] {
+  auto allplayed = [&] {
     for (int32_t node = 0; node < NODES; node++)
-      if (Out(node).find(" secs\r\n---------------------\r\n") == std::string::npos) return false;
+      if (Out(node).find(CLOCKLINE) == std::string::npos) return false;
     return true;
   };
-  const bool loaded = WaitUntil(pids[0], allloaded, 60, ended[0], status[0]);
-  if (loaded) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    kill(pids[0], SIGTERM);
-  }
+  const bool played = WaitUntil(pids[0], allplayed, 60, ended[0], status[0]);
+  if (played) kill(pids[0], SIGTERM);
   // Whatever went wrong, nothing is left running.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int32_t node = 0; node < NODES; node++) {
@@ -82,7 +90,7 @@ TEST_F(MoxNetGameTest, FourNodesOnOneMachineStayInStep) {
       waitpid(pids[node], &status[node], 0);
     }
   }
-  ASSERT_TRUE(loaded) << Out(0) << Out(1);
+  ASSERT_TRUE(played) << Out(0) << Out(1);
 
   std::vector<std::string> demos;
   for (int32_t node = 0; node < NODES; node++) {
@@ -106,7 +114,7 @@ TEST_F(MoxNetGameTest, FourNodesOnOneMachineStayInStep) {
     ASSERT_GT(demo.size(), DEMOHEADER);
     tics = std::min(tics, (demo.size() - DEMOHEADER) / DEMOTIC);
   }
-  EXPECT_GE(tics, 70u);
+  EXPECT_GE(tics, static_cast<size_t>(PLAYEDTICS));
   for (int32_t node = 1; node < NODES; node++)
     EXPECT_EQ(demos[node].substr(DEMOHEADER, tics * DEMOTIC), demos[0].substr(DEMOHEADER, tics * DEMOTIC))
         << node;
