@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-jobs=$(nproc)
-cmake -S . -B build/release -DMOX_TESTS=OFF -DMOX_BENCH=OFF >/dev/null
-cmake --build build/release -j"$jobs" --target mox
-exec build/release/bin/mox "$@"
+. scripts/release-config.sh
+release_configure
+release_make mox
+exec "$release_build/bin/mox" "$@"
