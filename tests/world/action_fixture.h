@@ -13,6 +13,7 @@
 #include "world/p_customparams.h"
 #include "world/p_interaction.h"
 #include "world/p_scriptvars.h"
+#include "world/p_statelabels.h"
 
 // A list whose entries never become computed: each use resolves them again.
 class TUncachedParamList : public TCustomParamList {
@@ -51,6 +52,9 @@ class TActionTest : public TMobjTest {
  protected:
   void SetUp() override {
     TMobjTest::SetUp();
+    // Labels resolve by the built-in names: a definition run of an earlier
+    // case leaves its own resolution installed.
+    P_StateLabelHooks = {nullptr, nullptr};
     StandInMapVariables.Clear();
     StandInWorldVariables.Clear();
     monster = NewType("Monster");

@@ -11,6 +11,7 @@
 #include "resources/tz_soundnames.h"
 #include "resources/w_aliases.h"
 #include "resources/w_wadwriter.h"
+#include "sound/s_sfx.h"
 #include "sound/s_sound.h"
 #include "two_rooms.h"
 #include "world/p_maplink.h"
@@ -27,6 +28,9 @@ class TShipTest : public TPlayerTest {
 
   void SetUp() override {
     TPlayerTest::SetUp();
+    // Sounds are named as the game's table has them: an alias table that a
+    // definition run of an earlier case left would rename them.
+    S_SoundAliasHook = nullptr;
     TZ_ResetSoundNumbers();
     InstallSounds({{0, 7}, {13, 9}, {20, 5}, {21, 3}, {25, 11}});
     for (const char* name : {"ENGINESOUND", "MESSAGESOUND", "AMBIENTSOUND"}) {

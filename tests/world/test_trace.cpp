@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -164,19 +165,31 @@ int32_t LiveMobjs() {
   return n;
 }
 
+// The first 120 tics of each scenario, hashes alone: a difference is named
+// by its tic, and the named dumps, which would name its field, cost more than
+// the runs. The whole scenarios repeat across worker counts and processes
+// below.
+constexpr int32_t REPEATTICS = 120;
+
 TEST_F(TraceRepeat, EveryScenarioRepeatsItsHashesInOneProcess) {
   ASSERT_FALSE(WT_Scenarios().empty());
-  for (const tracescenario_t& scenario : WT_Scenarios()) {
-    const traceresult_t first = Run(scenario, 1, true);
+  for (const tracescenario_t& whole : WT_Scenarios()) {
+    tracescenario_t scenario = whole;
+    scenario.tics = std::min(whole.tics, REPEATTICS);
+    const traceresult_t first = Run(scenario);
     EXPECT_GT(NumSectors, 0) << scenario.name;
     EXPECT_GT(LiveMobjs(), 0) << scenario.name;
     EXPECT_EQ(leveltime, scenario.tics);
-    // The commands reached the ships: the first player's has left its start.
-    ASSERT_TRUE(players[0].mo) << scenario.name;
-    EXPECT_NE(std::pair(players[0].mo->x, players[0].mo->y),
-              std::pair(fixed_t{playerstarts[0].x} << 16, fixed_t{playerstarts[0].y} << 16))
-        << scenario.name;
-    const traceresult_t second = Run(scenario, 1, true);
+    // The commands reached the ships: the first player's holds the script's
+    // last one.
+    tracescript_t script;
+    std::string error;
+    ASSERT_TRUE(WT_ParseScript(scenario.script, script, error)) << error;
+    uint8_t got[TICCMDBYTES], want[TICCMDBYTES];
+    D_WriteTiccmd(players[0].cmd, got);
+    D_WriteTiccmd(script.CommandAt(0, scenario.tics - 1), want);
+    EXPECT_EQ(std::string(got, got + TICCMDBYTES), std::string(want, want + TICCMDBYTES)) << scenario.name;
+    const traceresult_t second = Run(scenario);
     ASSERT_EQ(first.hashes.size(), static_cast<size_t>(scenario.tics)) << scenario.name;
     EXPECT_EQ(WT_CompareTraces(first, second), "") << scenario.name;
     EXPECT_EQ(first.hashes, second.hashes);
