@@ -132,9 +132,8 @@ std::string FloatToText(float x) {
   size_t e = sci.find('e');
   int exponent = 0;
   std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-  std::string digits;
-  for (char c : sci.substr(0, e))
-    if (c != '.') digits += c;
+  // The first 16 digits: the 15 kept and the one that rounds them.
+  std::string digits = std::string(sci.substr(0, 1)).append(sci.substr(2, 15));
   const bool roundUp = digits[15] >= '5';
   digits.resize(15);
   if (roundUp) {

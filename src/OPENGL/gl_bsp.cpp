@@ -146,7 +146,8 @@ void R_AddSubsectorGL(int32_t number) {
   // transfers) from the sector record, which nothing else keeps current.
   sub.Sector->FloorLightLevel = floorlight;
   sub.Sector->CeilingLightLevel = ceilinglight;
-  TGLSectorView& view = ViewOf(*front);
+  // Checks the sector's number before the planes are keyed by it.
+  ViewOf(*front);
   const sector_t& f = *front;
   const sector_t* transfer = f.heightsec >= 0 ? &Sectors[f.heightsec] : nullptr;
 

@@ -52,7 +52,7 @@ void Size(GLTexture& r, int32_t picwidth, int32_t picheight, uint8_t kind) {
   }
   r.buffer_size = r.buffer_width * r.buffer_height * 4;
   r.v_scale = r.pot_height > 0 ? float(r.height) / float(r.pot_height) : 0.0f;
-  r.kind = r.buffer_width >= picwidth && r.buffer_height >= picheight ? kind : GLTK_UNUSABLE;
+  r.kind = r.buffer_width >= picwidth && r.buffer_height >= picheight ? kind : uint8_t{GLTK_UNUSABLE};
 }
 
 void Clean(TRegistry& registry) {

@@ -91,7 +91,7 @@ void TypeKey(int32_t key) {
 }  // namespace
 
 void C_ResetInputLine() {
-  con.input = CON_PROMPT;
+  con.input = std::string(CON_PROMPT);
   con.redraw = true;
 }
 

@@ -58,7 +58,7 @@ struct TDBuild {
   void (*applydisplaychanges)();
   // Where the options' display-mode request goes when the build has its own
   // deferred change; nil: the frame-sized parts are rebuilt by D_ProcessNotifications.
-  void (*requestdisplaymode)(int32_t width, int32_t height);
+  void (*requestdisplaymode)(int32_t width, int32_t height) = nullptr;
   // Progress after -record, after the video start-up and after I_Init; 0 sets none.
   int32_t recordprogress;
   int32_t videoprogress;
@@ -72,7 +72,7 @@ struct TDBuild {
   void (*present)();
   void (*changefullscreen)(int32_t mode);
   // The build's own menu pages, filled after the shared ones; nil: none.
-  void (*fillmenupages)();
+  void (*fillmenupages)() = nullptr;
 };
 extern const TDBuild D_SoftwareBuild;
 const TDBuild& D_Build();

@@ -8,32 +8,32 @@
 struct player_t;
 
 struct TDRenderer {
-  void (*init)();                                          // R_Init
-  void (*shutdown)();                                      // R_ShutDown
-  void (*ticker)();                                        // R_Ticker
-  void (*renderplayerframe)(player_t* player);             // R_RenderPlayerFrame
-  void (*fillviewwindow)(int32_t screen, int32_t colour);  // R_FillViewWindow
-  void (*executeviewsizechange)();                         // R_ExecuteViewSizeChange
-  void (*setrenderingfunctions)();                         // R_SetRenderingFunctions
-  void (*buildviewborder)();                               // R_BuildViewBorder
-  void (*drawviewborder)();                                // R_DrawViewBorderIfSmaller
-  void (*drawdiskicon)();                                  // R_DrawDiskBusyIcon
+  void (*init)() = nullptr;                                          // R_Init
+  void (*shutdown)() = nullptr;                                      // R_ShutDown
+  void (*ticker)() = nullptr;                                        // R_Ticker
+  void (*renderplayerframe)(player_t* player) = nullptr;             // R_RenderPlayerFrame
+  void (*fillviewwindow)(int32_t screen, int32_t colour) = nullptr;  // R_FillViewWindow
+  void (*executeviewsizechange)() = nullptr;                         // R_ExecuteViewSizeChange
+  void (*setrenderingfunctions)() = nullptr;                         // R_SetRenderingFunctions
+  void (*buildviewborder)() = nullptr;                               // R_BuildViewBorder
+  void (*drawviewborder)() = nullptr;                                // R_DrawViewBorderIfSmaller
+  void (*drawdiskicon)() = nullptr;                                  // R_DrawDiskBusyIcon
   // Set when the view border is to be built again (borderneedsrebuild).
-  bool* borderneedsrebuild;
-  void (*storeinterpolation)();                            // R_StoreInterpolationData
-  bool (*interpolateframe)();                              // R_InterpolateFrame
-  void (*restoreinterpolation)();                          // R_RestoreInterpolationData
-  void (*resetinterpolation)();                            // R_ResetInterpolation
-  void (*shutdowninterpolation)();                         // R_ShutDownInterpolation
+  bool* borderneedsrebuild = nullptr;
+  void (*storeinterpolation)() = nullptr;                            // R_StoreInterpolationData
+  bool (*interpolateframe)() = nullptr;                              // R_InterpolateFrame
+  void (*restoreinterpolation)() = nullptr;                          // R_RestoreInterpolationData
+  void (*resetinterpolation)() = nullptr;                            // R_ResetInterpolation
+  void (*shutdowninterpolation)() = nullptr;                         // R_ShutDownInterpolation
   // The buffers sized by the frame, torn down and made again around a
   // display-mode change.
-  void (*shutdowndepthbuffer)();                           // R_ShutDownDepthBuffer
-  void (*freevisplanedata)();                              // R_FreeVisplaneData
-  void (*freeslopedata)();                                 // R_FreeSlopeData
-  void (*free3dfloordata)();                               // R_Free3DFloorData
-  void (*shutdownfake3d)();                                // R_ShutDownFake3D
-  void (*initdepthbuffer)();                               // R_InitDepthBuffer
-  void (*initfake3d)();                                    // R_InitFake3D
+  void (*shutdowndepthbuffer)() = nullptr;                           // R_ShutDownDepthBuffer
+  void (*freevisplanedata)() = nullptr;                              // R_FreeVisplaneData
+  void (*freeslopedata)() = nullptr;                                 // R_FreeSlopeData
+  void (*free3dfloordata)() = nullptr;                               // R_Free3DFloorData
+  void (*shutdownfake3d)() = nullptr;                                // R_ShutDownFake3D
+  void (*initdepthbuffer)() = nullptr;                               // R_InitDepthBuffer
+  void (*initfake3d)() = nullptr;                                    // R_InitFake3D
 };
 
 // The entries of the installed build's renderer.

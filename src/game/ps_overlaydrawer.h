@@ -35,7 +35,7 @@ enum overlaykind_t : int32_t {
 struct overlayitem_t {
   int32_t kind = OVK_EXPIRED;
   int32_t expiry = 0;  // level time at creation plus the item's tics
-  std::string text;    // the text upper-cased, or the picture name as given (255 at most)
+  std::string text{};  // the text upper-cased, or the picture name as given (255 at most)
   int32_t x = 0, y = 0;
   int32_t param = 0;  // text: alignment; pictures: lump (-1 none); colours: red
   int32_t green = 0, blue = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -95,6 +96,23 @@ TEST_F(ChooserTest, CancelFailureAndAbsence) {
   EXPECT_EQ(I_DesktopChooseFile(kRequest, name), TChooserResult::Cancelled);
   Fake("zenity", "cannot open display", 255);
   EXPECT_EQ(I_DesktopChooseFile(kRequest, name), TChooserResult::Unavailable);
+}
+
+// The PATH's folders are searched in order; an empty entry is the current
+// folder.
+TEST_F(ChooserTest, PathEntriesInOrderAndEmptyAsTheCurrentFolder) {
+  Fake("zenity", "", 0);
+  TTempDir other;
+  Write(other.File("zenity"), "#!/bin/sh\n");
+  chmod(other.File("zenity").c_str(), 0755);
+  setenv("PATH", ("/no-such-folder-of-mox:" + bin_.Path() + ":" + other.Path()).c_str(), 1);
+  EXPECT_EQ(I_FindProgram("zenity"), bin_.File("zenity"));
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(bin_.Path());
+  setenv("PATH", ("/no-such-folder-of-mox::" + other.Path()).c_str(), 1);
+  const std::string found = I_FindProgram("zenity");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(found, "./zenity");
 }
 
 struct TPromptCase {

@@ -15,7 +15,7 @@ TPLVal TImpl::Cast(TPLVal v, uint32_t type, size_t at) {
   if (to.kind == PLK_Class) return ObjectCast(v, type, at);
   if (T(v.type).kind == PLK_Class && IsOrdinal(type)) v = ObjectValue(v, at);
   if (IsOrdinal(type) && IsOrdinal(v.type)) {
-    uint8_t base = to.kind == PLK_Int ? to.base : PLB_Byte;
+    uint8_t base = to.kind == PLK_Int ? to.base : uint8_t{PLB_Byte};
     if (v.isConst) return ConstInt(static_cast<int64_t>(PL_Truncate(v.k, base)), type);
     uint32_t t = TempCell();
     Emit(OP_TRUNC, {t, Materialize(v), base});

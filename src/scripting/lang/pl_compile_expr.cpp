@@ -614,7 +614,7 @@ TPLVal TImpl::Factor() {
         Emit(OP_NOT_B, {v.slot, Materialize(a)});
       }
     } else if (t.kind == PLK_Int) {
-      if (a.isConst) v = ConstInt(static_cast<int64_t>(PL_Truncate(~a.k, t.base == PLB_Int64 || t.base == PLB_LongWord ? t.base : PLB_Integer)), t.base == PLB_Int64 || t.base == PLB_LongWord ? a.type : tInteger);
+      if (a.isConst) v = ConstInt(static_cast<int64_t>(PL_Truncate(~a.k, t.base == PLB_Int64 || t.base == PLB_LongWord ? t.base : uint8_t{PLB_Integer})), t.base == PLB_Int64 || t.base == PLB_LongWord ? a.type : tInteger);
       else {
         v = InSlot(t.base == PLB_LongWord ? tLongWord : t.base == PLB_Int64 ? tInt64 : tInteger, TempCell());
         Emit(t.base == PLB_LongWord ? OP_NOT_U32 : OP_NOT_I, {v.slot, Materialize(a)});

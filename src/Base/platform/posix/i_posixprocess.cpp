@@ -43,10 +43,9 @@ std::string I_FindProgram(const std::string& name) {
   size_t start = 0;
   for (;;) {
     const size_t end = folders.find(':', start);
-    std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (folder.empty()) folder = ".";
-    std::string candidate = folder;
-    candidate.append("/").append(name);
+    const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // An empty entry is the current folder.
+    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
     if (end == std::string::npos) return "";
     start = end + 1;
