@@ -121,7 +121,6 @@ bool T_IsPatchInFile(TDStream& file, int32_t position, int32_t size) {
       valid = false;
       break;
     }
-    const bool last = x == width - 1;
     TPostRows rows;
     int32_t posts = 0;
     while (valid && b[p] != PATCH_POSTEND) {
@@ -134,7 +133,8 @@ bool T_IsPatchInFile(TDStream& file, int32_t position, int32_t size) {
       const int32_t row = rows.Next(b[p]);
       p += PATCH_POSTEXTRA + length;
       posts++;
-      valid = row + length - 1 < height && (last || p < size - 3) && posts < height && p < size;
+      // Columns may be stored in any order: only the next read must lie in the buffer.
+      valid = row + length - 1 < height && posts < height && p < size;
     }
   }
   file.Seek(saved, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ TEST_F(PatchReader, TestRefusesPostsOutsideThePicture) {
       {"post below the height", PatchBytes(1, 4, 0, 0, {{{2, {1, 2, 3}}}})},
       {"as many posts as rows", PatchBytes(1, 2, 0, 0, {{{0, {1}}, {1, {1}}}})},
       {"header only", PatchBytes(1, 4, 0, 0, {}).substr(0, 8)},
+      {"post header past the end", PatchBytes(1, 4, 0, 0, {{{0, {1}}}}).substr(0, 14)},
       {"short file", std::string("\1\0", 2)},
   };
   for (const auto& c : cases) EXPECT_FALSE(Valid(c.bytes)) << c.what;
@@ -125,6 +127,26 @@ TEST_F(PatchReader, TestRefusesPostsOutsideThePicture) {
   ASSERT_TRUE(Load(pointing, t));  // the reader skips what it cannot reach
   EXPECT_EQ(PixelAt(t, 0, 0), Swapped(1));
   EXPECT_EQ(PixelAt(t, 1, 0), 0u);
+}
+
+// What makes a picture is that every read of its posts lies in the lump: the
+// order its columns are stored in and empty columns at its end do not count.
+TEST_F(PatchReader, TestTakesColumnsInAnyOrderAndEmptyLastColumns) {
+  // Stored second column first: the first column's data ends the lump.
+  std::string reversed = PatchBytes(2, 4, 0, 0, {{{1, {1, 2}}}, {{0, {1}}}});
+  std::swap_ranges(reversed.begin() + 8, reversed.begin() + 12, reversed.begin() + 12);
+  struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"columns stored last to first", reversed},
+      {"empty last columns", PatchBytes(3, 4, 0, 0, {{{0, {1}}}, {}, {}})},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(Valid(c.bytes)) << c.what;
+  TTexture t;
+  ASSERT_TRUE(Load(reversed, t));
+  EXPECT_EQ(Rows(t, 0), (std::vector<int32_t>{0}));
+  EXPECT_EQ(Rows(t, 1), (std::vector<int32_t>{1, 2}));
 }
 
 TEST_F(PatchReader, TruncatedPostsStayInsideTheData) {
