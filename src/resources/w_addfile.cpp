@@ -126,7 +126,8 @@ std::shared_ptr<TDStream> W_AddFile(std::string& name) {
   file.reset();
   if (auto* disk = dynamic_cast<TFile*>(stream.get())) disk->BeforeHook = I_MarkDiskBusy;
 
-  const bool wad = converted || ext == ".WAD" || ext == ".SWD" || (ext == ".OUT" && HasWadId(*stream));
+  // A GL-nodes file is a WAD of the GL lumps of every map of its WAD.
+  const bool wad = converted || ext == ".WAD" || ext == ".SWD" || ext == ".GWA" || (ext == ".OUT" && HasWadId(*stream));
   std::vector<filelump_t> directory;
   if (wad) {
     if (!ReadAddedWad(*stream, name, directory)) return nullptr;

@@ -93,18 +93,22 @@ TEST_F(WadAddFile, SingleFilesBecomeOneLumpNamedAfterTheFile) {
             "ExtractFileBase(): Filename base of " + dir.File("LONGNAME1.LMP") + " >8 chars");
 }
 
+// A GL-nodes file (its name as long as its WAD's) is a WAD of GL lumps.
 TEST_F(WadAddFile, OutFilesAreWadsOnlyWithAWadId) {
   WriteFileBytes(dir.File("a.out"), RawWad("PWAD", {{"INSIDE", "data"}}));
   WriteFileBytes(dir.File("b.out"), "PLAIN bytes");
   WriteFileBytes(dir.File("c.swd"), RawWad("IWAD", {{"SWD", "s"}}));
   WriteFileBytes(dir.File("d.wad"), RawWad("DWAD", {{"DW", "d"}}));
-  AddAll({dir.File("a.out"), dir.File("b.out"), dir.File("c.swd"), dir.File("d.wad")});
-  ASSERT_EQ(numlumps, 4);
+  WriteFileBytes(dir.File("freedoom1-0a1b2c3d.gwa"), RawWad("PWAD", {{"GL_E1M1", ""}}));
+  AddAll({dir.File("a.out"), dir.File("b.out"), dir.File("c.swd"), dir.File("d.wad"),
+          dir.File("freedoom1-0a1b2c3d.gwa")});
+  ASSERT_EQ(numlumps, 5);
   EXPECT_EQ(char8tostring(lumpinfo[0].name), "INSIDE");
   EXPECT_EQ(char8tostring(lumpinfo[1].name), "B");
   EXPECT_EQ(LumpText(1), "PLAIN bytes");
   EXPECT_EQ(char8tostring(lumpinfo[2].name), "SWD");
   EXPECT_EQ(char8tostring(lumpinfo[3].name), "DW");
+  EXPECT_EQ(char8tostring(lumpinfo[4].name), "GL_E1M1");
 }
 
 TEST_F(WadAddFile, NamesStopAtTheirFirstNul) {
