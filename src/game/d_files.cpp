@@ -1,5 +1,6 @@
 #include "game/d_files.h"
 
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "Base/platform/i_window.h"
 #include "game/d_main.h"
 #include "resources/pak_manager.h"
+#include "resources/i_tmpfiles.h"
 #include "resources/pak_stream.h"
 #include "resources/t_manager.h"
 #include "resources/w_addfile.h"
@@ -127,13 +129,23 @@ bool (*D_GWABuilder)(const std::string& wad, const std::string& gwa) = glx_Build
 
 namespace {
 
-// The WAD's GL-nodes file beside it, under the CD-ROM path, or built; listed
-// only, never an archive of its own.
+// Builds into a temporary file first: an interrupted build leaves nothing
+// in the cache that the next start would read as a WAD.
+bool BuildGWAFile(const std::string& wad, const std::string& cached) {
+  const std::string partial = I_NewTempFile(FileNamePart(cached));
+  return D_GWABuilder(wad, partial) && std::rename(I_NativePath(partial).c_str(), I_NativePath(cached).c_str()) == 0;
+}
+
+// The WAD's GL-nodes file beside it or under the CD-ROM path, else the one
+// cached under the writable base folder (the WAD's folder may be a system's,
+// read-only), built there when missing; listed only, never an archive of its
+// own.
 void AddGWAFile(const std::string& wad) {
   const std::string gwa = wad.substr(0, wad.size() - 3) + "GWA";
   if (IsFile(gwa)) loadedfiles.Add(gwa);
   else if (const std::string cdrom = M_CDROMPath(gwa); IsFile(cdrom)) loadedfiles.Add(cdrom);
-  else if (D_GWABuilder(wad, gwa)) loadedfiles.Add(gwa);
+  else if (const std::string cached = ND_WadGWAFilePath(wad); IsFile(cached) || BuildGWAFile(wad, cached))
+    loadedfiles.Add(cached);
 }
 
 }  // namespace

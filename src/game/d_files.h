@@ -37,7 +37,8 @@ std::string D_FindFallbackFile();
 // An empty name or one already listed (case aside) does nothing; else the
 // name joins the loaded files and the archive file system. In a build with
 // GL-nodes files, a ".WAD" (with autoloadgwafiles) also lists its ".GWA":
-// beside it, under the CD-ROM path, or made by D_GWABuilder.
+// beside it, under the CD-ROM path, or ND_WadGWAFilePath's, made by
+// D_GWABuilder when missing.
 void D_AddFile(const std::string& name);
 // glx_BuildNodes; tests put a stub in its place.
 extern bool (*D_GWABuilder)(const std::string& wad, const std::string& gwa);

@@ -19,6 +19,10 @@ uint32_t ND_MapChecksum(int32_t marker);
 // The full path of the map's GWA file in the cache, whether it is there or
 // not; "" when the map's lumps lie past the directory.
 std::string ND_GWAFilePath(std::string_view mapname);
+// The full path of the GL-nodes file of a whole WAD in the cache, whether it
+// is there or not: the WAD's name less its extension, "-" and the CRC-32 of
+// its full path in 8 lower-case hexadecimal digits, ".gwa".
+std::string ND_WadGWAFilePath(std::string_view wad);
 // The full path of the map's GWA file, built when it is not cached yet; ""
 // when there is none. *built (when given) tells whether this call built it.
 std::string ND_GetGWAFileName(std::string_view mapname, bool* built = nullptr);

@@ -85,6 +85,16 @@ std::string ND_GWAFilePath(std::string_view mapname) {
   return stem.empty() ? "" : CachePath(stem);
 }
 
+std::string ND_WadGWAFilePath(std::string_view wad) {
+  // Two WADs of one name in two folders are two files: the full path names it.
+  const std::string full = ExpandFullPath(wad);
+  const uLong sum = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(full.data()),
+                          static_cast<uInt>(full.size()));
+  std::string base = FileNamePart(full);
+  base = base.substr(0, base.rfind('.'));
+  return CachePath(base + "-" + FormatText("%08x", static_cast<uint32_t>(sum)));
+}
+
 std::string ND_GetGWAFileName(std::string_view mapname, bool* built) {
   if (built) *built = false;
   const std::string stem = GWAStem(mapname);

@@ -3,6 +3,7 @@
 // GL-nodes files that come with a WAD.
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "Base/c_cmds.h"
 #include "Base/i_system.h"
@@ -103,23 +104,48 @@ TEST_F(GLBuildTest, TheWindowsCloseButtonDoesNothing) {
   I_PollWindowEvents([](const TWindowEvent&) { FAIL() << "a close posted a quit"; });
 }
 
+// The writable base folder is a folder of its own, apart from the WADs'.
 class GWAFilesTest : public GLBuildTest {
  protected:
+  void SetUp() override {
+    GLBuildTest::SetUp();
+    std::filesystem::create_directories(base_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(base_);
+    I_SetWritableBaseFolder(base_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    I_SetWritableBaseFolder("");
+    GLBuildTest::TearDown();
+  }
   // A WAD with one lump of the given name.
   std::string Wad(const std::string& name, const std::string& lump) {
     TWadWriter wad;
     wad.AddString(lump, "x");
     const std::string path = dir_.File(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     EXPECT_TRUE(wad.SaveToFile(path));
     return path;
   }
+  // The files below a folder, as paths from it.
+  static std::set<std::string> FilesBelow(const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) files.insert(std::filesystem::relative(entry.path(), folder).string());
+    return files;
+  }
   static inline std::vector<std::string> built;
   static inline bool buildsucceeds = true;
+  // Writes the file it is given, as glbsp does, when it succeeds.
   static bool StubBuilder(const std::string& wad, const std::string& gwa) {
     built.push_back(ExtractName(wad) + ">" + ExtractName(gwa));
+    if (buildsucceeds) std::ofstream(gwa) << "nodes";
     return buildsucceeds;
   }
   TTempDir dir_;
+  const std::string base_ = dir_.File("base");
+  std::filesystem::path previous_;
 };
 
 TEST_F(GWAFilesTest, AGWABesideTheWadIsListedButNotRegistered) {
@@ -137,33 +163,46 @@ TEST_F(GWAFilesTest, AGWABesideTheWadIsListedButNotRegistered) {
   EXPECT_TRUE(built.empty());
 }
 
-TEST_F(GWAFilesTest, WithoutAGWATheNodeBuilderRunsAndItsFileIsListedOnSuccess) {
+// The node builder writes into the writable base folder, never beside the
+// WAD (a system folder, say), and a second start finds what the first built.
+TEST_F(GWAFilesTest, WithoutAGWATheNodeBuilderFillsTheCacheOnce) {
   PAK_InitFileSystem();
   D_GWABuilder = StubBuilder;
+  const std::string wad = Wad("data/B.WAD", "BLUMP");
+  const std::string cached = ND_WadGWAFilePath(wad);
+  const std::string name = ExtractName(cached);
+  EXPECT_EQ(cached, base_ + "/DATA/BSP/" + name);
+  EXPECT_TRUE(name.starts_with("B-") && name.ends_with(".gwa")) << name;
   const struct {
     bool gwafiles, succeeds;
-    const char* listed;
+    std::string listed;
     std::vector<std::string> built;
   } cases[] = {
-      {true, true, "|B.WAD|B.GWA|", {"B.WAD>B.GWA"}},
-      {true, false, "|B.WAD|", {"B.WAD>B.GWA"}},
-      {false, true, "|B.WAD|", {}},
+      {true, false, wad + "|", {"B.WAD>" + name}},
+      {false, true, wad + "|", {}},
+      {true, true, wad + "|" + cached + "|", {"B.WAD>" + name}},
+      {true, true, wad + "|" + cached + "|", {}},  // the next start
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.listed));
+    SCOPED_TRACE(c.listed + (c.succeeds ? " builds" : " fails"));
     D_ResetFiles();
     built.clear();
     autoloadgwafiles = c.gwafiles;
     buildsucceeds = c.succeeds;
-    const std::string wad = Wad("B.WAD", "BLUMP");
     D_AddFile(wad);
-    D_AddFile(dir_.File("b.pk3"));  // no .WAD: never a GWA
-    std::string listed = "|" + Loaded();
-    for (std::string::size_type at; (at = listed.find(dir_.Path() + "/")) != std::string::npos;)
-      listed.erase(at, dir_.Path().size() + 1);
-    EXPECT_EQ(listed, std::string(c.listed) + "b.pk3|");
+    D_AddFile(dir_.File("data/b.pk3"));  // no .WAD: never a GWA
+    EXPECT_EQ(Loaded(), c.listed + dir_.File("data/b.pk3") + "|");
     EXPECT_EQ(built, c.built);
   }
+  // Only the cache holds what was built: no partial file, nothing by the WAD.
+  EXPECT_EQ(FilesBelow(base_), (std::set<std::string>{"DATA/BSP/" + name}));
+  EXPECT_EQ(FilesBelow(dir_.File("data")), (std::set<std::string>{"B.WAD"}));
+}
+
+TEST_F(GWAFilesTest, TwoWadsOfOneNameInTwoFoldersCacheTwoFiles) {
+  const std::string one = ND_WadGWAFilePath(dir_.File("one/maps.wad"));
+  EXPECT_NE(one, ND_WadGWAFilePath(dir_.File("two/maps.wad")));
+  EXPECT_EQ(one, ND_WadGWAFilePath(dir_.File("one/../one/maps.wad")));
 }
 
 // As the software build does.
