@@ -216,11 +216,17 @@ void D_AddTarnoDAT() {
       found = answer;
     }
   }
-  if (Exists(found)) D_AddFile(found);
-  // A fallback file found here is what the lump directory loads instead; a
-  // file named by -idat is still told missing.
-  else if (M_HasParamValue(idat) || D_FindFallbackFile().empty())
+  if (Exists(found)) {
+    D_AddFile(found);
+    return;
+  }
+  // The fallback file takes the data file's place, before every -file WAD,
+  // so that their levels, music and pages win over its own; a file named by
+  // -idat is still told missing.
+  const std::string fallback = D_FindFallbackFile();
+  if (M_HasParamValue(idat) || fallback.empty())
     I_Warning("D_AddTarnoDAT(): Tarno data file \"%s\" not found.\r\n", candidate);
+  D_AddFile(fallback);
 }
 
 void D_ExpandResponseFiles() {

@@ -59,8 +59,8 @@ void D_AddCommandLineFiles();
 void D_AddSystemWAD();
 // The game data file: -idat, the remembered tarno_dat_file when it exists, or
 // "TARNO.DAT", searched; with a window, the file dialog asks for a missing one.
-// A missing file is warned about when -idat named it or no fallback file is
-// found either.
+// A missing file gives its place to the first fallback file found, and is
+// warned about when -idat named it or no fallback file is found either.
 void D_AddTarnoDAT();
 
 // Replaces each "@name" argument by the words of that file.

@@ -264,27 +264,32 @@ TEST_F(LumpDirectoryTest, TheFallbackFileComesBeforeAnyWad) {
 }
 
 // A missing default data file goes unmentioned when the fallback file stands
-// in for it; one named by -idat is still told missing. The fallback is loaded
-// only once.
-TEST_F(LumpDirectoryTest, AFoundFallbackSilencesOnlyTheDefaultDataFile) {
+// in for it; one named by -idat is still told missing. The fallback takes the
+// data file's place, ahead of the -file WADs, and is loaded only once.
+TEST_F(LumpDirectoryTest, AFoundFallbackTakesTheDataFilesPlace) {
   std::filesystem::create_directories(dir_.File("data"));
   TarnoDatWriter sample;
   sample.Add("Palette[1]", std::vector<uint8_t>(768, 9));
   ASSERT_TRUE(sample.SaveToFile(dir_.File("data/MOXSAMPLE.DAT")));
   Wad("z.wad", true);
   setenv("KURNWADDIR", dir_.File("data").c_str(), 1);
+  const std::string fallback = Folder(dir_.File("data")) + "MOXSAMPLE.DAT";
   for (bool idat : {false, true}) {
-    if (idat) Args({"-idat", "elsewhere.dat"});
+    D_ResetFiles();
+    if (idat) Args({"-idat", "elsewhere.dat", "-file", dir_.File("z.wad")});
+    else Args({"-file", dir_.File("z.wad")});
     TCapturePrint out;
     D_AddTarnoDAT();
     EXPECT_EQ(out.Text(), idat ? "I_Warning: D_AddTarnoDAT(): Tarno data file \"elsewhere.dat\" not found.\r\n" : "");
-    EXPECT_EQ(Loaded(), "");
+    D_AddFilesFromParm("-file");
+    EXPECT_EQ(Loaded(), fallback + "|" + dir_.File("z.wad") + "|");
   }
   TCapturePrint out;
   D_InitLumpDirectory();
   EXPECT_EQ(out.Text().find("I_Warning"), std::string::npos) << out.Text();
-  EXPECT_EQ(Loaded(), Folder(dir_.File("data")) + "MOXSAMPLE.DAT|");
-  EXPECT_GE(W_CheckNumForName("PALETTE"), 0);
+  EXPECT_EQ(Loaded(), fallback + "|" + dir_.File("z.wad") + "|");
+  // The WAD's palette wins over the fallback's.
+  EXPECT_EQ(W_CheckNumForName("PALETTE"), numlumps - 1);
 }
 
 // The directory built again for the fallback file keeps the WADs of the
