@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Base/m_lists.h"
 #include "give_fixture.h"
+#include "resources/w_wadreader.h"
 #include "info_fixture.h"
 #include "support/test_support.h"
 #include "world/info_actions.h"
@@ -61,12 +64,56 @@ TEST_F(BuiltinTest, EveryStateIsInRangeAndNoLoopIsEndless) {
     EXPECT_GE(st.sprite, 0) << i;
     EXPECT_LT(st.sprite, NUMSPRITES) << i;
     EXPECT_EQ(st.frame & ~(FF_FULLBRIGHT | FF_FRAMEMASK), 0) << i;
-    EXPECT_LE(st.frame & FF_FRAMEMASK, 'Z' - 'A') << i;
+    EXPECT_LE(st.frame & FF_FRAMEMASK, ']' - 'A') << i;
     EXPECT_GE(st.tics, -1) << i;
   }
   TCapturePrint capture;
   Info_CheckStates();
   EXPECT_EQ(capture.Text(), "");
+}
+
+// The frame letters the sprite lumps between a WAD's sprite markers hold, by
+// sprite name: "POSSA2A8" holds A once for each of its two rotations.
+std::map<uint32_t, std::set<char>> WadSpriteFrames(const std::string& path) {
+  TWadReader wad;
+  wad.OpenWadFile(path);
+  std::map<uint32_t, std::set<char>> frames;
+  bool inside = false;
+  for (int32_t i = 0; i < wad.NumEntries(); i++) {
+    const std::string name = wad.EntryName(i);
+    if (name == "S_START" || name == "SS_START" || name == "S_END" || name == "SS_END") {
+      inside = name.ends_with("START");
+      continue;
+    }
+    if (!inside || name.size() < 6) continue;
+    std::set<char>& held = frames[Info_PackSpriteName(name.c_str())];
+    held.insert(name[4]);
+    if (name.size() >= 8) held.insert(name[6]);
+  }
+  return frames;
+}
+
+// Debian's freedoom sets stand in for the standard sprites of the inherited
+// things: a state naming a frame they lack draws nothing (a bonus that blinks
+// out, a corpse gone at its last frame). A state of no tics is never drawn;
+// sprites a WAD does not hold (the game's own, or the second game's in the
+// first WAD) are not its to judge.
+TEST_F(BuiltinTest, EveryShownFrameIsInTheFreedoomSpriteSets) {
+  int32_t read = 0;
+  for (const char* wad : {"/usr/share/games/doom/freedoom1.wad", "/usr/share/games/doom/freedoom2.wad"}) {
+    if (!std::filesystem::exists(wad)) continue;
+    const std::map<uint32_t, std::set<char>> frames = WadSpriteFrames(wad);
+    ASSERT_FALSE(frames.empty()) << wad;
+    read++;
+    for (int32_t i = 0; i < NUMSTATES; i++) {
+      const state_t& st = states[i];
+      const auto held = frames.find(spritenames[st.sprite]);
+      if (st.tics == 0 || held == frames.end()) continue;
+      const char letter = static_cast<char>('A' + (st.frame & FF_FRAMEMASK));
+      EXPECT_TRUE(held->second.count(letter)) << wad << ": " << statenames[i] << " shows frame " << letter;
+    }
+  }
+  if (read == 0) GTEST_SKIP() << "Debian's freedoom package is not installed";
 }
 
 TEST_F(BuiltinTest, OnlyTheMarkerStatesAreMarkerCopies) {

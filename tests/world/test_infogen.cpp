@@ -30,6 +30,8 @@ TEST(InfoGen, TheRepositoryFilesGiveEveryRow) {
   ASSERT_EQ(result.error, "");
   EXPECT_NE(result.states.find("{SPR_POSS, 0, 10, 0, S_POSS_STND2, 0, 0, 0},  // S_POSS_STND\n"), std::string::npos);
   EXPECT_NE(result.states.find("{SPR_BEXP, 32768, 5, 0, S_BEXP2, 0, 0, 3},  // S_BEXP\n"), std::string::npos);
+  // Frames past 'Z': '[' is frame 26.
+  EXPECT_NE(result.states.find("{SPR_VILE, 32794, 10, 0, S_VILE_HEAL2, 0, 0, 0},  // S_VILE_HEAL1\n"), std::string::npos);
   EXPECT_NE(result.bindings.find("static_assert(NUMINFOBINDINGS == 271"), std::string::npos);
   EXPECT_NE(result.bindings.find("{S_POSS_RUN1, S_POSS_RUN8, A_Chase},"), std::string::npos);
   EXPECT_NE(result.types.find(".Radius = 1572864"), std::string::npos);  // the player's 24 units
@@ -52,6 +54,7 @@ TEST(InfoGen, StateFileFaultsNameTheirLine) {
       {head + "S_NULL TNT1 A 1x S_NULL\n", "s.txt:4: bad number \"1x\""},
       {head + "S_NULL TNT1 A -2 S_NULL\n", "s.txt:4: tics below -1"},
       {head + "S_NULL TNT1 a -1 S_NULL\n", "s.txt:4: bad frame \"a\""},
+      {head + "S_NULL TNT1 ^ -1 S_NULL\n", "s.txt:4: bad frame \"^\""},
       {head + "S_NULL TNT1 A# -1 S_NULL\n", "s.txt:4: a state line is: name sprite frame tics next [options]"},
       {head + "S_NULL TNT1 A -1 S_NULL tics2=x\n", "s.txt:4: bad number \"x\""},
       {head + "S_NULL TNT1 A -1 S_NULL flags=MF_SOLID\n", "s.txt:4: unknown flag \"MF_SOLID\" in the state flags"},

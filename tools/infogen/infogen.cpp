@@ -187,7 +187,8 @@ const family_t* FamilyOf(const std::vector<family_t>& families, const std::strin
 
 int32_t Frame(const TSource& src, size_t line, const std::string& text) {
   const bool bright = text.size() == 2 && text[1] == '*';
-  if ((text.size() != 1 && !bright) || text[0] < 'A' || text[0] > 'Z') src.Fail(line, "bad frame \"" + text + "\"");
+  // Sprite frames run from 'A' to ']': the arch-vile's heal frames lie past 'Z'.
+  if ((text.size() != 1 && !bright) || text[0] < 'A' || text[0] > ']') src.Fail(line, "bad frame \"" + text + "\"");
   return (text[0] - 'A') | (bright ? 0x8000 : 0);
 }
 
