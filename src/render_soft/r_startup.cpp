@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "render_soft/core/r_colormaps.h"
 #include "render_soft/core/r_customcolormaps.h"
 #include "render_soft/core/r_data.h"
 #include "render_soft/core/r_lightboost.h"
@@ -106,6 +107,8 @@ void InstallHooks(bool on) {
   R_RenderHooks.RestoreBorderRows = on ? R_RestoreBorderRows : nullptr;
   R_RenderHooks.Fake3DRequestTable = on ? R_Fake3DRequestTable : nullptr;
   R_RequestViewRecentre = on ? RequestViewRecentre : nullptr;
+  // Menus and questions darken 8-bit frames through the default light tables.
+  V_RendererColourLinks.colormaps = on ? Colormaps : nullptr;
   V_RendererColourLinks.transparency8 = on ? R_GetTransparency8Table : nullptr;
   V_RendererColourLinks.halvebytes = on ? R_MMXHalveBytes : nullptr;
   // A new palette makes the cached 32-bit texels stale.

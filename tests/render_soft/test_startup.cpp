@@ -19,6 +19,7 @@
 #include "render_soft/r_startup.h"
 #include "render_soft/r_viewsize.h"
 #include "resources/v_palette.h"
+#include "resources/v_surface.h"
 #include "world/p_setup.h"
 #include "world/r_texturenames.h"
 #include "world/r_viewrecentre.h"
@@ -73,6 +74,8 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(P_LevelSetupHooks.DetectLargeMap, &R_DetectLargeMapStep);
   EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, &R_PrecalcSegLengths);
   EXPECT_NE(R_RenderHooks.DrainWallBatches32, nullptr);
+  // Menus darken 8-bit frames through light table 16.
+  EXPECT_EQ(V_RendererColourLinks.colormaps, Colormaps);
   // A new palette makes the 32-bit caches stale: the next frame rebuilds
   // its colour tables and empties them.
   palettechanged = false;
@@ -101,6 +104,7 @@ TEST_F(RendererStartUp, StartUpInstallsTheCataloguesAndHooksShutDownTakesThemBac
   EXPECT_EQ(P_LevelSetupHooks.PrecalcSegLengths, nullptr);
   EXPECT_EQ(R_RequestViewRecentre, nullptr);
   EXPECT_EQ(R_RenderHooks.DrainWallBatches32, nullptr);
+  EXPECT_EQ(V_RendererColourLinks.colormaps, nullptr);
   palettechanged = false;
   V_SetPalette32(grey.data());
   EXPECT_FALSE(palettechanged);
