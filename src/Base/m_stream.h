@@ -46,7 +46,9 @@ class TDMemoryStream : public TDStream {
   int32_t Seek(int32_t offset, uint16_t origin) override;
   int32_t Size() override { return size_; }
   int32_t Position() override { return position_; }
-  // Capacity 0 for 0, 64 up to 63, else n with its low 8 bits cleared plus 256.
+  // The buffer holds 0 bytes for 0, else at least 64 up to 63 and n with its
+  // low 8 bits cleared plus 256 above; it grows to twice its capacity when
+  // that is more, and shrinks only when a quarter of it would do.
   virtual void SetSize(int32_t n);
 
   int32_t Capacity() const { return capacity_; }

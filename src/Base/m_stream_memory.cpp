@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -10,8 +11,13 @@ TDMemoryStream::~TDMemoryStream() { SetSize(0); }
 void TDMemoryStream::SetSize(int32_t n) {
   if (n < 0) I_Error("TDMemoryStream.SetSize(): Invalid size %d", n);
   if (n == size_) return;
-  int64_t capacity = 0;
-  if (n > 0) capacity = n < 64 ? 64 : (int64_t{n} & ~int64_t{0xFF}) + 256;
+  // A growing stream at least doubles its buffer, so that writing n bytes
+  // copies O(n) in all rather than n/256 times; a shrinking one keeps it until
+  // a quarter of it would do.
+  const int64_t step = n == 0 ? 0 : n < 64 ? 64 : (int64_t{n} & ~int64_t{0xFF}) + 256;
+  int64_t capacity = step;
+  if (step > capacity_) capacity = std::max(step, int64_t{capacity_} * 2);
+  else if (n > 0 && step > capacity_ / 4) capacity = capacity_;
   if (capacity > std::numeric_limits<int32_t>::max()) capacity = std::numeric_limits<int32_t>::max();
   if (capacity != capacity_) {
     MemRealloc(data_, capacity_, capacity);

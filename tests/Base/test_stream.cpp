@@ -106,6 +106,30 @@ TEST(TDMemoryStream, CapacityStepsAndBufferRelease) {
   EXPECT_THROW(s.SetSize(-1), TFatalError);
 }
 
+// A converted WAD is written a lump at a time: the buffer must grow by
+// doubling, else every write copies all that came before.
+TEST(TDMemoryStream, GrowingByWritesReallocatesLogarithmically) {
+  TDMemoryStream s;
+  std::vector<uint8_t> chunk(100);
+  std::vector<int32_t> capacities;
+  for (int32_t i = 0; i < 20000; i++) {
+    for (size_t j = 0; j < chunk.size(); j++) chunk[j] = static_cast<uint8_t>(i + j);
+    ASSERT_EQ(s.Write(chunk.data(), 100), 100);
+    if (capacities.empty() || capacities.back() != s.Capacity()) capacities.push_back(s.Capacity());
+  }
+  EXPECT_EQ(s.Size(), 2000000);
+  EXPECT_LE(capacities.size(), 20u);  // 256 bytes to 2 MiB by doubling
+  for (int32_t i = 0; i < 20000; i += 997)
+    for (int32_t j = 0; j < 100; j++) ASSERT_EQ(s.Data()[i * 100 + j], static_cast<uint8_t>(i + j)) << i;
+  // Shrinking a little keeps the buffer; to a sliver, it is given back.
+  const int32_t full = s.Capacity();
+  s.SetSize(1500000);
+  EXPECT_EQ(s.Capacity(), full);
+  s.SetSize(1000);
+  EXPECT_EQ(s.Capacity(), 1024);
+  EXPECT_EQ(s.Data()[999], static_cast<uint8_t>(9 + 99));
+}
+
 TEST(TDMemoryStream, WritingPastTheEndZeroFillsTheGap) {
   TDMemoryStream s;
   std::vector<uint8_t> junk(300, 0xCC);
