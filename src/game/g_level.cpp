@@ -89,7 +89,10 @@ void FillLevelCompletion() {
 
 void SetSky() {
   skyflatnum = R_FlatNumForName("F_SKY1");
-  skytexture = R_TextureNumForName(gameepisode > 3 ? std::string("SKY1") : FormatText("SKY%d", gameepisode));
+  // Outside the three sky episodes (a test map's episode 0 included) the
+  // first sky stands in.
+  const bool ownsky = gameepisode >= 1 && gameepisode <= 3;
+  skytexture = R_TextureNumForName(ownsky ? FormatText("SKY%d", gameepisode) : std::string("SKY1"));
 }
 
 bool PlayerMissing() {

@@ -126,5 +126,7 @@ void S_StartLevel() {
   S_ClearMusicPaused();
   const int32_t episode = S_WorldView ? S_WorldView->episode() : 1;
   const int32_t map = S_WorldView ? S_WorldView->map() : 1;
-  S_ChangeMusic(S_LevelMusicNumber(episode, map), true);
+  // A level number past the music table (a test map's) plays on in silence.
+  const int32_t music = S_LevelMusicNumber(episode, map);
+  if (music >= 1 && music < S_MusicCount()) S_ChangeMusic(music, true);
 }

@@ -215,7 +215,8 @@ TEST_F(GameFlow, TheSkyFollowsTheEpisode) {
     int32_t episode;
     const char* asked;
   } cases[] = {{1, "flat F_SKY1 texture SKY1 "}, {3, "flat F_SKY1 texture SKY3 "},
-               {4, "flat F_SKY1 texture SKY1 "}, {9, "flat F_SKY1 texture SKY1 "}};
+               {4, "flat F_SKY1 texture SKY1 "}, {9, "flat F_SKY1 texture SKY1 "},
+               {0, "flat F_SKY1 texture SKY1 "}};  // a test map's episode
   playeringame[0] = true;
   for (const auto& c : cases) {
     TRecordedNames names;

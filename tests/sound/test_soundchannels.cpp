@@ -249,6 +249,12 @@ TEST_F(SoundChannels, LevelStartStopsEveryChannelAndStartsTheMusic) {
   EXPECT_FALSE(S_MusicPaused());
   EXPECT_EQ(S_CurrentMusic(), S_LevelMusicNumber(1, 3));
   EXPECT_TRUE(S_CurrentMusicLooping());
+  // A level beyond the music table ("start 0 99") changes nothing, fatally or not.
+  FakeWorld.episode = 0;
+  FakeWorld.map = 99;
+  ASSERT_GE(S_LevelMusicNumber(0, 99), S_MusicCount());
+  S_StartLevel();
+  EXPECT_EQ(S_CurrentMusic(), S_LevelMusicNumber(1, 3));
 }
 
 TEST_F(SoundChannels, PrecachingReadsTheLevelsSounds) {
