@@ -14,6 +14,7 @@
 #include "game/d_ticks.h"
 #include "game/g_demo.h"
 #include "game/g_game.h"
+#include "game/g_hashlog.h"
 #include "resources/v_video.h"
 
 namespace {
@@ -106,6 +107,9 @@ void D_ReadWartSwitch() {
 }
 
 void D_ReadDemoSwitches() {
+  // Read first: a playback's hashes are compared whether a demo is named here
+  // or later at the console.
+  if (const int log = ValueOf("-worldhashes")) G_OpenWorldHashLog(ArgOriginal[log]);
   int v = ValueOf("-playdemo");
   if (v == 0) v = ValueOf("-timedemo");
   if (v == 0) return;

@@ -16,6 +16,7 @@
 #include "game/d_title.h"
 #include "game/f_finale.h"
 #include "game/g_demo.h"
+#include "game/g_hashlog.h"
 #include "game/g_input.h"
 #include "game/g_save.h"
 #include "game/hu_stuff.h"
@@ -156,6 +157,7 @@ void TickScreen() {
   switch (gamescreen) {
     case GS_LEVEL:
       G_Calls.WorldTicker();
+      G_LogWorldHash();
       G_Calls.StatusBarTicker();
       G_Calls.AutomapTicker();
       G_Calls.HudTicker();

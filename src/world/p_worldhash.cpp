@@ -88,6 +88,9 @@ std::string TWorldDump::FieldAt(size_t offset) const {
 
 namespace {
 
+// The line flag the renderers set on the lines they draw (the automap's).
+constexpr int16_t LINE_SEEN = 0x100;
+
 // The record's fields by offset, each up to the next; the ranges only the
 // renderer, the walks' stamps or the contact list write are zeroed.
 struct recordfield_t {
@@ -271,7 +274,9 @@ void DumpLinesAndSides(TWorldDump& dump) {
   for (int32_t i = 0; i < NumLines; i++) {
     const line_t& l = Lines[i];
     dump.Enter("line " + std::to_string(i) + ".");
-    dump.Put16("flags", l.flags);
+    // The seen mark is the renderers': the software and the OpenGL walks
+    // reach the lines at the edge of the view differently.
+    dump.Put16("flags", l.flags & ~LINE_SEEN);
     dump.Put16("Special", l.Special);
     dump.Put16("Tag", l.Tag);
     dump.Put32("renderflags", static_cast<int32_t>(l.renderflags));

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Base/i_clock.h"
+#include "Base/m_argv.h"
 #include "game/d_files.h"
 #include "game/d_main.h"
+#include "game/g_hashlog.h"
 #include "game/g_input.h"
 #include "game/hu_stuff.h"
 #include "game_fixture.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "world/p_allowance.h"
+#include "world/p_worldhash.h"
 #include "world/r_texturenames.h"
 #include "world/tz_actions.h"
 #include "world/p_mobjflags.h"
@@ -229,6 +234,29 @@ TEST_F(GameFlow, TheSkyFollowsTheEpisode) {
     EXPECT_EQ(skyflatnum, 1);
     EXPECT_EQ(skytexture, 2);
   }
+}
+
+// -worldhashes logs the world after each level tic, one line a tic, and
+// nothing on other screens: two programs playing one demo compare the files.
+TEST_F(GameFlow, TheWorldHashLogHoldsEveryLevelTic) {
+  TTempDir dir;
+  const std::string file = dir.File("hashes.txt");
+  M_ResetArgv();
+  for (const char* word : {"mox", "-worldhashes", file.c_str()}) M_AddParam(word);
+  D_ReadDemoSwitches();
+  M_ResetArgv();
+  InLevel();
+  G_Calls.WorldTicker = [] { leveltime++; };
+  std::string expected;
+  for (int32_t tic = 1; tic <= 2; tic++) {
+    G_Ticker();
+    expected += "tic " + std::to_string(tic) + " " + P_WorldHash() + "\n";
+  }
+  gamescreen = GS_TITLEPAGE;
+  G_Ticker();
+  G_OpenWorldHashLog("");
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
 }
 
 TEST_F(GameFlow, TheLevelOpensOnItsBriefingOnlyInAPlainGame) {

@@ -122,6 +122,7 @@ TEST_F(WorldHashTest, EveryComputedFieldChangesTheHashAndIsNamed) {
       {"sector 0.floorplane.d", [] { Sectors[0].floorplane.d = -0.0f; }},
       {"sector 0.thinglist", [] { Sectors[0].thinglist = nullptr; }},
       {"line 2.Special", [] { Lines[2].Special = 11; }},
+      {"line 2.flags", [] { Lines[2].flags ^= 0x200; }},
       {"line 1.wallhitpoints", [] { Lines[1].wallhitpoints = 40; }},
       {"side 3.RowOffset", [] { Sides[3].RowOffset = FRACUNIT; }},
       {"player 0.mo", [this] { players[0].mo = b; }},
@@ -162,6 +163,8 @@ TEST_F(WorldHashTest, RendererFieldsStampsAndAbsentPlayersDoNotCount) {
       [](mobj_t* a) { a->visitmark = 12; },
       [](mobj_t*) { Sectors[0].validcount = 3; },
       [](mobj_t*) { Lines[0].validcount = 3; },
+      // The seen mark: the two programs' walks reach the view's edge apart.
+      [](mobj_t*) { Lines[0].flags |= 0x100; },
       [](mobj_t*) { players[3].health = 50; },
       [](mobj_t*) { M_MiscRandom(); },
   };
