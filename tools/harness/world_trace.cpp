@@ -5,6 +5,11 @@
 //   world_trace -scenario tworooms [-workers N]
 //   world_trace -wad FILE [-map E1M1] [-tics N] [-script FILE] [-workers N]
 //   ... [-saveat N]: the world is saved and loaded again after N tics
+//   ... [-record FILE]: the game's demo recorder writes the commands played
+//
+// A recorded demo plays in both programs (-playdemo, -timedemo) on the same
+// WAD; its playback starts the game's own way, so their world hashes
+// (-worldhashes) are each other's, not this trace's.
 //
 // A scenario brings its map, objects, script and tic count; -tics and -script
 // replace the last two. Exit code 0 after the trace, 2 for bad arguments or a
@@ -16,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "game/g_demo.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "sound/i_sound.h"
@@ -44,6 +50,13 @@ bool ParseCount(const char* text, int32_t low, int32_t high, int32_t& out) {
   if (!end || *end || end == text || value < low || value > high) return false;
   out = static_cast<int32_t>(value);
   return true;
+}
+
+std::string recordname;
+
+void StartRecording() {
+  G_StartDemoRecording(recordname);
+  G_BeginDemoRecording();
 }
 
 // The scenario's WAD folder goes whichever way the program ends.
@@ -76,6 +89,7 @@ int main(int argc, char** argv) {
     else if (arg == "-wad") wad = value;
     else if (arg == "-map") map = value;
     else if (arg == "-script") scriptpath = value;
+    else if (arg == "-record") recordname = value;
     else if (arg == "-tics") {
       if (!ParseCount(value, 0, 10000000, tics)) return Fail("world_trace: -tics takes 0..10000000");
     } else if (arg == "-saveat") {
@@ -110,6 +124,10 @@ int main(int argc, char** argv) {
   if (tics >= 0) options.tics = tics;
   options.workers = workers;
   options.saveat = saveat;
+  if (!recordname.empty()) {
+    options.begin = StartRecording;
+    options.command = G_WriteDemoTicCommand;
+  }
 
   // Only the trace goes to the standard output; whatever the world prints
   // meanwhile goes to the error output.
@@ -119,6 +137,7 @@ int main(int argc, char** argv) {
   TMusicShutDown music;
   traceresult_t result;
   if (!WT_RunTrace(options, result, error)) return Fail(error);
+  if (!recordname.empty() && !G_FinishDemoRecording()) return Fail("world_trace: can not write " + recordname);
   std::fputs(WT_TraceText(result).c_str(), trace);
   std::fclose(trace);
   return 0;

@@ -173,9 +173,10 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
   }
   TWorkers workers(options.workers);
   WT_ResetWorld(options.script);
-  if (options.begin) options.begin();
+  // A demo started in begin records the trace's level in its header.
   gameepisode = episode;
   gamemap = map;
+  if (options.begin) options.begin();
   {
     std::string printed;
     TQuietPrint quiet(printed);
