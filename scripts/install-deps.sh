@@ -27,6 +27,7 @@ packages=(
   xvfb x11-apps xdotool imagemagick  # only the tests on an X server of their own (Xvfb, xwd, typed keys)
   libgl-dev libglu1-mesa-dev libegl-dev  # moxgl: OpenGL through glvnd, GLU, EGL for headless contexts
   libgl1-mesa-dri xauth  # the OpenGL tests: Mesa's software rasteriser, and xvfb-run's authority file
+  freedoom  # only scripts/check-realdata.sh and the state table's frame test (real WADs to play)
 )
 
 missing=()
