@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the library layering, installs what the build needs, builds and
-# checks what play.sh builds, then builds every test and
-# fuzz target and runs the tests: all of them under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the thread tests once more under
-# ThreadSanitizer, and each fuzz target for a few seconds. Each stage prints
-# its wall time.
+# checks what play.sh builds and plays freedoom's WADs in it, then builds
+# every test and fuzz target and runs the tests: all of them under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests once more
+# under ThreadSanitizer, and each fuzz target for a few seconds. Each stage
+# prints its wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -26,6 +26,8 @@ export MOX_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # What a player builds (the default compiler and linker, both programs), each
 # program started on the sample.
 stage release bash scripts/check-release.sh
+# Data made elsewhere: Debian's freedoom WADs in the same two programs.
+stage real-data bash scripts/check-realdata.sh build/release
 
 # One build serves the tests, the benchmarks (built, not run, so that they
 # keep compiling) and, with clang, the fuzz targets: its libraries then carry
