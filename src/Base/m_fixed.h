@@ -26,6 +26,8 @@ constexpr int SLOPERANGEEX = 65536;
 constexpr int32_t M_Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 // a + b wrapping modulo 2^32, as the 32-bit machine adds.
 constexpr fixed_t M_AddWrap(fixed_t a, fixed_t b) { return M_Low32(int64_t{a} + b); }
+// a - b wrapping the same way.
+constexpr fixed_t M_SubWrap(fixed_t a, fixed_t b) { return M_Low32(int64_t{a} - b); }
 
 // Exact 64-bit product shifted right arithmetically by 16 (floors), wrapping.
 constexpr fixed_t FixedMulFloor(fixed_t a, fixed_t b) {

@@ -59,7 +59,12 @@ bool InTightPassage(const mobj_t* ship) {
 // Every object filed in the cells within reach of the ship, until func
 // returns false; whether all were visited.
 bool NearShip(const mobj_t* ship, fixed_t reach, TBlockThingFunc func) {
-  const fixed_t box[4] = {ship->y + reach, ship->y - reach, ship->x - reach, ship->x + reach};
+  // A ship at the edge of the map's range keeps its box inside fixed point.
+  const auto edge = [](int64_t v) {
+    return static_cast<fixed_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  const fixed_t box[4] = {edge(int64_t{ship->y} + reach), edge(int64_t{ship->y} - reach),
+                          edge(int64_t{ship->x} - reach), edge(int64_t{ship->x} + reach)};
   const blockrange_t cells = P_BlockRangeOfBox(box);
   for (int32_t column = cells.left; column <= cells.right; column++)
     for (int32_t row = cells.bottom; row <= cells.top; row++)

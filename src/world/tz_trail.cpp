@@ -26,7 +26,11 @@ constexpr uint8_t TRACECHANCE = 32;
 
 playertrail_t trails[MAXPLAYERS];
 
-fixed_t Distance(fixed_t x, fixed_t y, const mobj_t* mo) { return P_AproxDistance(x - mo->x, y - mo->y); }
+// Points of a map wider than 32768 units lie further apart than fixed point
+// holds: their difference wraps, as on the 32-bit machine.
+fixed_t Distance(fixed_t x, fixed_t y, const mobj_t* mo) {
+  return P_AproxDistance(M_SubWrap(x, mo->x), M_SubWrap(y, mo->y));
+}
 
 // Sends the monster toward the point over the steps its speed needs to close
 // the gap beyond the chase range.

@@ -403,6 +403,12 @@ TEST_F(Friends, KeepClearOfTheShip) {
   TZ_PlayerShipThink(player);
   EXPECT_EQ(f->health, 50);
   EXPECT_EQ(f->momx, 16 * U);
+  // At the edge of the map's range the walk's box stays inside fixed point.
+  P_UnlinkMobjFromMap(mo);
+  mo->x = mo->y = -32700 * U;
+  P_LinkMobjToMap(mo);
+  TZ_PlayerShipThink(player);
+  EXPECT_EQ(f->health, 50);
 }
 
 TEST_F(Friends, FarFriendsRiseOrSinkTowardTheRoomierSide) {
