@@ -313,7 +313,11 @@ int32_t MessageRows(const hutextring_t& ring) {
   int32_t rows = 0;
   for (int32_t i = 0; i < ring.nl; i++) {
     const hutextline_t& line = ring.l[i];
-    rows = std::max(rows, MESSAGELINEROWS * static_cast<int32_t>(std::count(line.l, line.l + line.len, '\n')));
+    // A line without a line feed still takes a row of text: counted, the
+    // moxgl upload clears it when it goes.
+    if (line.len == 0) continue;
+    const auto feeds = static_cast<int32_t>(std::count(line.l, line.l + line.len, '\n'));
+    rows = std::max(rows, MESSAGELINEROWS * (feeds + 1));
   }
   return rows;
 }

@@ -165,6 +165,24 @@ TEST_F(HudMessages, EachTextLineExpires140TicsAfterTheLastChange) {
   EXPECT_EQ(Row(0, 0, 0, 1), ".");
 }
 
+// The top band the OpenGL upload refreshes covers every text row shown, the
+// last one too, so that an expired message is cleared from the screen.
+TEST_F(HudMessages, TheTopBandCoversEveryShownRow) {
+  StartLevel();
+  TCapturePrint quiet;
+  C_ExecuteCmd("playermessage A a");
+  HU_Ticker();
+  Draw();
+  EXPECT_EQ(HU_GetTopBandRows(), 10);
+  C_ExecuteCmd("playermessage B b");
+  HU_Ticker();
+  Draw();
+  EXPECT_EQ(HU_GetTopBandRows(), 20);
+  Tics(280);
+  Draw();
+  EXPECT_EQ(HU_GetTopBandRows(), 0);
+}
+
 TEST_F(HudMessages, MessagesOffShowOnlyWhatTheMenuForces) {
   StartLevel();
   TCapturePrint quiet;
