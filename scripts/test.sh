@@ -4,18 +4,19 @@
 # every test and fuzz target and runs the tests: all of them under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests once more
 # under ThreadSanitizer, and each fuzz target for a few seconds. Each stage
-# prints its wall time.
+# prints its wall and processor time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 started=$SECONDS
 
-# Runs a stage (a name, then its command) and prints how long it took.
+# Runs a stage (a name, then its command) and prints how long it took, in
+# wall time and in the processor time of everything it ran.
 stage() {
-  local name=$1 from=$SECONDS
+  local name=$1
   shift
-  "$@"
-  echo "test.sh: $name took $((SECONDS - from)) s"
+  local TIMEFORMAT="test.sh: $name took %0R s (%0U s user, %0S s system)"
+  time "$@"
 }
 
 # Lower libraries never include higher ones; checked before anything builds.
@@ -29,9 +30,9 @@ stage release bash scripts/check-release.sh
 # Data made elsewhere: Debian's freedoom WADs in the same two programs.
 stage real-data bash scripts/check-realdata.sh build/release
 
-# One build serves the tests, the benchmarks (built, not run, so that they
-# keep compiling) and, with clang, the fuzz targets: its libraries then carry
-# the fuzzer's coverage hooks, which the tests leave unused.
+# One build serves the tests and, with clang, the fuzz targets: its libraries
+# then carry the fuzzer's coverage hooks, which the tests leave unused. The
+# benchmarks are measured in an optimised build of their own, not here.
 if command -v clang++ >/dev/null; then
   compilers=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
   fuzz=ON
@@ -40,7 +41,7 @@ else
   fuzz=OFF
 fi
 check_build() {
-  cmake -S . -B build/check "${compilers[@]}" -DMOX_SANITIZE=ON -DMOX_BENCH=ON -DMOX_FUZZ=$fuzz >/dev/null
+  cmake -S . -B build/check "${compilers[@]}" -DMOX_SANITIZE=ON -DMOX_BENCH=OFF -DMOX_FUZZ=$fuzz >/dev/null
   cmake --build build/check -j"$jobs"
 }
 stage check-build check_build
