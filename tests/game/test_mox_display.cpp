@@ -238,7 +238,9 @@ TEST_F(MoxOnDisplay, SigtermClosesTheErrorBoxAndQuitsInOrder) {
   for (const TFatalCase& c : FatalCases()) {
     SCOPED_TRACE(c.name);
     StartOnScreen(c.args);
-    ASSERT_TRUE(Await([this] { return BoxShows(); }, 60)) << ReadAll(dir_.File("stdout.txt"));
+    // A box SDL could not show is reported on stderr.
+    ASSERT_TRUE(Await([this] { return BoxShows(); }, 60))
+        << ReadAll(dir_.File("stdout.txt")) << ReadAll(dir_.File("stderr.txt"));
     kill(pid_, SIGTERM);
     TRun run;
     ASSERT_TRUE(Ends(60, run)) << "still running after SIGTERM";

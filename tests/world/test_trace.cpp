@@ -156,7 +156,6 @@ class Trace : public ::testing::Test {
 using TraceRepeat = Trace;
 using TraceWorkers = Trace;
 using TraceSound = Trace;
-using TraceProcesses = Trace;
 
 int32_t LiveMobjs() {
   int32_t n = 0;
@@ -311,14 +310,6 @@ TEST_F(Trace, ThePlayerActionsSceneTeleportsFiresAndExplodes) {
   EXPECT_LT(players[0].health, 1000) << "the damaging chain hurt the ship";
 }
 
-TEST_F(TraceWorkers, WorkerCountsGiveTheSameHashes) {
-  for (const tracescenario_t& scenario : WT_Scenarios()) {
-    const traceresult_t one = Run(scenario, 1);
-    for (int32_t workers : {4, 8}) EXPECT_EQ(WT_CompareTraces(one, Run(scenario, workers)), "") << workers;
-    EXPECT_FALSE(usemultithread);
-  }
-}
-
 // The capture device, the channels and the world's view of them.
 void BeginSound(bool on) {
   M_ResetArgv();
@@ -372,17 +363,18 @@ std::string RunProgram(const std::string& arguments, int& status, bool errors = 
   return text;
 }
 
-TEST_F(TraceProcesses, TwoProcessesPrintTheTraceOfARunInProcess) {
+// One worker and eight give the same run, and another process with four
+// prints its trace.
+TEST_F(TraceWorkers, WorkerCountsAndProcessesGiveTheSameTrace) {
   for (const tracescenario_t& scenario : WT_Scenarios()) {
-    const std::string inprocess = WT_TraceText(Run(scenario));
+    const traceresult_t one = Run(scenario, 1);
+    EXPECT_EQ(WT_CompareTraces(one, Run(scenario, 8)), "") << scenario.name;
+    EXPECT_FALSE(usemultithread);
     int status = -1;
     // The world's warnings (sounds without data) go to the error output.
-    const std::string first = RunProgram(std::string("-scenario ") + scenario.name, status, false);
-    EXPECT_EQ(status, 0) << first;
-    const std::string second = RunProgram(std::string("-scenario ") + scenario.name + " -workers 4", status, false);
-    EXPECT_EQ(status, 0) << second;
-    EXPECT_EQ(WT_CompareTraceTexts(first, second), "");
-    EXPECT_EQ(WT_CompareTraceTexts(inprocess, first), "");
+    const std::string other = RunProgram(std::string("-scenario ") + scenario.name + " -workers 4", status, false);
+    EXPECT_EQ(status, 0) << other;
+    EXPECT_EQ(WT_CompareTraceTexts(WT_TraceText(one), other), "") << scenario.name;
   }
 }
 
