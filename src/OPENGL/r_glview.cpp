@@ -1,5 +1,7 @@
 #include "OPENGL/r_glview.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 
 #include "Base/i_error.h"
@@ -80,6 +82,9 @@ void GL_FillViewWindow(int32_t screen, int32_t colour) {
   const int32_t y0 = std::clamp(V_WindowToCanvasY(viewwindowy), 0, height);
   const int32_t y1 = std::clamp(V_WindowToCanvasY(viewwindowy + viewheight), 0, height);
   for (int32_t y = y0; y < y1; ++y) R_FillScreenSpan(screen, y * width + x0, x1 - x0, colour);
+  // The view's fill keeps the canvas transparent; with no scene drawn after
+  // it (-norender) the frame under it starts black, not as the last one.
+  if (screen == 0) glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void R_ClearViewWindow(int32_t colour) { GL_FillViewWindow(0, colour); }
