@@ -1,16 +1,10 @@
-# A player types a patch print command into the console (a short synonym,
-# one key a second): every action name is printed into the console and the
-# standard-output log. The window must show the program's own last frame,
-# except the input line's cursor cell.
+# A player types a patch print command into the console (a short synonym):
+# every action name is printed into the console and the standard-output log.
+# The window must show the program's own last frame, except the input line's
+# cursor cell.
 person_start -warp 1 1 -norender -autoscreenshot
-sleep 4
-xdotool key grave
-sleep 1
-for key in b e x underscore s h o w a c t i o n s Return; do
-  xdotool key "$key"
-  sleep 1
-done
-sleep 1
+person_wait_level
+person_keys grave b e x underscore s h o w a c t i o n s Return
 person_capture_until person_is_newest_shot 8 196 40 11
 person_stop
 

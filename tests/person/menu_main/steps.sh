@@ -4,14 +4,10 @@
 # headless over the view's test fill with the same data.
 "$PERSON_TOOLS/person_menuframe" "$PERSON_DIR" expected.png
 person_start -warp 1 1 -norender -autoscreenshot
-sleep 4
-for key in Escape Down Down Up Up; do
-  xdotool key "$key"
-  sleep 0.3
-done
+person_wait_message_gone
+person_keys Escape Down Down Up Up
 # The last key's frame: the window shows the newest shot, and that is the
 # headless frame.
 shown() { person_is_newest_shot && "$PERSON_TOOLS/person_pngdiff" "$newest" expected.png; }
-sleep 1
 person_capture_until shown
 person_stop

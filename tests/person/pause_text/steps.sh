@@ -3,9 +3,8 @@
 # headless drawing of the same text with the same data predicts. The level's
 # start message shows for 140 tics first; Pause waits until it has gone.
 person_start -warp 1 1 -norender
-sleep 4
+person_wait_message_gone
 "$PERSON_TOOLS/person_pauseframe" "$PERSON_DIR" expected.png
 xdotool key Pause
-sleep 1
 person_capture_until person_is_picture expected.png
 person_stop
