@@ -173,6 +173,14 @@ class MoxProcessTest : public ::testing::Test {
       last = std::max(last, entry.path().string());
     return !last.empty() && golden::ReadPNG(last, png);
   }
+  // The screenshots' names and sizes, one a line, for a failure's report.
+  std::string ScreenshotListing() const {
+    std::string listing = "screenshots:\n";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.File("DATA/SCREENSHOTS/PNG"), error))
+      listing += entry.path().filename().string() + " " + std::to_string(entry.file_size(error)) + "\n";
+    return listing;
+  }
   TTempDir dir_;
   // The built program run: "mox", or "moxgl" for the OpenGL build's tests.
   std::string program_ = "mox";

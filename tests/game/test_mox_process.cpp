@@ -336,7 +336,7 @@ TEST_F(MoxProcessTest, AWarpedLevelShowsTheViewBorderInItsScreenshot) {
                                       dir_.File("blocks.ini"));
   EXPECT_EQ(run.code, 0) << run.out;
   TPNGObject png;
-  ASSERT_TRUE(LastScreenshot(png)) << run.out;
+  ASSERT_TRUE(LastScreenshot(png)) << run.out << ScreenshotListing();
   ASSERT_EQ(png.Width(), 640);
   const auto red = [&](int32_t x, int32_t y) { return png.GetPixel(x, y) & 0xff; };
   // Top-left corner picture at virtual (45, 22); the flat at the top left.
@@ -369,7 +369,7 @@ class MoxWallsTest : public MoxProcessTest {
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
     TPNGObject png;
-    ASSERT_TRUE(LastScreenshot(png)) << run.out;
+    ASSERT_TRUE(LastScreenshot(png)) << run.out << ScreenshotListing();
     ASSERT_EQ(png.Width(), 640);
     // The bottom row keeps the fill where nothing covers it.
     const uint32_t fill = png.GetPixel(0, png.Height() - 1);
@@ -408,7 +408,7 @@ TEST_F(MoxProcessTest, ThreadedFramesShowTheSampleAsOneThreadDoes) {
       const TRun run = RunUntilScreenshot("-warp 1 1 -autoscreenshot -dontsavedefaults -config " + ini);
       EXPECT_EQ(run.code, 0) << run.out;
       TPNGObject png;
-      ASSERT_TRUE(LastScreenshot(png)) << run.out;
+      ASSERT_TRUE(LastScreenshot(png)) << run.out << ScreenshotListing();
       for (int32_t y = 0; y < png.Height(); y++)
         for (int32_t x = 0; x < png.Width(); x++) frames[threaded].push_back(png.GetPixel(x, y));
       std::filesystem::remove_all(dir_.File("DATA/SCREENSHOTS"));
@@ -430,7 +430,7 @@ TEST_F(MoxProcessTest, TheSampleYardShowsItsSkyThroughTheOpenWall) {
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out.find("(): not built"), std::string::npos) << run.out;
   TPNGObject png;
-  ASSERT_TRUE(LastScreenshot(png)) << run.out;
+  ASSERT_TRUE(LastScreenshot(png)) << run.out << ScreenshotListing();
   ASSERT_EQ(png.Width(), 640);
   const auto channel = [&](int32_t x, int32_t y, int32_t shift) { return (png.GetPixel(x, y) >> shift) & 0xff; };
   int32_t dark = 0, sky = 0;
