@@ -65,9 +65,6 @@ person_wait_for() {
 # The newest screenshot written under the current folder, or nothing.
 person_newest_shot() { find DATA/SCREENSHOTS/PNG -name '*.png' 2>/dev/null | sort | tail -n 1; }
 
-# Whether a screenshot was written under the current folder.
-person_has_screenshot() { [ -n "$(person_newest_shot)" ]; }
-
 # The newest screenshot that a later one follows, so written whole, or
 # nothing.
 person_whole_shot() {
