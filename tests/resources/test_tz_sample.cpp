@@ -21,7 +21,9 @@
 #include "patch_fixture.h"
 #include "resources/m_lebytes.h"
 #include "resources/pak_manager.h"
+#include "resources/tz_builtins.h"
 #include "resources/tz_soundnames.h"
+#include "resources/tz_spritetable.h"
 #include "resources/w_aliases.h"
 
 namespace {
@@ -249,6 +251,40 @@ TEST_F(SampleData, HoldsMusicSoundsAndTexts) {
   EXPECT_EQ(module->Text().substr(1080, 4), "M.K.");
 }
 
+// The sprites of the game's types the sample levels use, with their
+// projectiles and effects, are drawn pictures, not the converter's empty
+// stand-in, and a sprite seen from several sides shows each side its own.
+TEST_F(SampleData, SpritesOfTheGamesTypesAreDrawn) {
+  static const std::set<std::string> kSprites = {
+      "ZT00", "ZT01", "ZT02", "ZT12", "ZT15", "ZT18", "ZT25",  // pickups
+      "ZT33", "ZT35", "ZT40", "ZT62",                          // enemies
+      "X067", "X068", "X069", "EXPB", "EXPS", "SMOB", "SMOS", "PUFF", "X075", "X077", "X078", "X079", "X081", "X084",
+      "X085", "X086", "X087", "X088", "X089", "X090", "X091", "X092", "X093",  // projectiles and effects
+      "PLAY", "9000", "9001"};
+  const std::vector<uint8_t> empty(TZ_EmptySprite, TZ_EmptySprite + TZ_EMPTYSPRITESIZE);
+  std::set<std::string> seen;
+  std::map<std::string, std::set<std::vector<uint8_t>>> views;  // by sprite and frame
+  std::map<std::string, size_t> rotations;
+  for (const TZ_SpriteEntry& entry : TZ_BuildSpriteTable()) {
+    const std::string sprite = entry.lump.substr(0, 4);
+    if (!kSprites.count(sprite)) continue;
+    seen.insert(sprite);
+    const TConvertedLump* lump = Find(lumps, entry.lump);
+    ASSERT_NE(lump, nullptr) << entry.lump;
+    EXPECT_NE(lump->bytes, empty) << entry.lump << " " << entry.source;
+    int32_t opaque = 0;
+    for (const std::vector<int>& column : Decode(lump->bytes).columns)
+      opaque += static_cast<int32_t>(std::count_if(column.begin(), column.end(), [](int v) { return v >= 0; }));
+    EXPECT_GE(opaque, 8) << entry.lump << " " << entry.source;
+    if (entry.lump[5] == '0') continue;
+    views[entry.lump.substr(0, 5)].insert(lump->bytes);
+    rotations[entry.lump.substr(0, 5)]++;
+  }
+  EXPECT_EQ(seen, kSprites);
+  EXPECT_GE(views.size(), 8u);
+  for (const auto& [frame, pictures] : views) EXPECT_EQ(pictures.size(), rotations[frame]) << frame;
+}
+
 // Every character of the small font is drawn, in four columns with a blank
 // fifth, no two alike, descending below the line only where letters do; a
 // few glyphs are checked pixel by pixel against how they are meant to look.
@@ -439,5 +475,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "a83c64b82407a316f905dbe44c24e5be01d78070");
+            "4206c04f80c1567960a396835faed3061f55df85");
 }

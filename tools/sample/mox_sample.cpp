@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   }
   TarnoDatWriter dat;
   AddSamplePictures(dat);
+  AddSampleObjects(dat);
   AddSampleSounds(dat);
   AddSampleMusic(dat);
   AddSampleLevels(dat);

@@ -4,8 +4,10 @@
 
 class TarnoDatWriter;
 
-// The palette first, then every picture.
+// The palette first, then every picture but the objects'.
 void AddSamplePictures(TarnoDatWriter& dat);
+// The object bitmap table: pickups, enemies, projectiles and effects.
+void AddSampleObjects(TarnoDatWriter& dat);
 void AddSampleSounds(TarnoDatWriter& dat);
 void AddSampleMusic(TarnoDatWriter& dat);
 void AddSampleLevels(TarnoDatWriter& dat);

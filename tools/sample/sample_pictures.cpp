@@ -1,5 +1,5 @@
 // The sample's pictures: the palette, wall and sky textures, the HUD, menus
-// and screens, and the sprites.
+// and screens (the object pictures are in sample_objects.cpp).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -182,40 +182,6 @@ TBytes DigitStrip(uint8_t colour, uint8_t back) {
   return Raw(c);
 }
 
-// Sprites: column-major, 255 transparent.
-TCanvas Ship(int32_t side, int32_t rotation, uint8_t hull) {
-  TCanvas c(side, side, 255);
-  const double a = rotation * 3.14159265358979 / 4;
-  const double m = side / 2.0;
-  for (int32_t y = 0; y < side; y++)
-    for (int32_t x = 0; x < side; x++) {
-      const double dx = (x - m) / m, dy = (y - m) / m;
-      const double wing = std::abs(dy) < 0.18 && std::abs(dx) < 0.5 + 0.4 * std::abs(std::cos(a));
-      const bool body = dx * dx / 0.12 + dy * dy / 0.5 < 1;
-      const bool eye = (dx - 0.25 * std::sin(a)) * (dx - 0.25 * std::sin(a)) + (dy + 0.2) * (dy + 0.2) < 0.02;
-      if (eye && std::cos(a) > -0.3) c.Set(x, y, kRed + 15);
-      else if (body) c.Set(x, y, static_cast<uint8_t>(hull + 8 + (y * 8 / side)));
-      else if (wing) c.Set(x, y, static_cast<uint8_t>(hull + 4));
-    }
-  return c;
-}
-
-TCanvas Blast(int32_t side, int32_t frame) {
-  TRandom r{static_cast<uint32_t>(100 + frame)};
-  TCanvas c(side, side, 255);
-  const double m = side / 2.0, radius = m * (0.35 + 0.2 * frame);
-  for (int32_t y = 0; y < side; y++)
-    for (int32_t x = 0; x < side; x++) {
-      const double d = std::sqrt((x - m) * (x - m) + (y - m) * (y - m)) + r.Below(4);
-      if (d < radius) c.Set(x, y, d < radius / 2 ? kYellow + 15 - frame * 3 : kOrange + 12 - frame * 3);
-    }
-  return c;
-}
-
-TarnoDatWriter::TTableBitmap Sprite(const std::string& name, const TCanvas& c) {
-  return {name, c.w, c.h, TarnoDatWriter::ObjectBitmap(c.w, c.h, c.ColumnMajor())};
-}
-
 }  // namespace
 
 void AddSamplePictures(TarnoDatWriter& dat) {
@@ -321,22 +287,4 @@ void AddSamplePictures(TarnoDatWriter& dat) {
   dat.Add("MissionBrief[1][2]",
           "PRINTLN The yard lies open\r\nPRINTLN to the sky.\r\nDELAY 35\r\nPRINTLN Keep moving.\r\n"
           "SCROLLMAPX 8000\r\nPOINTMAP 8700 2560 0 63 0\r\nWAITACTION\r\n");
-
-  // Sprites.
-  std::vector<TarnoDatWriter::TTableBitmap> sprites;
-  // Names as the sprite table knows them: a pickup in three frames, an
-  // eight-view drone, a ten-frame explosion, lasers and the player's ship.
-  for (int32_t k = 1; k <= 3; k++) sprites.push_back(Sprite("FullArmour_" + std::to_string(k), Icon(24, kGreen, k % 3)));
-  for (int32_t k = 0; k < 8; k++) sprites.push_back(Sprite("DroneA_" + std::to_string(k + 1), Ship(48, k, kRed)));
-  for (int32_t k = 0; k < 10; k++)
-    sprites.push_back(Sprite("10FrameExplosion_" + std::to_string(k + 1), Blast(48, k * 3 / 10)));
-  {
-    TCanvas laser(8, 24, 255);
-    laser.Rect(2, 0, 6, 24, kRed + 15);
-    laser.Rect(3, 0, 5, 24, 63);
-    for (int32_t k = 1; k <= 16; k++) sprites.push_back(Sprite("Laser_" + std::to_string(k), laser));
-    for (int32_t k = 1; k <= 3; k++) sprites.push_back(Sprite("EnemyLaser" + std::to_string(k), laser));
-  }
-  for (int32_t k = 0; k < 8; k++) sprites.push_back(Sprite("NetTarnoPlane_" + std::to_string(k + 1), Ship(48, k, kSteel)));
-  dat.AddBitmapTable("ObjectBitmaps", sprites);
 }
