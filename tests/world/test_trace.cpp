@@ -16,8 +16,12 @@
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "harness/wt_script.h"
+#include "scripting/sc_sndinfo.h"
+#include "scripting/sc_statenames.h"
 #include "map_builder.h"
 #include "resources/m_lebytes.h"
+#include "resources/pak_manager.h"
+#include "resources/w_wad.h"
 #include "resources/w_wadwriter.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
@@ -35,6 +39,7 @@
 #include "world/p_mobjkeys.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_patchvalues.h"
 #include "world/p_player.h"
 #include "world/p_soundview.h"
 #include "world/p_switch.h"
@@ -132,6 +137,9 @@ TEST(TraceScript, APlayersRunsMayNotAddUpPastTheLimit) {
 }
 
 // ---- the runs -----------------------------------------------------------
+
+// A data file the build wrote into the program folder.
+std::string SampleFile(const char* name) { return std::string(MOX_BIN_DIR) + "/" + name; }
 
 class Trace : public ::testing::Test {
  protected:
@@ -458,7 +466,9 @@ TEST_F(Trace, TheProgramEndsWithFreedoomsMusicPlaying) {
 
 TEST_F(Trace, TheProgramRefusesBadArguments) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "world_trace: give -scenario NAME or -wad FILE\n"},
+      {"", "world_trace: give -scenario NAME, -wad FILE or -dat FILE\n"},
+      {"-wad a.wad -dat b.dat", "world_trace: give -scenario NAME, -wad FILE or -dat FILE\n"},
+      {"-scenario tworooms -archive MOX.pk3", "world_trace: -archive goes with -dat\n"},
       {"-scenario nosuch", "world_trace: no scenario nosuch\n"},
       {"-scenario tworooms -workers 0", "world_trace: -workers takes 1..64\n"},
       {"-scenario tworooms -tics", "world_trace: -tics needs a value\n"},
@@ -483,6 +493,64 @@ TEST_F(Trace, ARunWithoutItsMapSaysSo) {
   options.map = "E2M3";
   EXPECT_FALSE(WT_RunTrace(options, result, error));
   EXPECT_EQ(error.substr(0, error.find('\n')), "WT_RunTrace(): no map E2M3 in " + options.wad);
+  // The sample holds two levels of the first episode.
+  options.dat = SampleFile("MOXSAMPLE.DAT");
+  EXPECT_FALSE(WT_RunTrace(options, result, error));
+  EXPECT_EQ(error.substr(0, error.find('\n')), "WT_RunTrace(): no map E2M3 in " + options.dat);
+}
+
+// A level of the sample data with the engine archive: the program reads them
+// as a run in this process does, and the tic commands reach the ship.
+TEST_F(Trace, TheProgramTakesAGameDataFileAndTheArchive) {
+  traceoptions_t options;
+  options.dat = SampleFile("MOXSAMPLE.DAT");
+  options.archive = SampleFile("MOX.pk3");
+  options.tics = 12;
+  std::string error;
+  ASSERT_TRUE(WT_ParseScript("12 0 forwardmove=40 angleturn=200\n", options.script, error));
+  const std::string script = dir.File("fly.txt");
+  std::ofstream(script) << "12 0 forwardmove=40 angleturn=200\n";
+  int status = -1;
+  const std::string text = RunProgram("-dat " + options.dat + " -archive " + options.archive +
+                                          " -map E1M1 -tics 12 -script " + script,
+                                      status, false);
+  EXPECT_EQ(status, 0) << text;
+  traceresult_t result;
+  ASSERT_TRUE(WT_RunTrace(options, result, error)) << error;
+  EXPECT_EQ(WT_CompareTraceTexts(WT_TraceText(result), text), "");
+  EXPECT_NE(pakmanager, nullptr);
+  EXPECT_GE(W_CheckNumForName("SNDINFO"), 0) << "the converted data's lumps";
+  EXPECT_GE(W_CheckNumForName("STKEYS0"), 0) << "the archive's WAD";
+  EXPECT_NE(players[0].mo->momx | players[0].mo->momy, 0);
+}
+
+// A run on the game data leaves nothing behind: the reset takes down the
+// archive, the aliases, the state names and the patch values, and a scenario
+// on its own map gives the hashes it gave before.
+TEST_F(Trace, AGameDataRunLeavesTheNextRunAsItWas) {
+  tracescenario_t tworooms = WT_Scenarios()[0];
+  tworooms.tics = 40;
+  const traceresult_t before = Run(tworooms);
+  traceoptions_t sample;
+  sample.dat = SampleFile("MOXSAMPLE.DAT");
+  sample.archive = SampleFile("MOX.pk3");
+  sample.tics = 2;
+  traceresult_t result;
+  std::string error;
+  ASSERT_TRUE(WT_RunTrace(sample, result, error)) << error;
+  ASSERT_NE(pakmanager, nullptr);
+  EXPECT_NE(SoundAliases, nullptr);
+  EXPECT_NE(StateNames, nullptr);
+  EXPECT_NE(W_LumpAliasHook, nullptr);
+  p_gravitywaveenergy = 7;  // as a patch would set it
+  WT_ResetWorld({});
+  EXPECT_EQ(pakmanager, nullptr);
+  EXPECT_EQ(SoundAliases, nullptr);
+  EXPECT_EQ(StateNames, nullptr);
+  EXPECT_EQ(W_LumpAliasHook, nullptr);
+  EXPECT_EQ(p_gravitywaveenergy, 30);
+  EXPECT_EQ(numlumps, 0);
+  EXPECT_EQ(WT_CompareTraces(before, Run(tworooms)), "");
 }
 
 // A run that parts from the first at tic 7: the comparison names the tic and

@@ -4,6 +4,9 @@
 //
 //   world_trace -scenario tworooms [-workers N]
 //   world_trace -wad FILE [-map E1M1] [-tics N] [-script FILE] [-workers N]
+//   world_trace -dat FILE [-archive FILE] [-map E1M1] ...: a level of a game
+//     data file with the engine archive's definitions, read as the game reads
+//     them at start-up
 //   ... [-saveat N]: the world is saved and loaded again after N tics
 //   ... [-record FILE]: the game's demo recorder writes the commands played
 //
@@ -79,7 +82,7 @@ struct TMusicShutDown {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scenarioname, wad, map = "E1M1", scriptpath;
+  std::string scenarioname, wad, dat, archive, map = "E1M1", scriptpath;
   int32_t tics = -1, workers = 1, saveat = -1;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
     const char* value = argv[++i];
     if (arg == "-scenario") scenarioname = value;
     else if (arg == "-wad") wad = value;
+    else if (arg == "-dat") dat = value;
+    else if (arg == "-archive") archive = value;
     else if (arg == "-map") map = value;
     else if (arg == "-script") scriptpath = value;
     else if (arg == "-record") recordname = value;
@@ -100,7 +105,9 @@ int main(int argc, char** argv) {
       return Fail("world_trace: unknown switch " + arg);
     }
   }
-  if (scenarioname.empty() == wad.empty()) return Fail("world_trace: give -scenario NAME or -wad FILE");
+  if (!scenarioname.empty() + !wad.empty() + !dat.empty() != 1)
+    return Fail("world_trace: give -scenario NAME, -wad FILE or -dat FILE");
+  if (!archive.empty() && dat.empty()) return Fail("world_trace: -archive goes with -dat");
 
   traceoptions_t options;
   std::string error;
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
     if (!WT_ScenarioOptions(*scenario, folder.path, options, error)) return Fail(error);
   } else {
     options.wad = wad;
+    options.dat = dat;
+    options.archive = archive;
     options.map = map;
   }
   if (!scriptpath.empty()) {

@@ -13,6 +13,7 @@
 #include "Base/mt_pool.h"
 #include "Base/platform/i_cpucount.h"
 #include "Base/z_zone.h"
+#include "harness/wt_gamedata.h"
 #include "harness/wt_scenarios.h"
 #include "map_builder.h"
 #include "resources/w_addfile.h"
@@ -121,6 +122,7 @@ void WT_LoadWorld(const std::vector<uint8_t>& bytes, bool restore) {
 
 void WT_ResetWorld(const tracescript_t& script) {
   // The level and the tables go first: the zone starts empty.
+  WT_ShutDownGameData();
   W_ShutDown();
   if (states) {
     Info_ShutDownRandom();
@@ -178,13 +180,21 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
   gamemap = map;
   if (options.begin) options.begin();
   {
-    std::string printed;
+    std::string& printed = result.setup;
     TQuietPrint quiet(printed);
-    TDStringList files;
-    files.Add(options.wad);
-    W_InitMultipleFiles(files);
+    const std::string& source = options.dat.empty() ? options.wad : options.dat;
+    if (!options.dat.empty()) {
+      if (!WT_LoadGameData(options.archive, options.dat, error)) {
+        error += "\n" + printed;
+        return false;
+      }
+    } else {
+      TDStringList files;
+      files.Add(options.wad);
+      W_InitMultipleFiles(files);
+    }
     if (W_CheckNumForName(P_GetMapName(episode, map)) < 0) {
-      error = "WT_RunTrace(): no map " + P_GetMapName(episode, map) + " in " + options.wad + "\n" + printed;
+      error = "WT_RunTrace(): no map " + P_GetMapName(episode, map) + " in " + source + "\n" + printed;
       return false;
     }
     P_SetupLevel(episode, map);
@@ -208,6 +218,8 @@ bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::stri
 bool WT_ScenarioOptions(const tracescenario_t& scenario, const std::string& folder, traceoptions_t& options,
                         std::string& error) {
   if (!WT_ParseScript(scenario.script, options.script, error)) return false;
+  options.tics = scenario.tics;
+  options.populate = scenario.populate;
   const TMapBuilder map = scenario.map();
   TWadWriter wad;
   map.Write(wad);
@@ -217,8 +229,6 @@ bool WT_ScenarioOptions(const tracescenario_t& scenario, const std::string& fold
     return false;
   }
   options.map = map.name;
-  options.tics = scenario.tics;
-  options.populate = scenario.populate;
   return true;
 }
 

@@ -14,11 +14,17 @@
 
 struct tracescenario_t;
 
-// The level's RandomSeed comes from the script.
+// The level's RandomSeed comes from the script. A game data run's
+// definitions, aliases, archive and patch values go too.
 void WT_ResetWorld(const tracescript_t& script);
 
 struct traceoptions_t {
   std::string wad;  // the WAD file holding the map
+  // With a game data file the level comes from it, converted, instead of the
+  // WAD, with the engine archive's lumps and definitions (archive may be
+  // empty), read as the game's start-up reads them.
+  std::string archive;
+  std::string dat;
   std::string map = "E1M1";
   int32_t tics = 200;
   tracescript_t script;
@@ -50,6 +56,7 @@ struct traceresult_t {
   std::string start;                // the hash after the set-up
   std::vector<std::string> hashes;  // after each tic
   std::vector<TWorldDump> dumps;    // the set-up's, then each tic's (keepdumps)
+  std::string setup;                // what the set-up and the populate step printed
 };
 
 // The world's savegame blocks as one run of bytes, in their order.
@@ -59,7 +66,8 @@ std::vector<uint8_t> WT_SaveWorld();
 // blocks do not carry as it was before.
 void WT_LoadWorld(const std::vector<uint8_t>& bytes, bool restore = true);
 
-// False with a message for a WAD without the map or a bad map name.
+// False with a message for a WAD or data file without the map, a data file
+// without lumps, or a bad map name.
 bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::string& error);
 
 // The scenario's map written as a WAD in folder, its script, tics and
