@@ -220,6 +220,12 @@ bool WT_ScenarioOptions(const tracescenario_t& scenario, const std::string& fold
   if (!WT_ParseScript(scenario.script, options.script, error)) return false;
   options.tics = scenario.tics;
   options.populate = scenario.populate;
+  if (scenario.samplelevel) {
+    options.archive = std::string(MOX_SAMPLE_DIR) + "/MOX.pk3";
+    options.dat = std::string(MOX_SAMPLE_DIR) + "/MOXSAMPLE.DAT";
+    options.map = scenario.samplelevel;
+    return true;
+  }
   const TMapBuilder map = scenario.map();
   TWadWriter wad;
   map.Write(wad);

@@ -70,7 +70,8 @@ void WT_LoadWorld(const std::vector<uint8_t>& bytes, bool restore = true);
 // without lumps, or a bad map name.
 bool WT_RunTrace(const traceoptions_t& options, traceresult_t& result, std::string& error);
 
-// The scenario's map written as a WAD in folder, its script, tics and
+// The scenario's map written as a WAD in folder (or, for a row on the sample
+// data, the build's MOXSAMPLE.DAT and MOX.pk3), its script, tics and
 // objects; false with a message when the WAD can not be written.
 bool WT_ScenarioOptions(const tracescenario_t& scenario, const std::string& folder, traceoptions_t& options,
                         std::string& error);

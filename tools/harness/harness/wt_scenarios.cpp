@@ -23,21 +23,25 @@
 #include "world/info_actions.h"
 #include "world/info_lookup.h"
 #include "world/info_params.h"
+#include "world/p_actmotion.h"
 #include "world/p_ceilings.h"
 #include "world/p_customparams.h"
 #include "world/p_doors.h"
 #include "world/p_floor.h"
 #include "world/p_level.h"
 #include "world/p_lights.h"
+#include "world/p_maprecords.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
+#include "world/p_mobjspawn.h"
 #include "world/p_patchvalues.h"
 #include "world/p_plats.h"
 #include "world/p_player.h"
 #include "world/p_radius.h"
 #include "world/p_pspr.h"
 #include "world/p_switch.h"
+#include "world/p_ticker.h"
 #include "world/tz_ship.h"
 #include "world/tz_records.h"
 
@@ -462,6 +466,19 @@ TMapBuilder LineSpecialsMap() {
   return map;
 }
 
+// Every weapon, `ammo` of each kind, three gravity-wave charges, energy and a
+// shield, the weapon brought up. The game flow's reborn is not run here: the
+// ship needs its shield to hold a weapon.
+void ArmShip(player_t& p, int32_t ammo, int32_t energy, int32_t shield) {
+  for (int32_t& owned : p.weaponowned) owned = 1;
+  for (int32_t& kind : p.ammo) kind = ammo;
+  p.energy = energy;
+  p.afterburner = 20;
+  p.gravitywavecharge = 3;
+  p.health = p.mo->health = shield;
+  P_InitWeaponLayers(&p);
+}
+
 // The game's projectiles flying into the rooms' walls, the torpedo splitting
 // on its sixth tic; player 0's ship owns every weapon with ammunition, energy
 // and power-ups enough to run each for a while.
@@ -472,18 +489,9 @@ void WeaponsObjects() {
   const int32_t torpedo = MissileType("MT_TARNOPHASETORPEDO", 0);
   const int32_t split = ActionState(6, A_PhaseTorpedoSplit, nullptr, mobjinfo[torpedo].SpawnState);
   mobjinfo[torpedo].SpawnState = split;
-  player_t& p = players[0];
-  for (int32_t& owned : p.weaponowned) owned = 1;
-  for (int32_t& ammo : p.ammo) ammo = 40;
-  p.energy = 400;
-  p.afterburner = 20;
-  p.gravitywavecharge = 3;
-  p.neutronpowerups = 3;
-  p.spreaderpowerups = 6;
-  // The game flow's reborn is not run here: the ship needs its shield to
-  // hold a weapon.
-  p.health = p.mo->health = 100;
-  P_InitWeaponLayers(&p);
+  players[0].neutronpowerups = 3;
+  players[0].spreaderpowerups = 6;
+  ArmShip(players[0], 40, 400, 100);
 }
 
 // Each slot for 70 tics with the attack held, turning slowly and first
@@ -786,6 +794,79 @@ void PlayerActionsObjects() {
   players[0].health = players[0].mo->health = 1000;
 }
 
+// The sample's first level with the game's own definitions: player 0's ship
+// owns every weapon with ammunition, energy and gravity-wave charges, faces
+// the game's enemies (a few in its line of fire, two off to its left) and has
+// a shield that outlasts their fire. The A.L.D.S. starts late, once the
+// weapons are through, so that the laser finds the enemies left.
+constexpr int32_t SHIPWEAPONS_ALDSTIC = 560;
+
+void RunPlayerWithLateAlds(player_t* player) {
+  if (leveltime == SHIPWEAPONS_ALDSTIC && player == &players[0]) player->upgrades[up_alds] = 300;
+  P_RunPlayer(player);
+}
+
+void ShipWeaponsObjects() {
+  const mobj_t* ship = players[0].mo;
+  const fixed_t cx = P_AngleCosine(ship->angle), cy = P_AngleSine(ship->angle);
+  const struct {
+    int16_t type;
+    int32_t ahead, left, height;
+  } enemies[] = {
+      {1040, 320, 0, 48},   {1033, 448, -128, 64}, {1033, 448, 128, 64}, {1062, 560, 64, 0},
+      {1033, 640, 0, 96},   {1035, 768, 0, 0},     {1033, 96, 704, 80},  {1035, 256, 768, 0},
+  };
+  for (const auto& e : enemies) {
+    // Left of the ship's heading is its angle plus a quarter turn: (-sin, cos).
+    const fixed_t x = ship->x + e.ahead * cx - e.left * cy, y = ship->y + e.ahead * cy + e.left * cx;
+    mapthing_t thing = {};
+    thing.x = static_cast<int16_t>(x >> FRACBITS);
+    thing.y = static_cast<int16_t>(y >> FRACBITS);
+    thing.height = static_cast<int16_t>(e.height);
+    thing.minskill = 0;
+    thing.word4 = -1;
+    thing.angle = static_cast<int16_t>((static_cast<int64_t>(ship->angle >> 16) * 360 / 65536 + 180) % 360);
+    thing.type = e.type;
+    thing.options = 0x2000 | 7;  // a game thing at its height, every skill
+    P_SpawnMapThing(thing);
+  }
+  ArmShip(players[0], 300, 600, 5000);
+  P_TickerSteps.RunPlayer = RunPlayerWithLateAlds;
+}
+
+// Each slot in turn: one tic of the change buttons (the standard cannon's
+// key steps on from the enhanced cannons to the super ones), then the attack
+// held; the nuke and the gravity wave fire on each new press. Then the
+// A.L.D.S.; from the enhanced cannons on the ship flies toward the enemies
+// left.
+constexpr const char* SHIPWEAPONS_SCRIPT = R"(# slot 0 neutron cannons
+1 0 buttons=4
+59 0 buttons=1
+1 0 buttons=12
+49 0 buttons=1
+1 0 buttons=20
+59 0 buttons=1
+1 0 buttons=28
+69 0 buttons=1
+1 0 buttons=36                           # the nuke, three presses
+20 0 buttons=1
+5 0
+20 0 buttons=1
+5 0
+19 0 buttons=1
+1 0 buttons=44
+69 0 buttons=1
+1 0 buttons=52                           # the gravity wave, two presses
+39 0 buttons=1
+5 0
+35 0 buttons=1
+1 0 buttons=60
+49 0 buttons=1 forwardmove=30
+1 0 buttons=12 forwardmove=30            # on to the super cannons
+49 0 buttons=1 forwardmove=30
+140 0 forwardmove=30
+)";
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -808,6 +889,7 @@ const tracescenario_t SCENARIOS[] = {
     {"levelapi", TwoRoomsMap, LevelApiObjects, "60 0 forwardmove=25\n60 0 forwardmove=25 angleturn=300\n", 120},
     {"playeractions", PlayerActionsMap, PlayerActionsObjects, "300 0 forwardmove=15 angleturn=120\n", 300},
     {"builtin", TwoRoomsMap, BuiltinObjects, BUILTIN_SCRIPT, 700},
+    {"ShipWeapons", nullptr, ShipWeaponsObjects, SHIPWEAPONS_SCRIPT, 700, "E1M1"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The traces the harness knows by name: a map, the objects put into it after
-// the level's set-up and the script of tic commands. To add one, write its
-// map builder (tests/world/map_builder.h), its populate step and its script
+// The traces the harness knows by name: a map (or a level of the sample
+// data), the objects put into it after the level's set-up and the script of
+// tic commands. To add one, write its map builder
+// (tests/world/map_builder.h), its populate step and its script
 // in wt_scenarios.cpp and append a row to the table there; the trace tests
 // run every row (see tools/harness/README.md).
 #pragma once
@@ -20,6 +21,9 @@ struct tracescenario_t {
   // The script text (harness/wt_script.h) and the tics a run lasts.
   const char* script;
   int32_t tics;
+  // A level of the sample data (the build's MOXSAMPLE.DAT with MOX.pk3), run
+  // instead of the map, which is then nil.
+  const char* samplelevel = nullptr;
 };
 
 std::span<const tracescenario_t> WT_Scenarios();
