@@ -47,6 +47,7 @@
 #include "sound/s_sound.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
+#include "world/info_namedtypes.h"
 #include "world/info_owners.h"
 #include "world/info_random.h"
 #include "world/p_actparams.h"
@@ -186,6 +187,8 @@ void StartDefinitions() {
   D_AddPatchFilesFromParm("-deh");
   D_AddPatchFilesFromParm("-bex");
   Step("Info_CheckStates: Check states tables\r\n", Info_CheckStates);
+  // What the world finds by name must be there now, not missed silently in play.
+  Info_CheckNamedTypes();
   Step("Info_SaveActions: Saving state actions\r\n", Info_SaveActions);
   // Once here, not at first fire: a run must not depend on what fired before it.
   P_PromoteStateMissiles();

@@ -182,6 +182,7 @@ int32_t Info_GetNewMobjInfo() {
   std::memset(&info, 0, sizeof(mobjinfo_t));
   info.InheritsFrom = -1;
   info.KurnEdNum = -1;
+  Info_NamesChanged();
   return nummobjtypes++;
 }
 

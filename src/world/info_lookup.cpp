@@ -17,6 +17,7 @@ constexpr int32_t EDITOR_CACHE_SIZE = 65536;
 // Type numbers by editor number modulo 65536; only a hint, checked on use.
 int32_t* editorcache = nullptr;
 TDStringList* aliases = nullptr;
+uint32_t namegeneration = 1;
 
 // The number the text is when it is exactly a decimal number in 0..count-1.
 bool ExactNumberBelow(std::string_view text, int32_t count, int32_t& number) {
@@ -65,6 +66,7 @@ void AddAliasLine(std::string_view name, int32_t type) {
   for (int32_t i = 0; i < aliases->Count(); ++i)
     if ((*aliases)[i] == line) return;
   aliases->Add(line);
+  Info_NamesChanged();
 }
 
 }  // namespace
@@ -91,6 +93,7 @@ int32_t Info_GetMobjNumForName(std::string_view name) {
 }
 
 void Info_SetMobjName(mobjinfo_t& info, std::string_view text) {
+  Info_NamesChanged();
   std::memset(info.Name, 0, sizeof(info.Name));
   std::memcpy(info.Name, text.data(), std::min(text.size(), sizeof(info.Name)));
 }
@@ -162,9 +165,18 @@ void Info_InitEditorNumberCache() {
   if (editorcache == nullptr)
     editorcache = static_cast<int32_t*>(MemAllocZero(EDITOR_CACHE_SIZE * sizeof(int32_t)));
   if (aliases == nullptr) aliases = new TDStringList;
+  Info_NamesChanged();
 }
 
 void Info_ShutDownEditorNumberCache() {
   MemRelease(editorcache, EDITOR_CACHE_SIZE * sizeof(int32_t));
   FreeAndClear(aliases);
+  Info_NamesChanged();
+}
+
+uint32_t Info_NameGeneration() { return namegeneration; }
+
+void Info_NamesChanged() {
+  // 0 stays free for "never looked up".
+  if (++namegeneration == 0) namegeneration = 1;
 }

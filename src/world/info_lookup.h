@@ -40,6 +40,11 @@ int32_t Info_GetMobjNumForEditorNumber(int32_t ednum);
 // The top of the InheritsFrom chain; a type in a cycle is its own root.
 int32_t Info_GetMobjRoot(int32_t type);
 
+// Changes whenever a type's name, the alias list or the type table changes, so
+// that name lookups can be kept until then.
+uint32_t Info_NameGeneration();
+void Info_NamesChanged();
+
 // Creates the editor-number cache and the alias list when absent.
 void Info_InitEditorNumberCache();
 void Info_ShutDownEditorNumberCache();

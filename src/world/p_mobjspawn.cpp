@@ -8,7 +8,7 @@
 #include "Base/m_random.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
-#include "world/info_namecache.h"
+#include "world/info_namedtypes.h"
 #include "world/info_random.h"
 #include "world/p_3dfloors.h"
 #include "world/p_customparams.h"
@@ -44,7 +44,6 @@ constexpr int16_t MTF_INACTIVE = 0x400;
 constexpr int16_t MTF_MIDDLE = 0x800;
 constexpr int16_t MTF_FLOAT = 0x1000;
 
-int32_t helperdronetype = -1;
 
 bool SkippedByModeOrSkill(const mapthing_t& thing) {
   if (thing.options & MTF_GAMETHING) {
@@ -67,7 +66,7 @@ int32_t TypeForThing(const mapthing_t& thing) {
   if (type >= 0) return type;
   I_Warning("P_SpawnMapThing(): Unknown type %d at (%d, %d)\r\n", int32_t{thing.type}, int32_t{thing.x},
             int32_t{thing.y});
-  return Info_GetMobjNumForName("UNKNOWN");
+  return Info_NamedType(NT_UNKNOWN);
 }
 
 bool SkippedByType(int32_t type) {
@@ -118,7 +117,7 @@ mobj_t* P_SpawnMapThing(const mapthing_t& source) {
     const int32_t player = thing.type - 1;
     if (!config_netgame && thing.type >= 2 && thing.type <= helperdrones + 1) {
       players[player].secretcount = 1;
-      const int32_t drone = Info_CachedMobjNumForName(helperdronetype, "MT_HELPERDRONE");
+      const int32_t drone = Info_NamedType(NT_HELPERDRONE);
       const int32_t ednum = drone >= 0 ? mobjinfo[drone].KurnEdNum : 0;
       if (ednum <= 0) return nullptr;
       thing.type = static_cast<int16_t>(ednum);

@@ -9,7 +9,7 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/p_mapfixups.h"
-#include "world/info_namecache.h"
+#include "world/info_namedtypes.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
@@ -22,9 +22,7 @@ namespace {
 
 constexpr int32_t FLOORSPLASHIMPACT = 35;
 
-int32_t pufftype = -1;
-int32_t gamesplashtypes[3] = {-1, -1, -1};
-constexpr const char* GAMESPLASHNAMES[3] = {"MT_TARNOLAVASPLASH", "MT_TARNOMUDSPLASH", "MT_TARNOWATERSPLASH"};
+constexpr namedtype_t GAMESPLASHES[3] = {NT_LAVASPLASH, NT_MUDSPLASH, NT_WATERSPLASH};
 
 // The spread of a puff or blood around its z: one draw minus another.
 fixed_t Spread(uint8_t (*draw)(), int32_t shift) {
@@ -70,7 +68,7 @@ int32_t TerrainOfFlat(int32_t flat) { return P_TerrainTypeForFlatName(R_FlatName
 
 void P_SpawnPuff(fixed_t x, fixed_t y, fixed_t z) {
   z += Spread(P_Random, 10);
-  const int32_t type = Info_CachedMobjNumForName(pufftype, "MT_TARNOFIREBALLPUFF");
+  const int32_t type = Info_NamedType(NT_FIREBALLPUFF);
   if (type < 0) return;
   P_SpawnMobj(x, y, z, nullptr, type)->momz = FRACUNIT;
 }
@@ -120,7 +118,7 @@ void P_HitFloor(mobj_t* mo) {
     case TT_GAMEPOOL2:
     case TT_GAMEPOOL3: {
       const int32_t index = terrain - TT_GAMEPOOL1;
-      const int32_t type = Info_CachedMobjNumForName(gamesplashtypes[index], GAMESPLASHNAMES[index]);
+      const int32_t type = Info_NamedType(GAMESPLASHES[index]);
       if (type < 0) break;
       const mobj_t* splash = P_SpawnMobj(mo->x, mo->y, ONFLOORZ, nullptr, type);
       if (!(splash->flags3_ex & MF3_EX_NOSOUND)) TZ_SpawnSoundSource(splash->x, splash->y, "tarno/SndSplash");

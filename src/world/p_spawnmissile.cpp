@@ -103,10 +103,13 @@ bool SpawnPlayerMissile(mobj_t* source, int32_t type, bool atsourcez) {
       slope = source->player ? source->player->look * 4096 / 173 : 0;
     }
   }
+  mobj_t* aimed = AimLineTarget;
   mobj_t* th = atsourcez ? P_SpawnMobjXYZ(source->x, source->y, source->z, type)
                          : P_SpawnMobj(source->x, source->y, source->z + PLAYERMISSILEHEIGHT, nullptr, type);
   P_SeeSound(th);
   th->target = source;
+  // A seeking missile steers toward what the ship aimed at.
+  if (th->flags_ex & MF_EX_SEEKERMISSILE) th->tracer = aimed;
   th->angle = angle;
   const fixed_t speed = mobjinfo[type].Speed;
   SetHorizontalMomentum(th, speed, angle);

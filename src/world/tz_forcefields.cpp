@@ -12,7 +12,7 @@
 #include "Base/m_smallmath.h"
 #include "Base/r_angles.h"
 #include "Base/tables.h"
-#include "world/info_namecache.h"
+#include "world/info_namedtypes.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjrecord.h"
@@ -30,9 +30,6 @@ namespace {
 constexpr int16_t KIND_TRANSPORT = 12;
 constexpr int16_t SECTOR_FORCEFIELD = 0x0400;
 constexpr fixed_t CELL = 64 * FRACUNIT;
-
-int32_t forcefieldtype = -1;
-int32_t teleporttype = -1;
 
 // Whether one of the trigger's references names a transport action.
 bool StartsTransport(int32_t trigger) {
@@ -134,14 +131,15 @@ void TZ_InitForceFields() {
 }
 
 void TZ_RunForceFields() {
-  const int32_t type = Info_CachedMobjNumForName(forcefieldtype, "MT_FORCEFIELD");
-  if (type < 0) return;
   const int32_t count = TZ_ForceFieldCount();
+  if (count == 0) return;
+  const int32_t type = Info_NamedType(NT_FORCEFIELD);
+  if (type < 0) return;
   for (int32_t i = 0; i < count; i++) TickColumn(ForceFields[i], type);
 }
 
 void TZ_ForceFieldTick(const forcefield_t& column) {
-  const int32_t type = Info_CachedMobjNumForName(forcefieldtype, "MT_FORCEFIELD");
+  const int32_t type = Info_NamedType(NT_FORCEFIELD);
   if (type >= 0) TickColumn(column, type);
 }
 
@@ -160,7 +158,7 @@ void TZ_ForceFieldPush(player_t* player, line_t* line) {
 }
 
 void TZ_TeleportEffect(const mobj_t* mo) {
-  const int32_t type = Info_CachedMobjNumForName(teleporttype, "MT_TELEPORTFORCEFIELD");
+  const int32_t type = Info_NamedType(NT_TELEPORTFORCEFIELD);
   for (int32_t i = 0; type >= 0 && i < 1000; i++) {
     const int32_t fine = P_SeededRandom() * 32;
     const int32_t distance = (P_Random() & 63) + 32;

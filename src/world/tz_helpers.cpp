@@ -10,7 +10,7 @@
 #include "sound/s_sound.h"
 #include "world/info.h"
 #include "world/info_actions.h"
-#include "world/info_namecache.h"
+#include "world/info_namedtypes.h"
 #include "world/info_params.h"
 #include "world/p_actparams.h"
 #include "world/p_mobj.h"
@@ -29,14 +29,13 @@ bool ShowsHelpKey(int32_t episode, int32_t map) {
   }
 }
 
-mobj_t* SpawnNamed(int32_t& cache, const char* name, fixed_t x, fixed_t y, fixed_t z) {
-  const int32_t type = Info_CachedMobjNumForName(cache, name);
+mobj_t* SpawnNamed(namedtype_t name, fixed_t x, fixed_t y, fixed_t z) {
+  const int32_t type = Info_NamedType(name);
   return type < 0 ? nullptr : P_SpawnMobj(x, y, z, nullptr, type);
 }
 
 mobj_t* SpawnSoundSource(fixed_t x, fixed_t y, const char* sound, bool fullvolume) {
-  static int32_t cache = -1;
-  mobj_t* mo = SpawnNamed(cache, "AMBIENTSOUND", x, y, ONFLOATZ);
+  mobj_t* mo = SpawnNamed(NT_AMBIENTSOUND, x, y, ONFLOATZ);
   if (mo) S_StartSoundName(mo, sound, fullvolume);
   return mo;
 }
@@ -89,19 +88,17 @@ std::string TZ_HelpPrompt(int32_t episode, int32_t map) {
 
 #define TZ_NAMED_SPAWN(function, name)                    \
   mobj_t* function(fixed_t x, fixed_t y, fixed_t z) {     \
-    static int32_t cache = -1;                            \
-    return SpawnNamed(cache, name, x, y, z);              \
+    return SpawnNamed(name, x, y, z);                     \
   }
-TZ_NAMED_SPAWN(TZ_SpawnBigExplosion, "MT_TARNOBIGEXPLOSION")
-TZ_NAMED_SPAWN(TZ_SpawnMissileWall, "MT_MISSILEWALL")
-TZ_NAMED_SPAWN(TZ_SpawnEnemyMissile, "MT_ENEMYMISSILE")
-TZ_NAMED_SPAWN(TZ_SpawnEnemySeekerMissile, "MT_ENEMYSEEKERMISSILE")
-TZ_NAMED_SPAWN(TZ_SpawnBigSmoke, "MT_TARNOBIGSMOKE")
+TZ_NAMED_SPAWN(TZ_SpawnBigExplosion, NT_BIGEXPLOSION)
+TZ_NAMED_SPAWN(TZ_SpawnMissileWall, NT_MISSILEWALL)
+TZ_NAMED_SPAWN(TZ_SpawnEnemyMissile, NT_ENEMYMISSILE)
+TZ_NAMED_SPAWN(TZ_SpawnEnemySeekerMissile, NT_ENEMYSEEKERMISSILE)
+TZ_NAMED_SPAWN(TZ_SpawnBigSmoke, NT_BIGSMOKE)
 #undef TZ_NAMED_SPAWN
 
 mobj_t* TZ_SpawnBloodSplat(fixed_t x, fixed_t y, fixed_t z) {
-  static int32_t cache = -1;
-  const int32_t type = Info_CachedMobjNumForName(cache, "MT_BLOODSPLAT");
+  const int32_t type = Info_NamedType(NT_BLOODSPLAT);
   if (type < 0) return nullptr;
   int32_t offset = P_Random();
   offset -= P_Random();

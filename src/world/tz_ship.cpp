@@ -10,7 +10,7 @@
 #include "resources/tz_soundnames.h"
 #include "sound/s_sound.h"
 #include "world/info.h"
-#include "world/info_namecache.h"
+#include "world/info_namedtypes.h"
 #include "world/p_aim.h"
 #include "world/p_blockiter.h"
 #include "world/p_maplink.h"
@@ -121,7 +121,7 @@ bool NoThreat(mobj_t* mo) {
 }
 
 // The object kept at the ship's position, spawned when there is none.
-mobj_t* Follow(mobj_t*& slot, int32_t& cache, const char* type, const mobj_t* ship) {
+mobj_t* Follow(mobj_t*& slot, namedtype_t type, const mobj_t* ship) {
   if (slot && !P_MobjRemoved(slot)) {
     P_UnlinkMobjFromMap(slot);
     slot->x = ship->x;
@@ -130,7 +130,7 @@ mobj_t* Follow(mobj_t*& slot, int32_t& cache, const char* type, const mobj_t* sh
     P_LinkMobjToMap(slot);
     return slot;
   }
-  const int32_t number = Info_CachedMobjNumForName(cache, type);
+  const int32_t number = Info_NamedType(type);
   slot = number < 0 ? nullptr : P_SpawnMobj(ship->x, ship->y, ship->z, nullptr, number);
   return slot;
 }
@@ -153,8 +153,7 @@ void BleedWhileDead(const mobj_t* ship) {
 }
 
 void RunEngineSound(player_t* player, const mobj_t* ship) {
-  static int32_t cache = -1;
-  mobj_t* engine = Follow(player->enginesound, cache, "ENGINESOUND", ship);
+  mobj_t* engine = Follow(player->enginesound, NT_ENGINESOUND, ship);
   if (!engine) return;
   if (player->enginesoundtics <= 0) {
     const bool boosted = player->upgrades[up_maneuverjets] > 0 || (player->cmd.buttons2 & BT2_AFTERBURNER);
@@ -225,9 +224,8 @@ void ImpactSound(player_t* player, mobj_t* ship, bool scrape) {
 
 // The two smoke types of impacts; false unless both exist.
 bool SmokeTypes(int32_t& first, int32_t& second) {
-  static int32_t cache1 = -1, cache2 = -1;
-  first = Info_CachedMobjNumForName(cache1, "MT_TARNODRONEHITWALLSMOKE1");
-  second = Info_CachedMobjNumForName(cache2, "MT_TARNODRONEHITWALLSMOKE2");
+  first = Info_NamedType(NT_DRONEHITWALLSMOKE1);
+  second = Info_NamedType(NT_DRONEHITWALLSMOKE2);
   return first >= 0 && second >= 0;
 }
 
@@ -287,8 +285,7 @@ void TZ_PlayerShipThink(player_t* player) {
   ship->radius = InTightPassage(ship) ? mobjinfo[MT_PLAYER].Radius : SHIPRADIUS;
   TZ_AddTrailPoint(player);
   TZ_KeepFriendsClear(ship);
-  static int32_t messagecache = -1;
-  Follow(player->messagesound, messagecache, "MESSAGESOUND", ship);
+  Follow(player->messagesound, NT_MESSAGESOUND, ship);
   if (player->playerstate == PST_DEAD) {
     player->locktarget = nullptr;
     player->lowshield = 0;

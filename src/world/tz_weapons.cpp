@@ -12,7 +12,7 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/info_actions.h"
-#include "world/info_namecache.h"
+#include "world/info_namedtypes.h"
 #include "world/p_3dfloors.h"
 #include "world/p_blockiter.h"
 #include "world/p_interaction.h"
@@ -80,10 +80,8 @@ fixed_t Sign(fixed_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 // of them.
 bool OutsideDemos(bool key) { return key && !demoplayback && !demorecording; }
 
-int32_t NamedType(int32_t& cache, const char* name) { return Info_CachedMobjNumForName(cache, name); }
-
-void Fire(player_t* player, int32_t& cache, const char* type, int32_t side, int32_t height) {
-  TZ_SpawnPlayerMissileOffset(player->mo, NamedType(cache, type), side, height);
+void Fire(player_t* player, namedtype_t type, int32_t side, int32_t height) {
+  TZ_SpawnPlayerMissileOffset(player->mo, Info_NamedType(type), side, height);
 }
 
 void Flash(player_t* player) {
@@ -92,10 +90,10 @@ void Flash(player_t* player) {
 }
 
 // Fires on the side the bit names and flips it: set is left.
-void Alternate(player_t* player, uint32_t bit, int32_t& cache, const char* type, int32_t height) {
+void Alternate(player_t* player, uint32_t bit, namedtype_t type, int32_t height) {
   const bool left = player->weaponsides & bit;
   player->weaponsides ^= bit;
-  Fire(player, cache, type, left ? -32 : 32, height);
+  Fire(player, type, left ? -32 : 32, height);
 }
 
 // One unit of the weapon's ammunition, when any is left.
@@ -120,19 +118,14 @@ bool StartEnergyShot(player_t* player) {
   return true;
 }
 
-int32_t plasmacache = -1;
-int32_t spreadleftcache = -1;
-int32_t spreadrightcache = -1;
-int32_t shellcache = -1;
-
 void SpreadL(player_t* player, int32_t side, int32_t height) {
-  Fire(player, spreadleftcache, "MT_TARNOPLASMASPREADLEFT", side, height);
+  Fire(player, NT_PLASMASPREADLEFT, side, height);
 }
 void SpreadR(player_t* player, int32_t side, int32_t height) {
-  Fire(player, spreadrightcache, "MT_TARNOPLASMASPREADRIGHT", side, height);
+  Fire(player, NT_PLASMASPREADRIGHT, side, height);
 }
 void Plasma(player_t* player, int32_t side, int32_t height) {
-  Fire(player, plasmacache, "MT_TARNOPLASMA", side, height);
+  Fire(player, NT_PLASMA, side, height);
 }
 
 void FireEPC(player_t* player, const muzzle_t* pattern, int32_t count, int32_t spread) {
@@ -257,7 +250,7 @@ void TZ_FireEPCShells(player_t* player, const muzzle_t* pattern, int32_t count, 
     dx -= P_Random() % a;
     int32_t dz = P_Random() % a;
     dz -= P_Random() % a;
-    Fire(player, shellcache, "MT_TARNOEPCSHELL", pattern[i].side + dx, pattern[i].height + dz);
+    Fire(player, NT_EPCSHELL, pattern[i].side + dx, pattern[i].height + dz);
   }
 }
 
@@ -354,29 +347,25 @@ void A_FireTarnoSuperEPC2(mobj_t*, player_t* player, pspdef_t*) {
 }
 
 void A_FireTarnoSeekingMissiles(mobj_t*, player_t* player, pspdef_t*) {
-  static int32_t cache = -1;
   if (!StartAmmoShot(player) || !TakeAmmo(player)) return;
-  Fire(player, cache, "MT_TARNOSEEKINGMISSILE", -32, 24);
-  if (TakeAmmo(player)) Fire(player, cache, "MT_TARNOSEEKINGMISSILE", 32, 24);
+  Fire(player, NT_SEEKINGMISSILE, -32, 24);
+  if (TakeAmmo(player)) Fire(player, NT_SEEKINGMISSILE, 32, 24);
 }
 
 void A_FireTarnoNuke(mobj_t*, player_t* player, pspdef_t*) {
-  static int32_t cache = -1;
-  if (StartAmmoShot(player) && TakeAmmo(player)) Alternate(player, WS_NUKE, cache, "MT_TARNONUKE", 24);
+  if (StartAmmoShot(player) && TakeAmmo(player)) Alternate(player, WS_NUKE, NT_NUKE, 24);
 }
 
 void A_FireTarnoPhaseTorpedo(mobj_t*, player_t* player, pspdef_t*) {
-  static int32_t cache = -1;
-  if (StartAmmoShot(player) && TakeAmmo(player)) Alternate(player, WS_PHASETORPEDO, cache, "MT_TARNOPHASETORPEDO", 40);
+  if (StartAmmoShot(player) && TakeAmmo(player)) Alternate(player, WS_PHASETORPEDO, NT_PHASETORPEDO, 40);
 }
 
 void A_FireTarnoGravityWave(mobj_t*, player_t* player, pspdef_t*) {
-  static int32_t cache = -1;
   if (!TZ_CheckWeaponRefire(player)) return;
   if (player->gravitywavecharge > 0 && player->energy >= p_gravitywaveenergy) {
     player->gravitywavecharge--;
     player->energy -= p_gravitywaveenergy;
-    Fire(player, cache, "MT_TARNOGRAVITYWAVE", 0, 32);
+    Fire(player, NT_GRAVITYWAVE, 0, 32);
   }
   if (player->gravitywavecharge > 0) return;
   for (int32_t slot = wp_neutroncannons; slot <= wp_phasetorpedoes; slot++)
@@ -388,10 +377,9 @@ void A_FireTarnoGravityWave(mobj_t*, player_t* player, pspdef_t*) {
 
 void A_PhaseTorpedoSplit(mobj_t* mo, player_t*, pspdef_t*) {
   static constexpr angle_t SPLITANGLE = 1133394147;
-  static int32_t cache = -1;
   if (mo->flags3_ex & MF3_EX_NOPHASETORPEDOSPLIT) return;
   mo->flags3_ex |= MF3_EX_NOPHASETORPEDOSPLIT;
-  const int32_t type = NamedType(cache, "MT_TARNOPHASETORPEDO");
+  const int32_t type = Info_NamedType(NT_PHASETORPEDO);
   if (type < 0) return;
   for (const angle_t angle : {mo->angle - SPLITANGLE, mo->angle + SPLITANGLE}) {
     mobj_t* child = P_SpawnMobj(mo->x + mo->momx, mo->y + mo->momy, mo->z + mo->momz, nullptr, type);
@@ -408,9 +396,8 @@ void A_PhaseTorpedoSplit(mobj_t* mo, player_t*, pspdef_t*) {
 }
 
 void TZ_FireALDSLaser(player_t* player) {
-  static int32_t cache = -1;
   if (player->extralight == 0) player->extralight = 1;
-  Fire(player, cache, "MT_ALDSLASER", 0, 32);
+  Fire(player, NT_ALDSLASER, 0, 32);
 }
 
 namespace {

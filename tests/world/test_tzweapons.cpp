@@ -373,6 +373,28 @@ TEST_F(TWeaponTest, LaserLightsTheShipAndFiresAbove) {
   EXPECT_EQ(player->extralight, 2);
 }
 
+TEST_F(TWeaponTest, SeekingMissilesSteerForWhatTheShipAimedAt) {
+  const int32_t seeker = projectiles[4];
+  mobjinfo[seeker].Flags_ex |= MF_EX_SEEKERMISSILE;
+  const int32_t target = NewType("Target");
+  mobjinfo[target].Flags = MF_SOLID | MF_SHOOTABLE;
+  mobjinfo[target].Radius = 64 * U;
+  mobjinfo[target].Height = 64 * U;
+  // Before the ship's left muzzle, at its height.
+  mobj_t* aimed = Spawn(target, 112 * U, 400 * U, 300 * U);
+  player->readyweapon = wp_seekingmissiles;
+  player->ammo[weaponinfo[wp_seekingmissiles].ammo] = 1;
+  A_FireTarnoSeekingMissiles(mo, player, &player->psprites[ps_weapon]);
+  ASSERT_EQ(OfType(seeker).size(), 1u);
+  for (const mobj_t* missile : OfType(seeker)) EXPECT_EQ(missile->tracer, aimed);
+  // Other missiles keep no tracer.
+  player->readyweapon = wp_nuke;
+  player->ammo[weaponinfo[wp_nuke].ammo] = 5;
+  A_FireTarnoNuke(mo, player, &player->psprites[ps_weapon]);
+  ASSERT_EQ(OfType(projectiles[5]).size(), 1u);
+  EXPECT_EQ(OfType(projectiles[5])[0]->tracer, nullptr);
+}
+
 TEST_F(TWeaponTest, PlasmaBombHitsWhatTheShipSees) {
   TDamageLog log;
   const int32_t source = NewType("AMBIENTSOUND");

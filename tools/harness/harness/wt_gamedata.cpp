@@ -10,7 +10,9 @@
 #include "scripting/ps_main.h"
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_sndinfo.h"
+#include "sound/s_sfx.h"
 #include "world/info.h"
+#include "world/info_namedtypes.h"
 #include "world/info_owners.h"
 #include "world/p_actparams.h"
 #include "world/p_patchvalues.h"
@@ -38,12 +40,15 @@ bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::st
   SC_ParseActordefLumps();
   DEH_ParseLumpName("DEHACKED");
   Info_CheckStates();
+  Info_CheckNamedTypes();
   Info_SaveActions();
   P_PromoteStateMissiles();
   return true;
 }
 
 void WT_ShutDownGameData() {
+  // The names the definitions gave sounds would outlive the run.
+  S_InitSfxTable();
   SC_ShutDown();
   DEH_ShutDown();
   P_ResetPatchValues();
