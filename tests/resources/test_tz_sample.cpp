@@ -183,11 +183,15 @@ int32_t SectorAt(const TConvertedLevel& level, TMapPoint p, double& clearance) {
   return found;
 }
 
+// DroneA, LightAssault and Airmine.
+const std::set<int32_t> kFlyers = {1033, 1035, 1040};
+
 }  // namespace
 
-// Four player starts, four deathmatch starts, pickups and monsters, each
-// standing inside one room clear of its walls, on that room's floor.
-TEST_F(SampleData, LevelsHoldStartsPickupsAndMonstersInsideTheRooms) {
+// Four player starts, four deathmatch starts, the game's pickups and
+// enemies, each inside one room clear of its walls: on the floor, but the
+// flying enemies hover between the room's floor and its ceiling.
+TEST_F(SampleData, LevelsHoldStartsPickupsAndEnemiesInsideTheRooms) {
   for (const std::string map : {"E1M1", "E1M2"}) {
     const TConvertedLevel level = Level(map);
     ASSERT_EQ(level.things.size(), level.rthings.size()) << map;
@@ -199,17 +203,26 @@ TEST_F(SampleData, LevelsHoldStartsPickupsAndMonstersInsideTheRooms) {
       const int32_t sector = SectorAt(level, {thing.x, thing.y}, clearance);
       ASSERT_GE(sector, 0) << map << " type " << thing.type << " at " << thing.x << "," << thing.y;
       EXPECT_GE(clearance, 64) << map << " type " << thing.type;
-      EXPECT_EQ(level.rthings[i][0], level.sectors[sector].floor) << map << " type " << thing.type;
+      const int32_t height = level.rthings[i][0], room = level.sectors[sector].ceiling - level.sectors[sector].floor;
+      if (kFlyers.count(thing.type)) {
+        EXPECT_GE(height, 32) << map << " type " << thing.type;
+        EXPECT_LE(height, room - 64) << map << " type " << thing.type;
+      } else {
+        EXPECT_EQ(height, 0) << map << " type " << thing.type;
+      }
     }
     for (int32_t player = 1; player <= 4; player++) EXPECT_EQ(types[player], 1) << map << " player " << player;
     EXPECT_EQ(types[11], 4) << map;
-    int32_t pickups = 0, monsters = 0;
+    int32_t pickups = 0, enemies = 0, flyers = 0;
     for (const auto& [type, count] : types) {
-      pickups += type >= 2000 && type < 3000 ? count : 0;
-      monsters += type >= 3000 && type < 4000 ? count : 0;
+      pickups += type >= 1000 && type <= 1027 ? count : 0;
+      enemies += type >= 1028 && type <= 1066 ? count : 0;
+      flyers += kFlyers.count(type) ? count : 0;
+      EXPECT_TRUE(type <= 4 || type == 11 || (type >= 1000 && type <= 1066)) << map << " type " << type;
     }
     EXPECT_GE(pickups, 3) << map;
-    EXPECT_GE(monsters, 3) << map;
+    EXPECT_GE(enemies, 3) << map;
+    EXPECT_GE(flyers, 3) << map;
     // Some things stay out of the easier skills.
     EXPECT_TRUE(std::any_of(level.things.begin(), level.things.end(), [](const TMapThing& t) { return t.options != 7; }))
         << map;
@@ -475,5 +488,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "4206c04f80c1567960a396835faed3061f55df85");
+            "fdbc75573b88597e2e9310419b6db17c7bf9c435");
 }

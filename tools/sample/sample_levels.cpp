@@ -28,8 +28,9 @@ struct TPlace {
 };
 struct TThing {
   TPlace place;
-  int32_t ednum;      // the editor number of the engine's type
-  uint8_t skill = 0;  // 0: every skill
+  int32_t ednum;       // the editor number of the game's type
+  int16_t height = 0;  // above the floor; the flyers hover
+  uint8_t skill = 0;   // 0: every skill
 };
 
 tzstart_t PlaceStart(const std::vector<TRoom>& rooms, const TPlace& p) {
@@ -112,7 +113,7 @@ TarnoLevelWriter Level(const std::vector<TRoom>& rooms, const std::array<TPlace,
     t.x = at.x;
     t.y = at.y;
     t.angle = at.angle;
-    t.height = static_cast<int16_t>(at.z);
+    t.height = thing.height;
     t.kind = thing.ednum - 1000;
     level.things.push_back(t);
   }
@@ -137,9 +138,10 @@ TarnoLevelWriter Level(const std::vector<TRoom>& rooms, const std::array<TPlace,
 
 void AddSampleLevels(TarnoDatWriter& dat) {
   // Levels. Flat and wall numbers count from 0 in the wall table. Things use
-  // the engine's editor numbers: 2007 ammo clip, 2011 stim pack, 2012 medical
-  // kit, 2015 armour helmet, 2018 green armour, 2035 barrel, 2047 energy cell,
-  // 2048 box of ammo, 3001 imp, 3002 demon, 3004 trooper.
+  // the game's editor numbers, 1000 and its sprite number: pickups 1001
+  // FullShield, 1002 FullEnergy, 1012 ExplosiveCannon, 1015
+  // SeekingMissileSystem, 1018 250ShellPack, 1025 20Missiles; enemies 1033
+  // DroneA, 1035 LightAssault, 1040 Airmine, 1062 Barrel.
   const std::vector<TRoom> depotrooms = {
       {1024, 1024, 3072, 3072, 0, 256, 2, 4, 232, 0, 1},   // hall
       {3072, 1536, 4608, 2560, 0, 160, 3, 2, 208, 0, 2},   // low corridor
@@ -149,15 +151,16 @@ void AddSampleLevels(TarnoDatWriter& dat) {
                                        {{{0, 3, 5, 0}, {0, 3, 7, 0}, {0, 3, 9, 0}, {0, 3, 11, 0},  // players
                                          {0, 13, 3, 160}, {1, 8, 8, 128}, {2, 4, 3, 64}, {2, 4, 13, 192}}},
                                        {
-                                           {{0, 12, 4, 0}, 2011},
-                                           {{0, 12, 12, 0}, 2007},
-                                           {{1, 6, 8, 0}, 2018},
-                                           {{1, 12, 8, 128}, 3004},
-                                           {{2, 5, 8, 0}, 2012},
-                                           {{2, 8, 4, 128}, 3001},
-                                           {{2, 8, 12, 128}, 3001, 2},
-                                           {{2, 10, 8, 128}, 3004, 3},
-                                           {{2, 6, 14, 0}, 2035},
+                                           {{0, 12, 4, 0}, 1002},
+                                           {{0, 12, 12, 0}, 1018},
+                                           {{1, 6, 8, 0}, 1012},
+                                           {{1, 12, 8, 128}, 1040, 64},
+                                           {{2, 5, 8, 0}, 1018},
+                                           {{2, 8, 4, 128}, 1033, 96},
+                                           {{2, 8, 12, 128}, 1033, 96, 2},
+                                           {{2, 11, 8, 128}, 1035, 160},
+                                           {{2, 12, 12, 128}, 1033, 128, 3},
+                                           {{2, 6, 14, 0}, 1062},
                                        },
                                        2, 2);
   dat.Add("WorldData[1][1]", depot.Bytes());
@@ -170,15 +173,17 @@ void AddSampleLevels(TarnoDatWriter& dat) {
                                       {{{0, 4, 5, 0}, {0, 4, 7, 0}, {0, 4, 9, 0}, {0, 4, 11, 0},  // players
                                         {0, 12, 12, 96}, {1, 3, 3, 32}, {1, 3, 13, 224}, {2, 4, 8, 0}}},
                                       {
-                                          {{0, 12, 4, 0}, 2047},
-                                          {{0, 12, 12, 0}, 2011},
-                                          {{1, 4, 8, 0}, 2015},
-                                          {{1, 8, 4, 0}, 2048},
-                                          {{1, 9, 9, 128}, 3002},
-                                          {{1, 12, 4, 128}, 3001},
-                                          {{1, 12, 12, 128}, 3001, 3},
-                                          {{1, 14, 8, 0}, 2035},
-                                          {{2, 6, 8, 128}, 3004},
+                                          {{0, 12, 4, 0}, 1015},
+                                          {{0, 12, 12, 0}, 1025},
+                                          {{1, 4, 8, 0}, 1001},
+                                          {{1, 4, 12, 0}, 1002},
+                                          {{1, 8, 4, 0}, 1025},
+                                          {{1, 9, 9, 128}, 1035, 192},
+                                          {{1, 12, 4, 128}, 1033, 128},
+                                          {{1, 12, 12, 128}, 1033, 128, 3},
+                                          {{1, 14, 8, 0}, 1062},
+                                          {{1, 10, 13, 0}, 1040, 96},
+                                          {{2, 6, 8, 128}, 1040, 64, 2},
                                       },
                                       2, 1);
   dat.Add("WorldData[1][2]", yard.Bytes());
