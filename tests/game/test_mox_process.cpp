@@ -3,6 +3,7 @@
 #include "Base/m_stream.h"
 #include "mox_process_fixture.h"
 #include "resources/png_codec.h"
+#include "world/info_namedtypes.h"
 
 namespace {
 
@@ -10,6 +11,14 @@ const std::string MISSINGDATA =
     "I_Warning: D_AddSystemWAD(): System WAD \"MOX.pk3\" not found.\r\n"
     "I_Warning: D_AddTarnoDAT(): Tarno data file \"TARNO.DAT\" not found.\r\n";
 const std::string NOGAMEDEF = "I_Warning: DEH_ParseLumpName(): GAMEDEF lump not found, using defaults.\r\n";
+// Without the engine archive none of the game's types is defined: each is
+// reported once, at start-up.
+std::string NoNamedTypes() {
+  std::string text;
+  for (const char* name : Info_NamedTypeNames)
+    text += std::string("I_Warning: Info_CheckNamedTypes(): Type \"") + name + "\" not found\r\n";
+  return text;
+}
 // A data file without player-colour extensions, title music or a disk
 // picture, once the renderer has started, the title loop has asked for its
 // music and a frame has shown the disk.
@@ -50,7 +59,7 @@ TEST_F(MoxProcessTest, StartsUpAndQuitsInOrder) {
   EXPECT_EQ(run.out.find("Development mode ON."), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("CD-ROM Version"), std::string::npos) << run.out;
 
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + RENDERERWARNINGS);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + NoNamedTypes() + RENDERERWARNINGS);
   EXPECT_TRUE(std::filesystem::exists(dir_.File("DATA/LOGS/Mox_debug.txt")));
   // mirror_stdout is on by default: the console's log holds the start-up too.
   // The command line is read inside the start-up, so its echo is kept too.
@@ -104,7 +113,7 @@ TEST_F(MoxProcessTest, BuildsTheLumpDirectoryFromTheCommandLine) {
                           "TZ_ShutDownTarnoAlias: ", SHUTDOWNEND});
   const size_t first = run.out.find("Extra.wad (97 lumps)");
   EXPECT_EQ(run.out.find("Extra.wad (97 lumps)", first + 1), std::string::npos) << run.out;
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + RENDERERWARNINGS);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + NoNamedTypes() + RENDERERWARNINGS);
 }
 
 TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
@@ -116,7 +125,7 @@ TEST_F(MoxProcessTest, OpensScreensAndVideoWithAPalette) {
                           "I_InitGraphics: Initializing directdraw.\r\n", "I_Init: ", SHUTDOWN,
                           "TZ_ShutDownTarnoAlias: ", "V_ShutDown: Shut down screens.\r\n", "MT_ShutDown: ",
                           SHUTDOWNEND});
-  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + RENDERERWARNINGS);
+  EXPECT_EQ(ReadAll(dir_.File("DATA/LOGS/Mox_stderr.txt")), MISSINGDATA + NOGAMEDEF + NoNamedTypes() + RENDERERWARNINGS);
 }
 
 // WADs inside an archive given with -pakfile alone still reach the lump
@@ -405,7 +414,9 @@ TEST_F(MoxProcessTest, ThreadedFramesShowTheSampleAsOneThreadDoes) {
       const std::string ini = dir_.File("threads" + std::to_string(threaded) + ".ini");
       std::ofstream(ini) << "[MOX ver 2.05]\r\ndetaillevel=" << depth << "\r\nusemultithread=" << threaded
                          << "\r\nshowbriefingscreen=0\r\n";
-      const TRun run = RunUntilScreenshot("-warp 1 1 -autoscreenshot -dontsavedefaults -config " + ini);
+      // Without the game's types nothing in view moves or animates, so the
+      // two runs' last frames show the same moment whenever they are taken.
+      const TRun run = RunUntilScreenshot("-warp 1 1 -noactordef -autoscreenshot -dontsavedefaults -config " + ini);
       EXPECT_EQ(run.code, 0) << run.out;
       TPNGObject png;
       ASSERT_TRUE(LastScreenshot(png)) << run.out << ScreenshotListing();

@@ -16,8 +16,6 @@
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "harness/wt_script.h"
-#include "scripting/sc_sndinfo.h"
-#include "scripting/sc_statenames.h"
 #include "map_builder.h"
 #include "resources/m_lebytes.h"
 #include "resources/pak_manager.h"
@@ -25,6 +23,7 @@
 #include "resources/w_wadwriter.h"
 #include "sound/i_sound.h"
 #include "sound/platform/i_audio.h"
+#include "sound/s_sfx.h"
 #include "sound/s_sound.h"
 #include "sound/s_worldview.h"
 #include "sound/midi_writer.h"
@@ -32,6 +31,7 @@
 #include "world/g_flowstate.h"
 #include "world/info.h"
 #include "world/info_lookup.h"
+#include "world/info_namedtypes.h"
 #include "world/p_gamelumps.h"
 #include "world/p_level.h"
 #include "world/p_mobj.h"
@@ -539,14 +539,14 @@ TEST_F(Trace, AGameDataRunLeavesTheNextRunAsItWas) {
   std::string error;
   ASSERT_TRUE(WT_RunTrace(sample, result, error)) << error;
   ASSERT_NE(pakmanager, nullptr);
-  EXPECT_NE(SoundAliases, nullptr);
-  EXPECT_NE(StateNames, nullptr);
+  EXPECT_GE(Info_NamedType(NT_PLASMA), 0);
+  const int32_t sounds = S_SfxCount;
   EXPECT_NE(W_LumpAliasHook, nullptr);
   p_gravitywaveenergy = 7;  // as a patch would set it
   WT_ResetWorld({});
   EXPECT_EQ(pakmanager, nullptr);
-  EXPECT_EQ(SoundAliases, nullptr);
-  EXPECT_EQ(StateNames, nullptr);
+  EXPECT_EQ(Info_NamedType(NT_PLASMA), -1);
+  EXPECT_LT(S_SfxCount, sounds);
   EXPECT_EQ(W_LumpAliasHook, nullptr);
   EXPECT_EQ(p_gravitywaveenergy, 30);
   EXPECT_EQ(numlumps, 0);
