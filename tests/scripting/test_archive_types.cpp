@@ -206,7 +206,9 @@ TEST_F(ArchiveFightTest, ADroneThatSeesTheShipHurtsIt) {
   P_DamageMobjWatch = nullptr;
 }
 
-TEST_F(ArchiveFightTest, ADestroyedDroneCountsAndLeaves) {
+// A wreck stays in the world, unseen and not in the way: what aimed at it
+// may still hold it.
+TEST_F(ArchiveFightTest, ADestroyedDroneCountsAndStaysAsAWreck) {
   for (int16_t ednum : {1033, 1035, 1040, 1062}) {
     mobj_t* ship = Ship(200 * U, 512 * U);
     mobj_t* target = SpawnThing(ednum, 700, 512, 180);
@@ -214,8 +216,9 @@ TEST_F(ArchiveFightTest, ADestroyedDroneCountsAndLeaves) {
     const bool counts = (target->flags & MF_COUNTKILL) != 0;
     P_DamageMobj(target, nullptr, ship, 1000);
     RunTics(200);
-    EXPECT_TRUE(!Alive(target) || (target->flags & MF_CORPSE)) << ednum;
-    EXPECT_FALSE(Alive(target) && (target->flags & MF_SHOOTABLE)) << ednum;
+    ASSERT_TRUE(Alive(target)) << ednum;
+    EXPECT_TRUE(target->flags & MF_CORPSE) << ednum;
+    EXPECT_FALSE(target->flags & (MF_SHOOTABLE | MF_SOLID)) << ednum;
     EXPECT_EQ(players[0].killcount, counts ? 1 : 0) << ednum;
     ClearWorld();
   }

@@ -25,8 +25,10 @@
 #include <unistd.h>
 
 #include "game/g_demo.h"
+#include "harness/wt_gamedata.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
+#include "resources/w_wad.h"
 #include "sound/i_sound.h"
 #include "sound/s_music.h"
 
@@ -71,11 +73,14 @@ struct TScratchFolder {
 };
 
 // The level's music goes in order, as the game's shut-down takes it, while
-// its synthesizer and the mixer are still there.
-struct TMusicShutDown {
-  ~TMusicShutDown() {
+// its synthesizer and the mixer are still there; then the game data and the
+// lumps, as the in-process runs leave them.
+struct TShutDown {
+  ~TShutDown() {
     S_StopMusic();
     I_ShutDownMusic();
+    WT_ShutDownGameData();
+    W_ShutDown();
   }
 };
 
@@ -143,7 +148,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   std::FILE* trace = fdopen(dup(STDOUT_FILENO), "w");
   if (!trace || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return Fail("world_trace: can not set the outputs apart");
-  TMusicShutDown music;
+  TShutDown shutdown;
   traceresult_t result;
   if (!WT_RunTrace(options, result, error)) return Fail(error);
   if (!recordname.empty() && !G_FinishDemoRecording()) return Fail("world_trace: can not write " + recordname);

@@ -10,6 +10,7 @@
 #include "scripting/ps_main.h"
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_sndinfo.h"
+#include "sound/s_music.h"
 #include "sound/s_sfx.h"
 #include "world/info.h"
 #include "world/info_namedtypes.h"
@@ -17,7 +18,16 @@
 #include "world/p_actparams.h"
 #include "world/p_patchvalues.h"
 
+namespace {
+
+// Set from the first step of a load, so that a failed load is taken down too;
+// other runs leave the archive file system and the tables to their owners.
+bool loaded = false;
+
+}  // namespace
+
 bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::string& error) {
+  loaded = true;
   Info_InitStateOwners();
   PAK_InitFileSystem();
   // The archive's own WADs wait in the queue for the lump directory.
@@ -47,7 +57,12 @@ bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::st
 }
 
 void WT_ShutDownGameData() {
-  // The names the definitions gave sounds would outlive the run.
+  if (!loaded) return;
+  loaded = false;
+  // The level's music and the names the definitions gave sounds would
+  // outlive the run.
+  S_StopMusic();
+  S_InitMusicTable();
   S_InitSfxTable();
   SC_ShutDown();
   DEH_ShutDown();

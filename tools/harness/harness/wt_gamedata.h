@@ -13,6 +13,8 @@
 bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::string& error);
 
 // Forgets what WT_LoadGameData set up: sound aliases and state names, the
-// patch tables and values, the lump aliases and the archive file system. The
-// lump directory and the type tables are WT_ResetWorld's.
+// patch tables and values, the lump aliases, the level's music, the sound and
+// music tables and the archive file system; nothing after runs without game
+// data. The lump directory and
+// the type tables are WT_ResetWorld's.
 void WT_ShutDownGameData();
