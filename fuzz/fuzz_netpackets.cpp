@@ -1,8 +1,9 @@
 // Feeds arbitrary datagrams to the packet path. The first byte picks the road
 // (bits 0..1) and a maketic away from 0 (the rest), so that tics expand both
-// ways:
+// ways; roads 0, 1 and 3 read them a tic at a time through NetUpdate, whose
+// sends follow the retransmit requests that came:
 // - road 0: a fake network driver hands records of a node byte, a length
-//   byte and that many bytes (at most the 192 of the buffer) to GetPackets.
+//   byte and that many bytes (at most the 192 of the buffer).
 //   Bit 6 of the node byte stamps a right checksum, so that packets get past
 //   the check.
 // - road 1: the UDP driver's own PacketGet reads the records through a fake
@@ -11,6 +12,7 @@
 //   length byte (the datagram's length, up to 255) and the bytes.
 // - road 2: road 1's records feed the listening start arbitration, ended by a
 //   queued Escape once the records are used up.
+// - road 3: road 1 as player 2.
 // A packet that passes the checks must never index past the node or player
 // tables.
 #include <algorithm>
@@ -118,6 +120,13 @@ void UdpDriver(const char* player) {
   for (int32_t i = 0; i < kurncom->numnodes; i++) nodeingame[i] = playeringame[i] = true;
 }
 
+// One tic of the clock. Commands are never built (maketic stays ahead of
+// gametic), so only the sends and reads run.
+void Tic() {
+  I_AdvanceFakeClock(1'000'000'000 / TICRATE + 1);
+  NetUpdate();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -137,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (road == 0) FakeDriver();
     else UdpDriver(road == 1 ? "1" : "2");
-    maketic = (data[0] >> 2) * 12;
+    maketic = (data[0] >> 2) * 12 + MAXTICSAHEAD;
     if (road == 2) D_ArbitrateNetStart();
-    else while (left >= 2) GetPackets();
+    else while (left >= 2) Tic();
   } catch (const TFuzzFatal&) {
   }
   config_netgame = false;

@@ -1,5 +1,6 @@
 #include "game/d_net.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Base/c_print.h"
@@ -63,9 +64,13 @@ int32_t RealRetransmit() {
   return (netbuffer.checksum & NCMD_RETRANSMIT) ? ExpandTics(netbuffer.retransmitfrom) : -1;
 }
 
-// A retransmit-from byte names a tic up to 191 either side of maketic; only
-// one the next send can reach (at most 12 behind, not ahead) is honoured.
-bool ReachableResend(int32_t tic) { return tic <= maketic && maketic - tic <= BACKUPTICS; }
+// The first tic a send to a node can carry: the local ring holds the last 12
+// built, and nothing past maketic exists. A retransmit-from byte names a tic
+// up to 191 either side of maketic, and the ring moves on between the request
+// and the send.
+int32_t SendableFrom(int32_t tic) {
+  return std::clamp(tic, std::max(maketic - BACKUPTICS, 0), maketic);
+}
 
 void PlayerLeft(int32_t netnode, int32_t netconsole) {
   if (!nodeingame[netnode]) return;
@@ -106,6 +111,37 @@ void TakeCommands(int32_t netnode, int32_t netconsole, int32_t realstart, int32_
     netcmds[netconsole][Ring(receivedtics[netnode])] = netbuffer.cmds[from++];
     receivedtics[netnode]++;
   }
+}
+
+// The driver's datagram into netbuffer when it is a whole packet of a node.
+bool TakeDatagram() {
+  // A driver names only the nodes of its table.
+  if (kurncom->remotenode < 0 || kurncom->remotenode >= MAXNETNODES) return false;
+  const uint8_t* bytes = kurncom->data;
+  const int32_t length = kurncom->datalength;
+  // numtics above 12 is dropped before the commands are read.
+  if (length < NETHEADERSIZE || length > NETBUFFERSIZE || bytes[7] > BACKUPTICS ||
+      length != NetPacketLength(bytes[7])) {
+    if (DebugLog()) FilePrintf(debugfile, "bad packet length %d\r\n", length);
+    return false;
+  }
+  const netpacket_t packet = NetPacketFromBytes(bytes);
+  if (NetbufferChecksum(bytes, length) != (packet.checksum & NCMD_CHECKSUM)) {
+    if (DebugLog()) FilePrint(debugfile, "bad packet checksum\r\n");
+    return false;
+  }
+  netbuffer = packet;
+  receivednode = kurncom->remotenode;
+  if (DebugLog()) {
+    if (netbuffer.checksum & NCMD_SETUP) {
+      FilePrint(debugfile, "setup packet\r\n");
+    } else {
+      FilePrintf(debugfile, "get %d = (%d + %d, R %d)[%d] ", kurncom->remotenode,
+                 ExpandTics(netbuffer.starttic), netbuffer.numtics, RealRetransmit(), length);
+      LogBytes(bytes, length);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -158,35 +194,14 @@ bool HReceivePacket() {
     return true;
   }
   if (!config_netgame || demoplayback || !kurncom) return false;
-  kurncom->command = CMD_GET;
-  I_NetCmd();
-  // A driver names only the nodes of its table; anything else is no packet.
-  if (kurncom->remotenode < 0 || kurncom->remotenode >= MAXNETNODES) return false;
-  const uint8_t* bytes = kurncom->data;
-  const int32_t length = kurncom->datalength;
-  // numtics above 12 is dropped before the commands are read.
-  if (length < NETHEADERSIZE || length > NETBUFFERSIZE || bytes[7] > BACKUPTICS ||
-      length != NetPacketLength(bytes[7])) {
-    if (DebugLog()) FilePrintf(debugfile, "bad packet length %d\r\n", length);
-    return false;
+  // A damaged datagram is passed over, not taken for the end of what waits.
+  for (int32_t read = 0; read < MAXDROPSPERGET; read++) {
+    kurncom->command = CMD_GET;
+    I_NetCmd();
+    if (kurncom->remotenode == -1) return false;
+    if (TakeDatagram()) return true;
   }
-  const netpacket_t packet = NetPacketFromBytes(bytes);
-  if (NetbufferChecksum(bytes, length) != (packet.checksum & NCMD_CHECKSUM)) {
-    if (DebugLog()) FilePrint(debugfile, "bad packet checksum\r\n");
-    return false;
-  }
-  netbuffer = packet;
-  receivednode = kurncom->remotenode;
-  if (DebugLog()) {
-    if (netbuffer.checksum & NCMD_SETUP) {
-      FilePrint(debugfile, "setup packet\r\n");
-    } else {
-      FilePrintf(debugfile, "get %d = (%d + %d, R %d)[%d] ", kurncom->remotenode,
-                 ExpandTics(netbuffer.starttic), netbuffer.numtics, RealRetransmit(), length);
-      LogBytes(bytes, length);
-    }
-  }
-  return true;
+  return false;
 }
 
 void GetPackets() {
@@ -211,7 +226,7 @@ void GetPackets() {
     if (resendwait[netnode] <= 0 && (netbuffer.checksum & NCMD_RETRANSMIT)) {
       const int32_t from = ExpandTics(netbuffer.retransmitfrom);
       if (DebugLog()) FilePrintf(debugfile, "retransmit from %d\r\n", from);
-      if (ReachableResend(from)) sendfrom[netnode] = from;
+      sendfrom[netnode] = SendableFrom(from);
       resendwait[netnode] = RESENDWAIT;
     } else {
       resendwait[netnode]--;
@@ -250,9 +265,8 @@ void NetUpdate() {
   const int32_t numnodes = kurncom ? kurncom->numnodes : 1;
   for (int32_t node = 0; node < numnodes && node < MAXNETNODES; node++) {
     if (!nodeingame[node]) continue;
-    const int32_t starttic = sendfrom[node];
-    const int32_t numtics = static_cast<uint8_t>(maketic - starttic);
-    if (numtics > BACKUPTICS) I_Error("NetUpdate(): netbuffer.numtics > BACKUPTICS");
+    const int32_t starttic = SendableFrom(sendfrom[node]);
+    const int32_t numtics = maketic - starttic;
     sendfrom[node] = maketic - (kurncom ? kurncom->extratic : 0);
     netbuffer.starttic = static_cast<uint8_t>(starttic);
     netbuffer.numtics = static_cast<uint8_t>(numtics);

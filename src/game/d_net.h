@@ -45,7 +45,8 @@ int32_t ExpandTics(int32_t low);
 
 // Sends netbuffer to the node with the flags: node 0 loops back in memory.
 void HSendPacket(int32_t node, uint32_t flags);
-// The next packet into netbuffer; false when none (or a damaged one) came.
+// The next packet into netbuffer; false when none came. Damaged datagrams
+// before it are passed over, MAXDROPSPERGET at the most.
 bool HReceivePacket();
 // Takes every waiting packet into the player rings.
 void GetPackets();
@@ -71,8 +72,9 @@ void D_QuitNetGame();
 constexpr uint8_t NETGAMEVERSION = 205;
 // Player 0's setup packet from the game's start values and options.
 netpacket_t D_SetupPacket();
-// A setup packet's start values and options become this node's.
-void D_TakeSetupPacket(const netpacket_t& packet);
+// A setup packet's start values and options become this node's; one with a
+// skill or deathmatch mode out of range is refused with a warning (false).
+bool D_TakeSetupPacket(const netpacket_t& packet);
 
 // Tests only: every counter, ring and node back to the start; no loop-back
 // packet waiting.

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t MAXANSWERSPERPASS = 10;
 constexpr int32_t KEY_ESCAPE = 27;
+// -altdeath.
+constexpr int32_t MAXDEATHMATCH = 2;
 
 // Options bits 0..3; the new-game seed rides in bits 8..15.
 struct TNetOption {
@@ -70,11 +72,11 @@ void ListenForStartInfo() {
     bool setup = false;
     // Tic packets of nodes already past their start are of no use yet.
     while (!setup && HReceivePacket()) setup = (netbuffer.checksum & NCMD_SETUP) != 0;
-    if (setup) break;
+    if (!setup) continue;
+    if (netbuffer.player != NETGAMEVERSION)
+      I_Error("D_ArbitrateNetStart(): Different Tarno versions cannot play a net game!");
+    if (D_TakeSetupPacket(netbuffer)) return;
   }
-  if (netbuffer.player != NETGAMEVERSION)
-    I_Error("D_ArbitrateNetStart(): Different Tarno versions cannot play a net game!");
-  D_TakeSetupPacket(netbuffer);
 }
 
 }  // namespace
@@ -92,7 +94,14 @@ netpacket_t D_SetupPacket() {
   return packet;
 }
 
-void D_TakeSetupPacket(const netpacket_t& packet) {
+bool D_TakeSetupPacket(const netpacket_t& packet) {
+  const int32_t skill = packet.retransmitfrom & 15;
+  const int32_t mode = packet.retransmitfrom >> 6;
+  if (skill > sk_nightmare || mode > MAXDEATHMATCH) {
+    I_Warning("D_ArbitrateNetStart(): Setup packet with skill %d and deathmatch %d refused\r\n",
+              skill, mode);
+    return false;
+  }
   startskill = static_cast<uint8_t>(packet.retransmitfrom & 15);
   nomonsters = (packet.retransmitfrom & 0x20) != 0;
   respawnparm = (packet.retransmitfrom & 0x10) != 0;
@@ -104,6 +113,7 @@ void D_TakeSetupPacket(const netpacket_t& packet) {
     *netoptions[bit].value = (packet.options >> bit & 1) != 0;
   }
   RandomSeed = static_cast<int32_t>(packet.options >> 8 & 0xFF);
+  return true;
 }
 
 void D_ArbitrateNetStart() {

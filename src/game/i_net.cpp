@@ -79,6 +79,12 @@ uint32_t NetbufferChecksum(const uint8_t* bytes, int32_t length) {
   return c & NCMD_CHECKSUM;
 }
 
+uint16_t I_ParsePort(const std::string& text) {
+  if (!IsDigitsText(text) || text.size() > 5 || TextToInt(text) < 1 || TextToInt(text) > 65535)
+    I_Error("I_InitNetwork(): Bad port %s", text);
+  return static_cast<uint16_t>(TextToInt(text));
+}
+
 void I_InitNetwork() {
   delete kurncom;
   kurncom = new kurncom_t{};
@@ -86,7 +92,7 @@ void I_InitNetwork() {
   if (M_FindParam("-extratic") > 0) kurncom->extratic = 1;
   netport = DEFAULTNETPORT;
   if (const int i = M_FindParam("-port"); M_HasParamValue(i)) {
-    netport = static_cast<uint16_t>(TextToIntDef(ArgList[i + 1], DEFAULTNETPORT));
+    netport = I_ParsePort(ArgOriginal[i + 1]);
     ConsolePrintf("Using Port %d\r\n", netport);
   }
   I_SetViewAngleOffset(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Base/d_ticcmd.h"
 
@@ -82,6 +83,12 @@ void I_SetViewAngleOffset(int32_t flags);
 
 // The local port (-port).
 extern uint16_t netport;
+// A port word of the command line, 1..65535; anything else is fatal.
+uint16_t I_ParsePort(const std::string& text);
+
+// One read passes over at most this many dropped datagrams, so that a flood
+// of them can not hold the game inside it.
+constexpr int32_t MAXDROPSPERGET = 64;
 
 // Starts the driver of a network game (-net): true when it set up the comm
 // block; the UDP driver unless a test puts another in (null: one node).

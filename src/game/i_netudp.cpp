@@ -9,6 +9,7 @@
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
 #include "Base/m_config.h"
+#include "Base/m_numtext.h"
 #include "game/i_net.h"
 #include "resources/m_lebytes.h"
 #include "world/g_flowstate.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr uint32_t LOOPBACKHOST = 0x7F000001;
 
 TNetAddress nodeaddress[MAXNETNODES];
+// A datagram came from the node's listed port.
+bool heardonport[MAXNETNODES];
 TNetAddress localaddress;
 int32_t udpsocket = -1;
 
@@ -28,13 +31,6 @@ struct TNodeWords {
   std::string port;  // the port word without its ':'
 };
 
-bool IsDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // Dotted decimal a.b.c.d, each part 0..255.
 bool ParseIPv4(const std::string& text, uint32_t& host) {
   uint32_t value = 0;
@@ -43,18 +39,12 @@ bool ParseIPv4(const std::string& text, uint32_t& host) {
     const size_t dot = text.find('.', at);
     if ((part < 3) != (dot != std::string::npos)) return false;
     const std::string digits = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
-    if (!IsDigits(digits) || digits.size() > 3 || std::stoi(digits) > 255) return false;
+    if (!IsDigitsText(digits) || digits.size() > 3 || std::stoi(digits) > 255) return false;
     value = value << 8 | static_cast<uint32_t>(std::stoi(digits));
     at = dot + 1;
   }
   host = value;
   return true;
-}
-
-uint16_t ParsePort(const std::string& text) {
-  if (!IsDigits(text) || text.size() > 5 || std::stoi(text) < 1 || std::stoi(text) > 65535)
-    I_Error("I_InitNetwork(): Bad port %s", text);
-  return static_cast<uint16_t>(std::stoi(text));
 }
 
 bool StartsWith(const std::string& word, char c) { return !word.empty() && word[0] == c; }
@@ -89,7 +79,7 @@ TNetAddress NodeAddress(int32_t number, const TNodeWords& words) {
   address.port = netport;
   if (words.hasport) {
     ConsolePrintf("Node number %d port %s\r\n", number, words.port);
-    address.port = ParsePort(words.port);
+    address.port = I_ParsePort(words.port);
   }
   return address;
 }
@@ -113,14 +103,34 @@ bool Transient(int32_t error) {
 }
 
 // By address and port, then by address alone (a peer sending from another
-// port).
+// port) until the node is heard from its listed port: after that, anyone else
+// on its host could speak for it.
 int32_t NodeOf(const TNetAddress& from) {
   const int32_t numnodes = kurncom->numnodes;
+  for (int32_t node = 1; node < numnodes && node < MAXNETNODES; node++) {
+    if (nodeaddress[node].host == from.host && nodeaddress[node].port == from.port) {
+      heardonport[node] = true;
+      return node;
+    }
+  }
   for (int32_t node = 1; node < numnodes && node < MAXNETNODES; node++)
-    if (nodeaddress[node].host == from.host && nodeaddress[node].port == from.port) return node;
-  for (int32_t node = 1; node < numnodes && node < MAXNETNODES; node++)
-    if (nodeaddress[node].host == from.host) return node;
+    if (nodeaddress[node].host == from.host && !heardonport[node]) return node;
   return -1;
+}
+
+// The next datagram of a node into the comm block; false when it was dropped.
+bool TakeDatagram(const uint8_t* buffer, int32_t length, const TNetAddress& from) {
+  // Cut to the buffer, a long datagram could pass for a shorter packet.
+  if (length > NETBUFFERSIZE) return false;
+  const int32_t node = NodeOf(from);
+  if (node < 0) return false;
+  // No node sends the kill flag; one that claims it ends nothing.
+  if (length >= 4 && (static_cast<uint32_t>(GetLE32(buffer)) & NCMD_KILL)) return false;
+  std::memset(kurncom->data, 0, NETBUFFERSIZE);
+  std::memcpy(kurncom->data, buffer, static_cast<size_t>(length));
+  kurncom->remotenode = static_cast<int16_t>(node);
+  kurncom->datalength = static_cast<uint16_t>(length);
+  return true;
 }
 
 }  // namespace
@@ -145,6 +155,7 @@ bool I_StartUDPNetwork() {
     I_Error("I_InitNetwork(): Console player %s is not one of the %d players", playerword, numnodes);
 
   for (TNetAddress& address : nodeaddress) address = {};
+  for (bool& heard : heardonport) heard = false;
   for (int32_t node = 1; node < numnodes; node++) nodeaddress[node] = NodeAddress(node, words[node - 1]);
   ConsolePrintf("Total number of players : %d\r\n", numnodes);
   kurncom->id = KURNCOM_ID;
@@ -173,23 +184,17 @@ void PacketGet() {
   kurncom->remotenode = -1;
   if (udpsocket < 0) return;
   uint8_t buffer[NETBUFFERSIZE];
-  TNetAddress from;
-  int32_t error = 0;
-  const int32_t length = I_NetSocket().recvfrom(udpsocket, buffer, NETBUFFERSIZE, from, error);
-  if (length < 0) {
-    if (Transient(error)) return;
-    I_Error("PacketGet(): Network error.");
+  // A dropped datagram is passed over, not taken for the end of what waits.
+  for (int32_t read = 0; read < MAXDROPSPERGET; read++) {
+    TNetAddress from;
+    int32_t error = 0;
+    const int32_t length = I_NetSocket().recvfrom(udpsocket, buffer, NETBUFFERSIZE, from, error);
+    if (length < 0) {
+      if (Transient(error)) return;
+      I_Error("PacketGet(): Network error.");
+    }
+    if (TakeDatagram(buffer, length, from)) return;
   }
-  // Cut to the buffer, a long datagram could pass for a shorter packet.
-  if (length > NETBUFFERSIZE) return;
-  const int32_t node = NodeOf(from);
-  if (node < 0) return;
-  // No node sends the kill flag; one that claims it ends nothing.
-  if (length >= 4 && (static_cast<uint32_t>(GetLE32(buffer)) & NCMD_KILL)) return;
-  std::memset(kurncom->data, 0, NETBUFFERSIZE);
-  std::memcpy(kurncom->data, buffer, static_cast<size_t>(length));
-  kurncom->remotenode = static_cast<int16_t>(node);
-  kurncom->datalength = static_cast<uint16_t>(length);
 }
 
 const TNetAddress& I_NodeAddress(int32_t node) { return nodeaddress[node]; }

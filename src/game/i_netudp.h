@@ -15,8 +15,10 @@ void I_StopUDPNetwork();
 // Sends the comm block's data to its remote node; a datagram the system
 // could not take now is lost (retransmits recover it).
 void PacketSend();
-// The next datagram into the comm block; remote node -1 when none came or
-// it was dropped.
+// The next datagram of a node into the comm block; remote node -1 when none
+// came. Dropped ones before it (unknown senders, a node's host from another
+// port once the node spoke from its own, too long, the kill flag) are passed
+// over, MAXDROPSPERGET at the most.
 void PacketGet();
 
 // The address of a node (node 0 is this one and has none).

@@ -135,11 +135,11 @@ TEST_F(NetPacketTest, DamagedPacketsAreDroppedAndLogged) {
   corrupt[12] ^= 1;
   std::vector<uint8_t> toomany = Packet(0, 0, 1, Cmds(1, 12));
   toomany[7] = 13;  // numtics past the rings
-  for (const auto& bytes : {shortened, corrupt, toomany, std::vector<uint8_t>(3, 0)})
+  // Read on past the damaged ones: they do not end what waits.
+  for (const auto& bytes : {shortened, corrupt, toomany, std::vector<uint8_t>(3, 0), good})
     incoming.push_back({1, bytes});
-  for (int i = 0; i < 4; i++) EXPECT_FALSE(HReceivePacket()) << i;
-  incoming.push_back({1, good});
   EXPECT_TRUE(HReceivePacket());
+  EXPECT_TRUE(incoming.empty());
   EXPECT_EQ(log.Text(),
             "bad packet length 26\r\n"
             "bad packet checksum\r\n"
@@ -152,6 +152,19 @@ TEST_F(NetPacketTest, DamagedPacketsAreDroppedAndLogged) {
                   return bytes;
                 }() +
                 "\r\n");
+}
+
+// A flood of damaged datagrams ends one read after MAXDROPSPERGET of them;
+// the next read goes on where it stopped.
+TEST_F(NetPacketTest, AFloodOfDamagedPacketsHoldsOneReadOnly) {
+  NetGame(2);
+  std::vector<uint8_t> corrupt = Packet(0, 0, 1, Cmds(1, 1));
+  corrupt[12] ^= 1;
+  for (int32_t i = 0; i < MAXDROPSPERGET + 1; i++) incoming.push_back({1, corrupt});
+  incoming.push_back({1, Packet(0, 0, 1, Cmds(1, 1))});
+  EXPECT_FALSE(HReceivePacket());
+  EXPECT_EQ(incoming.size(), 2u);
+  EXPECT_TRUE(HReceivePacket());
 }
 
 TEST_F(NetPacketTest, WithDevparmEachSentAndAcceptedPacketIsLogged) {
@@ -254,13 +267,13 @@ TEST_F(GetPacketsTest, ARetransmitRequestIsHonouredOnceInTen) {
   EXPECT_EQ(resendwait[1], 8);
 }
 
-// A request from beyond what the next send can carry would make NetUpdate
-// stop the program; it is ignored.
-TEST_F(GetPacketsTest, ARetransmitRequestTheRingsCannotServeIsIgnored) {
+// A request names a tic up to 191 either side of maketic; it is held to the
+// twelve the local ring still has, and to nothing past maketic.
+TEST_F(GetPacketsTest, ARetransmitRequestIsClampedToWhatTheRingHolds) {
   struct {
     int32_t from;
     int32_t expected;
-  } cases[] = {{100, 100}, {88, 88}, {87, 77}, {101, 77}, {150, 77}};
+  } cases[] = {{100, 100}, {88, 88}, {87, 88}, {101, 100}, {150, 100}, {-80 & 0xFF, 88}};
   for (const auto& c : cases) {
     D_ResetNetState();
     NetGame(2);
@@ -270,6 +283,26 @@ TEST_F(GetPacketsTest, ARetransmitRequestTheRingsCannotServeIsIgnored) {
     EXPECT_EQ(sendfrom[1], c.expected) << c.from;
     EXPECT_EQ(resendwait[1], 10);
   }
+}
+
+// A request twelve tics back, then a new tic built before the send: the send
+// carries the twelve the ring holds, and the node goes on.
+TEST_F(GetPacketsTest, ARequestTheRingMovedPastSendsTheOldestItHolds) {
+  StartClock();
+  gametic = maketic = 40;
+  for (int32_t tic = 28; tic < 40; tic++) localcmds[tic % BACKUPTICS].forwardmove = static_cast<int8_t>(tic);
+  Deliver(Packet(NCMD_RETRANSMIT, 40, 1, {}, 28));
+  ASSERT_EQ(sendfrom[1], 28);
+  sent.clear();
+  AdvanceTics(1);
+  NetUpdate();
+  ASSERT_EQ(maketic, 41);
+  ASSERT_EQ(sent.size(), 1u);
+  const netpacket_t packet = NetPacketFromBytes(sent[0].bytes.data());
+  EXPECT_EQ(packet.starttic, 29);
+  EXPECT_EQ(packet.numtics, BACKUPTICS);
+  EXPECT_EQ(packet.cmds[0].forwardmove, 29);
+  EXPECT_EQ(sendfrom[1], 41);
 }
 
 TEST_F(GetPacketsTest, SetupPacketsAndPlayersPastTheFourAreSkipped) {
@@ -338,15 +371,16 @@ TEST_F(NetPacketTest, NetUpdateSendsWhatWasBuiltToEveryNodeInTheGame) {
   // No new tic: only reading.
   NetUpdate();
   EXPECT_EQ(sent.size(), 1u);
-  // Far behind: more than the rings hold.
+  // Far behind: the send carries what the ring holds.
   AdvanceTics(1);
-  sendfrom[1] = maketic - 20;
-  try {
-    NetUpdate();
-    FAIL() << "no fatal error";
-  } catch (const TFatalError& e) {
-    EXPECT_STREQ(e.what(), "NetUpdate(): netbuffer.numtics > BACKUPTICS");
-  }
+  maketic = 30;
+  gametic = 28;
+  sendfrom[1] = 10;
+  sent.clear();
+  NetUpdate();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].bytes[5], 31 - BACKUPTICS);
+  EXPECT_EQ(sent[0].bytes[7], BACKUPTICS);
 }
 
 TEST_F(NetPacketTest, ExtraticSendsTheLastCommandAgain) {
@@ -397,6 +431,32 @@ TEST_F(NetPacketTest, DupExtraticAndPortSwitches) {
   I_InitNetwork();
   EXPECT_EQ(out.Text(), "Using Port 6000\r\n");
   EXPECT_EQ(netport, 6000);
+  netport = DEFAULTNETPORT;
+}
+
+// -port is a node's port: 1..65535 or the fatal error, never a port cut to 16
+// bits.
+TEST_F(NetPacketTest, APortOutOfRangeIsFatal) {
+  for (const char* word : {"70000", "65536", "0", "x", "5029x", "000005029"}) {
+    M_ResetArgv();
+    M_AddParam("mox");
+    M_AddParam("-port");
+    M_AddParam(word);
+    TCapturePrint quiet;
+    try {
+      I_InitNetwork();
+      ADD_FAILURE() << word;
+    } catch (const TFatalError& e) {
+      EXPECT_EQ(e.what(), std::string("I_InitNetwork(): Bad port ") + word);
+    }
+  }
+  M_ResetArgv();
+  M_AddParam("mox");
+  M_AddParam("-port");
+  M_AddParam("65535");
+  TCapturePrint quiet;
+  I_InitNetwork();
+  EXPECT_EQ(netport, 65535);
   netport = DEFAULTNETPORT;
 }
 

@@ -79,7 +79,7 @@ TEST_F(NetStartTest, TheSetupPacketCarriesStartValuesOptionsAndSeed) {
     StartValues();
     RandomSeed = 0;
     for (bool* option : options) *option = !*option;
-    D_TakeSetupPacket(packet);
+    EXPECT_TRUE(D_TakeSetupPacket(packet));
     EXPECT_EQ(startskill, c.skill);
     EXPECT_EQ(nomonsters, c.nomonsters);
     EXPECT_EQ(respawnparm, c.respawn);
@@ -204,6 +204,37 @@ TEST_F(NetStartTest, AnotherPlayerTakesTheOptionsOfTheSetupPacket) {
   EXPECT_NE(text.str().find("spawnrandommonsters=1"), std::string::npos);
   EXPECT_NE(text.str().find("allowterrainsplashes=0"), std::string::npos);
   M_ResetConfigState();
+}
+
+// A setup packet out of the ranges (skill 0..4, deathmatch 0..2) is refused
+// with a warning and the node waits on for a good one.
+TEST_F(NetStartTest, ASetupPacketOutOfRangeIsRefused) {
+  StartClock();
+  NetGame(2, 1);
+  StartValues();
+  const std::vector<uint8_t> good = SetupBytes();
+  struct {
+    uint8_t byte4;
+    const char* warning;
+  } cases[] = {
+      {0x0F, "I_Warning: D_ArbitrateNetStart(): Setup packet with skill 15 and deathmatch 0 refused\r\n"},
+      {0x05, "I_Warning: D_ArbitrateNetStart(): Setup packet with skill 5 and deathmatch 0 refused\r\n"},
+      {0xC4, "I_Warning: D_ArbitrateNetStart(): Setup packet with skill 4 and deathmatch 3 refused\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> hostile = good;
+    hostile[4] = c.byte4;
+    PutLE32(hostile.data(), static_cast<int32_t>(NetbufferChecksum(hostile.data(), 12) | NCMD_SETUP));
+    incoming.push_back({1, hostile});
+    incoming.push_back({1, good});
+    startskill = 0;
+    deathmatch = 0;
+    TCapturePrint out;
+    D_ArbitrateNetStart();
+    EXPECT_EQ(out.Text(), std::string("listening for network start info...\r\n") + c.warning);
+    EXPECT_EQ(startskill, 2) << c.warning;
+    EXPECT_EQ(deathmatch, 1) << c.warning;
+  }
 }
 
 TEST_F(NetStartTest, AnotherVersionIsFatal) {

@@ -157,6 +157,8 @@ class PacketGetSenders : public PacketGetTest {
   }
 };
 
+// Until a node is heard from its listed port, its host's other ports speak
+// for it (the first such node on the host); after that, only that port.
 TEST_F(PacketGetSenders, SendersAreKnownByAddressAndPortThenAddress) {
   const std::vector<uint8_t> packet = Packet(0, 0, 1, Cmds(1, 2));
   std::vector<uint8_t> killed = Packet(NCMD_KILL, 0, 1, Cmds(1, 2));
@@ -165,9 +167,11 @@ TEST_F(PacketGetSenders, SendersAreKnownByAddressAndPortThenAddress) {
     std::vector<uint8_t> bytes;
     int32_t node;
   } cases[] = {
-      {&a, packet, 1},
-      {&b, packet, 2},
       {&c, packet, 1},  // address alone: the first node on it
+      {&a, packet, 1},
+      {&c, packet, 2},  // node 1 spoke from its port; node 2 not yet
+      {&b, packet, 2},
+      {&c, packet, -1},
       {&other, packet, -1},
       {&a, std::vector<uint8_t>(193, 0), -1},
       {&a, std::vector<uint8_t>(1000, 0), -1},
@@ -247,16 +251,38 @@ TEST_F(PacketGetSenders, BrokenAndHostileDatagramsAreDropped) {
     EXPECT_EQ(netcmds[1][0].forwardmove, 0) << c.what;
     for (int32_t node = 0; node < 3; node++) EXPECT_TRUE(nodeingame[node]) << c.what;
   }
-  // A retransmit request from beyond what the rings hold is ignored.
+  // A retransmit request from past maketic is held to maketic.
   maketic = 40;
   a.Send(Packet(NCMD_RETRANSMIT, 40, 1, {}, 90), port);
   GetPackets();
-  EXPECT_EQ(sendfrom[1], 0);
+  EXPECT_EQ(sendfrom[1], 40);
   maketic = 0;
   a.Send(good, port);
   GetPackets();
   EXPECT_EQ(receivedtics[1], 2);
   EXPECT_EQ(netcmds[1][1].forwardmove, 6);
+}
+
+// Once node 1 spoke from its port, a forger on its host (another port) can
+// neither play for player 1 nor make it leave; junk and forgeries before a
+// good datagram do not end the read that reaches it.
+TEST_F(PacketGetSenders, AForgerOnAPeersHostIsRefusedOnceThePeerSpoke) {
+  a.Send(Packet(0, 0, 1, Cmds(5, 2)), port);
+  b.Send(Packet(0, 0, 2, Cmds(7, 1)), port);
+  GetPackets();
+  ASSERT_EQ(receivedtics[1], 2);
+  ASSERT_EQ(receivedtics[2], 1);
+  c.Send(Packet(0, 2, 1, Cmds(90, 3)), port);
+  c.Send(Packet(NCMD_EXIT, 2, 1, {}), port);
+  c.Send(Packet(NCMD_EXIT, 1, 2, {}), port);
+  c.Send(std::vector<uint8_t>(40, 0xEE), port);
+  other.Send(Packet(NCMD_EXIT, 2, 1, {}), port);
+  a.Send(std::vector<uint8_t>(5, 1), port);
+  a.Send(Packet(0, 2, 1, Cmds(8, 1)), port);
+  GetPackets();
+  EXPECT_EQ(receivedtics[1], 3);
+  EXPECT_EQ(netcmds[1][2].forwardmove, 8);
+  EXPECT_TRUE(nodeingame[1] && playeringame[1] && nodeingame[2] && playeringame[2]);
 }
 
 TEST_F(PacketSendTest, APacketGoesFromTheBoundPortToTheNode) {
