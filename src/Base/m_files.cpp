@@ -124,6 +124,45 @@ int64_t FileSizeByName(std::string_view name) {
   return size;
 }
 
+TSmallFileRead ReadSmallRegularFile(std::string_view name, int64_t limit, std::string& bytes) {
+  bytes.clear();
+  const int fd = I_OSOpenFile(I_NativePath(name), 4);
+  if (fd < 0) return errno == EINVAL ? TSmallFileRead::NotRegular : TSmallFileRead::Missing;
+  int64_t size = 0;
+  TSmallFileRead result = TSmallFileRead::Read;
+  if (!I_OSFileSize(fd, size)) {
+    result = TSmallFileRead::ReadError;
+  } else if (size > limit) {
+    result = TSmallFileRead::TooLarge;
+  } else {
+    bytes.resize(static_cast<size_t>(size));
+    int32_t error = 0;
+    const int32_t got = size > 0 ? I_OSReadFile(fd, bytes.data(), static_cast<int32_t>(size), error) : 0;
+    // A file that shrank meanwhile gives what it still holds.
+    bytes.resize(static_cast<size_t>(got));
+    if (error != 0) result = TSmallFileRead::ReadError;
+  }
+  I_OSCloseFile(fd);
+  if (result != TSmallFileRead::Read) bytes.clear();
+  return result;
+}
+
+bool IsInsideFolder(std::string_view folder, std::string_view name) {
+  std::string root = ExpandFullPath(I_NativePath(folder));
+  if (root.back() != '/') root += '/';
+  const std::string path = ExpandFullPath(I_NativePath(name));
+  if (path.size() <= root.size() || path.compare(0, root.size(), root) != 0) return false;
+  const std::string realroot = I_OSRealPath(root);
+  if (realroot.empty()) return false;
+  // The deepest part of the name that exists decides where a write lands.
+  std::string existing = path;
+  while (existing.size() > root.size() && !I_OSPathExists(existing))
+    existing = existing.substr(0, existing.find_last_of('/', existing.size() - 2) + 1);
+  const std::string real = I_OSRealPath(existing);
+  if (real.empty()) return false;
+  return real == realroot || real.starts_with(realroot == "/" ? realroot : realroot + '/');
+}
+
 bool SaveStreamToFile(TDStream& stream, std::string_view name) {
   TFile file(name, 0);
   if (file.IOResult() != 0) return false;

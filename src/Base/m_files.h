@@ -41,6 +41,17 @@ std::unique_ptr<TDStringList> ListMatchingFiles(std::string_view mask);
 bool OpenFileRec(int& fd, std::string_view name, int mode);
 // 0 when the file cannot be opened for reading.
 int64_t FileSizeByName(std::string_view name);
+
+// A whole file read, but only a regular one of at most `limit` bytes: devices,
+// pipes and folders are told from the opened descriptor and never read, so a
+// name can not make the reader wait for ever.
+enum class TSmallFileRead { Read, Missing, NotRegular, TooLarge, ReadError };
+TSmallFileRead ReadSmallRegularFile(std::string_view name, int64_t limit, std::string& bytes);
+
+// True when the name lies below the folder, also once links are followed:
+// ".." and links that lead out, dangling links included, make it false, and
+// so does a folder that does not exist.
+bool IsInsideFolder(std::string_view folder, std::string_view name);
 // The whole stream (from 0 to its size) into a new file; the stream's position
 // is put back. False when the file cannot be created or fully written.
 bool SaveStreamToFile(TDStream& stream, std::string_view name);

@@ -6,7 +6,9 @@
 #include "Base/c_print.h"
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
+#include "Base/m_files.h"
 #include "Base/m_numtext.h"
+#include "Base/m_paths.h"
 #include "Base/m_wholefile.h"
 #include "resources/w_wad.h"
 
@@ -56,8 +58,14 @@ void Cmd_SaveLumpToDisk(const std::string& name, const std::string& file) {
     ConsolePrint("  savelumptodisk [lumpname] [filename]\r\n");
     return;
   }
-  if (C_RefuseDataPath("Cmd_SaveLumpToDisk", file)) return;
   const std::string target = M_CDROMPath(file.find('.') == std::string::npos ? file + ".lmp" : file);
+  // The data may not overwrite what the program reads at start (its default
+  // parameters, settings, command files): its files go to DATA\ alone.
+  const std::string datafolder = I_WritableBaseFolder() + "DATA/";
+  if (C_CommandFromData && !IsInsideFolder(datafolder, target)) {
+    I_Warning("savelumptodisk: File %s refused in a command from the game data: outside %s\r\n", target, datafolder);
+    return;
+  }
   const int32_t lump = W_CheckNumForName(name);
   if (lump < 0) {
     ConsolePrintf("Lump %s not found.\r\n", name);

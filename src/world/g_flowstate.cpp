@@ -60,15 +60,18 @@ void P_QueueConsoleCommand(const std::string& line) {
   if (G_FlowHooks.QueueConsoleCommand) G_FlowHooks.QueueConsoleCommand(line);
 }
 
-bool P_CommandFromDataRefused(const std::string& line) {
+bool P_CommandDeniedToData(const std::string& line) {
   static const char* const denied[] = {
       "dir", "ls", "cd", "pwd", "type", "cat", "gotowebpage", "createeditingwad", "save", "savegame", "load",
       "loadgame", "halt", "deh_savecurrentsettings", "deh_savetofile", "bex_savecurrentsettings", "bex_savetofile",
       "deh_saveactordef", "deh_savemobjinfocsv", "bex_savemobjinfocsv", "deh_savestatescsv", "bex_savestatescsv",
-      "deh_savespritescsv", "bex_savespritescsv", "compile", "compilescript", "pscomp"};
-  if (config_netgame || demoplayback || demorecording) return true;
+      "deh_savespritescsv", "bex_savespritescsv", "compile", "compilescript", "pscomp", "zonefiledump"};
   const std::string word = LowerCaseAscii(TextBeforeChar(TrimText(line), ' '));
   for (const char* d : denied)
     if (word == d) return true;
   return false;
+}
+
+bool P_CommandFromDataRefused(const std::string& line) {
+  return config_netgame || demoplayback || demorecording || P_CommandDeniedToData(line);
 }

@@ -99,3 +99,6 @@ void P_QueueConsoleCommand(const std::string& line);
 // quit, settings-writing, table-export and compile commands ever, since they
 // stay with the person at the keys.
 bool P_CommandFromDataRefused(const std::string& line);
+// The command-word part of that rule alone, which also screens the lines of
+// AUTOEXEC lumps (they run once at start-up on every node alike).
+bool P_CommandDeniedToData(const std::string& line);

@@ -156,3 +156,69 @@ TEST(Files, SaveStreamToFileKeepsThePosition) {
   EXPECT_TRUE(IsFile(dir.File("empty.bin")));
   EXPECT_FALSE(SaveStreamToFile(stream, dir.File("no/folder/out.bin")));
 }
+
+TEST(Files, OnlySmallRegularFilesAreReadWhole) {
+  TTempDir dir;
+  WriteFile(dir.File("small.con"), "printf hi\r\n");
+  WriteFile(dir.File("big.con"), std::string(101, 'x'));
+  WriteFile(dir.File("empty.con"), "");
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.File("zero.con").c_str()), 0);
+  struct TCase {
+    std::string name;
+    TSmallFileRead result;
+    std::string bytes;
+  };
+  // A pipe with no writer and an endless device would each wait for ever.
+  const TCase cases[] = {{dir.File("small.con"), TSmallFileRead::Read, "printf hi\r\n"},
+                         {dir.File("empty.con"), TSmallFileRead::Read, ""},
+                         {dir.File("big.con"), TSmallFileRead::TooLarge, ""},
+                         {dir.File("pipe"), TSmallFileRead::NotRegular, ""},
+                         {"/dev/zero", TSmallFileRead::NotRegular, ""},
+                         {dir.File("zero.con"), TSmallFileRead::NotRegular, ""},
+                         {dir.Path(), TSmallFileRead::NotRegular, ""},
+                         {dir.File("missing"), TSmallFileRead::Missing, ""}};
+  for (const TCase& c : cases) {
+    std::string bytes = "old";
+    EXPECT_EQ(ReadSmallRegularFile(c.name, 100, bytes), c.result) << c.name;
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+  }
+  std::string bytes;
+  EXPECT_EQ(ReadSmallRegularFile(dir.File("big.con"), 101, bytes), TSmallFileRead::Read) << "the limit is allowed";
+  EXPECT_EQ(bytes, std::string(101, 'x'));
+}
+
+TEST(Files, InsideAFolderAlsoAfterItsLinks) {
+  TTempDir dir;
+  const std::string data = dir.File("DATA");
+  MakeDirs(data + "/sub");
+  WriteFile(dir.File("Tarno32.cmd"), "-file x.wad\r\n");
+  WriteFile(data + "/sub/kept.lmp", "x");
+  ASSERT_EQ(symlink(dir.File("Tarno32.cmd").c_str(), (data + "/tocmd").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("newfile").c_str(), (data + "/dangling").c_str()), 0);
+  ASSERT_EQ(symlink(dir.Path().c_str(), (data + "/up").c_str()), 0);
+  ASSERT_EQ(symlink((data + "/sub").c_str(), (data + "/samefolder").c_str()), 0);
+  struct TCase {
+    std::string name;
+    bool inside;
+  };
+  const TCase cases[] = {{data + "/pal.lmp", true},
+                         {data + "/sub/kept.lmp", true},
+                         {data + "/new/deeper/pal.lmp", true},
+                         {data + "/samefolder/pal.lmp", true},
+                         {data + "\\sub\\pal.lmp", true},
+                         {dir.File("data/pal.lmp"), true},
+                         {data, false},
+                         {data + "/", false},
+                         {dir.File("Tarno32.cmd"), false},
+                         {data + "/../Tarno32.cmd", false},
+                         {data + "/sub/../../Tarno32.cmd", false},
+                         {dir.File("DATAX/pal.lmp"), false},
+                         {data + "/tocmd", false},
+                         {data + "/dangling", false},
+                         {data + "/up/Tarno32.cmd", false},
+                         {data + "/up/new.lmp", false}};
+  for (const TCase& c : cases) EXPECT_EQ(IsInsideFolder(data, c.name), c.inside) << c.name;
+  EXPECT_TRUE(IsInsideFolder(data + "/", data + "/pal.lmp"));
+  EXPECT_FALSE(IsInsideFolder(dir.File("missing"), dir.File("missing/pal.lmp"))) << "no folder, nothing inside";
+}

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Base/m_paths.h"
 #include "Base/m_strings.h"
 #include "Base/m_wholefile.h"
 #include "console_fixture.h"
 #include "game/d_main.h"
 #include "game/g_game.h"
 #include "game/g_save.h"
+#include "resources/w_wad.h"
 
 namespace {
 
@@ -23,6 +28,7 @@ class ConsoleFiles : public TConsoleTest {
   void TearDown() override {
     std::filesystem::current_path(savedfolder);
     autoexecfile = "MOX.con";
+    I_ResetPathFolders();
     G_ResetSave();
     usergame = false;
     TConsoleTest::TearDown();
@@ -43,6 +49,7 @@ class ConsoleFiles : public TConsoleTest {
     C_ExecuteCmd(line);
     return Output();
   }
+  static int32_t TitleSize() { return W_LumpLength(W_GetNumForName("TITLEPIC")); }
   static void Args(const std::vector<std::string>& args) {
     M_AddParam("mox");
     for (const std::string& arg : args) M_AddParam(arg);
@@ -126,9 +133,17 @@ TEST_F(ConsoleFiles, TheNamedAutoexecFileRunsAndConAsLastWordDoesNot) {
   EXPECT_EQ(Read("MOX.con"), "printf kept\r\n") << "an existing MOX.con is left alone";
 }
 
-TEST_F(ConsoleFiles, LinesFromTheDataKeepToRelativePaths) {
-  Add("AUTOEXEC", FormatText("savelumptodisk TITLEPIC %s\r\nsavelumptodisk TITLEPIC ../up\r\n"
-                             "createeditingwad a.dat /tmp/out.wad\r\nsave /abs\r\nsavelumptodisk TITLEPIC here\r\n",
+TEST_F(ConsoleFiles, LinesFromTheDataWriteOnlyInsideDataAndRunOnlyGameFiles) {
+  // The program's own folder, writable: no CD-ROM prefix.
+  I_SetProgramFolder(dir.Path());
+  I_SetWritableBaseFolder(dir.Path());
+  std::filesystem::create_directory(dir.File("DATA"));
+  Write("Tarno32.cmd", "-file mine.wad\r\n");
+  Write("mine.con", "printf mine runs\r\nsavelumptodisk TITLEPIC MOX.con\r\n");
+  Add("AUTOEXEC", FormatText("savelumptodisk TITLEPIC Tarno32.cmd\r\nsavelumptodisk TITLEPIC %s\r\n"
+                             "savelumptodisk TITLEPIC DATA/../up\r\nsavelumptodisk TITLEPIC DATA/here\r\n"
+                             "createeditingwad a.dat /tmp/out.wad\r\nsave /abs\r\nZoneFileDump Tarno32.cmd\r\n"
+                             "exec /dev/zero\r\nexec mine\r\n",
                              dir.File("abs")));
   Write("a.dat", "x");
   usergame = true;
@@ -136,22 +151,62 @@ TEST_F(ConsoleFiles, LinesFromTheDataKeepToRelativePaths) {
   StartConsole();
   Output().clear();
   C_RunAutoExec();
-  const std::string text = Output();
-  for (const std::string& refused :
-       {"Cmd_SaveLumpToDisk(): Path \"" + dir.File("abs") + "\"", std::string("Cmd_SaveLumpToDisk(): Path \"../up\""),
-        std::string("Cmd_CreateEditingWAD(): Path \"/tmp/out.wad\""), std::string("G_CmdSaveGame(): Path \"/abs\"")})
-    EXPECT_NE(text.find("I_Warning: " + refused + " refused in a command from the game data\r\n"), std::string::npos)
-        << refused << " in\n"
-        << text;
+  const std::string outside = " refused in a command from the game data: outside " + dir.Path() + "/DATA/\r\n";
+  const std::string command = "\" refused in a command from the game data\r\n";
+  const std::string saved = FormatText("Lump TITLEPIC saved to file DATA/here.lmp (%d bytes).\r\n", TitleSize());
+  EXPECT_EQ(Output(), "C_RunAutoExec()\r\n" + Running("MOX.con") +
+                          "I_Warning: savelumptodisk: File Tarno32.cmd" + outside +
+                          "I_Warning: savelumptodisk: File " + dir.File("abs") + outside +
+                          "I_Warning: savelumptodisk: File DATA/../up" + outside + saved +
+                          "I_Warning:  Command \"createeditingwad a.dat /tmp/out.wad" + command +
+                          "I_Warning:  Command \"save /abs" + command +
+                          "I_Warning:  Command \"ZoneFileDump Tarno32.cmd" + command +
+                          "I_Warning: exec: Command file /dev/zero refused in a command from the game data: "
+                          "outside the game folders\r\n" +
+                          Running("mine.con") + "mine runs\r\nI_Warning: savelumptodisk: File MOX.con" + outside);
+  EXPECT_EQ(Read("Tarno32.cmd"), "-file mine.wad\r\n") << "the default parameters are left alone";
+  EXPECT_EQ(Read("MOX.con").rfind("// Add autoexec", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir.File("abs.lmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("up")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("DATA/here.lmp")));
   EXPECT_FALSE(saveslot10) << "no save was asked for";
-  EXPECT_TRUE(std::filesystem::exists(dir.File("here.lmp")));
   EXPECT_FALSE(C_CommandFromData);
+
+  // What a map script or an actor queues is data too.
+  C_QueueCommand("savelumptodisk TITLEPIC Tarno32.cmd");
   C_QueueCommand("save /abs");
+  Output().clear();
   Key('a', false);
-  EXPECT_FALSE(saveslot10) << "queued lines are data too";
+  EXPECT_EQ(Output(), "I_Warning: savelumptodisk: File Tarno32.cmd" + outside +
+                          "I_Warning: G_CmdSaveGame(): Path \"/abs\" refused in a command from the game data\r\n");
+  EXPECT_EQ(Read("Tarno32.cmd"), "-file mine.wad\r\n");
+  EXPECT_FALSE(saveslot10);
   C_ExecuteCmd("save /abs");
   EXPECT_TRUE(saveslot10) << "a typed line may name any file";
+  EXPECT_EQ(Run("savelumptodisk TITLEPIC mine.lmp"),
+            FormatText("Lump TITLEPIC saved to file mine.lmp (%d bytes).\r\n", TitleSize()))
+      << "and write where the player wants";
+}
+
+TEST_F(ConsoleFiles, ExecRunsNoDevicePipeOrHugeFileEvenFromTheKeys) {
+  StartConsole();
+  ASSERT_EQ(mkfifo(dir.File("pipe.con").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.File("zero.con").c_str()), 0);
+  Write("huge.con", std::string(4 << 20, '/') + "\r\nprintf never\r\n");
+  Write("limit.con", "printf at the limit\r\n" + std::string((4 << 20) - 21, ' '));
+  struct TCase {
+    const char* line;
+    std::string printed;
+  };
+  const TCase cases[] = {
+      {"exec /dev/zero", "I_Warning:  Command file is not a regular file: /dev/zero\r\n"},
+      {"exec pipe", "I_Warning:  Command file is not a regular file: pipe\r\n"},
+      {"exec zero", "I_Warning:  Command file is not a regular file: zero\r\n"},
+      {"exec huge", "I_Warning:  Command file is larger than 4194304 bytes: huge\r\n"},
+      {"exec limit", Running("limit.con") + "at the limit\r\n"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Run(c.line), c.printed) << c.line;
+  EXPECT_TRUE(con.running.empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "Base/c_cmds.h"
 #include "Base/m_argv.h"
+#include "Base/m_paths.h"
 #include "Base/m_wholefile.h"
 #include "lumpdir_fixture.h"
 #include "resources/w_lumpcmds.h"
@@ -39,6 +41,7 @@ class LumpCommands : public TLumpDirTest {
   }
   void TearDown() override {
     std::filesystem::current_path(savedfolder);
+    I_ResetPathFolders();
     C_CommandFromData = false;
     C_ResetCmds();
     M_ResetArgv();
@@ -110,18 +113,40 @@ TEST_F(LumpCommands, AnEmptyLumpIsNotSaved) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("empty.lmp")));
 }
 
-TEST_F(LumpCommands, ANameFromTheDataStaysInsideTheFolder) {
+TEST_F(LumpCommands, ANameFromTheDataStaysInsideData) {
   InTempFolder();
-  std::filesystem::create_directory(dir.File("sub"));
+  // The program's own folder, writable: no CD-ROM prefix.
+  I_SetProgramFolder(dir.Path());
+  I_SetWritableBaseFolder(dir.Path());
+  std::filesystem::create_directories(dir.File("DATA/sub"));
+  ASSERT_TRUE(M_WriteFile(dir.File("Tarno32.cmd"), "-file x.wad", 11));
+  ASSERT_EQ(symlink(dir.File("Tarno32.cmd").c_str(), dir.File("DATA/link.cmd").c_str()), 0);
   const std::string outside = dir.File("outside.lmp");
   C_CommandFromData = true;
-  for (const std::string& name : {outside, std::string("../pal.lmp"), std::string("sub/../pal.lmp"),
-                                  std::string("\\pal.lmp"), std::string("C:pal.lmp")}) {
-    EXPECT_EQ(Run("savelumptodisk PAL " + name),
-              "I_Warning: Cmd_SaveLumpToDisk(): Path \"" + name + "\" refused in a command from the game data\r\n");
-  }
+  struct TCase {
+    std::string name;
+    std::string target;
+  };
+  const TCase refused[] = {{"Tarno32.cmd", "Tarno32.cmd"},
+                           {"pal", "pal.lmp"},
+                           {outside, outside},
+                           {"../pal.lmp", "../pal.lmp"},
+                           {"DATA/../pal.lmp", "DATA/../pal.lmp"},
+                           {"DATA/sub/../../Tarno32.cmd", "DATA/sub/../../Tarno32.cmd"},
+                           {"\\pal.lmp", "\\pal.lmp"},
+                           {"C:pal.lmp", "C:pal.lmp"},
+                           {"DATA/link.cmd", "DATA/link.cmd"}};
+  for (const TCase& c : refused)
+    EXPECT_EQ(Run("savelumptodisk PAL " + c.name), "I_Warning: savelumptodisk: File " + c.target +
+                                                      " refused in a command from the game data: outside " +
+                                                      dir.Path() + "/DATA/\r\n")
+        << c.name;
   EXPECT_FALSE(std::filesystem::exists(outside));
-  EXPECT_EQ(Run("savelumptodisk PAL sub/pal..lmp"), "Lump PAL saved to file sub/pal..lmp (5 bytes).\r\n");
+  EXPECT_EQ(FileText("Tarno32.cmd"), "-file x.wad");
+  EXPECT_EQ(Run("savelumptodisk PAL DATA/sub/pal..lmp"), "Lump PAL saved to file DATA/sub/pal..lmp (5 bytes).\r\n");
+  EXPECT_EQ(FileText("DATA/sub/pal..lmp"), "PPPPP");
+  EXPECT_EQ(Run("savelumptodisk PAL data\\pal"), "Lump PAL saved to file data\\pal.lmp (5 bytes).\r\n");
+  EXPECT_EQ(FileText("DATA/pal.lmp"), "PPPPP");
   C_CommandFromData = false;
   EXPECT_EQ(Run("savelumptodisk PAL " + outside), "Lump PAL saved to file " + outside + " (5 bytes).\r\n")
       << "a typed line keeps full paths";

@@ -378,6 +378,7 @@ TEST_F(ConsoleCommand, RefusesShellFileSaveLoadAndQuitAndNetworkOrDemoPlay) {
                {"(BEX_SaveSpritesCSV, a.csv)", nullptr, "BEX_SaveSpritesCSV a.csv"},
                {"(compile, a, b)", nullptr, "compile a b"},
                {"(pscomp, a, b)", nullptr, "pscomp a b"},
+               {"(ZoneFileDump, Tarno32.cmd)", nullptr, "ZoneFileDump Tarno32.cmd"},
                {"(echo, hi)", &config_netgame, "echo hi"},
                {"(echo, hi)", &demoplayback, "echo hi"},
                {"(echo, hi)", &demorecording, "echo hi"}};

@@ -32,7 +32,8 @@ std::string I_OSExecutablePath();
 // Byte files by descriptor. Mode 0 creates or truncates for reading and
 // writing, 1 opens for reading, 2 for reading and writing, 3 creates a new
 // file only its owner may read or write (failing when anything is at the
-// path); folders never open.
+// path), 4 opens a regular file for reading and fails with EINVAL on devices,
+// pipes and anything else, without waiting on them; folders never open.
 // On failure the answer is -1 and errno says why.
 int I_OSOpenFile(const std::string& path, int mode);
 void I_OSCloseFile(int fd);

@@ -83,16 +83,20 @@ int I_OSOpenFile(const std::string& path, int mode) {
     case 1: flags = O_RDONLY; break;
     case 2: flags = O_RDWR; break;
     case 3: flags = O_RDWR | O_CREAT | O_EXCL; break;
+    // Without O_NONBLOCK a FIFO with no writer would block the open itself.
+    case 4: flags = O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
     default: errno = EINVAL; return -1;
   }
   const int handle = open(path.c_str(), flags | O_CLOEXEC, mode == 3 ? 0600 : 0644);
   if (handle < 0) return -1;
   struct stat st;
-  if (fstat(handle, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const bool kept = fstat(handle, &st) == 0 && (mode == 4 ? S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode));
+  if (!kept) {
     close(handle);
-    errno = EISDIR;
+    errno = mode == 4 ? EINVAL : EISDIR;
     return -1;
   }
+  if (mode == 4) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
   return handle;
 }
 
