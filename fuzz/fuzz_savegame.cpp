@@ -3,8 +3,10 @@
 // readers over a fixed level (the savegame scene, set up): the level's own
 // blocks with the input's bytes written over them at the offset its first
 // four bytes give (the top bit cuts the blocks after them). The checkers
-// never read outside the blocks; a reader stops damage through I_Error,
-// which throws here, and never reads outside them either.
+// take the level's counts from its map's lumps, as a load does, and never
+// read outside the blocks; blocks they pass load whole: a reader that still
+// stops through I_Error (which throws here) or strays from their walk ends
+// the run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,9 +23,11 @@
 #include "game/g_save.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
+#include "world/g_flowstate.h"
 #include "world/p_saveblocks.h"
 #include "world/p_player.h"
 #include "world/p_saveg.h"
+#include "world/p_setup.h"
 #include "fuzz_quiet.h"
 
 namespace {
@@ -58,12 +62,14 @@ bool SetUp() {
   return true;
 }
 
-// Every world block's checker in order; true when the bytes are whole.
+// Every block's checker in order, as a load runs them; true when the bytes
+// are whole.
 bool CheckBlocks(TSaveReader& in) {
-  const savecounts_t counts = P_SaveCountsOfLevel();
-  return P_CheckPlayersBlock(in, counts) && P_CheckWorldBlock(in, counts) && P_CheckThinkersBlock(in) &&
-         P_CheckSpecialsBlock(in) && P_CheckGridBlock(in, counts) && P_CheckActionsBlock(in, counts) &&
-         P_CheckTriggersBlock(in, counts) && P_CheckOverlayBlock(in);
+  const std::string map = P_GetMapName(gameepisode, gamemap);
+  P_SetSaveGamePlayers(playeringame);
+  for (int32_t b = 0; b < NUMSAVEBLOCKS; b++)
+    if (!P_CheckBlock(static_cast<saveblock_t>(b), in, 205, map)) return false;
+  return true;
 }
 
 }  // namespace
@@ -100,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_UnArchiveBlock(static_cast<saveblock_t>(b), in, 205);
     // The readers walk what the checkers walked.
     if (in.Pos() != check.Pos() || in.Overrun()) __builtin_trap();
-  } catch (const TFuzzFatal&) {
+  } catch (const TFuzzFatal& fatal) {
+    std::fprintf(stderr, "fuzz_savegame: checked blocks stopped the load: %s\n", fatal.what());
+    __builtin_trap();
   }
   I_FatalHandler = nullptr;
   std::copy(pristineplayers.begin(), pristineplayers.end(), players);

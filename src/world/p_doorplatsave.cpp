@@ -20,11 +20,6 @@ int32_t Number(const T* record, const T* first) {
   return record ? static_cast<int32_t>(record - first) : -1;
 }
 
-sector_t* SectorAt(const uint8_t* in) {
-  const int32_t n = GetLE32(in);
-  return n >= 0 && n < NumSectors ? &Sectors[n] : nullptr;
-}
-
 }  // namespace
 
 void P_WriteDoorRecord(const vldoor_t& d, uint8_t* out) {
@@ -39,12 +34,16 @@ void P_WriteDoorRecord(const vldoor_t& d, uint8_t* out) {
   PutLE32(out + 40, d.topcountdown);
 }
 
-bool P_ReadDoorRecord(const uint8_t* in, vldoor_t& d) {
-  sector_t* sector = SectorAt(in + 16);
+bool P_DoorRecordFits(const uint8_t* in, const saverefs_t& refs) {
   const int32_t line = GetLE32(in + 20);
-  if (!sector || line < -1 || line >= NumLines) return false;
+  return refs.Sector(GetLE32(in + 16)) && (line == -1 || refs.Line(line));
+}
+
+bool P_ReadDoorRecord(const uint8_t* in, vldoor_t& d) {
+  if (!P_DoorRecordFits(in, P_LevelSaveRefs())) return false;
+  const int32_t line = GetLE32(in + 20);
   d.type = in[12];
-  d.sector = sector;
+  d.sector = &Sectors[GetLE32(in + 16)];
   d.line = line < 0 ? nullptr : &Lines[line];
   d.topheight = GetLE32(in + 24);
   d.speed = GetLE32(in + 28);
@@ -69,11 +68,12 @@ void P_WritePlatRecord(const plat_t& p, uint8_t* out) {
   out[44] = p.type;
 }
 
+bool P_PlatRecordFits(const uint8_t* in, const saverefs_t& refs) { return refs.Sector(GetLE32(in + 12)); }
+
 bool P_ReadPlatRecord(const uint8_t* in, plat_t& p, bool& running) {
-  sector_t* sector = SectorAt(in + 12);
-  if (!sector) return false;
+  if (!P_PlatRecordFits(in, P_LevelSaveRefs())) return false;
   running = GetLE32(in + FUNCTION_SLOT) != 0;
-  p.sector = sector;
+  p.sector = &Sectors[GetLE32(in + 12)];
   p.speed = GetLE32(in + 16);
   p.low = GetLE32(in + 20);
   p.high = GetLE32(in + 24);

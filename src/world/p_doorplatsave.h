@@ -8,6 +8,7 @@
 
 #include "world/p_doors.h"
 #include "world/p_plats.h"
+#include "world/p_saverefs.h"
 
 // Special-thinker classes and their record sizes.
 constexpr uint8_t TC_DOOR = 1, TC_PLAT = 3;
@@ -17,6 +18,10 @@ constexpr int32_t PLAT_RECORD_SIZE = 48;
 void P_WriteDoorRecord(const vldoor_t& door, uint8_t* out);
 void P_WritePlatRecord(const plat_t& platform, uint8_t* out);
 
+// Whether the sector number, and the door's line number other than -1, are
+// ones there are.
+bool P_DoorRecordFits(const uint8_t* in, const saverefs_t& refs);
+bool P_PlatRecordFits(const uint8_t* in, const saverefs_t& refs);
 // Fill the record's fields (not its ring links or function); false, leaving
 // the record unset, when the sector number, or the door's line number other
 // than -1, is not one of the level's. `running` tells whether the saved

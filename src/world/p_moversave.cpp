@@ -18,16 +18,19 @@ void Header(uint8_t* out, int32_t size, const thinker_t& thinker) {
 
 int32_t SectorNumber(const sector_t* sector) { return sector ? static_cast<int32_t>(sector - Sectors) : -1; }
 
-sector_t* SectorAt(const uint8_t* in) {
-  const int32_t n = GetLE32(in);
-  return n >= 0 && n < NumSectors ? &Sectors[n] : nullptr;
-}
+// The movers' sector is at 16, the lights' at 12.
+constexpr int32_t MOVERSECTOR = 16, LIGHTSECTOR = 12;
+
+bool SectorFits(const uint8_t* in, const saverefs_t& refs) { return refs.Sector(GetLE32(in)); }
+
+// The level's sector of a record that fits it, else nil.
+sector_t* SectorAt(const uint8_t* in) { return SectorFits(in, P_LevelSaveRefs()) ? &Sectors[GetLE32(in)] : nullptr; }
 
 // Light records: the sector at 12, then int32 fields from 16.
 void WriteLight(uint8_t* out, int32_t size, const thinker_t& thinker, const sector_t* sector,
                 std::initializer_list<int32_t> fields) {
   Header(out, size, thinker);
-  PutLE32(out + 12, SectorNumber(sector));
+  PutLE32(out + LIGHTSECTOR, SectorNumber(sector));
   int32_t offset = 16;
   for (int32_t field : fields) {
     PutLE32(out + offset, field);
@@ -36,7 +39,7 @@ void WriteLight(uint8_t* out, int32_t size, const thinker_t& thinker, const sect
 }
 
 bool ReadLight(const uint8_t* in, sector_t*& sector, std::initializer_list<int32_t*> fields) {
-  sector_t* s = SectorAt(in + 12);
+  sector_t* s = SectorAt(in + LIGHTSECTOR);
   if (!s) return false;
   sector = s;
   int32_t offset = 16;
@@ -48,6 +51,10 @@ bool ReadLight(const uint8_t* in, sector_t*& sector, std::initializer_list<int32
 }
 
 }  // namespace
+
+bool P_MoverRecordFits(const uint8_t* in, const saverefs_t& refs) { return SectorFits(in + MOVERSECTOR, refs); }
+
+bool P_LightRecordFits(const uint8_t* in, const saverefs_t& refs) { return SectorFits(in + LIGHTSECTOR, refs); }
 
 void P_WriteCeilingRecord(const ceiling_t& m, uint8_t* out) {
   Header(out, CEILING_RECORD_SIZE, m.thinker);
@@ -69,7 +76,7 @@ void P_WriteCeilingRecord(const ceiling_t& m, uint8_t* out) {
 }
 
 bool P_ReadCeilingRecord(const uint8_t* in, ceiling_t& m, bool& running) {
-  sector_t* sector = SectorAt(in + 16);
+  sector_t* sector = SectorAt(in + MOVERSECTOR);
   if (!sector) return false;
   running = GetLE32(in + FUNCTION_SLOT) != 0;
   m.type = in[12];
@@ -102,7 +109,7 @@ void P_WriteFloorRecord(const floormove_t& m, uint8_t* out) {
 }
 
 bool P_ReadFloorRecord(const uint8_t* in, floormove_t& m) {
-  sector_t* sector = SectorAt(in + 16);
+  sector_t* sector = SectorAt(in + MOVERSECTOR);
   if (!sector) return false;
   m.type = in[12];
   m.crush = in[13] != 0;
@@ -127,7 +134,7 @@ void P_WriteElevatorRecord(const elevator_t& e, uint8_t* out) {
 }
 
 bool P_ReadElevatorRecord(const uint8_t* in, elevator_t& e) {
-  sector_t* sector = SectorAt(in + 16);
+  sector_t* sector = SectorAt(in + MOVERSECTOR);
   if (!sector) return false;
   e.type = in[12];
   e.sector = sector;

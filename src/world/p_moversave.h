@@ -9,6 +9,7 @@
 #include "world/p_ceilings.h"
 #include "world/p_floor.h"
 #include "world/p_lights.h"
+#include "world/p_saverefs.h"
 
 // Special-thinker classes and their record sizes.
 constexpr uint8_t TC_CEILING = 0, TC_FLOOR = 2, TC_FLASH = 4, TC_STROBE = 5, TC_GLOW = 6, TC_FLICKER = 10,
@@ -29,6 +30,10 @@ void P_WriteStrobeRecord(const strobe_t& light, uint8_t* out);
 void P_WriteGlowRecord(const glow_t& light, uint8_t* out);
 void P_WriteFlickerRecord(const fireflicker_t& light, uint8_t* out);
 
+// Whether the sector number of a ceiling, floor or elevator record, or of a
+// light's, is one there is.
+bool P_MoverRecordFits(const uint8_t* in, const saverefs_t& refs);
+bool P_LightRecordFits(const uint8_t* in, const saverefs_t& refs);
 // Fill the record's fields (not its ring links or function); false, leaving
 // the record unset, when the sector number is not one of the level's.
 // `running` tells whether the saved function slot was set.

@@ -368,6 +368,7 @@ savecounts_t P_SaveCountsOfLevel() {
   savecounts_t c;
   for (int32_t i = 0; i < MAXPLAYERS; i++) c.present[i] = playeringame[i];
   c.sectors = NumSectors;
+  c.sides = NumSides;
   c.linesides.resize(static_cast<size_t>(NumLines));
   for (int32_t i = 0; i < NumLines; i++)
     c.linesides[i] = static_cast<uint8_t>((Lines[i].sidenum[0] >= 0) + (Lines[i].sidenum[1] >= 0));
@@ -389,6 +390,7 @@ bool P_SaveCountsOfMap(const std::string& map, savecounts_t& c) {
   if (sectors < 0 || sides < 0 || lines < 0) return false;
   c.sectors = W_LumpLength(sectors) / MAPSECTOR_SIZE;
   const int32_t numsides = W_LumpLength(sides) / MAPSIDEDEF_SIZE;
+  c.sides = numsides;
   // As the line loader reads them: a bad front side stands in as side 0, a
   // bad back side is none.
   const TLumpRecords records = P_ReadLumpRecords(lines, MAPLINEDEF_SIZE);
@@ -409,6 +411,8 @@ bool P_SaveCountsOfMap(const std::string& map, savecounts_t& c) {
   c.triggers = triggers < 0 ? 0 : W_LumpLength(triggers) / TARNOTRIGGER_SIZE;
   return true;
 }
+
+saverefs_t P_LevelSaveRefs() { return {NumSectors, NumLines, NumSides}; }
 
 void P_ResolveSavedPlayerKeys() {
   for (int32_t i = 0; i < MAXPLAYERS; i++) {
@@ -523,7 +527,10 @@ void P_InitSaveGame() {
       [](TSaveReader& in, int32_t, const std::string&) { return P_CheckThinkersBlock(in); });
   P_SetSaveBlock(
       SB_SPECIALS, P_ArchiveSpecials, [](TSaveReader& in, int32_t) { P_UnarchiveSpecials(in); },
-      [](TSaveReader& in, int32_t, const std::string&) { return P_CheckSpecialsBlock(in); });
+      [](TSaveReader& in, int32_t, const std::string& map) {
+        savecounts_t counts;
+        return P_SaveCountsOfMap(map, counts) && P_CheckSpecialsBlock(in, counts);
+      });
   P_SetSaveBlock(
       SB_GRID, P_ArchiveGrid, [](TSaveReader& in, int32_t) { P_UnArchiveGrid(in); },
       [](TSaveReader& in, int32_t, const std::string& map) { return WalkOnMap<WalkGrid>(in, map, "P_UnArchiveGrid"); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "world/p_saveblocks.h"
+#include "world/p_saverefs.h"
 
 struct thinker_t;
 
@@ -23,10 +24,12 @@ struct savecounts_t {
   bool present[4] = {};
   int32_t sectors = 0;
   std::vector<uint8_t> linesides;  // sides of each line, 0 to 2
+  int32_t sides = 0;
   int32_t gridwidth = 0;
   int32_t gridheight = 0;
   int32_t actions = 0;
   int32_t triggers = 0;
+  saverefs_t Refs() const { return {sectors, static_cast<int32_t>(linesides.size()), sides}; }
 };
 // The level as it is set up now; the players in game.
 savecounts_t P_SaveCountsOfLevel();
@@ -64,17 +67,21 @@ extern overlaysavehooks_t P_OverlaySaveHooks;
 
 // One class of special thinker in the savegame: its class byte (not 11, which
 // ends the block), the record's size after the class byte, whether a thinker
-// of the ring is one of its own to save, the writer of the record, and the
-// reader that checks a record against the level and, when make is set, makes
-// the thinker from it (level memory) and puts it into the ring, its sector and
-// its list; the reader gives false, making nothing, for a record that names no
-// sector or line of the level.
+// of the ring is one of its own to save, the writer of the record, whether the
+// sectors, lines and sides a record names are ones there are, and the reader
+// that makes the thinker from a record (level memory) and puts it into the
+// ring, its sector and its list; the reader gives false, making nothing, for a
+// record that does not fit the level. A class without fits names nothing;
+// most is how many records the block may hold (a full list ends the game), 0
+// for any number.
 struct specialclass_t {
   uint8_t tclass = 0;
   int32_t size = 0;
   bool (*owns)(const thinker_t* thinker) = nullptr;
   void (*write)(const thinker_t* thinker, uint8_t* out) = nullptr;
-  bool (*read)(const uint8_t* in, bool make) = nullptr;
+  bool (*fits)(const uint8_t* in, const saverefs_t& refs) = nullptr;
+  bool (*read)(const uint8_t* in) = nullptr;
+  int32_t most = 0;
 };
 constexpr uint8_t TC_ENDSPECIALS = 11;
 // Adds or replaces the class of that byte; fatal for the end byte.
@@ -87,7 +94,7 @@ const specialclass_t* P_FindSpecialClass(uint8_t tclass);
 bool P_CheckPlayersBlock(TSaveReader& in, const savecounts_t& counts);
 bool P_CheckWorldBlock(TSaveReader& in, const savecounts_t& counts);
 bool P_CheckThinkersBlock(TSaveReader& in);
-bool P_CheckSpecialsBlock(TSaveReader& in);
+bool P_CheckSpecialsBlock(TSaveReader& in, const savecounts_t& counts);
 bool P_CheckGridBlock(TSaveReader& in, const savecounts_t& counts);
 bool P_CheckActionsBlock(TSaveReader& in, const savecounts_t& counts);
 bool P_CheckTriggersBlock(TSaveReader& in, const savecounts_t& counts);

@@ -54,10 +54,10 @@ T* Make(const T& record, thinkfunc_t function) {
 
 // Readers of records with no list or sector slot of their own.
 template <class T, bool (*Read)(const uint8_t*, T&), thinkfunc_t F>
-bool ReadPlain(const uint8_t* in, bool make) {
+bool ReadPlain(const uint8_t* in) {
   T record{};
   if (!Read(in, record)) return false;
-  if (make) Make(record, F);
+  Make(record, F);
   return true;
 }
 
@@ -72,35 +72,33 @@ bool OwnsListed(const thinker_t* t) {
 // Its reader: the saved function slot tells running from stopped.
 template <class T, bool (*Read)(const uint8_t*, T&, bool&), thinkfunc_t Run, thinkfunc_t Stopped,
           void* sector_t::*Slot, void (*Add)(T*)>
-bool ReadListed(const uint8_t* in, bool make) {
+bool ReadListed(const uint8_t* in) {
   T record{};
   bool running = false;
   if (!Read(in, record, running)) return false;
-  if (!make) return true;
   T* mover = Make(record, running ? Run : Stopped);
   mover->sector->*Slot = mover;
   Add(mover);
   return true;
 }
 
-bool ReadDoor(const uint8_t* in, bool make) {
+bool ReadDoor(const uint8_t* in) {
   vldoor_t record{};
   if (!P_ReadDoorRecord(in, record)) return false;
-  if (make) record.sector->ceilingdata = Make(record, P_DoorThink);
+  record.sector->ceilingdata = Make(record, P_DoorThink);
   return true;
 }
 
-bool ReadFloor(const uint8_t* in, bool make) {
+bool ReadFloor(const uint8_t* in) {
   floormove_t record{};
   if (!P_ReadFloorRecord(in, record)) return false;
-  if (make) record.sector->floordata = Make(record, P_FloorMoverThink);
+  record.sector->floordata = Make(record, P_FloorMoverThink);
   return true;
 }
 
-bool ReadElevator(const uint8_t* in, bool make) {
+bool ReadElevator(const uint8_t* in) {
   elevator_t record{};
   if (!P_ReadElevatorRecord(in, record)) return false;
-  if (!make) return true;
   elevator_t* elevator = Make(record, P_ElevatorThink);
   elevator->sector->floordata = elevator;
   elevator->sector->ceilingdata = elevator;
@@ -111,31 +109,32 @@ std::vector<specialclass_t> BuiltInClasses() {
   return {
       {TC_CEILING, CEILING_RECORD_SIZE,
        OwnsListed<ceiling_t, MAXCEILINGS, activeceilings, P_CeilingMoverThink, P_CeilingMoverStopped>,
-       WriteAs<ceiling_t, P_WriteCeilingRecord>,
+       WriteAs<ceiling_t, P_WriteCeilingRecord>, P_MoverRecordFits,
        ReadListed<ceiling_t, P_ReadCeilingRecord, P_CeilingMoverThink, P_CeilingMoverStopped, &sector_t::ceilingdata,
                   P_AddActiveCeiling>},
-      {TC_DOOR, DOOR_RECORD_SIZE, Runs<P_DoorThink>, WriteAs<vldoor_t, P_WriteDoorRecord>, ReadDoor},
-      {TC_FLOOR, FLOOR_RECORD_SIZE, Runs<P_FloorMoverThink>, WriteAs<floormove_t, P_WriteFloorRecord>, ReadFloor},
+      {TC_DOOR, DOOR_RECORD_SIZE, Runs<P_DoorThink>, WriteAs<vldoor_t, P_WriteDoorRecord>, P_DoorRecordFits, ReadDoor},
+      {TC_FLOOR, FLOOR_RECORD_SIZE, Runs<P_FloorMoverThink>, WriteAs<floormove_t, P_WriteFloorRecord>,
+       P_MoverRecordFits, ReadFloor},
       {TC_PLAT, PLAT_RECORD_SIZE, OwnsListed<plat_t, MAXPLATS, activeplats, P_PlatformThink, P_PlatformStopped>,
-       WriteAs<plat_t, P_WritePlatRecord>,
-       ReadListed<plat_t, P_ReadPlatRecord, P_PlatformThink, P_PlatformStopped, &sector_t::floordata,
-                  P_AddActivePlat>},
+       WriteAs<plat_t, P_WritePlatRecord>, P_PlatRecordFits,
+       ReadListed<plat_t, P_ReadPlatRecord, P_PlatformThink, P_PlatformStopped, &sector_t::floordata, P_AddActivePlat>,
+       MAXPLATS},
       {TC_FLASH, FLASH_RECORD_SIZE, Runs<P_LightFlashThink>, WriteAs<lightflash_t, P_WriteFlashRecord>,
-       ReadPlain<lightflash_t, P_ReadFlashRecord, P_LightFlashThink>},
+       P_LightRecordFits, ReadPlain<lightflash_t, P_ReadFlashRecord, P_LightFlashThink>},
       {TC_STROBE, STROBE_RECORD_SIZE, Runs<P_StrobeFlashThink>, WriteAs<strobe_t, P_WriteStrobeRecord>,
-       ReadPlain<strobe_t, P_ReadStrobeRecord, P_StrobeFlashThink>},
-      {TC_GLOW, GLOW_RECORD_SIZE, Runs<P_GlowThink>, WriteAs<glow_t, P_WriteGlowRecord>,
+       P_LightRecordFits, ReadPlain<strobe_t, P_ReadStrobeRecord, P_StrobeFlashThink>},
+      {TC_GLOW, GLOW_RECORD_SIZE, Runs<P_GlowThink>, WriteAs<glow_t, P_WriteGlowRecord>, P_LightRecordFits,
        ReadPlain<glow_t, P_ReadGlowRecord, P_GlowThink>},
-      {TC_SCROLL, SCROLL_RECORD_SIZE, Runs<T_Scroll>, WriteAs<scroll_t, P_WriteScrollRecord>,
+      {TC_SCROLL, SCROLL_RECORD_SIZE, Runs<T_Scroll>, WriteAs<scroll_t, P_WriteScrollRecord>, P_ScrollRecordFits,
        ReadPlain<scroll_t, P_ReadScrollRecord, T_Scroll>},
       {TC_FRICTION, FRICTION_RECORD_SIZE, Runs<T_Friction>, WriteAs<friction_t, P_WriteFrictionRecord>,
-       ReadPlain<friction_t, P_ReadFrictionRecord, T_Friction>},
-      {TC_PUSHER, PUSHER_RECORD_SIZE, Runs<T_Pusher>, WriteAs<pusher_t, P_WritePusherRecord>,
+       P_FrictionRecordFits, ReadPlain<friction_t, P_ReadFrictionRecord, T_Friction>},
+      {TC_PUSHER, PUSHER_RECORD_SIZE, Runs<T_Pusher>, WriteAs<pusher_t, P_WritePusherRecord>, P_PusherRecordFits,
        ReadPlain<pusher_t, P_ReadPusherRecord, T_Pusher>},
       {TC_FLICKER, FLICKER_RECORD_SIZE, Runs<P_FireFlickerThink>, WriteAs<fireflicker_t, P_WriteFlickerRecord>,
-       ReadPlain<fireflicker_t, P_ReadFlickerRecord, P_FireFlickerThink>},
+       P_LightRecordFits, ReadPlain<fireflicker_t, P_ReadFlickerRecord, P_FireFlickerThink>},
       {TC_ELEVATOR, ELEVATOR_RECORD_SIZE, Runs<P_ElevatorThink>, WriteAs<elevator_t, P_WriteElevatorRecord>,
-       ReadElevator},
+       P_MoverRecordFits, ReadElevator},
   };
 }
 
@@ -150,8 +149,11 @@ const specialclass_t* ClassOf(const thinker_t* thinker) {
   return nullptr;
 }
 
-bool WalkSpecials(const TBlockWalk& w) {
+// A checker walks the records against the map's lumps, a reader against the
+// level just set up: what either passes the other passes too.
+bool WalkSpecials(const TBlockWalk& w, const saverefs_t& refs) {
   std::vector<uint8_t> record;
+  std::vector<int32_t> count(Classes().size());
   for (;;) {
     if (!w.Need(1)) return false;
     const uint8_t tclass = w.in.Get8();
@@ -162,8 +164,9 @@ bool WalkSpecials(const TBlockWalk& w) {
     record.resize(static_cast<size_t>(special->size));
     if (!w.Need(record.size())) return false;
     w.in.GetBytes(record.data(), record.size());
-    // A checker's level is not set up yet: the numbers are checked on reading.
-    if (w.Fatal() && !special->read(record.data(), w.make)) return w.Damaged(at);
+    int32_t& made = count[static_cast<size_t>(special - Classes().data())];
+    if ((special->fits && !special->fits(record.data(), refs)) || (special->most > 0 && ++made > special->most)) return w.Damaged(at);
+    if (w.make && !special->read(record.data())) return w.Damaged(at);
   }
 }
 
@@ -352,7 +355,10 @@ void P_ArchiveSpecials(TSaveWriter& out) {
 }
 
 void P_UnarchiveSpecials(TSaveReader& in) {
-  P_ReadSaveBlock(in, "P_UnarchiveSpecials", [](const TBlockWalk& w) { WalkSpecials(w); });
+  const saverefs_t refs = P_LevelSaveRefs();
+  P_ReadSaveBlock(in, "P_UnarchiveSpecials", [&](const TBlockWalk& w) { WalkSpecials(w, refs); });
 }
 
-bool P_CheckSpecialsBlock(TSaveReader& in) { return WalkSpecials(TBlockWalk::Check(in, "P_UnarchiveSpecials")); }
+bool P_CheckSpecialsBlock(TSaveReader& in, const savecounts_t& counts) {
+  return WalkSpecials(TBlockWalk::Check(in, "P_UnarchiveSpecials"), counts.Refs());
+}

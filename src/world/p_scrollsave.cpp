@@ -29,8 +29,6 @@ void GetFields(const uint8_t* in, int32_t offset, std::initializer_list<int32_t*
   }
 }
 
-bool IsSector(int32_t n) { return n >= 0 && n < NumSectors; }
-
 }  // namespace
 
 void P_WriteScrollRecord(const scroll_t& s, uint8_t* out) {
@@ -40,11 +38,16 @@ void P_WriteScrollRecord(const scroll_t& s, uint8_t* out) {
   out[41] = s.type;
 }
 
-bool P_ReadScrollRecord(const uint8_t* in, scroll_t& s) {
+bool P_ScrollRecordFits(const uint8_t* in, const saverefs_t& refs) {
   const int32_t affectee = GetLE32(in + 20), control = GetLE32(in + 24);
   const uint8_t type = in[41];
-  if (type > sc_carry || (control != -1 && !IsSector(control))) return false;
-  if (type == sc_side ? affectee < 0 || affectee >= NumSides : !IsSector(affectee)) return false;
+  if (type > sc_carry || (control != -1 && !refs.Sector(control))) return false;
+  return type == sc_side ? refs.Side(affectee) : refs.Sector(affectee);
+}
+
+bool P_ReadScrollRecord(const uint8_t* in, scroll_t& s) {
+  if (!P_ScrollRecordFits(in, P_LevelSaveRefs())) return false;
+  const uint8_t type = in[41];
   GetFields(in, 12, {&s.dx, &s.dy, &s.affectee, &s.control, &s.last_height, &s.vdx, &s.vdy});
   s.accel = in[40];
   s.type = type;
@@ -56,8 +59,10 @@ void P_WriteFrictionRecord(const friction_t& f, uint8_t* out) {
   PutFields(out, 12, {f.friction, f.movefactor, f.affectee});
 }
 
+bool P_FrictionRecordFits(const uint8_t* in, const saverefs_t& refs) { return refs.Sector(GetLE32(in + 20)); }
+
 bool P_ReadFrictionRecord(const uint8_t* in, friction_t& f) {
-  if (!IsSector(GetLE32(in + 20))) return false;
+  if (!P_FrictionRecordFits(in, P_LevelSaveRefs())) return false;
   GetFields(in, 12, {&f.friction, &f.movefactor, &f.affectee});
   return true;
 }
@@ -68,9 +73,11 @@ void P_WritePusherRecord(const pusher_t& p, uint8_t* out) {
   PutFields(out, 20, {p.x_mag, p.y_mag, p.magnitude, p.radius, p.x, p.y, p.affectee});
 }
 
+bool P_PusherRecordFits(const uint8_t* in, const saverefs_t& refs) { return refs.Sector(GetLE32(in + 44)); }
+
 bool P_ReadPusherRecord(const uint8_t* in, pusher_t& p) {
+  if (!P_PusherRecordFits(in, P_LevelSaveRefs())) return false;
   const int32_t affectee = GetLE32(in + 44);
-  if (!IsSector(affectee)) return false;
   p.type = in[12];
   GetFields(in, 20, {&p.x_mag, &p.y_mag, &p.magnitude, &p.radius, &p.x, &p.y, &p.affectee});
   p.source = p.type == p_push ? P_GetPushThing(affectee) : nullptr;

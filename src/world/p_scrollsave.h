@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "world/p_saverefs.h"
 #include "world/p_scroll.h"
 
 // Special-thinker classes and their record sizes.
@@ -18,6 +19,11 @@ void P_WriteScrollRecord(const scroll_t& scroller, uint8_t* out);
 void P_WriteFrictionRecord(const friction_t& friction, uint8_t* out);
 void P_WritePusherRecord(const pusher_t& pusher, uint8_t* out);
 
+// Whether a record's kind is known and its side, sector and control numbers
+// are ones there are.
+bool P_ScrollRecordFits(const uint8_t* in, const saverefs_t& refs);
+bool P_FrictionRecordFits(const uint8_t* in, const saverefs_t& refs);
+bool P_PusherRecordFits(const uint8_t* in, const saverefs_t& refs);
 // Fill the record's fields (not its ring links or function); false, leaving
 // the record unset, when a side, sector or control number is not one of the
 // level's.

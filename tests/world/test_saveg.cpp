@@ -19,20 +19,25 @@
 #include "world/m_rle.h"
 #include "world/p_ceilings.h"
 #include "world/p_customparams.h"
+#include "world/p_doorplatsave.h"
 #include "world/p_gamelumps.h"
 #include "world/p_level.h"
+#include "world/p_maplink.h"
 #include "world/p_maprecords.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjkeys.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_mobjsave.h"
 #include "world/p_mobjspawn.h"
+#include "world/p_moversave.h"
 #include "world/p_plats.h"
 #include "world/p_player.h"
 #include "world/p_playerbytes.h"
 #include "world/p_saveg.h"
+#include "world/p_scrollsave.h"
 #include "world/p_setup.h"
 #include "world/p_thinker.h"
+#include "world/p_ticker.h"
 #include "world/p_worldhash.h"
 #include "world/tz_grid.h"
 #include "world/tz_trail.h"
@@ -286,6 +291,42 @@ TEST_F(SaveGame, StoppedMoversStayStoppedInTheirLists) {
   EXPECT_EQ(Block(SB_SPECIALS), specials);
 }
 
+// Movement wraps and a ship without clipping flies anywhere, so a save may
+// hold any position fixed point has: a ship and its trail far to one side and
+// an object far to the other, further apart than fixed point holds, load and
+// play on, the trail's distances wrapping as on the 32-bit machine.
+TEST_F(SaveGame, PositionsAnywhereInFixedPointLoadAndPlay) {
+  RunScene(3);
+  constexpr fixed_t FAR = 32000 * FRACUNIT;
+  mobj_t* ship = players[0].mo;
+  ASSERT_NE(ship, nullptr);
+  mobj_t* other = nullptr;
+  for (mobj_t* mo : Mobjs())
+    if (mo != ship && !other) other = mo;
+  ASSERT_NE(other, nullptr);
+  for (auto [mo, at] : {std::pair{ship, -FAR}, std::pair{other, FAR}}) {
+    P_UnlinkMobjFromMap(mo);
+    mo->x = mo->y = at;
+    P_LinkMobjToMap(mo);
+  }
+  playertrail_t* trail = TZ_PlayerTrail(&players[0]);
+  trail->count = 3;
+  trail->newest = 2;
+  for (int32_t k = 0; k < 3; k++) trail->points[k] = {-FAR + k * 64 * FRACUNIT, -FAR, 40 * FRACUNIT, leveltime - 3 + k};
+  const uint32_t otherkey = other->key;
+  WT_LoadWorld(WT_SaveWorld());
+  ship = players[0].mo;
+  other = P_FindMobjFromKey(otherkey);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(ship->x, -FAR);
+  EXPECT_EQ(other->x, FAR);
+  EXPECT_EQ(TZ_PlayerTrail(&players[0])->count, 3);
+  other->traillasttime = -1;
+  TZ_ChaseByTrail(other, ship);
+  EXPECT_EQ(TZ_NearestPlayer(other), &players[0]);
+  for (int32_t tic = 0; tic < 35; tic++) P_Ticker();
+}
+
 TEST_F(SaveGame, AKeyOfNoObjectGivesNone) {
   RunScene(5);
   const bytes_t players = Block(SB_PLAYERS), world = Block(SB_WORLD);
@@ -323,6 +364,16 @@ bytes_t Coded(size_t size) {
   PutLE32(out.data(), static_cast<int32_t>(coded.size()));
   out.insert(out.end(), coded.begin(), coded.end());
   return out;
+}
+
+// A block of one special record of that class and size, the fields given
+// (offsets after the class byte) set and the rest 0.
+bytes_t Special(uint8_t tclass, size_t size, std::initializer_list<std::pair<size_t, int32_t>> fields) {
+  bytes_t b(1 + size + 1, 0);
+  b.front() = tclass;
+  for (const auto& [at, value] : fields) PutLE32(&b[1 + at], value);
+  b.back() = TC_ENDSPECIALS;
+  return b;
 }
 
 const hostile_t HOSTILE[] = {
@@ -377,14 +428,31 @@ const hostile_t HOSTILE[] = {
      "P_UnArchivePlayers(): Savegame damaged at byte 1613"},
     {"an overlay without a drawer", SB_OVERLAY, [](bytes_t& b) { PutLE32(b.data(), 2); },
      "P_UnArchiveOverlay(): Savegame damaged at byte 0"},
-    {"a door's sector of no sector", SB_SPECIALS,
-     [](bytes_t& b) {
-       b.assign(1 + 44 + 1, 0);
-       b[0] = 1;
-       PutLE32(&b[1 + 16], 9);
-       b.back() = TC_ENDSPECIALS;
-     },
+    {"a door's sector of no sector", SB_SPECIALS, [](bytes_t& b) { b = Special(TC_DOOR, 44, {{16, 9}, {20, -1}}); },
      "P_UnarchiveSpecials(): Savegame damaged at byte 1"},
+    {"a door's line of no line", SB_SPECIALS, [](bytes_t& b) { b = Special(TC_DOOR, 44, {{16, 1}, {20, 7}}); },
+     "P_UnarchiveSpecials(): Savegame damaged at byte 1"},
+    {"a wall scroller's side of no side", SB_SPECIALS,
+     [](bytes_t& b) { b = Special(TC_SCROLL, 48, {{20, 8}, {24, -1}}); },
+     "P_UnarchiveSpecials(): Savegame damaged at byte 1"},
+    {"a scroller's control of no sector", SB_SPECIALS,
+     [](bytes_t& b) { b = Special(TC_SCROLL, 48, {{20, 0}, {24, 2}}); },
+     "P_UnarchiveSpecials(): Savegame damaged at byte 1"},
+    {"a light's sector of no sector", SB_SPECIALS, [](bytes_t& b) { b = Special(TC_GLOW, 28, {{12, -1}}); },
+     "P_UnarchiveSpecials(): Savegame damaged at byte 1"},
+    {"a pusher's sector of no sector", SB_SPECIALS, [](bytes_t& b) { b = Special(TC_PUSHER, 48, {{44, 2}}); },
+     "P_UnarchiveSpecials(): Savegame damaged at byte 1"},
+    // The platform list holds 512; one more would end the game on loading.
+    {"a platform past the list's room", SB_SPECIALS,
+     [](bytes_t& b) {
+       b.clear();
+       for (int32_t i = 0; i <= MAXPLATS; i++) {
+         bytes_t one = Special(TC_PLAT, 48, {{12, i % 2}});
+         b.insert(b.end(), one.begin(), one.end() - 1);
+       }
+       b.push_back(TC_ENDSPECIALS);
+     },
+     "P_UnarchiveSpecials(): Savegame damaged at byte 25089"},
 };
 
 TEST_F(SaveGame, HostileBlocksStopBeforeTheyChangeTheWorld) {
@@ -404,14 +472,35 @@ TEST_F(SaveGame, HostileBlocksStopBeforeTheyChangeTheWorld) {
     const bool whole = c.block == SB_PLAYERS     ? P_CheckPlayersBlock(in, counts)
                        : c.block == SB_WORLD     ? P_CheckWorldBlock(in, counts)
                        : c.block == SB_THINKERS  ? P_CheckThinkersBlock(in)
-                       : c.block == SB_SPECIALS  ? P_CheckSpecialsBlock(in)
+                       : c.block == SB_SPECIALS  ? P_CheckSpecialsBlock(in, counts)
                        : c.block == SB_GRID      ? P_CheckGridBlock(in, counts)
                        : c.block == SB_TARNOACTIONS ? P_CheckActionsBlock(in, counts)
                        : c.block == SB_OVERLAY   ? P_CheckOverlayBlock(in)
                                                  : P_CheckTriggersBlock(in, counts);
-    // A checker's level is not set up: it leaves the special records' numbers
-    // to the reader.
-    if (std::string(c.name) != "a door's sector of no sector") EXPECT_FALSE(whole) << c.name;
+    EXPECT_FALSE(whole) << c.name;
+  }
+}
+
+// A load checks the file before the running level gives way to the saved
+// map's: the records' numbers must fit the map, whatever the level has.
+TEST_F(SaveGame, SpecialRecordsAreCheckedAgainstTheSavedMap) {
+  RunScene(0);
+  const bytes_t door = Special(TC_DOOR, 44, {{16, 1}, {20, 6}});
+  auto fits = [&](const savecounts_t& counts) {
+    TSaveReader in(door.data(), door.size());
+    return P_CheckSpecialsBlock(in, counts);
+  };
+  const savecounts_t level = P_SaveCountsOfLevel();
+  EXPECT_TRUE(fits(level));
+  savecounts_t fewersectors = level, fewerlines = level;
+  fewersectors.sectors = 1;
+  fewerlines.linesides.resize(6);
+  EXPECT_FALSE(fits(fewersectors));
+  EXPECT_FALSE(fits(fewerlines));
+  // Through the registry the counts are the named map's lumps'.
+  for (const auto& [map, whole] : {std::pair{P_GetMapName(gameepisode, gamemap), true}, {std::string("E9M9"), false}}) {
+    TSaveReader in(door.data(), door.size());
+    EXPECT_EQ(P_CheckBlock(SB_SPECIALS, in, 205, map), whole) << map;
   }
 }
 
@@ -437,6 +526,7 @@ TEST_F(SaveGame, ChecksTakeTheLevelsCountsFromTheMapsLumps) {
   ASSERT_TRUE(P_SaveCountsOfMap(P_GetMapName(gameepisode, gamemap), map));
   EXPECT_EQ(map.sectors, level.sectors);
   EXPECT_EQ(map.linesides, level.linesides);
+  EXPECT_EQ(map.sides, level.sides);
   EXPECT_EQ(map.gridwidth, level.gridwidth);
   EXPECT_EQ(map.gridheight, level.gridheight);
   EXPECT_EQ(map.actions, level.actions);
