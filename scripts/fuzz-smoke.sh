@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build for a few seconds, side by side, one a
 # core, each as a person starts one: from a temporary folder of its own, with
-# an empty corpus folder named by a relative path. A target that stops with
-# an error has its log printed, and the script fails.
+# a corpus folder named by a relative path that starts as a copy of the
+# target's seeds (fuzz/corpus/<target>, made by mox_corpus) or empty. A
+# target that stops with an error has its log printed, and the script fails.
 #
 #   scripts/fuzz-smoke.sh <build folder> <seconds>
 set -euo pipefail
@@ -12,6 +13,8 @@ if [ $# -ne 2 ]; then
 fi
 build=$(cd "$1" && pwd)
 seconds=$2
+seeds=$(cd "$(dirname "$0")/../fuzz/corpus" 2>/dev/null && pwd || true)
+export seeds
 
 fuzz_one() {
   local target=$1 seconds=$2 name work
@@ -28,6 +31,9 @@ fuzz_one() {
   esac
   work=$(mktemp -d)
   mkdir "$work/corpus"
+  if [ -n "$seeds" ] && [ -d "$seeds/$name" ]; then
+    cp "$seeds/$name"/* "$work/corpus/"
+  fi
   if ! (cd "$work" && "$target" -max_total_time="$seconds" -print_final_stats=0 "${limits[@]}" corpus >log 2>&1); then
     echo "fuzz-smoke: $name failed:"
     cat "$work/log"
