@@ -1,5 +1,5 @@
 // Bytes as a script text: what compiles is verified, loaded and run within
-// 100,000 steps.
+// 100,000 steps, and its globals read as the host reads them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPLExec exec;
   exec.RegisterNative("WRITELN", "s:v", [](TPLNativeCall&) { return true; });
   exec.stepLimit = 100000;
-  if (exec.Load(code)) exec.RunMain();
+  if (exec.Load(code)) {
+    exec.RunMain();
+    for (size_t i = 0; i < exec.GlobalCount(); ++i) exec.Global(i);
+  }
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "scripting/deh_tables.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
+#include "Base/i_error.h"
 #include "Base/m_numtext.h"
 #include "Base/m_strings.h"
 #include "world/info_actions.h"
@@ -157,8 +159,12 @@ int32_t DEH_FindActionRow(std::string_view name) {
 int32_t DEH_FixedValue(std::string_view text, int32_t limit) {
   if (CharPosition('.', text) == 0 && CharPosition(',', text) == 0) return TextToInt(text);
   const double f = TextToFloatDef(text, 0.0f);
-  if (std::fabs(f) <= limit) return static_cast<int32_t>(std::nearbyint(f * 65536.0));
-  return static_cast<int32_t>(std::nearbyint(f));
+  const double v = std::nearbyint(std::fabs(f) <= limit ? f * 65536.0 : f);
+  if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  // A patch asking for more than a field holds gets the nearest it can hold.
+  const int32_t clamped = v < 0 ? INT32_MIN : INT32_MAX;
+  I_Warning("DEH_Parse(): Fixed value out of range = %s (Clamped to %d).\r\n", text, clamped);
+  return clamped;
 }
 
 bool DEH_FlagNames(std::string_view value, const TDTextList& table,

@@ -28,8 +28,19 @@ TPSExecManager* psmanager = nullptr;
 psoverlaylife_t PS_OverlayLife;
 
 namespace {
+
 std::unique_ptr<TPSExecManager> manager;
+
+// A compiled script only counts as made once every byte is on disk.
+bool WriteCompiledFile(const std::string& destination, const std::vector<uint8_t>& compiled) {
+  TFile out(destination, 0);
+  const int32_t size = static_cast<int32_t>(compiled.size());
+  if (out.Write(compiled.data(), size) == size) return true;
+  I_Warning("CmdCompileScript(): Can not write output file %s.\r\n", destination);
+  return false;
 }
+
+}  // namespace
 
 void PS_Init() {
   PS_InitDllList();
@@ -101,15 +112,12 @@ void CmdCompileScript(const std::string& source, const std::string& destination)
   std::string text;
   for (int32_t i = 0; i < lines.Count(); ++i) text += lines.Get(i) + "\r\n";
   std::vector<uint8_t> compiled;
-  if (!manager->Compiler.Compile(text, compiled)) {
-    PS_WarnCompileFailure("pscomp: Can not compile script:\r\n", text, manager->Compiler);
-    I_Warning(" \"%s\"...failed\r\n", source);
-    I_Warning("//---------------------------------------------------------\r\n");
-    return;
-  }
-  TFile out(destination, 0);
-  out.Write(compiled.data(), static_cast<int32_t>(compiled.size()));
-  ConsolePrintf(" \"%s\"...success\r\n", source);
+  bool done = manager->Compiler.Compile(text, compiled);
+  if (!done) PS_WarnCompileFailure("pscomp: Can not compile script:\r\n", text, manager->Compiler);
+  else done = WriteCompiledFile(destination, compiled);
+  if (done) return ConsolePrintf(" \"%s\"...success\r\n", source);
+  I_Warning(" \"%s\"...failed\r\n", source);
+  I_Warning("//---------------------------------------------------------\r\n");
 }
 
 void PS_NewWorld() {

@@ -75,9 +75,9 @@ bool HurtPlayer(player_t* player, mobj_t* target, mobj_t* source, int32_t& damag
     player->armorpoints -= saved;
     damage -= saved;
   }
-  player->health = std::max(player->health - damage, 0);
+  player->health = Saturate(std::max<int64_t>(int64_t{player->health} - damage, 0));
   player->attacker = source;
-  player->damagecount = std::min(player->damagecount + damage, MAXDAMAGECOUNT);
+  player->damagecount = Saturate(std::min<int64_t>(int64_t{player->damagecount} + damage, MAXDAMAGECOUNT));
   player->hurtcount = player->damagecount * 10;
   return true;
 }
@@ -134,7 +134,7 @@ void P_DamageMobj(mobj_t* target, mobj_t* inflictor, mobj_t* source, int32_t dam
   if (inflictor && !(target->flags & MF_NOCLIP)) Thrust(target, inflictor, damage);
   if (player && !HurtPlayer(player, target, source, damage)) return;
 
-  target->health = M_Low32(int64_t{target->health} - damage);
+  target->health = Saturate(int64_t{target->health} - damage);
   if (target->health <= 0) {
     P_KillMapObject(source, target);
     return;

@@ -37,6 +37,14 @@ struct TTestHost {
     return {};
   }
 
+  // The program the text compiles to, read back for a test to break.
+  TPLProgram Program(const std::string& source) {
+    TPLProgram p;
+    EXPECT_EQ(Build(source), "");
+    EXPECT_TRUE(PL_ReadBytecode(code.data(), code.size(), p));
+    return p;
+  }
+
   // What the main program printed, or the message that stopped it.
   std::string Run(const std::string& source) {
     out.clear();

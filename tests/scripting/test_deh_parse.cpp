@@ -2,6 +2,7 @@
 
 #include "deh_fixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,33 @@ TEST_F(DehParseTest, FixedValues) {
   EXPECT_EQ(mobjinfo[3].Scale, 32768);
   EXPECT_EQ(mobjinfo[3].Gravity, 131072);
   EXPECT_EQ(mobjinfo[3].PushFactor, 100);
+}
+
+// A fraction past what 32 bits hold gets the nearest value they do hold,
+// with a warning; values they hold, the edges too, stay as they are.
+TEST_F(DehParseTest, FixedValuesPastThirtyTwoBitsAreClamped) {
+  struct {
+    const char* text;
+    int32_t expected;
+    const char* printed;
+  } cases[] = {
+      {"1.0E20", INT32_MAX, "DEH_Parse(): Fixed value out of range = 1.0E20 (Clamped to 2147483647)."},
+      {"-1.0E20", INT32_MIN, "DEH_Parse(): Fixed value out of range = -1.0E20 (Clamped to -2147483648)."},
+      {"1.0E999", INT32_MAX, "DEH_Parse(): Fixed value out of range = 1.0E999 (Clamped to 2147483647)."},
+      {"2147483648.0", INT32_MAX, "DEH_Parse(): Fixed value out of range = 2147483648.0 (Clamped to 2147483647)."},
+      {"-2147483648.0", INT32_MIN, ""},
+      {"40000,0", 40000, ""},
+  };
+  for (const auto& c : cases) {
+    TCapturePrint print;
+    const int32_t value = DEH_FixedValue(c.text, 64);
+    EXPECT_EQ(value, c.expected) << c.text;
+    EXPECT_EQ(print.Text(), *c.printed ? Warned(c.printed) : "") << c.text;
+  }
+  EXPECT_EQ(Parse("THING 4\nSCALE = 1.0E20\nGRAVITY = 0.5\n"),
+            Warned("DEH_Parse(): Fixed value out of range = 1.0E20 (Clamped to 2147483647)."));
+  EXPECT_EQ(mobjinfo[3].Scale, INT32_MAX);
+  EXPECT_EQ(mobjinfo[3].Gravity, 32768) << "the block goes on";
 }
 
 TEST_F(DehParseTest, StateValuesOfThings) {

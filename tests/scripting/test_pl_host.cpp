@@ -405,6 +405,62 @@ TEST(PLHost, BrokenPlacePointersFailCleanly) {
   EXPECT_EQ(host.Run("begin Writeln('again'); end."), "again\n");
 }
 
+// Only broken bytecode guards an instruction with a handler at or before it;
+// landing there counts as a step, so a fault caught again and again ends.
+TEST(PLHost, AHandlerThatFaultsForeverEndsAtTheStepLimit) {
+  TTestHost host;
+  TPLProgram p = host.Program("begin end.");
+  TPLRoutine& main = p.routines[p.main];
+  main.cells = main.zeroCells = 1;
+  main.code = {OP_DIV_I32, 0, 0, 0, OP_RET};
+  main.handlers = {{0, 4, 0}};
+  host.exec.stepLimit = 1000;
+  ASSERT_TRUE(host.exec.Load(PL_WriteBytecode(p)));
+  EXPECT_FALSE(host.exec.RunMain());
+  EXPECT_EQ(host.exec.LastError().text, "Step limit exceeded");
+  EXPECT_EQ(host.Run("begin Writeln('again'); end."), "again\n");
+}
+
+// A type may name only an earlier type as its element or parent, whatever
+// its kind: the host reads the element of every global that names one. Only
+// a real is Extended: the host reads ten bytes of that one's two cells.
+TEST(PLHost, TypesWhoseFactsDisagreeAreRefusedAtLoad) {
+  TTestHost host;
+  TPLProgram base = host.Program("var n: Integer; a: array of Integer; begin end.");
+  ASSERT_EQ(base.globals.size(), 2u);
+  const uint32_t n = base.globals[0].type, a = base.globals[1].type;
+  const uint32_t types = static_cast<uint32_t>(base.types.size());
+  struct {
+    const char* name;
+    uint32_t type, elem;
+    uint8_t base;
+  } cases[] = {
+      {"an integer naming a type past the table", n, types, PLB_Integer},
+      {"an integer naming the largest index", n, PL_NoType - 1, PLB_Integer},
+      {"an integer naming itself", n, n, PLB_Integer},
+      {"an array naming itself", a, a, PLB_DynArray},
+      {"an array naming none", a, PL_NoType, PLB_DynArray},
+      {"an Extended integer", n, PL_NoType, PLB_Extended},
+  };
+  for (const auto& c : cases) {
+    TPLProgram p = base;
+    p.types[c.type].elem = c.elem;
+    p.types[c.type].base = c.base;
+    EXPECT_FALSE(host.exec.Load(PL_WriteBytecode(p))) << c.name;
+    EXPECT_EQ(host.exec.LastError().text, "Invalid bytecode") << c.name;
+    EXPECT_EQ(host.exec.GlobalCount(), 0u) << c.name;
+    EXPECT_EQ(host.exec.Global(0).name, "") << c.name;
+  }
+  ASSERT_TRUE(host.exec.Load(host.code));
+  EXPECT_EQ(host.exec.Global(1).elemBase, PLB_Integer);
+  EXPECT_EQ(host.exec.Global(1).elemSize, 4u);
+  // Static arrays past what the host spells out.
+  base = host.Program("var m: array[0..1, 0..2097151] of Byte; begin end.");
+  base.types[base.globals[0].type].length = 3;
+  EXPECT_FALSE(host.exec.Load(PL_WriteBytecode(base)));
+  EXPECT_EQ(host.exec.LastError().text, "Invalid bytecode");
+}
+
 TEST(PLHost, UnitsDefinesAndTheExportCheck) {
   TTestHost host;
   std::vector<std::string> asked;

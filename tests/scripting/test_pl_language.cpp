@@ -159,6 +159,39 @@ TEST(PLLanguage, SetsRefuseWhatTheyCannotHold) {
   PL_RunTable(cases, std::size(cases));
 }
 
+// Text the lexer cannot read ends the token list early; the parts that look
+// ahead for a closing word or bracket stop there and report it.
+TEST(PLLanguage, AnUnreadableTextEndsTheCompilationWhereItStands) {
+  static const TPLCase cases[] = {
+      {"a text open after try", "begin try Writeln('a); end; end.", "COMPILE: [Error] (1:19): Invalid character or unterminated text\r\n"},
+      {"a text open after finally", "begin try Writeln('a'); finally Writeln('b); end; end.",
+       "COMPILE: [Error] (1:41): Invalid character or unterminated text\r\n"},
+      {"a comment open after try", "begin try { never closed", "COMPILE: [Error] (1:11): Invalid character or unterminated text\r\n"},
+      {"a text open after in [", "var i: Integer; begin if i in [1, 'x then ; end.",
+       "COMPILE: [Error] (1:35): Invalid character or unterminated text\r\n"},
+      {"a bad character after in [", "var i: Integer; begin if i in [1, ? then ; end.",
+       "COMPILE: [Error] (1:35): Invalid character or unterminated text\r\n"},
+      {"a text open in a skipped external", "procedure P; external 'lib; begin end.",
+       "COMPILE: [Error] (1:23): Invalid character or unterminated text\r\n"},
+  };
+  PL_RunTable(cases, std::size(cases));
+}
+
+// The host spells out every value of a global, made or not: static arrays and
+// records hold at most 4,194,304 values, nested or not.
+TEST(PLLanguage, StaticTypesTheHostCannotSpellOutAreRefused) {
+  static const TPLCase cases[] = {
+      {"two dimensions", "var a: array[0..4095, 0..4095] of Integer; begin end.", "COMPILE: [Error] (1:8): Constant out of range\r\n"},
+      {"an array of arrays", "type TRow = array[0..4095] of Integer; var a: array[0..1024] of TRow; begin end.",
+       "COMPILE: [Error] (1:47): Constant out of range\r\n"},
+      {"a record of arrays", "type TRow = array[0..2097151] of Byte; TR = record a, b, c: TRow; end; begin end.",
+       "COMPILE: [Error] (1:45): Constant out of range\r\n"},
+      {"just within", "var a: array[0..1, 0..2097151] of Byte; begin a[1][2097151] := 7; Writeln(IntToStr(a[1][2097151] + a[0][5])); end.",
+       "7\n"},
+  };
+  PL_RunTable(cases, std::size(cases));
+}
+
 TEST(PLLanguage, WithAndGotoKeepToTheirRules) {
   static const TPLCase cases[] = {
       {"with shadows variables", "type TP = record x: Integer; end; var x: Integer; p: TP; begin x := 1; with p do x := 5; Writeln(IntToStr(x) + IntToStr(p.x)); end.", "15\n"},

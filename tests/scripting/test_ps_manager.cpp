@@ -174,6 +174,19 @@ TEST_F(MapScripts, AFailingScriptWarnsAtTheFirstVisitOnly) {
   EXPECT_EQ(MapGlobals(), 0u);
 }
 
+// A typo that leaves a text open after try or in [ fails the map's
+// compilation at that place.
+TEST_F(MapScripts, AScriptWithATextLeftOpenFailsToCompile) {
+  files_.Archive({{"E1M1.qzscript", "var i: Integer;\r\nbegin\r\n  i := 2;\r\n  try\r\n    i := i + 1;\r\n"
+                                    "    i := 'oops;\r\n  except\r\n  end;\r\nend.\r\n"},
+                  {"E1M2.qzscript", "var i: Integer;\r\nbegin\r\n  if i in [1, 'x then\r\n    i := 0;\r\nend.\r\n"}});
+  EXPECT_NE(Link().find(W(" Pos: 000069 Compiler: [Error] (6:10): Invalid character or unterminated text\r\n")), std::string::npos);
+  EXPECT_EQ(MapGlobals(), 0u);
+  EXPECT_NE(Link("E1M2").find(W(" Pos: 000039 Compiler: [Error] (3:15): Invalid character or unterminated text\r\n")),
+            std::string::npos);
+  EXPECT_EQ(MapGlobals(), 0u);
+}
+
 TEST_F(MapScripts, RefusesGlobalsASaveCannotHold) {
   files_.Archive({{"E1M1.qzscript", "var o: TOverlay; n: Integer; begin end."},
                   {"E1M2.qzscript", "type TRec = record n: Integer; o: TOverlay; end; var r: TRec; begin end."}});
@@ -220,6 +233,20 @@ TEST_F(CompileCommand, WritesTheCompiledBytesOrNothing) {
   EXPECT_NE(printed.find(W("000001: begin y := 1; end.\r\n")), std::string::npos);
   EXPECT_NE(printed.find(W(" \"" + bad + "\"...failed\r\n") + W(kDashes)), std::string::npos);
   EXPECT_FALSE(IsFile(dir_.File("never.bin")));
+}
+
+// A destination it can not write is a failure, never a success.
+TEST_F(CompileCommand, ReportsADestinationItCanNotWrite) {
+  const std::string good = dir_.File("good.txt");
+  TDStringList lines;
+  lines.Add("begin end.");
+  ASSERT_TRUE(lines.SaveToFile(good));
+  for (const std::string& destination : {dir_.File("missing/out.bin"), dir_.Path()}) {
+    EXPECT_EQ(Run(good, destination), W("CmdCompileScript(): Can not write output file " + destination + ".\r\n") +
+                                          W(" \"" + good + "\"...failed\r\n") + W(kDashes))
+        << destination;
+  }
+  EXPECT_FALSE(IsFile(dir_.File("missing/out.bin")));
 }
 
 TEST_F(CompileCommand, LinesFromTheDataKeepToRelativeNames) {

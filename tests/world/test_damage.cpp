@@ -55,14 +55,24 @@ TEST_F(Damage, FireResistanceHalvesWhatAnInflictorDeals) {
   EXPECT_EQ(target->health, 1000 - 3 - 7) << "no inflictor, no halving";
 }
 
-// Damage from data may be any integer: health wraps as 32-bit values do,
-// never through an overflow.
-TEST_F(Damage, AnyDamageWrapsTheHealthAtThirtyTwoBits) {
+// Damage from data may be any integer: health stops at the 32-bit edges, so
+// a huge heal never wraps round to a kill.
+TEST_F(Damage, AnyDamageSaturatesTheHealthAtThirtyTwoBits) {
   mobj_t* target = Monster();
   P_DamageMobj(target, nullptr, nullptr, -5);
   EXPECT_EQ(target->health, 1005);
   P_DamageMobj(target, nullptr, nullptr, INT32_MIN);
-  EXPECT_EQ(target->health, static_cast<int32_t>(1005u + 0x80000000u));
+  EXPECT_EQ(target->health, INT32_MAX);
+  EXPECT_FALSE(target->flags & MF_CORPSE) << "not killed";
+  P_DamageMobj(target, nullptr, nullptr, INT32_MAX);
+  EXPECT_EQ(target->health, 0);
+  EXPECT_TRUE(target->flags & MF_CORPSE);
+  player->health = INT32_MIN + 1;
+  player->damagecount = INT32_MAX;
+  mo->health = 100;
+  P_DamageMobj(mo, nullptr, nullptr, INT32_MAX);
+  EXPECT_EQ(player->health, 0) << "a player's own counters too";
+  EXPECT_EQ(player->damagecount, 100);
 }
 
 TEST_F(Damage, ArmourAbsorbsItsShareUpToItsPoints) {

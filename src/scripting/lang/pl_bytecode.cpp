@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "scripting/lang/pl_builtins.h"
@@ -159,14 +160,14 @@ bool ReadRoutine(TReader& rd, TPLRoutine& r) {
 
 bool VerifyType(const TPLProgram& p, const TPLType& t, size_t self) {
   size_t n = p.types.size();
-  if (t.kind >= PLK_Count) return false;
-  if (t.kind == PLK_Class && t.elem != PL_NoType && t.elem >= self) return false;
-  if (t.kind == PLK_Set && ((t.elem != PL_NoType && t.elem >= self) || t.length < 0 || t.length > static_cast<int32_t>(PL_SetBytes * 8))) return false;
-  if (t.kind == PLK_DynArray || t.kind == PLK_StaticArray) {
-    // Element types come first, so layouts never loop.
-    if (t.elem >= self) return false;
-    if (t.kind == PLK_StaticArray && (t.length < 0 || t.length > (1 << 22))) return false;
-  }
+  // Only a real is ever Extended, in two cells.
+  if (t.kind >= PLK_Count || (t.base == PLB_Extended && t.kind != PLK_Real)) return false;
+  // Element and parent types come first, so layouts never loop; whatever the
+  // kind, the host reads the element type of every type that names one.
+  bool array = t.kind == PLK_DynArray || t.kind == PLK_StaticArray;
+  if (t.elem == PL_NoType ? array : t.elem >= self) return false;
+  if (t.kind == PLK_Set && (t.length < 0 || t.length > static_cast<int32_t>(PL_SetBytes * 8))) return false;
+  if (t.kind == PLK_StaticArray && (t.length < 0 || t.length > (1 << 22))) return false;
   if (t.kind == PLK_Record) {
     uint32_t cells = 0, refs = 0;
     for (const TPLField& f : t.fields) {
@@ -253,6 +254,17 @@ bool PL_LibraryTypeFits(uint8_t base, uint8_t mode, bool result) {
     case PLB_Double: return true;
     default: return false;
   }
+}
+
+uint64_t PL_Footprint(const TPLType& t, const std::vector<uint64_t>& earlier) {
+  auto of = [&](uint32_t type) { return type < earlier.size() ? earlier[type] : 1; };
+  uint64_t n = 1;
+  if (t.kind == PLK_StaticArray) n = static_cast<uint64_t>(std::max(t.length, 0)) * of(t.elem);
+  if (t.kind == PLK_Record) {
+    n = 0;
+    for (const TPLField& f : t.fields) n = std::min(n + of(f.type), PL_MaxFootprint + 1);
+  }
+  return std::min(n, PL_MaxFootprint + 1);
 }
 
 char PL_SignatureLetter(const TPLType& type) {
@@ -375,8 +387,12 @@ bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& p) {
   p.main = rd.U32();
   if (!rd.ok || !rd.AtEnd() || p.main >= p.routines.size()) return false;
   if (p.globalCells > PL_MaxFrameCells || p.globalRefs > PL_MaxFrameCells) return false;
-  for (size_t i = 0; i < p.types.size(); ++i)
+  std::vector<uint64_t> footprints;
+  for (size_t i = 0; i < p.types.size(); ++i) {
     if (!VerifyType(p, p.types[i], i)) return false;
+    footprints.push_back(PL_Footprint(p.types[i], footprints));
+    if (footprints.back() > PL_MaxFootprint) return false;
+  }
   for (const TPLGlobal& g : p.globals) {
     if (g.type >= p.types.size()) return false;
     const TPLType& t = p.types[g.type];

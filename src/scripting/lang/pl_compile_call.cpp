@@ -74,7 +74,7 @@ TPLCallee TImpl::BuiltinCallee(uint32_t id) {
 
 // A method's object comes as `self`, its first argument.
 TPLVal TImpl::CallRoutine(const TPLCallee& callee, bool statement, const TPLVal* self) {
-  size_t at = toks[pos - 1].offset;
+  size_t at = TokAt(pos - 1).offset;
   std::vector<TPLVal> args;
   std::vector<TPLPlace> places(callee.params.size());
   if (self) args.push_back(*self);

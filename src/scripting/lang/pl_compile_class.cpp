@@ -92,7 +92,7 @@ void TImpl::ParseProperty(uint32_t cls) {
     if (Tok().kind == PT_Ident && !IsWord(Tok(), "WRITE")) {
       size_t mat = Tok().offset;
       const TPLMember* named = FindMember(cls, ExpectIdent());
-      if (!named || named->kind != TPLMember::Method) FailAt(mat, PLW_UnknownIdent(toks[pos - 1].text));
+      if (!named || named->kind != TPLMember::Method) FailAt(mat, PLW_UnknownIdent(TokAt(pos - 1).text));
       return named->native;
     }
     TPLCallee sig;

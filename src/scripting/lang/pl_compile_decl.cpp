@@ -106,7 +106,7 @@ void TImpl::ParseTypeSection() {
   while (Tok().kind == PT_Ident) {
     size_t at = Tok().offset;
     std::string name = ExpectIdent();
-    std::string spelling = toks[pos - 1].spelling;
+    std::string spelling = TokAt(pos - 1).spelling;
     ExpectSym("=");
     if (hostMode && IsKw("CLASS")) {
       ParseClassType(name, spelling, at);
@@ -233,7 +233,7 @@ void TImpl::ParseRoutine(bool isFunction) {
     } else if (AcceptKw("EXTERNAL")) {
       external = true;
       if (Tok().kind == PT_String && Tok().text.find('@') != std::string::npos) ParseLibraryImport(sig, at);
-      while (Tok().kind != PT_End && !IsSym(";")) ++pos;
+      while (!EndsAt(pos) && !IsSym(";")) ++pos;
     } else if (AcceptKw("EXPORT")) {
     } else if (Tok().kind == PT_Ident && (Tok().text == "STDCALL" || Tok().text == "REGISTER" || Tok().text == "CDECL" ||
                                           Tok().text == "PASCAL" || Tok().text == "OVERLOAD")) {
@@ -407,7 +407,7 @@ uint32_t TImpl::ParseType() {
     Fail(PLW_NoClasses);
   } else if (IsKw("PROCEDURE") || IsKw("FUNCTION")) {
     Fail(PLW_NotSupported);
-  } else if (Tok().kind == PT_Ident && namedTypes.count(Tok().text) && !(toks[pos + 1].kind == PT_Symbol && toks[pos + 1].text == "..")) {
+  } else if (Tok().kind == PT_Ident && namedTypes.count(Tok().text) && !IsSymAt(pos + 1, "..")) {
     result = namedTypes[Tok().text];
     ++pos;
     if (result == tString && AcceptSym("[")) {
@@ -421,6 +421,8 @@ uint32_t TImpl::ParseType() {
     if (!IsOrdinal(lo.type) || !IsOrdinal(hi.type)) FailAt(at, PLW_ConstExpected);
     result = IsInteger(lo.type) ? tInteger : lo.type;
   }
+  // Static arrays and records too large for the host to spell out.
+  if (footprints[result] > PL_MaxFootprint) FailAt(at, PLW_Range);
   Leave();
   return result;
 }

@@ -23,7 +23,7 @@ void TImpl::ParseLabelSection() {
 std::string TImpl::LabelName() const { return Tok().kind == PT_Int ? Tok().spelling : Tok().text; }
 
 bool TImpl::IsLabelHere() const {
-  if ((Tok().kind != PT_Ident && Tok().kind != PT_Int) || toks[pos + 1].kind != PT_Symbol || toks[pos + 1].text != ":") return false;
+  if ((Tok().kind != PT_Ident && Tok().kind != PT_Int) || !IsSymAt(pos + 1, ":")) return false;
   return cur->labels.count(LabelName()) != 0;
 }
 

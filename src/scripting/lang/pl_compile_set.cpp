@@ -23,7 +23,7 @@ uint32_t TImpl::ParseSetType() {
   size_t eat = Tok().offset;
   uint32_t elem;
   int64_t bits;
-  if (Tok().kind == PT_Ident && namedTypes.count(Tok().text) && !(toks[pos + 1].kind == PT_Symbol && toks[pos + 1].text == "..")) {
+  if (Tok().kind == PT_Ident && namedTypes.count(Tok().text) && !IsSymAt(pos + 1, "..")) {
     elem = namedTypes[Tok().text];
     ++pos;
     const TPLType& e = T(elem);
@@ -155,13 +155,11 @@ TPLVal TImpl::SetRelation(uint32_t k, TPLVal a, TPLVal b, size_t at) {
 bool TImpl::LoneSetLiteral() const {
   if (!IsSym("[")) return false;
   size_t i = pos;
-  for (int depth = 0; toks[i].kind != PT_End; ++i) {
-    if (toks[i].kind != PT_Symbol) continue;
-    if (toks[i].text == "[") ++depth;
-    else if (toks[i].text == "]" && --depth == 0) break;
+  for (int depth = 0; !EndsAt(i); ++i) {
+    if (IsSymAt(i, "[")) ++depth;
+    else if (IsSymAt(i, "]") && --depth == 0) break;
   }
-  const TPLToken& next = toks[i].kind == PT_End ? toks[i] : toks[i + 1];
-  return !(next.kind == PT_Symbol && (next.text == "+" || next.text == "-" || next.text == "*"));
+  return !IsSymAt(i + 1, "+") && !IsSymAt(i + 1, "-") && !IsSymAt(i + 1, "*");
 }
 
 // "x in S" for a set value S.

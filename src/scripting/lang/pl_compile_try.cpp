@@ -9,9 +9,9 @@ using TImpl = TPLCompiler::TImpl;
 // The token after this try block's FINALLY, or 0 when it ends in EXCEPT.
 size_t TImpl::FindFinally() const {
   int depth = 0;
-  for (size_t i = pos; toks[i].kind != PT_End; ++i) {
-    if (toks[i].kind != PT_Keyword) continue;
-    const std::string& w = toks[i].text;
+  for (size_t i = pos; !EndsAt(i); ++i) {
+    if (TokAt(i).kind != PT_Keyword) continue;
+    const std::string& w = TokAt(i).text;
     if (w == "BEGIN" || w == "TRY" || w == "CASE") ++depth;
     else if (w == "END" && --depth < 0) return 0;
     else if (depth == 0 && w == "EXCEPT") return 0;
@@ -24,9 +24,9 @@ size_t TImpl::FindFinally() const {
 size_t TImpl::BlockEnd(size_t from) const {
   int depth = 0;
   size_t i = from;
-  for (; toks[i].kind != PT_End; ++i) {
-    if (toks[i].kind != PT_Keyword) continue;
-    const std::string& w = toks[i].text;
+  for (; !EndsAt(i); ++i) {
+    if (TokAt(i).kind != PT_Keyword) continue;
+    const std::string& w = TokAt(i).text;
     if (w == "BEGIN" || w == "TRY" || w == "CASE") ++depth;
     else if (w == "END" && --depth < 0) break;
   }

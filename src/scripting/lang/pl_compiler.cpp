@@ -115,6 +115,7 @@ bool TPLCompiler::Compile(const std::string& source, std::vector<uint8_t>& bytec
 
 void TPLCompiler::TImpl::Reset() {
   prog = TPLProgram();
+  footprints.clear();
   toks.clear();
   pos = 0;
   globals.clear();
@@ -138,6 +139,7 @@ void TPLCompiler::TImpl::Reset() {
 }
 
 uint32_t TPLCompiler::TImpl::AddType(TPLType t) {
+  footprints.push_back(PL_Footprint(t, footprints));
   prog.types.push_back(std::move(t));
   return static_cast<uint32_t>(prog.types.size() - 1);
 }
@@ -209,6 +211,11 @@ void TPLCompiler::TImpl::AddBasicTypes() {
   globals["PI"] = pi;
 }
 
+const TPLToken& TPLCompiler::TImpl::TokAt(size_t i) const {
+  static const TPLToken kNone;
+  return toks.empty() ? kNone : toks[std::min(i, toks.size() - 1)];
+}
+
 bool TPLCompiler::TImpl::AcceptSym(const char* s) {
   if (!IsSym(s)) return false;
   ++pos;
@@ -231,7 +238,7 @@ void TPLCompiler::TImpl::ExpectKw(const char* s) {
 
 std::string TPLCompiler::TImpl::ExpectIdent() {
   if (Tok().kind != PT_Ident) Fail(PLW_IdentExpected);
-  return toks[pos++].text;
+  return TokAt(pos++).text;
 }
 
 void TPLCompiler::TImpl::Fail(const std::string& text) const { FailAt(Tok().offset, Tok().kind == PT_Bad ? PLW_BadCharacter : text); }

@@ -140,6 +140,7 @@ struct TPLRoutineState {
 struct TPLCompiler::TImpl {
   TPLCompiler* owner = nullptr;
   TPLProgram prog;
+  std::vector<uint64_t> footprints;  // by type, PL_Footprint
   std::vector<TPLToken> toks;
   size_t pos = 0;
   std::map<std::string, TPLSymbol> globals;
@@ -175,9 +176,13 @@ struct TPLCompiler::TImpl {
   void AddBasicTypes();
   uint32_t AddType(TPLType t);
 
-  // Tokens.
-  const TPLToken& Tok() const { return toks[pos]; }
-  bool IsSym(const char* s) const { return Tok().kind == PT_Symbol && Tok().text == s; }
+  // Tokens. The list ends in one PT_End or PT_Bad token, and every read
+  // past it sees that token again.
+  const TPLToken& TokAt(size_t i) const;
+  const TPLToken& Tok() const { return TokAt(pos); }
+  bool EndsAt(size_t i) const { return TokAt(i).kind == PT_End || TokAt(i).kind == PT_Bad; }
+  bool IsSymAt(size_t i, const char* s) const { return TokAt(i).kind == PT_Symbol && TokAt(i).text == s; }
+  bool IsSym(const char* s) const { return IsSymAt(pos, s); }
   bool IsKw(const char* s) const { return Tok().kind == PT_Keyword && Tok().text == s; }
   // The owner's reserved words, nil for the language's own.
   const std::vector<std::string>* Keywords() const {

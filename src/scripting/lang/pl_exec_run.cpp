@@ -638,6 +638,13 @@ bool TPLExec::Run(size_t entryDepth) {
           break;
         }
       }
+      // A handler at or before the fault is a jump back: one that faults
+      // again forever ends at the step limit.
+      if (found && found->target <= f.pc && --steps == 0) {
+        SetError(PLE_StepLimit, "Step limit exceeded");
+        catchable = false;
+        continue;
+      }
       if (found) {
         heap_.Put(exception_, heap_.NewString(error_.text));
         error_.code = PLE_None;

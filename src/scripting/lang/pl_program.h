@@ -179,6 +179,13 @@ std::vector<uint8_t> PL_WriteBytecode(const TPLProgram& program);
 // Reads and verifies bytecode; false when any count, offset, index, jump or
 // operand does not fit.
 bool PL_ReadBytecode(const uint8_t* data, size_t size, TPLProgram& program);
+// How many values the host form of a type spells out even when it holds
+// nothing: a static array its length times its element's, a record the sum
+// of its fields', any other type one. `earlier` holds those of the types
+// before it.
+uint64_t PL_Footprint(const TPLType& type, const std::vector<uint64_t>& earlier);
+// Beyond this a global is too large for the host to read or save whole.
+inline constexpr uint64_t PL_MaxFootprint = 1u << 22;
 // The signature letter of a type: i integer, f real, x Extended, s string,
 // o object, a other reference.
 char PL_SignatureLetter(const TPLType& type);
