@@ -127,7 +127,7 @@ bool ND_LoadGWASegs(const TGWAFile& gwa) {
     const subsector_t& ss = Subsectors[i];
     if (ss.firstline < 0 || ss.numlines < 0 || int64_t{ss.firstline} + ss.numlines > NumSegs)
       return gwa.Reject(FormatText("ND_LoadSegs(): %s: GL_SSECT record %d has invalid segs %d to %d",
-                                   gwa.FileName(), i, ss.firstline, ss.firstline + ss.numlines - 1));
+                                   gwa.FileName(), i, ss.firstline, int64_t{ss.firstline} + ss.numlines - 1));
     // Line grouping takes the subsector's sector from such a seg.
     bool sided = false;
     for (int32_t seg = ss.firstline; seg < ss.firstline + ss.numlines && !sided; seg++)

@@ -160,6 +160,12 @@ TEST_F(GLLoaders, RecordsThatDoNotFitTheMapAreTheFreshFilesError) {
          return s;
        }()),
        "ND_LoadSegs(): " + path + ": GL_SSECT record 0 has invalid segs 0 to 2"},
+      {"a subsector whose last seg lies past the number range", Gwa(wall, "", [] {
+         std::string s;
+         TMapBuilder::Put32(s, {0x7FFFFFFF, 1});
+         return s;
+       }()),
+       "ND_LoadSegs(): " + path + ": GL_SSECT record 0 has invalid segs 1 to 2147483647"},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.what);
