@@ -146,16 +146,17 @@ bool G_CheckSaveGame(const std::string& file, const uint8_t* data, size_t size, 
   }
   const gamemap_t played = G_NewGameMap(header.episode, header.map);
   const std::string map = P_GetMapName(played.episode, played.map);
+  // The blocks are checked against the map's lumps: without them nothing is.
+  if (!G_NewGameMapLoadable(header.episode, header.map)) {
+    I_Warning("G_DoLoadGame(): Can not load map %s of %s.\r\n", map, file);
+    return false;
+  }
   P_SetSaveGamePlayers(header.present);
   TSaveReader in(data, size, SAVEHEADERSIZE);
   bool whole = true;
   for (int32_t b = 0; whole && b < NUMSAVEBLOCKS; b++)
     whole = P_CheckBlock(static_cast<saveblock_t>(b), in, header.version, map);
   if (!whole || in.Get8() != SAVEGAMEEND || in.Overrun()) return Damaged(file);
-  if (!G_NewGameMapLoadable(header.episode, header.map)) {
-    I_Warning("G_DoLoadGame(): Can not load map %s of %s.\r\n", map, file);
-    return false;
-  }
   return true;
 }
 

@@ -4,8 +4,16 @@
 
 #include <sys/stat.h>
 
+#include <iterator>
+
 #include "Base/m_argv.h"
 #include "game/g_save.h"
+#include "harness/wt_run.h"
+#include "harness/wt_scenarios.h"
+#include "resources/m_lebytes.h"
+#include "world/p_doorplatsave.h"
+#include "world/p_saveg.h"
+#include "world/p_worldhash.h"
 
 namespace {
 
@@ -349,6 +357,77 @@ TEST_F(SaveGameTest, LoadCommandRequestsTheLoad) {
   G_CmdLoadGame("4", "");
   EXPECT_EQ(savename, "4");
   EXPECT_EQ(gamerequest, ga_loadgame);
+}
+
+// The world's own blocks over the harness's savegame scene, set up and
+// saved by the game flow: a file they can not load whole is refused before
+// the level gives way.
+class WorldSaveGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    G_ResetSave();
+    traceoptions_t options;
+    std::string error;
+    ASSERT_TRUE(WT_ScenarioOptions(*WT_FindScenario("savegame"), dir_.Path(), options, error)) << error;
+    options.tics = 3;
+    traceresult_t result;
+    ASSERT_TRUE(WT_RunTrace(options, result, error)) << error;
+    P_ResetSaveBlocks();
+    P_InitSaveGame();
+    file_ = dir_.File("world.sav");
+    ASSERT_TRUE(G_DoSaveGame(file_));
+    std::ifstream in(file_, std::ios::binary);
+    saved_.assign(std::istreambuf_iterator<char>(in), {});
+    // The special-thinker block follows the players, world and object blocks.
+    specials_ = SAVEHEADERSIZE;
+    for (saveblock_t b : {SB_PLAYERS, SB_WORLD, SB_THINKERS}) {
+      TSaveWriter out;
+      P_ArchiveBlock(b, out);
+      specials_ += out.Bytes().size();
+    }
+    ASSERT_EQ(saved_[specials_], static_cast<char>(TC_ENDSPECIALS));
+  }
+  void TearDown() override {
+    G_ResetSave();
+    P_ResetSaveBlocks();
+    WT_ResetWorld({});
+  }
+  // Loads the bytes as the file; what was printed, the world unchanged.
+  std::string LoadUnchanged(const std::string& bytes) {
+    std::ofstream(file_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    TWorldDump before;
+    P_DumpWorld(before);
+    savename = file_;
+    TCapturePrint out;
+    G_DoLoadGame();
+    TWorldDump after;
+    P_DumpWorld(after);
+    EXPECT_EQ(P_WorldDifference(before, after), "");
+    return out.Text();
+  }
+
+  TTempDir dir_;
+  std::string file_;
+  std::string saved_;
+  size_t specials_ = 0;
+};
+
+TEST_F(WorldSaveGame, ASpecialNamingNoSectorOfTheMapLeavesTheGameAsItWas) {
+  // A door on sector 9 of a map of two.
+  std::string door(1 + DOOR_RECORD_SIZE, '\0');
+  door[0] = static_cast<char>(TC_DOOR);
+  PutLE32(reinterpret_cast<uint8_t*>(door.data()) + 1 + 16, 9);
+  PutLE32(reinterpret_cast<uint8_t*>(door.data()) + 1 + 20, -1);
+  std::string hostile = saved_;
+  hostile.insert(specials_, door);
+  EXPECT_EQ(LoadUnchanged(hostile), "I_Warning: G_DoLoadGame(): Saved game " + file_ + " is damaged.\r\n");
+}
+
+// The map is looked for before the blocks, which are checked against it.
+TEST_F(WorldSaveGame, ASaveOfAMapNotThereCanNotLoadTheMap) {
+  std::string hostile = saved_;
+  hostile[SAVEHEADERSIZE - 8] = 9;
+  EXPECT_EQ(LoadUnchanged(hostile), "I_Warning: G_DoLoadGame(): Can not load map E1M9 of " + file_ + ".\r\n");
 }
 
 }  // namespace
