@@ -2,7 +2,8 @@
 //   mox_corpus <corpus folder>
 // The files are made by the engine's own writers and the tests' fixture
 // writers, plus lumps of Debian's freedoom WADs cut small, so the same
-// command makes the same bytes again.
+// command makes the same bytes again (but for the Ogg files' stream serial
+// numbers, which libsndfile draws at random).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
