@@ -10,6 +10,7 @@
 
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
+#include "harness/wt_stoppedmovers.h"
 #include "resources/m_lebytes.h"
 #include "support/test_support.h"
 #include "world_fixture.h"
@@ -82,20 +83,6 @@ void CrowdObjects() {
   all[2]->tracer = all[150];
   all[3]->master = all[120];
   players[0].locktarget = all[180];
-}
-
-// The savegame scene with a crusher and a lift, both stopped.
-void StoppedMovers() {
-  WT_FindScenario("savegame")->populate();
-  line_t line{};
-  line.Tag = 7;
-  Sectors[1].Tag = 7;
-  P_StartCeilingMovers(&line, CEILING_CRUSHANDRAISE);
-  P_StopCeilingMovers(&line);
-  line.Tag = 8;
-  Sectors[0].Tag = 8;
-  P_StartPlatforms(&line, PLAT_PERPETUALRAISE, 0);
-  P_StopPlatforms(&line);
 }
 
 int32_t StoppedInLists() {
@@ -273,7 +260,7 @@ TEST_F(SaveGame, ALoadGivesTheSavedBytesBackAndOnlyWhatTheFileLeavesOut) {
 }
 
 TEST_F(SaveGame, StoppedMoversStayStoppedInTheirLists) {
-  RunScene(2, StoppedMovers);
+  RunScene(2, WT_StoppedMovers);
   ASSERT_EQ(StoppedInLists(), 2);
   const bytes_t specials = Block(SB_SPECIALS);
   ASSERT_EQ(specials.size(), 1 + 60 + 1 + 48 + 1u);

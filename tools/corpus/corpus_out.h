@@ -52,3 +52,5 @@ void CO_AddSounds(TCorpusOut& out);
 void CO_AddRecords(TCorpusOut& out);
 void CO_AddGameData(TCorpusOut& out);
 void CO_AddModels(TCorpusOut& out);
+void CO_AddScripts(TCorpusOut& out);
+void CO_AddSavegames(TCorpusOut& out);

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
   CO_AddRecords(out);
   CO_AddGameData(out);
   CO_AddModels(out);
+  CO_AddScripts(out);
+  CO_AddSavegames(out);
   std::printf("mox_corpus: %d seeds in %s\n", out.Count(), argv[1]);
   return out.Failed() ? 1 : 0;
 }
