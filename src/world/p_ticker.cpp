@@ -29,7 +29,7 @@ constexpr fixed_t FIRST_TIC_VIEWZ = 1;
 
 bool WorldHalted() {
   if (paused) return true;
-  if (!config_netgame && menuactive && !demoplayback && players[consoleplayer].viewz != FIRST_TIC_VIEWZ)
+  if (!config_netgame && menuactive && !demoplayback && !demorecording && players[consoleplayer].viewz != FIRST_TIC_VIEWZ)
     return true;
   return !demoplayback && !demorecording && P_IsConsoleActive() && !config_netgame && leveltime != 0;
 }

@@ -32,6 +32,15 @@ void StartPlayback() {
 }
 
 void Record(ticcmd_t& cmd) { G_WriteDemoTicCommand(cmd); }
+
+// The recorder with the menu open from the 50th to the 80th tic: the world
+// runs on under it while recording, since playback opens no menu.
+int32_t commands = 0;
+void RecordUnderTheMenu(ticcmd_t& cmd) {
+  const int32_t tic = commands++ / 3;
+  menuactive = tic >= 50 && tic < 80;
+  G_WriteDemoTicCommand(cmd);
+}
 void Play(ticcmd_t& cmd) { G_ReadDemoTicCommand(cmd); }
 
 class DemoTrace : public ::testing::Test {
@@ -73,6 +82,17 @@ TEST_F(DemoTrace, PlaybackGivesTheRecordedWorldOnEveryTic) {
   // Without the recorder's read-back the stripped fields would tell apart.
   const traceresult_t plain = Run(nullptr, nullptr);
   EXPECT_NE(WT_CompareTraces(plain, playback), "");
+}
+
+TEST_F(DemoTrace, AMenuOpenedWhileRecordingLeavesTheDemoInStep) {
+  demofile = dir_.File("menu.lmp");
+  commands = 0;
+  const traceresult_t recording = Run(StartRecording, RecordUnderTheMenu);
+  menuactive = false;
+  ASSERT_TRUE(G_FinishDemoRecording());
+  recorded = G_RecordedDemoBytes();
+  const traceresult_t playback = Run(StartPlayback, Play);
+  EXPECT_EQ(WT_CompareTraces(recording, playback), "");
 }
 
 }  // namespace
