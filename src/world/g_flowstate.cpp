@@ -18,6 +18,8 @@ bool (*P_ConsoleActive)() = nullptr;
 
 bool P_IsConsoleActive() { return P_ConsoleActive && P_ConsoleActive(); }
 
+bool P_LocalRuleOn(bool setting) { return setting && !demoplayback && !demorecording && !config_netgame; }
+
 void (*P_AutomapClose)() = nullptr;
 void P_CloseAutomap() {
   if (P_AutomapClose) P_AutomapClose();

@@ -28,6 +28,13 @@ extern int32_t gamemap;
 extern bool (*P_ConsoleActive)();
 bool P_IsConsoleActive();
 
+// A player's own gameplay setting that changes the world (the vanilla weapon
+// forms, fast refire, big explosions, monsters fighting on): neither a demo
+// header nor the network set-up carries it, so it counts as off while a demo
+// records or plays and in a network game, and every replay and node computes
+// the same world.
+bool P_LocalRuleOn(bool setting);
+
 // Closes the automap (a dying console player's): the game flow installs it.
 // Nil does nothing.
 extern void (*P_AutomapClose)();

@@ -64,8 +64,6 @@ mobj_t* BigExplosion(mobj_t* actor) {
   return mo;
 }
 
-bool ExplosionsShown(bool key) { return key && !demoplayback && !demorecording; }
-
 }  // namespace
 
 void P_StartBigExplosion(mobj_t* mo) {
@@ -184,13 +182,13 @@ void A_IdleExplode(mobj_t* actor, player_t*, pspdef_t*) {
 void A_NoIdleExplode(mobj_t* actor, player_t*, pspdef_t*) { actor->flags3_ex &= ~MF3_EX_IDLEEXPLODE; }
 
 void A_BarrelExplosion(mobj_t* actor, player_t*, pspdef_t*) {
-  if (!ExplosionsShown(g_bigbarrelexplosion) || actor->deltaz < 0) return;
+  if (!P_LocalRuleOn(g_bigbarrelexplosion) || actor->deltaz < 0) return;
   if (mobj_t* mo = BigExplosion(actor)) mo->momz = -FRACUNIT;
   TZ_SpawnSoundSource(actor->x, actor->y, "tarno/SndExplode");
 }
 
 void A_DroneExplosion(mobj_t* actor, player_t*, pspdef_t*) {
-  if (!ExplosionsShown(g_bigdroneexplosion)) return;
+  if (!P_LocalRuleOn(g_bigdroneexplosion)) return;
   for (int32_t i = 0; i < DRONEEXPLOSIONS; i++) {
     mobj_t* mo = BigExplosion(actor);
     if (mo == nullptr) continue;

@@ -311,7 +311,7 @@ void P_TurnTowardMoveDir(mobj_t* actor) {
 }
 
 bool P_LookForPlayers(mobj_t* actor, bool allaround) {
-  if (continueafterplayerdeath && !config_netgame && players[0].health < 1) return P_LookForMonsters(actor);
+  if (P_LocalRuleOn(continueafterplayerdeath) && players[0].health < 1) return P_LookForMonsters(actor);
   // With no player at all the slot walk would never end.
   if (!AnyPlayerInGame()) return false;
   int32_t checked = 0;

@@ -40,7 +40,7 @@ fixed_t MObj_GetGravity(const mobj_t* mo) {
 
 int32_t MObj_GetDamage(const mobj_t* mo) {
   const mobjinfo_t& info = mobjinfo[mo->type];
-  if (!demoplayback && !demorecording && g_vanillaplayerweapondamage && (mo->flags3_ex & MF3_EX_USEALTDAMAGE) != 0)
+  if (P_LocalRuleOn(g_vanillaplayerweapondamage) && (mo->flags3_ex & MF3_EX_USEALTDAMAGE) != 0)
     return info.MissileAltDamage;
   return info.Damage;
 }

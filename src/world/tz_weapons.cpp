@@ -76,10 +76,6 @@ int32_t UpgradeLevel(int32_t count) {
 
 fixed_t Sign(fixed_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-// The vanilla forms and fast refire count as off in demos, which record none
-// of them.
-bool OutsideDemos(bool key) { return key && !demoplayback && !demorecording; }
-
 void Fire(player_t* player, namedtype_t type, int32_t side, int32_t height) {
   TZ_SpawnPlayerMissileOffset(player->mo, Info_NamedType(type), side, height);
 }
@@ -186,7 +182,7 @@ const char* TZ_WeaponName(int32_t weapon) {
 
 bool TZ_CheckWeaponRefire(player_t* player) {
   const weaponinfo_t& info = weaponinfo[player->readyweapon];
-  const int32_t delay = OutsideDemos(g_fastweaponrefire) ? info.fastrefiredelay : info.refiredelay;
+  const int32_t delay = P_LocalRuleOn(g_fastweaponrefire) ? info.fastrefiredelay : info.refiredelay;
   int32_t& last = player->weaponvalues[player->readyweapon];
   if (leveltime - last < delay) return false;
   last = leveltime;
@@ -259,7 +255,7 @@ void A_FireTarnoPlasma(mobj_t*, player_t* player, pspdef_t*) {
   int32_t level = UpgradeLevel(player->neutronpowerups);
   const bool fellback = level >= 1 && player->energy <= 3;
   if (fellback) level = 0;
-  if (level == 0 && !OutsideDemos(g_vanillalevel1neutroncannon)) {
+  if (level == 0 && !P_LocalRuleOn(g_vanillalevel1neutroncannon)) {
     TZ_DrainEnergy(player, 2);
     const bool left = player->weaponsides & WS_NEUTRONCANNON;
     player->weaponsides ^= WS_NEUTRONCANNON;
@@ -292,7 +288,7 @@ void A_FireTarnoPlasmaSpread(mobj_t*, player_t* player, pspdef_t*) {
   switch (level) {
     case 0:
       TZ_DrainEnergy(player, 1);
-      if (OutsideDemos(g_vanillalevel1plasmaspreader)) {
+      if (P_LocalRuleOn(g_vanillalevel1plasmaspreader)) {
         player->weaponsides ^= WS_PLASMASPREADER;
         if (!set) return;
         SpreadL(player, -32, 0);

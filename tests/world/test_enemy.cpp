@@ -7,6 +7,7 @@
 
 #include "enemy_fixture.h"
 #include "strip_map.h"
+#include "Base/m_config.h"
 #include "world/info_enums.h"
 #include "world/p_enemy.h"
 #include "world/p_level.h"
@@ -346,6 +347,15 @@ TEST_F(EnemyLook, AfterThePlayersDeathMonstersFightEachOther) {
   ASSERT_TRUE(P_LookForPlayers(mo, false));
   EXPECT_EQ(mo->target, rival);  // its own kind is spared
   (void)same;
+  // A demo or a network game carries no such setting: nobody fights on.
+  for (bool* flag : {&demoplayback, &demorecording, &config_netgame}) {
+    mo->target = nullptr;
+    *flag = true;
+    AdvanceTo(P_Random, 101);
+    EXPECT_FALSE(P_LookForPlayers(mo, false));
+    *flag = false;
+    EXPECT_EQ(mo->target, nullptr);
+  }
 }
 
 TEST_F(EnemyLook, FriendsLookForMonstersAndOthersForFriends) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "Base/m_config.h"
+#include "Base/m_defaults.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "support/test_support.h"
@@ -44,20 +46,23 @@ void CountNewObjects() {
 
 class TraceShipWeapons : public ::testing::Test {
  protected:
+  void SetUp() override {
+    const tracescenario_t* scenario = WT_FindScenario("ShipWeapons");
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_TRUE(WT_ScenarioOptions(*scenario, dir.Path(), options, error)) << error;
+  }
   void TearDown() override {
     WT_ResetWorld({});
     for (bool& present : playeringame) present = false;
     gamescreen = GS_TITLEPAGE;
   }
-};
 
-TEST_F(TraceShipWeapons, EveryProjectileFliesAnEnemyDiesAndNoTypeIsMissing) {
-  const tracescenario_t* scenario = WT_FindScenario("ShipWeapons");
-  ASSERT_NE(scenario, nullptr);
   TTempDir dir;
   traceoptions_t options;
   std::string error;
-  ASSERT_TRUE(WT_ScenarioOptions(*scenario, dir.Path(), options, error)) << error;
+};
+
+TEST_F(TraceShipWeapons, EveryProjectileFliesAnEnemyDiesAndNoTypeIsMissing) {
   options.frame = CountNewObjects;
   lastkey = 0;
   spawned.clear();
@@ -73,6 +78,33 @@ TEST_F(TraceShipWeapons, EveryProjectileFliesAnEnemyDiesAndNoTypeIsMissing) {
   EXPECT_GT(players[0].health, 0) << "the ship lived through the run";
   for (const char* word : {"not found", "Unknown", "unknown"})
     EXPECT_EQ(printed.find(word), std::string::npos) << "\"" << word << "\" in:\n" << printed;
+}
+
+// The player's own settings that change the game, all on or all off.
+void LocalRules(bool on) {
+  g_fastweaponrefire = g_vanillalevel1neutroncannon = g_vanillalevel1plasmaspreader = on;
+  g_vanillaplayerweapondamage = g_bigbarrelexplosion = g_bigdroneexplosion = on;
+  continueafterplayerdeath = on;
+}
+
+// Two nodes of a network game whose players set these otherwise compute the
+// same world: the settings count as off there, as in a demo. Alone they do
+// change the scene, so the equality is no accident of it.
+TEST_F(TraceShipWeapons, ThePlayersOwnSettingsDoNotPartNetworkNodes) {
+  auto run = [&](bool on, bool net) {
+    options.begin = nullptr;
+    if (net) options.begin = [] { config_netgame = true; };
+    LocalRules(on);
+    traceresult_t result;
+    TCapturePrint quiet;
+    EXPECT_TRUE(WT_RunTrace(options, result, error)) << error;
+    LocalRules(false);
+    continueafterplayerdeath = true;  // its default
+    return result;
+  };
+  const traceresult_t netoff = run(false, true), neton = run(true, true);
+  EXPECT_EQ(WT_CompareTraces(netoff, neton), "");
+  EXPECT_NE(WT_CompareTraces(run(false, false), run(true, false)), "");
 }
 
 }  // namespace

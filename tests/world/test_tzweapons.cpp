@@ -66,17 +66,20 @@ TEST_F(TWeaponTest, HeldAttackFiresOnceEveryRefireDelay) {
   const struct {
     bool fast;
     bool demo;
+    bool net;
     std::vector<int32_t> times;
   } cases[] = {
-      {false, false, {0, 5, 10}},
-      {true, false, {0, 3, 6, 9}},
-      {true, true, {0, 5, 10}},  // demos record no refire setting
+      {false, false, false, {0, 5, 10}},
+      {true, false, false, {0, 3, 6, 9}},
+      {true, true, false, {0, 5, 10}},  // demos record no refire setting
+      {true, false, true, {0, 5, 10}},  // nor does the network set-up
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.fast << c.demo);
+    SCOPED_TRACE(testing::Message() << c.fast << c.demo << c.net);
     ClearShots();
     g_fastweaponrefire = c.fast;
     demoplayback = c.demo;
+    config_netgame = c.net;
     player->readyweapon = wp_neutroncannons;
     player->energy = 1000;
     leveltime += 100;
@@ -248,12 +251,20 @@ TEST_F(TWeaponTest, FireActionsShootTheirPatterns) {
   }
 }
 
-TEST_F(TWeaponTest, VanillaCannonFormIsOffInDemos) {
+TEST_F(TWeaponTest, VanillaCannonFormIsOffInDemosAndNetworkGames) {
   g_vanillalevel1neutroncannon = true;
-  demorecording = true;
   player->readyweapon = wp_neutroncannons;
-  A_FireTarnoPlasma(mo, player, &player->psprites[ps_weapon]);
-  EXPECT_EQ(Shots(), (shots_t{{P, 32, 24}}));
+  for (bool* flag : {&demorecording, &config_netgame}) {
+    ClearShots();
+    *flag = true;
+    player->weaponsides = 0;
+    player->energy = 100;
+    player->energydrain = 10;
+    leveltime += 100;  // past the refire delay
+    A_FireTarnoPlasma(mo, player, &player->psprites[ps_weapon]);
+    *flag = false;
+    EXPECT_EQ(Shots(), (shots_t{{P, 32, 24}}));
+  }
 }
 
 TEST_F(TWeaponTest, EPCPatternsJitterWithinTheirSpread) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player_fixture.h"
+#include "Base/m_config.h"
 #include "world/tz_weapons.h"
 
 // One projectile: its type's name and its muzzle, in whole units right of
@@ -60,11 +61,11 @@ class TWeaponTest : public TPlayerTest {
     player->energy = 100;
     leveltime = 1000;
     g_fastweaponrefire = g_vanillalevel1neutroncannon = g_vanillalevel1plasmaspreader = false;
-    demoplayback = demorecording = false;
+    demoplayback = demorecording = config_netgame = false;
   }
   void TearDown() override {
     g_fastweaponrefire = g_vanillalevel1neutroncannon = g_vanillalevel1plasmaspreader = false;
-    demoplayback = demorecording = false;
+    demoplayback = demorecording = config_netgame = false;
     players[0] = player_t{};
     TPlayerTest::TearDown();
   }
