@@ -1,6 +1,7 @@
 #include "world/p_musinfo.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@
 namespace {
 
 std::vector<musinfo_t> musinfos;
+
+// What each music changer saw of the console player, by the changer's key.
+// It only picks this node's music, so it stays out of the world: the console
+// player differs from node to node.
+struct changerwatch_t {
+  bool onsector = false;
+  int32_t countdown = -1;
+};
+std::map<uint32_t, changerwatch_t> watches;
 
 void CopyName(char (&dest)[MUSINFO_NAME_SIZE], std::string_view text) {
   std::memset(dest, 0, sizeof dest);
@@ -108,24 +118,27 @@ void P_InitMusInfo() {
   P_ParseMusInfo(W_TextLumpNum(lump));
 }
 
+void P_ClearMusicChangers() { watches.clear(); }
+
 void A_MusicChanger(mobj_t* actor, player_t*, pspdef_t*) {
   const mobj_t* watched = players[consoleplayer].mo;
   const bool onsector = watched && actor->subsector &&
                         P_VisitSectorThings(actor->subsector->Sector, [watched](mobj_t* mo) { return mo == watched; });
-  const bool wason = P_GetMobjCustomParamValue(actor, "PLAYERONSECTOR", 0) != 0;
-  P_SetMobjCustomParam(actor, "PLAYERONSECTOR", onsector ? 1 : 0);
+  changerwatch_t& watch = watches[actor->key];
+  const bool wason = watch.onsector;
+  watch.onsector = onsector;
   if (!onsector) {
-    P_SetMobjCustomParam(actor, "COUNTDOWN", -1);
+    watch.countdown = -1;
     return;
   }
-  const int32_t countdown = P_GetMobjCustomParamValue(actor, "COUNTDOWN", -1);
-  if (!wason) P_SetMobjCustomParam(actor, "COUNTDOWN", MUSICCHANGER_WAIT);
+  const int32_t countdown = watch.countdown;
+  if (!wason) watch.countdown = MUSICCHANGER_WAIT;
   if (countdown > 0) {
-    P_SetMobjCustomParam(actor, "COUNTDOWN", countdown - 1);
+    watch.countdown = countdown - 1;
     return;
   }
   if (countdown != 0) return;
-  P_SetMobjCustomParam(actor, "COUNTDOWN", -1);
+  watch.countdown = -1;
   const int32_t id = P_GetMobjCustomParamValue(actor, "MUSINFOPARAM", 0);
   const std::string map = P_GetMapName(gameepisode, gamemap);
   const int32_t n = id == 0 ? S_LevelMusicNumber(gameepisode, gamemap) : P_FindMusInfo(id, map);

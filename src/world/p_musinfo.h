@@ -33,3 +33,5 @@ int32_t P_MusInfoCount();
 const musinfo_t& P_MusInfoEntry(int32_t index);
 // Empties the table.
 void P_ClearMusInfo();
+// Forgets what the level's music changers saw (each level set-up does).
+void P_ClearMusicChangers();

@@ -21,6 +21,7 @@
 #include "world/p_3dfloors.h"
 #include "world/p_blockmap.h"
 #include "world/p_bossbrain.h"
+#include "world/p_musinfo.h"
 #include "world/p_gamelumps.h"
 #include "world/p_grouplines.h"
 #include "world/p_level.h"
@@ -253,6 +254,7 @@ void P_SetupLevel(int32_t episode, int32_t map) {
   SetupTrace("P_ClearItemRespawnQueue");
   P_ClearItemRespawnQueue();
   P_ClearBrainTargets();
+  P_ClearMusicChangers();
   DevStep("P_SpawnSpecials");
   P_SpawnSpecials();
   DevPrint("R_Clear32Cache");

@@ -17,6 +17,7 @@
 #include "world/p_levelinfo.h"
 #include "world/p_init.h"
 #include "world/p_musinfo.h"
+#include "world/p_worldhash.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ TEST_F(MusInfo, StartUpReadsTheLumpWhenThereIsOne) {
 }
 
 // A music changer and the console player's ship in one sector's thing list
-// (or the ship elsewhere).
+// (or the ship elsewhere). What the changer saw is this node's own, not the
+// world's: the music shows it, no custom parameter holds it.
 class MusicChanger : public MusInfo {
  protected:
   sector_t sector{};
@@ -179,6 +181,7 @@ class MusicChanger : public MusInfo {
 
   void SetUp() override {
     MusInfo::SetUp();
+    P_ClearMusicChangers();
     subsector.Sector = &sector;
     changer = NewMobj();
     changer->subsector = &subsector;
@@ -186,6 +189,10 @@ class MusicChanger : public MusInfo {
     players[0].mo = ship;
     playeringame[0] = true;
     Enter();
+  }
+  void TearDown() override {
+    P_ClearMusicChangers();
+    MusInfo::TearDown();
   }
   void Enter() {
     changer->sectornext = ship;
@@ -196,31 +203,37 @@ class MusicChanger : public MusInfo {
     changer->sectornext = nullptr;
     sector.thinglist = changer;
   }
-  int32_t Countdown() const { return P_GetMobjCustomParamValue(changer, "COUNTDOWN", -99); }
   void Run(int32_t times) {
     for (int32_t i = 0; i < times; i++) A_MusicChanger(changer, nullptr, nullptr);
+  }
+  // The runs until the music changes, at most limit; limit + 1 for none.
+  int32_t RunsToChange(int32_t limit) {
+    const int32_t before = S_CurrentMusic();
+    for (int32_t i = 1; i <= limit; i++) {
+      Run(1);
+      if (S_CurrentMusic() != before) return i;
+    }
+    return limit + 1;
+  }
+  // The world holds nothing of the watch.
+  void ExpectNoWatchInTheWorld() const {
+    for (const char* name : {"PLAYERONSECTOR", "COUNTDOWN"})
+      EXPECT_EQ(P_GetMobjCustomParamValue(changer, name, -99), -99) << name;
   }
 };
 
 TEST_F(MusicChanger, ChangesOnTheThirtySecondRunInTheSector) {
   P_AddMusInfo("E1M1", 3, "D_E2M4");
   P_SetMobjCustomParam(changer, "MUSINFOPARAM", 3);
-  Run(1);
-  EXPECT_EQ(Countdown(), 30);
-  EXPECT_EQ(P_GetMobjCustomParamValue(changer, "PLAYERONSECTOR", -1), 1);
-  Run(30);
-  EXPECT_EQ(Countdown(), 0);
-  EXPECT_EQ(S_CurrentMusic(), 0);
-  Run(1);
+  EXPECT_EQ(RunsToChange(40), 32);
   EXPECT_EQ(S_CurrentMusic(), 13);
   EXPECT_TRUE(S_CurrentMusicLooping());
-  EXPECT_EQ(Countdown(), -1);
   EXPECT_STREQ(P_GetLevelInfo("E1M1")->musicname, "e2m4") << "the table's name of the entry played";
-  Run(40);
-  EXPECT_EQ(Countdown(), -1) << "no second count while staying";
+  S_InitMusicTable();
+  EXPECT_EQ(RunsToChange(40), 41) << "no second count while staying";
+  ExpectNoWatchInTheWorld();
 
   // After a savegame: the record restarts what was playing.
-  S_InitMusicTable();
   P_LevelInfoChangeMusic();
   EXPECT_EQ(S_CurrentMusic(), 13);
 }
@@ -230,45 +243,56 @@ TEST_F(MusicChanger, LeavingCancelsAndReEnteringRestarts) {
   gameepisode = 2;
   gamemap = 5;
   Run(20);
-  EXPECT_EQ(Countdown(), 11);
   Leave();
   Run(1);
-  EXPECT_EQ(Countdown(), -1);
-  EXPECT_EQ(P_GetMobjCustomParamValue(changer, "PLAYERONSECTOR", -1), 0);
   Enter();
-  Run(31);
-  EXPECT_EQ(Countdown(), 0);
-  EXPECT_EQ(S_CurrentMusic(), 0);
-  Run(1);
+  EXPECT_EQ(RunsToChange(40), 32) << "the count starts again";
   EXPECT_EQ(S_CurrentMusic(), 14) << "id 0: the level's own music";
   EXPECT_STREQ(P_GetLevelInfo("E2M5")->musicname, "e2m5");
+
+  // A new level forgets what the changer saw: its count starts again too.
+  S_InitMusicTable();
+  P_ClearMusicChangers();
+  EXPECT_EQ(RunsToChange(40), 32);
 }
 
 TEST_F(MusicChanger, OnlyTheConsolePlayersShipCounts) {
   Run(1);
-  EXPECT_EQ(Countdown(), 30);
   consoleplayer = 1;
   players[1].mo = NewMobj();
-  Run(1);
-  EXPECT_EQ(Countdown(), -1);
+  EXPECT_EQ(RunsToChange(40), 41);
   players[1].mo = nullptr;
-  Run(1);
-  EXPECT_EQ(Countdown(), -1) << "no ship at all";
+  EXPECT_EQ(RunsToChange(40), 41) << "no ship at all";
+  consoleplayer = 0;
+  EXPECT_EQ(RunsToChange(40), 32);
+}
+
+// Two nodes, each watching its own ship: the world stays the same on both.
+TEST_F(MusicChanger, EachNodesWatchLeavesTheWorldAlike) {
+  P_SetMobjCustomParam(changer, "MUSINFOPARAM", 0);
+  const std::string before = P_WorldHash();
+  Run(20);
+  EXPECT_EQ(P_WorldHash(), before);
+  consoleplayer = 1;
+  Run(20);
+  EXPECT_EQ(P_WorldHash(), before);
+  consoleplayer = 0;
 }
 
 TEST_F(MusicChanger, AnUnknownIdOrALoopedListChangesNothing) {
   P_SetMobjCustomParam(changer, "MUSINFOPARAM", 9);
-  Run(32);
-  EXPECT_EQ(S_CurrentMusic(), 0);
-  EXPECT_EQ(Countdown(), -1);
+  EXPECT_EQ(RunsToChange(40), 41);
   EXPECT_STREQ(P_GetLevelInfo("E1M1")->musicname, "");
 
-  // A list that runs back into itself before reaching the ship ends the walk.
+  // A list that runs back into itself before reaching the ship ends the walk:
+  // the ship is not found, so leaving and coming back restarts the count.
+  P_SetMobjCustomParam(changer, "MUSINFOPARAM", 0);
   mobj_t* other = NewMobj();
   changer->sectornext = other;
   other->sectornext = changer;
   Run(1);
-  EXPECT_EQ(P_GetMobjCustomParamValue(changer, "PLAYERONSECTOR", -1), 0);
+  Enter();
+  EXPECT_EQ(RunsToChange(40), 32);
 }
 
 TEST_F(MusicChanger, ALevelNumberPastTheTableIsNoFatalChange) {
