@@ -106,32 +106,6 @@ void CarveNode(uint32_t number, std::vector<TGLDivline>& partitions, const uint8
   partitions.pop_back();
 }
 
-int32_t VertexNumber(const vertex_t* v) { return static_cast<int32_t>(v - Vertexes); }
-bool InVertexes(int32_t v) { return v >= 0 && v < NumVertexes; }
-
-// Counts how many of the sector's lines meet at each vertex; counters is
-// all zero before and after, so that each sector costs its lines only.
-void MarkIsolatedLines(int32_t sector, std::vector<int32_t>& counters) {
-  const sector_t& sec = Sectors[sector];
-  auto ends = [](const line_t& line, int32_t& a, int32_t& b) {
-    a = VertexNumber(line.Vertex1), b = VertexNumber(line.Vertex2);
-    return InVertexes(a) && InVertexes(b);
-  };
-  int32_t a = 0, b = 0;
-  for (int32_t i = 0; i < sec.linecount; i++) {
-    if (!ends(*sec.lines[i], a, b)) continue;
-    counters[static_cast<size_t>(a)]++;
-    counters[static_cast<size_t>(b)]++;
-  }
-  for (int32_t i = 0; i < sec.linecount; i++) {
-    line_t& line = *sec.lines[i];
-    if (ends(line, a, b) && counters[static_cast<size_t>(a)] < 2 && counters[static_cast<size_t>(b)] < 2)
-      line.renderflags |= LRF_ISOLATED;
-  }
-  for (int32_t i = 0; i < sec.linecount; i++)
-    if (ends(*sec.lines[i], a, b)) counters[static_cast<size_t>(a)] = counters[static_cast<size_t>(b)] = 0;
-}
-
 }  // namespace
 
 void glx_GrowFlatVertexArrays(int32_t n) {
@@ -234,11 +208,7 @@ void glx_PreprocessSectors() {
   glx_FlatVertexCount = glx_FlatVertexCapacity = 0;
   glx_GrowFlatVertexArrays(2 * NumVertexes);
 
-  std::vector<int32_t> counters(static_cast<size_t>(NumVertexes));
-  for (int32_t s = 0; s < NumSectors; s++) {
-    glx_MarkSectorTextures(s);
-    MarkIsolatedLines(s, counters);
-  }
+  for (int32_t s = 0; s < NumSectors; s++) glx_MarkSectorTextures(s);
 
   if (glx_GLNodesVersion > 0) {
     GLSubsectorLoops(sectorclosed);

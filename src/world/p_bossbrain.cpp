@@ -27,6 +27,7 @@
 #include "world/p_player.h"
 #include "world/p_spawnmissile.h"
 #include "world/p_thinker.h"
+#include "world/p_worldhash.h"
 
 namespace {
 
@@ -233,6 +234,16 @@ void TaggedDoors(int16_t tag, int32_t kind) {
 }  // namespace
 
 void P_ClearBrainTargets() { brain = {}; }
+
+void P_DumpBrain(TWorldDump& dump) {
+  if (dump.LoadForm()) return;
+  dump.Enter("brain.");
+  dump.Put32("count", brain.count);
+  for (int32_t i = 0; i < brain.count; i++) dump.Put32("target", static_cast<int32_t>(brain.targets[i]));
+  dump.Put32("next", brain.next);
+  dump.Put8("easy", brain.easy ? 1 : 0);
+  dump.Leave();
+}
 
 void A_VileChase(mobj_t* actor, player_t* player, pspdef_t* psp) {
   if (actor->flags3_ex & MF3_EX_INACTIVE) return;

@@ -124,12 +124,43 @@ void ApplyColormapLines() {
   }
 }
 
+int32_t VertexNumber(const vertex_t* v) { return static_cast<int32_t>(v - Vertexes); }
+bool InVertexes(int32_t v) { return v >= 0 && v < NumVertexes; }
+
+// A line neither end of which meets another line of the sector (OpenGL's
+// walls leave its fills out). Counted here, once, so that both programs and a
+// savegame's lines hold the same flags. counters is all zero before and after,
+// so that each sector costs its lines only.
+void MarkIsolatedLines(const sector_t& sec, std::vector<int32_t>& counters) {
+  auto ends = [](const line_t& line, int32_t& a, int32_t& b) {
+    a = VertexNumber(line.Vertex1), b = VertexNumber(line.Vertex2);
+    return InVertexes(a) && InVertexes(b);
+  };
+  int32_t a = 0, b = 0;
+  for (int32_t i = 0; i < sec.linecount; i++) {
+    if (!ends(*sec.lines[i], a, b)) continue;
+    counters[static_cast<size_t>(a)]++;
+    counters[static_cast<size_t>(b)]++;
+  }
+  for (int32_t i = 0; i < sec.linecount; i++) {
+    line_t& line = *sec.lines[i];
+    if (ends(line, a, b) && counters[static_cast<size_t>(a)] < 2 && counters[static_cast<size_t>(b)] < 2)
+      line.renderflags |= LRF_ISOLATED;
+  }
+  for (int32_t i = 0; i < sec.linecount; i++)
+    if (ends(*sec.lines[i], a, b)) counters[static_cast<size_t>(a)] = counters[static_cast<size_t>(b)] = 0;
+}
+
 }  // namespace
 
 void P_GroupLines() {
   FindSubsectorSectors();
   for (int32_t i = 0; i < NumSectors; i++) Sectors[i].linecount = 0;
   FillLineLists(CountLines());
-  for (int32_t i = 0; i < NumSectors; i++) SetSectorBounds(Sectors[i]);
+  std::vector<int32_t> counters(static_cast<size_t>(NumVertexes));
+  for (int32_t i = 0; i < NumSectors; i++) {
+    SetSectorBounds(Sectors[i]);
+    MarkIsolatedLines(Sectors[i], counters);
+  }
   ApplyColormapLines();
 }

@@ -12,6 +12,7 @@
 #include "resources/m_lebytes.h"
 #include "world/g_flowstate.h"
 #include "world/info.h"
+#include "world/p_bossbrain.h"
 #include "world/p_ceilings.h"
 #include "world/p_plats.h"
 #include "world/p_level.h"
@@ -87,6 +88,20 @@ std::string TWorldDump::FieldAt(size_t offset) const {
 }
 
 namespace {
+
+// The dump holds the simulation only. Left out, and why:
+// - map objects: the walks' visit stamps (counters a savegame load clears),
+//   the contact list (rebuilt from the positions), and what the renderers
+//   write: the interpolation record, the light frame and the sprite frame;
+// - lines: the seen mark, which each renderer sets for the lines it draws, at
+//   frames, not tics, and the two walks reach different lines;
+// - players: the pilot name, the local player's own setting, which neither a
+//   demo nor the network set-up carries, and the message, the HUD's mailbox:
+//   each node's HUD empties it for its own player once it shows it.
+// The load form also leaves out what a savegame does not carry: the sectors'
+// sound targets and their reach (monsters forget a noise), the boss brain's
+// targets, turn and toggle (it wakes again at its next spit), and what
+// p_worldhash.h's load form lists.
 
 // The line flag the renderers set on the lines they draw (the automap's).
 constexpr int16_t LINE_SEEN = 0x100;
@@ -217,8 +232,10 @@ void DumpSectors(TWorldDump& dump) {
     dump.Put16("Special", s.Special);
     dump.Put16("reserved0", s.reserved0);
     dump.Put16("Tag", s.Tag);
-    dump.Put32("soundtraversed", s.soundtraversed);
-    dump.Put32("soundtarget", s.soundtarget);
+    if (!dump.LoadForm()) {
+      dump.Put32("soundtraversed", s.soundtraversed);
+      dump.Put32("soundtarget", s.soundtarget);
+    }
     dump.Put32("soundorg.x", s.soundorg.x);
     dump.Put32("soundorg.y", s.soundorg.y);
     dump.Put32("soundorg.z", s.soundorg.z);
@@ -274,8 +291,6 @@ void DumpLinesAndSides(TWorldDump& dump) {
   for (int32_t i = 0; i < NumLines; i++) {
     const line_t& l = Lines[i];
     dump.Enter("line " + std::to_string(i) + ".");
-    // The seen mark is the renderers': the software and the OpenGL walks
-    // reach the lines at the edge of the view differently.
     dump.Put16("flags", l.flags & ~LINE_SEEN);
     dump.Put16("Special", l.Special);
     dump.Put16("Tag", l.Tag);
@@ -349,7 +364,7 @@ constexpr recordfield_t PLAYER_FIELDS[] = {
     {PRO_MO, "record"},          {PRO_PLAYERSTATE, "playerstate"}, {PRO_VIEWZ, "viewz"},
     {PRO_HOVERBOB, "hoverbob"},  {PRO_VIEWHEIGHT, "viewheight"},   {PRO_HEALTH, "health"},
     {PRO_MESSAGE, "message"},    {PRO_ATTACKER, "record"},         {PRO_PSPRITES, "psprites"},
-    {PRO_PLAYERNAME, "playername"}, {PRO_LOCKTARGET, "locktarget"}, {PRO_ENGINESOUND, "enginesound"},
+    {PRO_PLAYERNAME, "playername"}, {PRO_PLAYERNAME + PLAYER_NAME_SIZE, "missionhistory"}, {PRO_LOCKTARGET, "locktarget"}, {PRO_ENGINESOUND, "enginesound"},
     {PRO_MESSAGESOUND, "messagesound"}, {PRO_CMD, "cmd"},
 };
 
@@ -358,7 +373,8 @@ void DumpPlayer(const player_t& p, TWorldDump& dump) {
   if (!dump.LoadForm()) dump.Put32("attacker", KeyOf(p.attacker));
   uint8_t record[PLAYERRECORDBYTES];
   P_WritePlayerRecord(p, record);
-  if (dump.LoadForm()) std::memset(record + PRO_MESSAGE, 0, PLAYER_MESSAGE_SIZE);
+  std::memset(record + PRO_PLAYERNAME, 0, PLAYER_NAME_SIZE);  // length byte and characters
+  std::memset(record + PRO_MESSAGE, 0, PLAYER_MESSAGE_SIZE);
   PutRecord(dump, record, PLAYERRECORDBYTES, PLAYER_FIELDS);
   dump.Put32("enginesoundtics", p.enginesoundtics);
   // Only a present ship's trail is followed; a spawn clears it.
@@ -413,6 +429,7 @@ void P_DumpWorld(TWorldDump& dump) {
   }
   dump.Leave();
   DumpTarnoRecords(dump);
+  P_DumpBrain(dump);
   lastsize = dump.Bytes().size();
 }
 

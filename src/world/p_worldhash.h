@@ -23,8 +23,8 @@ class TWorldDump {
   // The load form leaves out what a savegame does not carry or orders
   // otherwise: map objects come before the other thinkers, the ceiling and
   // platform lists count their members by those thinkers' places, and the
-  // sectors' thing-list heads and the players' message and attacker are left
-  // out.
+  // sectors' thing-list heads and sound targets, the players' attacker and
+  // the boss brain are left out.
   explicit TWorldDump(bool named = false, bool loadform = false) : named_(named), loadform_(loadform) {}
   bool LoadForm() const { return loadform_; }
 

@@ -340,16 +340,3 @@ TEST_F(GLSectorLoops, TextureFlagsFromTheSectorsLines) {
   EXPECT_FALSE(Sectors[0].NoTopTextures);
   EXPECT_FALSE(Sectors[0].NoBottomTextures);
 }
-
-TEST_F(GLSectorLoops, IsolatedLinesAreTheOnesWithAnUnsharedEnd) {
-  // Sector 0: the closed square; sector 1: two open chains, a-b-c and d-e.
-  TMapBuilder map = Room({{0, 0}, {0, 128}, {128, 128}, {128, 0}});
-  const int32_t other = map.AddSector();
-  for (auto [x, y] : {TPoint{300, 0}, {300, 100}, {400, 100}, {500, 0}, {500, 100}}) map.AddVertex(x, y);
-  const int32_t ab = map.AddWall(4, 5, other), bc = map.AddWall(5, 6, other), de = map.AddWall(7, 8, other);
-  Prepare(map);
-  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(Lines[i].renderflags & LRF_ISOLATED, 0u) << i;
-  EXPECT_EQ(Lines[ab].renderflags & LRF_ISOLATED, 0u);  // b is shared
-  EXPECT_EQ(Lines[bc].renderflags & LRF_ISOLATED, 0u);
-  EXPECT_EQ(Lines[de].renderflags & LRF_ISOLATED, LRF_ISOLATED);
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,28 @@ class TMoxNetGameTest : public MoxProcessTest {
                   std::string::npos)
             << out;
     }
+  }
+
+  // Each node logs its world's hash after every tic.
+  static constexpr const char* HASHLOG = "-worldhashes hashes.txt";
+
+  // Every node computed the same world at every tic they all played, at
+  // least tics of them.
+  void ExpectTheSameWorldOnEveryNode(int32_t nodes, int32_t tics) const {
+    std::vector<std::vector<std::string>> logs;
+    size_t common = SIZE_MAX;
+    for (int32_t node = 0; node < nodes; node++) {
+      std::istringstream log(ReadAll(Folder(node) + "/hashes.txt"));
+      logs.emplace_back();
+      for (std::string line; std::getline(log, line);) logs.back().push_back(line);
+      common = std::min(common, logs.back().size());
+    }
+    // A node's last line may be cut by its end.
+    common = common > 0 ? common - 1 : 0;
+    EXPECT_GE(common, static_cast<size_t>(tics));
+    for (int32_t node = 1; node < nodes; node++)
+      for (size_t tic = 0; tic < common; tic++)
+        ASSERT_EQ(logs[node][tic], logs[0][tic]) << "node " << node << ", line " << tic + 1;
   }
 
   // The tic records of each node's demo net<node>.lmp, all cut to the tics

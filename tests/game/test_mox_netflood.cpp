@@ -113,7 +113,8 @@ TEST_F(MoxNetFloodTest, TwoNodesPlayOnUnderAFloodFromOtherPorts) {
   for (int32_t node = 0; node < NODES; node++) {
     const std::string args = "-file net.wad -warp 1 1 -nodraw -dontsavedefaults -record net" +
                              std::to_string(node) + " -port " + std::to_string(ports[node]) + " -net " +
-                             std::to_string(node + 1) + " .127.0.0.1 :" + std::to_string(ports[1 - node]);
+                             std::to_string(node + 1) + " .127.0.0.1 :" + std::to_string(ports[1 - node]) + " " +
+                             HASHLOG;
     pids[node] = StartNode(node, args);
   }
 
@@ -147,6 +148,7 @@ TEST_F(MoxNetFloodTest, TwoNodesPlayOnUnderAFloodFromOtherPorts) {
   const std::vector<std::string> demos = CommonDemoTics(NODES);
   EXPECT_GE(demos[0].size() / (NODES * DEMOPLAYERBYTES), static_cast<size_t>(PLAYEDTICS));
   EXPECT_EQ(demos[1], demos[0]);
+  ExpectTheSameWorldOnEveryNode(NODES, PLAYEDTICS);
 }
 
 }  // namespace

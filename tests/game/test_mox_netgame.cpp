@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,21 @@ TEST_F(MoxNetGameTest, FourNodesOnOneMachineStayInStep) {
   for (uint16_t& port : ports) port = FreePort();
   pid_t pids[NODES];
   for (int32_t node = 0; node < NODES; node++) {
-    std::string args = "-file net.wad -warp 1 1 -nodraw -dontsavedefaults -record net" +
-                       std::to_string(node) + " -port " + std::to_string(ports[node]) + " -net " +
-                       std::to_string(node + 1);
+    std::string args = "-file net.wad -warp 1 1 -nodraw -dontsavedefaults " + std::string(HASHLOG) +
+                       " -record net" + std::to_string(node) + " -port " + std::to_string(ports[node]) +
+                       " -net " + std::to_string(node + 1);
     for (int32_t other = 0; other < NODES; other++)
       if (other != node) args += " .127.0.0.1 :" + std::to_string(ports[other]);
+    // One player names the pilot and sets every rule of his own: no node's
+    // world may show it.
+    if (node == 2) {
+      std::filesystem::create_directory(Folder(node));
+      std::ofstream(Folder(node) + "/own.ini", std::ios::binary)
+          << ("[MOX ver 2.05]\r\npilotname=Maverick\r\ng_fastweaponrefire=1\r\ng_vanillalevel1neutroncannon=1\r\n"
+              "g_vanillalevel1plasmaspreader=1\r\ng_vanillaplayerweapondamage=1\r\ng_bigbarrelexplosion=1\r\n"
+              "g_bigdroneexplosion=1\r\ncontinueafterplayerdeath=0\r\n");
+      args += " -config own.ini";
+    }
     pids[node] = StartNode(node, args);
   }
 
@@ -55,12 +66,13 @@ TEST_F(MoxNetGameTest, FourNodesOnOneMachineStayInStep) {
   const bool played = WaitUntil(pids[0], allplayed, 60, ended[0], status[0]);
   if (played) kill(pids[0], SIGTERM);
   EndAll(NODES, pids, ended, status);
-  ASSERT_TRUE(played) << Out(0) << Out(1);
+  ASSERT_TRUE(played) << Out(0) << Out(1) << Out(2) << Out(3);
 
   ExpectNodeZeroQuitFirst(NODES, ended, status);
   const std::vector<std::string> demos = CommonDemoTics(NODES);
   EXPECT_GE(demos[0].size() / (NODES * DEMOPLAYERBYTES), static_cast<size_t>(PLAYEDTICS));
   for (int32_t node = 1; node < NODES; node++) EXPECT_EQ(demos[node], demos[0]) << node;
+  ExpectTheSameWorldOnEveryNode(NODES, PLAYEDTICS);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "two_rooms.h"
 #include "world_fixture.h"
 
@@ -27,6 +29,20 @@ TEST_F(GroupLines, SectorsListTheirLinesInLineOrderWithBoxesAndOrigins) {
     EXPECT_EQ(Sectors[0].blockbox[k], box0[k]) << k;
     EXPECT_EQ(Sectors[1].blockbox[k], box1[k]) << k;
   }
+}
+
+TEST_F(GroupLines, IsolatedLinesAreTheOnesWithAnUnsharedEnd) {
+  // Sector 0: the closed square; sector 1: two open chains, a-b-c and d-e.
+  TMapBuilder map;
+  map.AddPolygon({{0, 0}, {0, 128}, {128, 128}, {128, 0}});
+  const uint16_t other = static_cast<uint16_t>(map.AddSector());
+  for (auto [x, y] : {std::pair{300, 0}, {300, 100}, {400, 100}, {500, 0}, {500, 100}}) map.AddVertex(x, y);
+  const int32_t ab = map.AddWall(4, 5, other), bc = map.AddWall(5, 6, other), de = map.AddWall(7, 8, other);
+  LoadGeometry(map);
+  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(Lines[i].renderflags & LRF_ISOLATED, 0u) << i;
+  EXPECT_EQ(Lines[ab].renderflags & LRF_ISOLATED, 0u);  // b is shared
+  EXPECT_EQ(Lines[bc].renderflags & LRF_ISOLATED, 0u);
+  EXPECT_EQ(Lines[de].renderflags & LRF_ISOLATED, LRF_ISOLATED);
 }
 
 TEST_F(GroupLines, SoundOriginHalvesTowardZero) {

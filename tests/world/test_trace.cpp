@@ -404,7 +404,18 @@ TEST_F(Trace, ALoadedRunGoesOnAsTheStraightRun) {
     ASSERT_TRUE(WT_RunTrace(options, loaded, error)) << error;
     EXPECT_EQ(WT_CompareTraces(straight, loaded), "") << "saved at " << saveat;
   }
+  // In the whole dump the loaded run has forgotten the ship's noise, and only
+  // that: the sectors' sound reach and target, which a savegame does not hold.
   options.loaddump = false;
+  options.keepdumps = true;
+  options.saveat = -1;
+  traceresult_t whole, wholeloaded;
+  ASSERT_TRUE(WT_RunTrace(options, whole, error)) << error;
+  options.saveat = 140;
+  ASSERT_TRUE(WT_RunTrace(options, wholeloaded, error)) << error;
+  const std::string parted = WT_CompareTraces(whole, wholeloaded);
+  EXPECT_TRUE(parted.starts_with("tic 140: sector ") && parted.ends_with(".soundtraversed")) << parted;
+  options.keepdumps = false;
   traceresult_t first;
   ASSERT_TRUE(WT_RunTrace(options, first, error)) << error;
   int status = -1;

@@ -27,6 +27,7 @@
 #include "world/p_ceilings.h"
 #include "world/p_customparams.h"
 #include "world/p_doors.h"
+#include "world/p_enemy.h"
 #include "world/p_floor.h"
 #include "world/p_level.h"
 #include "world/p_lights.h"
@@ -628,9 +629,11 @@ void MapActionsObjects() {
 // map's grid, with a swarm that steers by the ship: followers with the ship as
 // master, homers on the nearest ship, each with 0, 1 or 3 custom parameters,
 // a target and a tracer. Nothing shoots and nothing is removed for the first
-// 140 tics, where a savegame trace saves and loads.
+// 140 tics, where a savegame trace saves and loads. The ship's noise has
+// reached the rooms before: a savegame does not carry it.
 void SavegameObjects() {
   ShipObjects();
+  P_NoiseAlert(players[0].mo, players[0].mo);
   // The map's own sector flags: a savegame carries no other.
   Sectors[1].gamesectorflags = 0;
   mobj_t* ship = players[0].mo;
