@@ -9,7 +9,8 @@
 #   plays, and mox's 8-bit and 32-bit frames show the same view (PSNR of
 #   ImageMagick's compare at least MINPSNR dB);
 # - a demo the harness records on E1M1 replays to the same world hash after
-#   every tic in mox and in moxgl.
+#   every tic in mox and in moxgl, timed and played, with the frame threads
+#   on and off, and runs as many tics as the recording.
 # Everything runs in a scratch folder (each program in a folder of its own, as
 # it writes beside itself), every program under timeout, the maps side by side
 # one a core; the node cache is built once and shared. A program the build
@@ -215,24 +216,39 @@ EOF
 echo "$maps" | xargs -P "$(nproc)" -I{} bash -c 'set -euo pipefail; map_check "$1"' _ {}
 
 # A demo with moves, turns and shots on E1M1: both programs replay it to the
-# same world after every tic.
+# same world after every tic, timed (a frame a tic) and played (35 tics a
+# second, frames drawn between them), with the frame threads on and off;
+# every replay runs the recording's 200 tics.
 demo=$scratch/demos/moves-E1M1.lmp
 record E1M1 200 "35 0 forwardmove=25\n20 0 angleturn=1200\n35 0 forwardmove=40 buttons=1\n\
 40 0 sidemove=30 angleturn=-600 buttons=1\n70 0 forwardmove=50 buttons=3\n" "$demo"
-pids=()
-for program in mox moxgl; do
-  (
-    folder=$(runfolder "hashes-$program" shared)
-    play "$folder" hashes "$program" -file "$wads/freedoom1.wad" -timedemo "$demo" \
-      -worldhashes "$scratch/$program.hashes" || true
+replay() {
+  local run=$1 program way threads folder
+  IFS=- read -r program way threads <<<"$run"
+  folder=$(runfolder "hashes-$run" shared)
+  printf '[MOX ver 2.05]\r\nusemultithread=%s\r\ninterpolate=1\r\n' "$threads" >"$folder/run.ini"
+  if [ "$way" = timed ]; then
+    play "$folder" hashes "$program" -file "$wads/freedoom1.wad" -timedemo "$demo" -config run.ini \
+      -dontsavedefaults -worldhashes "$scratch/$run.hashes" || true
     check_timedemo "$folder/log-hashes.txt" "$program replaying the E1M1 demo"
-  ) &
-  pids+=($!)
+  else
+    play "$folder" hashes "$program" -file "$wads/freedoom1.wad" -playdemo "$demo" -config run.ini \
+      -dontsavedefaults -worldhashes "$scratch/$run.hashes" ||
+      fail "$program does not quit at the end of the E1M1 demo" "$folder/log-hashes.txt"
+    check_log "$folder/log-hashes.txt" "$program playing the E1M1 demo"
+  fi
+}
+export -f replay
+export demo
+runs="mox-timed-0 mox-played-1 moxgl-timed-0 moxgl-played-1"
+# shellcheck disable=SC2016
+echo "$runs" | tr ' ' '\n' | xargs -P 4 -I{} bash -c 'set -euo pipefail; replay "$1"' _ {}
+first=${runs%% *}
+for run in $runs; do
+  [ "$(wc -l <"$scratch/$run.hashes")" -eq 200 ] || fail "$run logs $(wc -l <"$scratch/$run.hashes") tics of the 200"
+  cmp -s "$scratch/$first.hashes" "$scratch/$run.hashes" ||
+    fail "$run parts from $first at $(cmp "$scratch/$first.hashes" "$scratch/$run.hashes" | sed 's/.*line //')"
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
-[ "$(wc -l <"$scratch/mox.hashes")" -eq 200 ] || fail "mox logs $(wc -l <"$scratch/mox.hashes") tics of the 200"
-cmp -s "$scratch/mox.hashes" "$scratch/moxgl.hashes" ||
-  fail "mox and moxgl part at $(cmp "$scratch/mox.hashes" "$scratch/moxgl.hashes" | sed 's/.*line //')"
-echo "check-realdata: the E1M1 demo replays to the same world in mox and moxgl (200 tics)"
+echo "check-realdata: the E1M1 demo replays to the same world in mox and moxgl, timed and played (200 tics)"
 [ "$(ls "$wads")" = "$wadfiles" ] || fail "something was written into $wads"
 echo "check-realdata: all checks passed in $(($(date +%s) - started)) s"

@@ -64,6 +64,7 @@ int32_t demolump = -1;
 bool timedlookup = false;
 // singletics before a timed demo asked for one tic per pass.
 bool singleticsbefore = false;
+bool playbackended = false;
 
 // The settings a demo's header overrides, given back when playback ends.
 struct TKeptSettings {
@@ -190,6 +191,7 @@ bool G_CheckDemoStatus() {
   if (demoplayback) {
     ClearPlayback();
     RestoreSettings();
+    playbackended = true;
     if (singledemo) {
       I_PostQuit();
       return true;
@@ -200,6 +202,10 @@ bool G_CheckDemoStatus() {
   }
   return false;
 }
+
+bool G_PlaybackEnded() { return playbackended; }
+
+void G_ClearPlaybackEnd() { playbackended = false; }
 
 void G_StartDemoRecording(std::string_view name) {
   usergame = false;
@@ -453,6 +459,7 @@ std::string G_RecordedDemoBytes() {
 }
 
 void G_ResetDemo() {
+  playbackended = false;
   demoname.clear();
   singledemo = false;
   timingdemo = false;

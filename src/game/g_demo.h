@@ -28,6 +28,9 @@ extern bool netdemo;
 // buffer, puts the game settings back and advances the title loop. True when
 // a demo ended.
 bool G_CheckDemoStatus();
+// True from the end of a played demo until the next level starts.
+bool G_PlaybackEnded();
+void G_ClearPlaybackEnd();
 // Writes what was recorded (with its end marker) and stops recording, without
 // ending the program: the ordered quit and the fatal-error road call it.
 // False when nothing was recording or the file could not be written.

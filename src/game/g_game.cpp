@@ -131,7 +131,10 @@ void CopyCommands() {
     if (!playeringame[i]) continue;
     ticcmd_t& cmd = players[i].cmd;
     cmd = netcmds[i][buf];
-    if (demoplayback) G_ReadDemoTicCommand(cmd);
+    if (demoplayback) {
+      G_ReadDemoTicCommand(cmd);
+      if (!demoplayback) return;
+    }
     // The recorder's read-back drops the check value: check what came first.
     if (config_netgame && !olddemomode && !netdemo && gametic % ticrepeat == 0) CheckConsistency(i, buf);
     if (demorecording) G_WriteDemoTicCommand(cmd);
@@ -188,6 +191,10 @@ void G_Ticker() {
     if (playeringame[i] && players[i].playerstate == PST_REBORN) G_RespawnPlayer(i);
   RunRequests();
   CopyCommands();
+  // The recording had no tic past its last command: a played demo's level
+  // stands still from the tic that found its end until the program quits or
+  // the title loop moves on.
+  if (G_PlaybackEnded() && gamescreen == GS_LEVEL) return;
   SpecialButtons();
   TickScreen();
 }

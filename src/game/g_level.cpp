@@ -104,6 +104,7 @@ bool PlayerMissing() {
 }  // namespace
 
 void G_DoLoadLevel() {
+  G_ClearPlaybackEnd();
   SetSky();
   gamescreen = FirstScreen();
   // The frame fades only into a screen other than the last faded to.

@@ -6,6 +6,7 @@
 #include "Base/i_system.h"
 #include "game/c_console.h"
 #include "game/d_event.h"
+#include "game/g_game.h"
 
 namespace {
 
@@ -160,6 +161,32 @@ TEST_F(DemoPlayback, PlaysTheCommandsThenAdvancesTheTitleLoop) {
   EXPECT_EQ(dog_jumping, 1);
   EXPECT_FALSE(spawnrandommonsters);
   EXPECT_FALSE(compatibilitymode);
+}
+
+// The game ticker runs the world once per recorded tic: from the tic that
+// finds the end marker on, until the program quits or the title loop moves
+// on, the level stands still, as the recording had no such tic.
+TEST_F(DemoPlayback, TheWorldRunsTheRecordedTicsOnly) {
+  WriteFile("count.lmp", EngineDemo(OnePlayer(), 3));
+  {
+    TCapturePrint quiet;
+    ASSERT_TRUE(G_DeferedPlayDemo("count"));
+  }
+  G_DoPlayDemo();
+  const TGameCalls saved = G_Calls;
+  static int32_t worldtics;
+  worldtics = 0;
+  G_Calls.WorldTicker = [] { worldtics++; };
+  gamescreen = GS_LEVEL;
+  for (int32_t pass = 0; pass < 6; pass++) G_Ticker();
+  EXPECT_FALSE(demoplayback);
+  EXPECT_EQ(worldtics, 3);
+  // The next level runs again.
+  G_DoLoadLevel();
+  gamescreen = GS_LEVEL;
+  G_Ticker();
+  G_Calls = saved;
+  EXPECT_EQ(worldtics, 4);
 }
 
 // The level set-up sees a title-loop demo start without precaching.
