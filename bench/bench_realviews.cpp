@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -105,9 +106,10 @@ struct TRealViews {
   // Single-thread seconds a frame by view and depth.
   std::map<std::pair<int32_t, int32_t>, double> single;
 
+  // The GL nodes the level set-up builds are cached in a scratch folder.
+  char folder[32] = "/tmp/bench_realviews.XXXXXX";
+
   TRealViews() {
-    // The GL nodes the level set-up builds are cached in a scratch folder.
-    static char folder[] = "/tmp/bench_realviews.XXXXXX";
     if (mkdtemp(folder)) I_SetWritableBaseFolder(folder);
     // Things whose sprites the data lacks are skipped, not fatal.
     devparm = true;
@@ -115,6 +117,8 @@ struct TRealViews {
     MT_Init();
     force_numwallrenderingthreads_8bit = force_numwallrenderingthreads_32bit = THREADS;
   }
+
+  ~TRealViews() { std::filesystem::remove_all(folder); }
 
   // The view's map loaded with the renderer's data, the player in place.
   bool Load(view_t view) {
