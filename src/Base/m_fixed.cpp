@@ -12,18 +12,6 @@ int64_t Abs64(int32_t v) { return v < 0 ? -int64_t{v} : int64_t{v}; }
 
 }  // namespace
 
-int64_t M_RoundExtended(long double x) {
-  // The x87 stores its integer indefinite for anything it cannot represent;
-  // the C++ conversion is undefined there, so say it explicitly.
-  if (!(x >= -0x1p63L && x < 0x1p63L)) return INT64_MIN;
-  return static_cast<int64_t>(std::nearbyintl(x));  // default mode: ties to even
-}
-
-int64_t M_TruncExtended(long double x) {
-  if (!(x > -0x1p63L - 1.0L && x < 0x1p63L)) return INT64_MIN;
-  return static_cast<int64_t>(x);
-}
-
 fixed_t FixedMul(fixed_t a, fixed_t b) {
   const int64_t p = int64_t{a} * b;
   int64_t q = p >> 16;

@@ -3,7 +3,10 @@
 // divides with FixedDivChecked; the rounding forms serve scripts and renderer.
 #pragma once
 
+#include <bit>
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 #include "Base/d_types.h"
 
@@ -75,11 +78,52 @@ float FixedToFloat(fixed_t a);
 double FixedToDouble(fixed_t a);
 long double FixedToExtended(fixed_t a);
 
+namespace fixed_detail {
+
+static_assert(LDBL_MANT_DIG == 64 && std::endian::native == std::endian::little,
+              "the rounding reads the x87 80-bit significand");
+
+struct TRounded {
+  uint64_t magnitude;  // 0..2^63
+  long double value;   // the same, exact
+};
+
+// a in [0, 2^63] rounded to an integer by one addition: a + 2^63 lies where
+// the extended spacing is 1, so the sum is rounded in the current mode (ties
+// to even) with no environment saved and restored around it, and its
+// significand holds 2^63 + the result; a rounding up to 2^63 makes the sum
+// 2^64, whose significand is 2^63 alone.
+inline TRounded RoundMagnitude(long double a) {
+  const long double sum = a + 0x1p63L;
+  uint64_t significand;
+  std::memcpy(&significand, &sum, sizeof significand);
+  const uint64_t magnitude = sum == 0x1p64L ? significand : significand - (uint64_t{1} << 63);
+  return {magnitude, sum - 0x1p63L};
+}
+
+inline int64_t Signed(bool negative, uint64_t magnitude) {
+  return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+}
+
+}  // namespace fixed_detail
+
 // Round half to even in 80-bit extended into 64 bits; NaN and out-of-range
-// values give the integer indefinite 0x8000000000000000.
-int64_t M_RoundExtended(long double x);
-// The same toward zero, as the x87's truncating store.
-int64_t M_TruncExtended(long double x);
+// values give the integer indefinite 0x8000000000000000, and so does a value
+// rounding to 2^63.
+inline int64_t M_RoundExtended(long double x) {
+  if (!(x >= -0x1p63L && x < 0x1p63L)) return INT64_MIN;
+  const bool negative = x < 0;
+  return fixed_detail::Signed(negative, fixed_detail::RoundMagnitude(negative ? -x : x).magnitude);
+}
+// The same toward zero, as the x87's truncating store (without the control
+// word's change and restore a cast makes).
+inline int64_t M_TruncExtended(long double x) {
+  if (!(x > -0x1p63L - 1.0L && x < 0x1p63L)) return INT64_MIN;
+  const bool negative = x < 0;
+  const long double a = negative ? -x : x;
+  const fixed_detail::TRounded r = fixed_detail::RoundMagnitude(a);
+  return fixed_detail::Signed(negative, r.magnitude - (r.value > a ? 1 : 0));
+}
 
 // a mod b, never negative for b > 0; powers of two (and 0) mask instead.
 int32_t PositiveMod(int32_t a, int32_t b);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "Base/m_fixed.h"
 
@@ -160,6 +161,50 @@ TEST(FixedConversions, RoundAndWrap) {
   EXPECT_EQ(FixedToDouble(-FRACUNIT / 2), -0.5);
   EXPECT_EQ(FixedToExtended(kMax), 2147483647.0L / 65536.0L);
   EXPECT_EQ(FixedToFloat(kMax), 32768.0f);  // nearest single
+}
+
+// The library forms the inline ones replace; a value rounding to 2^63 gives
+// what the x87's store gives, the integer indefinite.
+int64_t LibraryRound(long double x) {
+  if (!(x >= -0x1p63L && x < 0x1p63L)) return INT64_MIN;
+  const long double r = std::nearbyintl(x);
+  return r >= 0x1p63L ? INT64_MIN : static_cast<int64_t>(r);
+}
+int64_t LibraryTrunc(long double x) {
+  if (!(x > -0x1p63L - 1.0L && x < 0x1p63L)) return INT64_MIN;
+  return static_cast<int64_t>(std::truncl(x));
+}
+
+TEST(FixedConversions, InlineRoundingMatchesTheLibraryForms) {
+  using limits = std::numeric_limits<long double>;
+  std::vector<long double> values = {
+      0.0L, -0.0L, limits::denorm_min(), -limits::denorm_min(), limits::min(), limits::max(), -limits::max(),
+      limits::infinity(), -limits::infinity(), limits::quiet_NaN(), -limits::quiet_NaN(),
+      0x1p52L + 0.5L, 0x1p53L + 1.0L, 0x1p62L + 0.5L, 0x1p62L + 1.5L, 0x1p63L - 0.5L, 0x1p63L - 1.0L,
+      0x1p63L - 1.5L, 0x1p63L, 0x1p64L, -0x1p63L, -0x1p63L + 0.5L, -0x1p63L - 1.0L, -0x1p63L - 2.0L,
+      -0x1p62L - 0.5L, 2147483647.5L, 2147483648.5L, -2147483648.5L, -2147483649.5L, 4294967295.5L,
+      4294967296.0L / 3.0L, 1e30L, -1e300L,
+  };
+  // Every quarter step through the ties and beside them.
+  for (int32_t k = -4000; k <= 4000; k++) values.push_back(k * 0.25L);
+  // Just beside each half and each integer, at magnitudes up to 2^63.
+  for (int32_t e = 0; e <= 63; e++) {
+    for (const long double base : {std::ldexp(1.0L, e), std::ldexp(1.0L, e) + 0.5L, std::ldexp(3.0L, e - 1)}) {
+      for (const long double v : {base, std::nextafter(base, 0.0L), std::nextafter(base, 0x1p70L)}) {
+        values.push_back(v);
+        values.push_back(-v);
+      }
+    }
+  }
+  for (const long double v : values) {
+    EXPECT_EQ(M_RoundExtended(v), LibraryRound(v)) << static_cast<double>(v) << " " << std::hexfloat << v;
+    EXPECT_EQ(M_TruncExtended(v), LibraryTrunc(v)) << static_cast<double>(v) << " " << std::hexfloat << v;
+  }
+  EXPECT_EQ(M_RoundExtended(0x1p63L - 0.5L), INT64_MIN);  // a tie up to 2^63
+  EXPECT_EQ(M_RoundExtended(2.5L), 2);
+  EXPECT_EQ(M_RoundExtended(-3.5L), -4);
+  EXPECT_EQ(M_TruncExtended(-0x1p63L), INT64_MIN);
+  EXPECT_EQ(M_TruncExtended(-2.75L), -2);
 }
 
 TEST(FixedConversions, FromInt64TruncatesTowardZero) {

@@ -20,7 +20,7 @@ wallcachebucket_t* buckets[WALLCACHEBUCKETS];
 void FreeColumns() {
   for (wallcachebucket_t*& bucket : buckets) {
     if (!bucket) continue;
-    for (wallcacheentry_t*& entry : *bucket) {
+    for (wallcacheentry_t*& entry : bucket->entries) {
       if (entry) delete[] entry->texels;
       delete entry;
       entry = nullptr;
@@ -56,13 +56,10 @@ int32_t R_WallCacheKey(int32_t texture, int32_t column, int32_t fraction) {
 TWallCacheSlot R_FindWallCacheSlot(int32_t bucket, int32_t key) {
   wallcachebucket_t*& slots = buckets[bucket & (WALLCACHEBUCKETS - 1)];
   if (!slots) slots = new wallcachebucket_t{};
-  for (int32_t i = 0; i < WALLCACHESLOTS - 1; i++) {
-    wallcacheentry_t*& entry = (*slots)[i];
-    if (!entry || entry->key == -1) return {entry, false};
-    if (entry->key == key) return {entry, true};
-  }
-  wallcacheentry_t*& last = (*slots)[WALLCACHESLOTS - 1];
-  return {last, last && last->key == key};
+  std::array<int32_t, WALLCACHESLOTS>& keys = slots->keys;
+  int32_t i = 0;
+  while (i < WALLCACHESLOTS - 1 && keys[i] != -1 && keys[i] != key) i++;
+  return {slots->entries[i], keys[i], keys[i] == key && key != -1};
 }
 
 wallcacheentry_t& R_RefillWallCacheSlot(wallcacheentry_t*& entry, int32_t n) {
@@ -89,9 +86,7 @@ void R_Init32Cache() {
 
 void R_Reset32Cache() {
   for (wallcachebucket_t* bucket : buckets)
-    if (bucket)
-      for (wallcacheentry_t* entry : *bucket)
-        if (entry) entry->key = -1;
+    if (bucket) bucket->keys.fill(-1);
   R_ResetFlatSlots32();
 }
 

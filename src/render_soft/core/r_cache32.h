@@ -10,13 +10,20 @@
 struct wallcacheentry_t {
   uint32_t* texels = nullptr;  // capacity + 1: a guard texel after the column
   int32_t capacity = 0;
-  int32_t key = 0;    // -1 after a reset: free for reuse
   int32_t stamp = 0;  // gametic of the last use
 };
 
 constexpr int32_t WALLCACHEBUCKETS = 8192;
 constexpr int32_t WALLCACHESLOTS = 16;
-using wallcachebucket_t = std::array<wallcacheentry_t*, WALLCACHESLOTS>;
+// The keys sit together, one cache line, so that a search reads no entry.
+struct wallcachebucket_t {
+  std::array<int32_t, WALLCACHESLOTS> keys;  // -1: empty, or free for reuse after a reset
+  std::array<wallcacheentry_t*, WALLCACHESLOTS> entries;
+  wallcachebucket_t() {
+    keys.fill(-1);
+    entries.fill(nullptr);
+  }
+};
 
 struct TCacheStats32 {
   int64_t columntotal = 0;
@@ -30,9 +37,11 @@ int32_t R_WallCacheBucket(int32_t texture, int32_t column, int32_t fraction);
 int32_t R_WallCacheKey(int32_t texture, int32_t column, int32_t fraction);
 
 // The slot a key takes in its bucket: the one holding it (hit), else the
-// first empty or reset one, else the last one, whose column is replaced.
+// first empty or reset one, else the last one, whose column is replaced; the
+// key is the slot's, set once its column is filled.
 struct TWallCacheSlot {
   wallcacheentry_t*& entry;
+  int32_t& key;
   bool hit;
 };
 TWallCacheSlot R_FindWallCacheSlot(int32_t bucket, int32_t key);

@@ -94,7 +94,7 @@ void R_GetPaletteWallColumn32(int32_t texture, int32_t column) {
       WallColumnSource8 = p;
     }
     texels[height] = texture == skytexture ? texels[std::min(127, height - 1)] : texels[0];
-    entry.key = key;
+    slot.key = key;
   }
   Use(*slot.entry);
   Publish(*slot.entry, texture, 0);
@@ -139,7 +139,7 @@ bool R_GetHiresWallColumn32(int32_t texture, int32_t column) {
     R_CustomColormapTexels32(texels, height);
     if (picture->GetBitsPerPixel() != 8) R_TintTexels32(texels, height, true);
     texels[height] = texture == skytexture ? texels[height - 1] : texels[0];
-    entry.key = key;
+    slot.key = key;
   }
   WallColumnPaletteFraction = WallColumnHiresFraction;
   Use(*slot.entry);

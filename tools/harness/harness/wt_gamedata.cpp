@@ -26,7 +26,8 @@ bool loaded = false;
 
 }  // namespace
 
-bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::string& error) {
+bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::string& error,
+                     const std::vector<std::string>& wads) {
   loaded = true;
   Info_InitStateOwners();
   PAK_InitFileSystem();
@@ -34,6 +35,7 @@ bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::st
   if (!archive.empty()) PAK_AddFile(archive);
   TDStringList files;
   files.Add(dat);
+  for (const std::string& wad : wads) files.Add(wad);
   if (W_InitMultipleFiles(files) == 0) {
     error = "WT_LoadGameData(): no lumps in " + dat;
     return false;

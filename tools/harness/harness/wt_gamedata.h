@@ -4,13 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Opens the archive (none when empty) in the archive file system, builds the
 // lump directory from the data file and the archive's WADs, and parses the
 // TARNOINF aliases, AUTOLOAD lists, GAMEDEF, SNDINFO, the actor definitions
-// and DEHACKED. The tables and weapon states must be fresh (WT_ResetWorld).
-// False with a message when the data file gives no lumps.
-bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::string& error);
+// and DEHACKED; the WADs follow the data file, so their lumps win, as other
+// games' WADs over the sample data. The tables and weapon states must be
+// fresh (WT_ResetWorld). False with a message when the data file gives no lumps.
+bool WT_LoadGameData(const std::string& archive, const std::string& dat, std::string& error,
+                     const std::vector<std::string>& wads = {});
 
 // Forgets what WT_LoadGameData set up: sound aliases and state names, the
 // patch tables and values, the lump aliases, the level's music, the sound and
