@@ -40,6 +40,8 @@ void BM_WallFrame(benchmark::State& state) {
 
 void BM_MemsetFrame8(benchmark::State& state) {
   std::vector<uint8_t> frame(static_cast<size_t>(WIDTH) * HEIGHT);
+  // Seen by the clobber: an optimiser may not drop the stores.
+  benchmark::DoNotOptimize(frame.data());
   for (auto _ : state) {
     std::memset(frame.data(), 63, frame.size());
     benchmark::ClobberMemory();

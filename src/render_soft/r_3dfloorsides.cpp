@@ -12,7 +12,6 @@
 #include "render_soft/core/r_lightfactor.h"
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_view.h"
-#include "render_soft/core/r_wallcache32.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_planes.h"
@@ -93,20 +92,6 @@ void SetPieceLight(const seg_t& seg, int32_t sectorlight, fixed_t scale) {
   }
 }
 
-// The texels of the side column (eighths of a texel) for the drawers.
-void FetchColumn(int32_t texture, int32_t entry) {
-  ColumnDrawerState& c = columnstate;
-  if (DrawersAre32Bit) {
-    WallColumnPaletteFraction = 0;
-    WallColumnHiresFraction = entry & 7;
-    R_GetWallColumn32(texture, entry >> 3);
-    c.col_source32 = WallColumnSource32;
-    c.col_hiresshift = WallColumnScaleShift;
-  } else {
-    c.col_source = R_GetWallColumn8(texture, entry >> 3);
-  }
-}
-
 struct TSideColumn {
   int32_t x;
   fixed_t scale;
@@ -116,8 +101,9 @@ struct TSideColumn {
 
 void DrawPiece(const drawseg_t& ds, const TSideColumn& column, int32_t piece, DrawerId drawer) {
   ColumnDrawerState& c = columnstate;
-  const fixed_t anchor = M_AddWrap(ds.slabtop[piece] - viewz, ds.slabside->RowOffset);
-  const int64_t top = int64_t{centeryfrac} - ((int64_t{anchor} * column.scale) >> FRACBITS);
+  // In 64 bits: a slab more than 32767 units from the eye.
+  const int64_t anchor = int64_t{ds.slabtop[piece]} - viewz + ds.slabside->RowOffset;
+  const int64_t top = int64_t{centeryfrac} - ((anchor * column.scale) >> FRACBITS);
   const int64_t height = (int64_t{ds.slabtop[piece]} - ds.slabbottom[piece]) / FRACUNIT;
   const int64_t first = std::max<int64_t>((top + FRACUNIT) / FRACUNIT, column.topclip + 1);
   const int64_t last = std::max<int64_t>(std::min<int64_t>((top + height * column.scale) / FRACUNIT, column.bottomclip - 1), 0);
@@ -127,7 +113,7 @@ void DrawPiece(const drawseg_t& ds, const TSideColumn& column, int32_t piece, Dr
   c.col_yl = static_cast<int32_t>(first);
   c.col_yh = static_cast<int32_t>(last);
   c.col_iscale = column.iscale;
-  c.col_texturemid = anchor;
+  c.col_texturemid = M_Low32(anchor);
   if (depthbufferactive) R_DepthColumnWriteAt(drawer, static_cast<uint32_t>(column.scale));
   else R_RunColumnDrawer(drawer);
 }
@@ -174,7 +160,7 @@ void R_Render3DFloorMaskedRange(drawseg_t* ds, int32_t x1, int32_t x2) {
                        ds->sprbottomclip ? ds->sprbottomclip[x] : viewheight};
     if (entry == SIDEDRAWN || !ColumnScale(*ds, x, column.scale, column.iscale)) continue;
     c.col_subcolumn = entry & 7;
-    FetchColumn(texture, static_cast<uint16_t>(entry));
+    R_FetchMaskedWallColumn(texture, static_cast<uint16_t>(entry));
     for (int32_t piece = 0; piece < std::min(ds->slabcount, 2); piece++) DrawPiece(*ds, column, piece, drawer);
     entry = SIDEDRAWN;
   }

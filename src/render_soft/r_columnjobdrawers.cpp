@@ -1,6 +1,7 @@
 #include "render_soft/r_columnjobdrawers.h"
 
 #include "render_soft/r_draw32.h"
+#include "render_soft/r_drawertable.h"
 #include "render_soft/r_widecolumns.h"
 
 namespace {
@@ -33,17 +34,6 @@ void R_DrawWideAdditiveColumnJob32(const columnjob_t* job) { R_DrawWideColumnAdd
 void R_DrawWideSubtractiveColumnJob32(const columnjob_t* job) { R_DrawWideColumnSubtractive32(JobState(job)); }
 
 TColumnJobDrawer R_ColumnJobDrawer(DrawerId drawer) {
-  using D = DrawerId;
-  switch (drawer) {
-    case D::R_DrawWideSpriteColumnJob8: return R_DrawWideSpriteColumnJob8;
-    case D::R_DrawWideAlphaColumnJob8: return R_DrawWideAlphaColumnJob8;
-    case D::R_DrawWideAdditiveColumnJob8: return R_DrawWideAdditiveColumnJob8;
-    case D::R_DrawWideSubtractiveColumnJob8: return R_DrawWideSubtractiveColumnJob8;
-    case D::R_DrawSpriteColumnJob32: return R_DrawSpriteColumnJob32;
-    case D::R_DrawWideSpriteColumnJob32: return R_DrawWideSpriteColumnJob32;
-    case D::R_DrawWideAlphaColumnJob32: return R_DrawWideAlphaColumnJob32;
-    case D::R_DrawWideAdditiveColumnJob32: return R_DrawWideAdditiveColumnJob32;
-    case D::R_DrawWideSubtractiveColumnJob32: return R_DrawWideSubtractiveColumnJob32;
-    default: return nullptr;
-  }
+  const drawerentry_t& entry = R_DrawerEntry(drawer);
+  return entry.kind == DrawerKind::ColumnJob ? entry.job : nullptr;
 }

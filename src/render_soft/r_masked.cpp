@@ -17,11 +17,13 @@
 #include "render_soft/core/r_tallcolumns.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
+#include "render_soft/core/r_wallcache32.h"
 #include "render_soft/r_3dfloorplanes.h"
 #include "render_soft/r_depthbuffer.h"
 #include "render_soft/r_drawsegbuckets.h"
 #include "render_soft/r_dynlights.h"
 #include "render_soft/r_halo.h"
+#include "render_soft/r_segloop.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_spritecolumns.h"
 #include "render_soft/r_voxeldraw.h"
@@ -94,12 +96,6 @@ int32_t ActionKind(const drawseg_t& ds, const vissprite_t& v) {
 
 bool Outside(const drawseg_t& ds, TColumnRange r) { return ds.x1 > r.x2 || ds.x2 < r.x1 || ds.notneeded; }
 
-int32_t DrawSegNumber(const drawseg_t* ds) {
-  for (int32_t i = ds_p - 1; i >= 0; i--)
-    if (R_DrawSeg(i) == ds) return i;
-  return -1;
-}
-
 // Runs one action (or one directly found) over the clip rows.
 void RunAction(drawseg_t* ds, int32_t kind, int32_t x1, int32_t x2) {
   if (kind == CLIP_SLABRANGE || kind == CLIP_BOTHRANGES) R_MaskedSteps.Render3DFloorMaskedRange(ds, x1, x2);
@@ -127,7 +123,7 @@ bool PrepareRecord(vissprite_t& v, bool halo) {
     if (Outside(ds, r)) continue;
     const int32_t kind = ActionKind(ds, v);
     if (kind == 0) continue;
-    actions[static_cast<size_t>(actioncount++)] = {DrawSegNumber(&ds), std::max(r.x1, ds.x1), std::min(r.x2, ds.x2),
+    actions[static_cast<size_t>(actioncount++)] = {ds.index, std::max(r.x1, ds.x1), std::min(r.x2, ds.x2),
                                                    kind};
     record.count++;
   }
@@ -174,7 +170,7 @@ void ClipToRow(TColumnRange range, int32_t r, bool bottom) {
 
 // The screen row of a height, or -1 when it lies outside the view.
 int32_t HeightRow(fixed_t height, fixed_t scale) {
-  const int64_t h = int64_t{centeryfrac} - ((int64_t{height - viewz} * scale) >> FRACBITS);
+  const int64_t h = int64_t{centeryfrac} - (((int64_t{height} - viewz) * scale) >> FRACBITS);
   if (h < 0) return -1;
   const int64_t row = h >> FRACBITS;
   return row < viewheight ? static_cast<int32_t>(row) : -1;
@@ -183,8 +179,7 @@ int32_t HeightRow(fixed_t height, fixed_t scale) {
 void ClipByHeightTransfer(const vissprite_t& v, TColumnRange range) {
   if (v.heightsec < 0 || v.heightsec >= NumSectors) return;
   const sector_t& hs = Sectors[v.heightsec];
-  const int32_t p = viewsubsector ? viewsubsector->Sector->heightsec : -1;
-  const sector_t* ps = p >= 0 && p < NumSectors ? &Sectors[p] : nullptr;
+  const sector_t* ps = R_ViewerHeightTransfer();
   if (hs.FloorHeight > v.gz) {
     const int32_t r = HeightRow(hs.FloorHeight, v.scale);
     if (r >= 0) {
@@ -196,6 +191,15 @@ void ClipByHeightTransfer(const vissprite_t& v, TColumnRange range) {
     const int32_t r = HeightRow(hs.CeilingHeight, v.scale);
     if (r >= 0) ClipToRow(range, r, ps && viewz >= ps->CeilingHeight);
   }
+}
+
+// The clip rows of a vissprite over r, the column drawers pointed at them.
+void ClipVisSprite(vissprite_t& v, TColumnRange r) {
+  ClipRange(v, r, v.cliprecord);
+  ClipByHeightTransfer(v, r);
+  ApplyLimits(r);
+  mfloorclip = spriteclipbottom;
+  mceilingclip = spritecliptop;
 }
 
 void DrawItem(vissprite_t* v) {
@@ -247,6 +251,24 @@ int32_t MaskedLightIndex(fixed_t scale) {
   return std::clamp(static_cast<int32_t>((int64_t{scale >> 12} * 320) / ScreenWidth), 0, MAXLIGHTSCALE - 1);
 }
 
+// The masked column's scale for the seg loops' light factor index.
+struct TMaskedColumnScale {
+  static inline fixed_t scale = 0;
+  static int64_t FactorIndex() { return (int64_t{scale} * 320 >> 5) / ScreenWidth; }
+};
+
+// The column's texels: the external picture's one run (the fraction is the
+// eighth of the texture column), else the palette texture's posts.
+void DrawMaskedColumn(int32_t texture, int32_t column, bool hires, fixed_t scale) {
+  if (hires) {
+    R_FetchMaskedWallColumn(texture, column);
+    R_DrawSolidMaskedColumn(TextureHeightFixed[static_cast<size_t>(texture)] >> FRACBITS);
+    return;
+  }
+  const uint8_t* texels = R_GetWallColumn8(texture, column >> 3);
+  R_DrawPostColumn(texels - 3, scale, -1, 0);
+}
+
 }  // namespace
 
 TMaskedSteps R_MaskedSteps = defaultsteps;
@@ -284,12 +306,7 @@ void R_ApplyVisSpriteClip(const spriteclip_t* record) {
 }
 
 void R_ClipAndDrawVisSprite(vissprite_t* v) {
-  const TColumnRange r{v->x1, v->x2};
-  ClipRange(*v, r, v->cliprecord);
-  ClipByHeightTransfer(*v, r);
-  ApplyLimits(r);
-  mfloorclip = spriteclipbottom;
-  mceilingclip = spritecliptop;
+  ClipVisSprite(*v, {v->x1, v->x2});
   if (v->thingscale != FRACUNIT) {
     v->scale = FixedMulFloor(v->scale, v->thingscale);
     v->xiscale = FixedDivChecked(v->xiscale, v->thingscale);
@@ -297,14 +314,7 @@ void R_ClipAndDrawVisSprite(vissprite_t* v) {
   R_DrawVisSprite(v);
 }
 
-void R_ClipVoxelVisSprite(vissprite_t* v) {
-  const TColumnRange r{v->vx1, v->vx2};
-  ClipRange(*v, r, v->cliprecord);
-  ClipByHeightTransfer(*v, r);
-  ApplyLimits(r);
-  mfloorclip = spriteclipbottom;
-  mceilingclip = spritecliptop;
-}
+void R_ClipVoxelVisSprite(vissprite_t* v) { ClipVisSprite(*v, {v->vx1, v->vx2}); }
 
 void R_ClipAndDrawHalo(vissprite_t* v) {
   const TColumnRange r = HaloRange(*v);
@@ -325,19 +335,23 @@ void R_RenderMaskedSegRange(drawseg_t* ds, int32_t x1, int32_t x2) {
   const int32_t texture = TextureTranslation[static_cast<size_t>(seg.sidedef->MiddleTexture)];
   const DrawerSlots& s = drawerslots;
   const bool translucent = (line.renderflags & LINE_TRANSLUCENT) && R_ColumnDrawerBuilt(s.averagecolumnfunc);
-  drawerslots.maskedcolumnfunc = translucent ? s.averagecolumnfunc : s.maskedcolumnfunc2;
+  // The blend drawers read palette texels: a translucent line keeps its posts.
+  const bool hires = DrawersAre32Bit && !translucent && R_HasHiresWallPicture(texture);
+  drawerslots.maskedcolumnfunc = translucent ? s.averagecolumnfunc : hires ? s.maskedhirescolumnfunc : s.maskedcolumnfunc2;
   sector_t copy;
   const sector_t* front = R_FakeFlat(seg.FrontSector, &copy, nullptr, false, nullptr);
   const sector_t* back = seg.BackSector;
-  uint8_t** lights = R_WallLightRow(*front, seg);
+  const int32_t lightlevel = R_WallLightLevel(*front, seg);
+  uint8_t** lights = currentwalllighttable[lightlevel];
   mfloorclip = ds->sprbottomclip;
   mceilingclip = ds->sprtopclip;
-  fixed_t anchor =
-      (line.flags & ML_LOWERUNPEGGED)
-          ? std::max(front->FloorHeight, back ? back->FloorHeight : front->FloorHeight) +
-                TextureHeightFixed[static_cast<size_t>(texture)] - viewz
-          : std::min(front->CeilingHeight, back ? back->CeilingHeight : front->CeilingHeight) - viewz;
-  anchor = M_AddWrap(anchor, seg.sidedef->RowOffset);
+  // In 64 bits: a sector more than 32767 units from the eye.
+  const int64_t anchor =
+      ((line.flags & ML_LOWERUNPEGGED)
+           ? int64_t{std::max(front->FloorHeight, back ? back->FloorHeight : front->FloorHeight)} +
+                 TextureHeightFixed[static_cast<size_t>(texture)]
+           : int64_t{std::min(front->CeilingHeight, back ? back->CeilingHeight : front->CeilingHeight)}) -
+      viewz + seg.sidedef->RowOffset;
   if (viewfixedcolormap) c.col_colormap = viewfixedcolormap;
   const double height = TextureHeightFixed[static_cast<size_t>(texture)] / 65536.0;
   for (int32_t x = x1; x <= x2; x++) {
@@ -347,19 +361,19 @@ void R_RenderMaskedSegRange(drawseg_t* ds, int32_t x1, int32_t x2) {
     if (ds->maskedtexturecol[x] == MASKEDDONE || scale <= 0) continue;
     if (!viewfixedcolormap) c.col_colormap = lights[MaskedLightIndex(scale)];
     if (DrawersAre32Bit) {
-      c.col_light32 = viewfixedcolormap && viewfixedcolormapnum == 32 ? -1 : R_ColormapToLightFactor(c.col_colormap);
+      TMaskedColumnScale::scale = scale;
+      c.col_light32 = segloop::Light32(c.col_colormap, lightlevel, segloop::FactorIndex<TMaskedColumnScale>());
       // The translucent drawer takes the lit colours.
       c.col_colormap32 = R_Colormap32For(c.col_colormap);
     }
     const double top = centery - (scale / 65536.0) * (anchor / 65536.0);
     if (top + (scale / 65536.0) * height >= 0 && top <= 2.0 * ScreenHeight && top >= -32000) {
       spryscale = scale;
-      sprtopscreen = int64_t{centeryfrac} - ((int64_t{anchor} * scale) >> FRACBITS);
+      sprtopscreen = int64_t{centeryfrac} - ((anchor * scale) >> FRACBITS);
       c.col_iscale = static_cast<fixed_t>(0xFFFFFFFFu / static_cast<uint32_t>(scale));
-      c.col_texturemid = anchor;
+      c.col_texturemid = M_Low32(anchor);
       c.col_x = x;
-      const uint8_t* texels = R_GetWallColumn8(texture, ds->maskedtexturecol[x] >> 3);
-      R_DrawPostColumn(texels - 3, scale, -1, 0);
+      DrawMaskedColumn(texture, ds->maskedtexturecol[x], hires, scale);
       ds->maskedtexturecol[x] = MASKEDDONE;
     }
   }

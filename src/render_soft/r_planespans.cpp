@@ -12,16 +12,13 @@
 #include "render_soft/core/r_lighttables.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_depthbuffer.h"
+#include "render_soft/r_drawertable.h"
 #include "render_soft/r_fake3d.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_planes.h"
-#include "render_soft/r_ripple32.h"
 #include "render_soft/core/r_ripple.h"
 #include "render_soft/r_sky.h"
 #include "render_soft/r_slopeplanes.h"
-#include "render_soft/r_slopespan8.h"
-#include "render_soft/r_span32.h"
-#include "render_soft/r_span8.h"
 #include "render_soft/r_state.h"
 #include "render_soft/r_storedspans.h"
 #include "render_soft/r_viewbuffer.h"
@@ -33,13 +30,14 @@ namespace {
 constexpr int32_t MAXROWS = 3072;
 
 int32_t spanstart[MAXROWS];
-fixed_t cachedheight[MAXROWS];
-fixed_t cacheddistance[MAXROWS];
+int64_t cachedheight[MAXROWS];
+int64_t cacheddistance[MAXROWS];
 fixed_t cachedxstep[MAXROWS];
 fixed_t cachedystep[MAXROWS];
 
-// The plane being mapped.
-fixed_t planeheight = 0;
+// The plane being mapped; its height above or below the eye in 64 bits, as
+// it may lie more than 32767 units away.
+int64_t planeheight = 0;
 uint8_t** planezlight = nullptr;
 int32_t planelight = 0;
 fixed_t planexoffs = 0, planeyoffs = 0;
@@ -72,7 +70,19 @@ void RowSteps(int32_t y, double sine, double cosine, fixed_t& xstep, fixed_t& ys
   ystep = Round(slope * cosine);
 }
 
-void SetLight(fixed_t distance) { R_SetSpanLight(planezlight, planelight, U(distance)); }
+// Row y's distance: wrapped in 32 bits as it always was while the height fits
+// them, exact beyond.
+int64_t RowDistance(int32_t y) {
+  const int64_t distance = (planeheight * rowslope[static_cast<size_t>(y)]) >> FRACBITS;
+  return planeheight <= INT32_MAX ? int64_t{M_Low32(distance)} : distance;
+}
+
+// FixedMulFloor of a 64-bit distance, wrapped.
+uint32_t MulDistance(fixed_t a, int64_t distance) { return static_cast<uint32_t>((int64_t{a} * distance) >> FRACBITS); }
+
+void SetLight(int64_t distance) {
+  R_SetSpanLight(planezlight, planelight, distance > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(distance));
+}
 
 bool Mappable(int32_t y, int32_t x1, int32_t x2) {
   return x2 >= x1 && y >= 0 && y < viewheight && y != centery && R_Fake3DRowShown(y);
@@ -82,18 +92,18 @@ void MapPlane(int32_t y, int32_t x1, int32_t x2) {
   if (!Mappable(y, x1, x2)) return;
   if (cachedheight[y] != planeheight) {
     cachedheight[y] = planeheight;
-    cacheddistance[y] = FixedMulFloor(planeheight, rowslope[static_cast<size_t>(y)]);
+    cacheddistance[y] = RowDistance(y);
     RowSteps(y, viewsinef, viewcosinef, cachedxstep[y], cachedystep[y]);
   }
-  const fixed_t distance = cacheddistance[y];
+  const int64_t distance = cacheddistance[y];
   const uint32_t dx = U(x1 - centerx);
   SpanDrawerState& s = spanstate;
   s.span_xstep = cachedxstep[y];
   s.span_ystep = cachedystep[y];
-  s.span_xfrac = static_cast<fixed_t>(U(FixedMulFloor(viewcosine, distance)) + U(viewx) + U(planexoffs) +
+  s.span_xfrac = static_cast<fixed_t>(MulDistance(viewcosine, distance) + U(viewx) + U(planexoffs) +
                                       dx * U(s.span_xstep));
   s.span_yfrac = static_cast<fixed_t>(U(planeyoffs) + dx * U(s.span_ystep) - U(viewy) -
-                                      U(FixedMulFloor(viewsine, distance)));
+                                      MulDistance(viewsine, distance));
   SetLight(distance);
   s.span_y = y;
   s.span_x1 = x1;
@@ -104,14 +114,14 @@ void MapPlane(int32_t y, int32_t x1, int32_t x2) {
 
 void MapRotatedPlane(int32_t y, int32_t x1, int32_t x2) {
   if (!Mappable(y, x1, x2)) return;
-  const fixed_t distance = FixedMulFloor(planeheight, rowslope[static_cast<size_t>(y)]);
+  const int64_t distance = RowDistance(y);
   SpanDrawerState& s = spanstate;
   RowSteps(y, rotviewsine, rotviewcosine, s.span_xstep, s.span_ystep);
   const uint32_t dx = U(x1 - centerx);
-  s.span_xfrac = static_cast<fixed_t>(U(Round(rotviewcosine * distance)) + U(rotviewx) + U(planexoffs) +
-                                      dx * U(s.span_xstep));
+  s.span_xfrac = static_cast<fixed_t>(U(Round(rotviewcosine * static_cast<double>(distance))) + U(rotviewx) +
+                                      U(planexoffs) + dx * U(s.span_xstep));
   s.span_yfrac = static_cast<fixed_t>(U(planeyoffs) + dx * U(s.span_ystep) - U(rotviewy) -
-                                      U(Round(rotviewsine * distance)));
+                                      U(Round(rotviewsine * static_cast<double>(distance))));
   SetLight(distance);
   s.span_y = y;
   s.span_x1 = x1;
@@ -139,7 +149,8 @@ void SetDrawers(const visplane_t& pl) {
 
 // Height 0 maps to distance 0 and no steps, which the cleared rows hold.
 void R_ClearPlaneRowCache() {
-  for (fixed_t* row : {cachedheight, cacheddistance, cachedxstep, cachedystep}) std::fill_n(row, MAXROWS, 0);
+  for (int64_t* row : {cachedheight, cacheddistance}) std::fill_n(row, MAXROWS, 0);
+  for (fixed_t* row : {cachedxstep, cachedystep}) std::fill_n(row, MAXROWS, 0);
 }
 
 void R_SetSpanRecorder(TSpanRecorder recorder) { spanrecorder = recorder; }
@@ -166,8 +177,9 @@ void R_DrawPlane(visplane_t* pl) {
   spanstate.span_source = FlatSource8;
   spanstate.span_source32 = FlatSource32;
   spanstate.span_flatsize = FlatSizeCode;
-  planeheight = std::abs(pl->height - viewz);
-  spanstate.span_planeheight = planeheight;
+  planeheight = std::llabs(int64_t{pl->height} - viewz);
+  // The range z-buffer's depth: farther than any it compares.
+  spanstate.span_planeheight = static_cast<fixed_t>(std::min<int64_t>(planeheight, INT32_MAX));
   planelight = std::clamp((pl->lightlevel >> 4) + viewextralight, 0, LIGHTLEVELS - 1);
   planezlight = currentplanelighttable[planelight];
   planexoffs = pl->xoffs;
@@ -210,17 +222,7 @@ void R_SetSpanLight(uint8_t** lights, int32_t level, uint32_t distance) {
 
 void R_CallSpanDrawer(DrawerId drawer) {
   if (spanrecorder) return spanrecorder();
-  switch (drawer) {
-    case DrawerId::R_DrawSpan8: R_DrawFlatSpan8(); break;
-    case DrawerId::R_DrawRippleSpan8: R_DrawRippleSpan8(); break;
-    case DrawerId::R_DrawSlopeSpan8: R_DrawSlopeSpan8(); break;
-    case DrawerId::R_DrawSlopeRippleSpan8: R_DrawSlopeRippleSpan8(); break;
-    case DrawerId::R_StoreFlatSpan8: R_StoreFlatSpan8(); break;
-    case DrawerId::R_DrawFlatSpan32: R_DrawFlatSpan32(); break;
-    case DrawerId::R_DrawRippleSpan32: R_DrawRippleSpan32(); break;
-    case DrawerId::R_StoreFlatSpan32: R_StoreFlatSpan32(); break;
-    default: break;
-  }
+  R_RunDrawer(drawer, DrawerKind::Span);
 }
 
 void R_DrawVisplanes() {

@@ -1,7 +1,8 @@
 #include "render_soft/r_seggeometry.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 #include "Base/m_fixed.h"
 #include "render_soft/core/r_view.h"
@@ -9,11 +10,22 @@
 
 namespace {
 
-// Differences wrap in 32 bits, as the coordinates were subtracted.
-long double Diff(fixed_t a, fixed_t b) { return static_cast<long double>(M_AddWrap(a, -b)); }
+// Differences wrap in 32 bits, as the coordinates were subtracted, except on
+// maps wider than 32767 units (LargeCoordinates), where they are exact.
+long double Diff(fixed_t a, fixed_t b) {
+  if (LargeCoordinates) return static_cast<long double>(int64_t{a} - b);
+  return static_cast<long double>(M_AddWrap(a, -b));
+}
 
-fixed_t AbsTimesInvLength(long double v, const seg_t* seg) {
-  return M_Low32(M_RoundExtended(std::fabs(v * static_cast<long double>(seg->invlength))));
+// A distance in 32 bits: wrapped as it always was, or on large maps held at
+// the farthest 32 bits hold.
+fixed_t Distance32(int64_t v) {
+  if (LargeCoordinates) return static_cast<fixed_t>(std::min<int64_t>(v, INT32_MAX));
+  return M_Low32(v);
+}
+
+int64_t AbsTimesInvLength(long double v, const seg_t* seg) {
+  return M_RoundExtended(std::fabs(v * static_cast<long double>(seg->invlength)));
 }
 
 }  // namespace
@@ -32,11 +44,11 @@ void R_PrecalcSegLengths() {
 fixed_t R_SegDistanceFromView(const seg_t* seg) {
   const vertex_t& v1 = *seg->Vertex1;
   const vertex_t& v2 = *seg->Vertex2;
-  if (v1.y == v2.y) return M_Low32(std::llabs(int64_t{M_AddWrap(viewy, -v1.y)}));
-  if (v1.x == v2.x) return M_Low32(std::llabs(int64_t{M_AddWrap(viewx, -v1.x)}));
+  if (v1.y == v2.y) return Distance32(static_cast<int64_t>(std::fabs(Diff(viewy, v1.y))));
+  if (v1.x == v2.x) return Distance32(static_cast<int64_t>(std::fabs(Diff(viewx, v1.x))));
   const long double dx = Diff(v2.x, v1.x), dy = Diff(v2.y, v1.y);
   const long double vx = Diff(viewx, v1.x), vy = Diff(viewy, v1.y);
-  return AbsTimesInvLength(dy * vx - dx * vy, seg);
+  return Distance32(AbsTimesInvLength(dy * vx - dx * vy, seg));
 }
 
 fixed_t R_SegOffsetFromView(const seg_t* seg) {
@@ -44,5 +56,5 @@ fixed_t R_SegOffsetFromView(const seg_t* seg) {
   const vertex_t& v2 = *seg->Vertex2;
   const long double dx = Diff(v2.x, v1.x), dy = Diff(v2.y, v1.y);
   const long double vx = Diff(viewx, v1.x), vy = Diff(viewy, v1.y);
-  return AbsTimesInvLength(dx * vx + dy * vy, seg);
+  return M_Low32(AbsTimesInvLength(dx * vx + dy * vy, seg));
 }

@@ -20,6 +20,7 @@
 #include "render_soft/core/r_wallcache32.h"
 #include "render_soft/r_draw32.h"
 #include "render_soft/r_draw8.h"
+#include "render_soft/r_drawertable.h"
 #include "render_soft/r_planes.h"
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_segs.h"
@@ -108,16 +109,7 @@ inline int16_t StoreFloorClip(int32_t v) {
 }
 
 // Direct delivery through the tier's column drawer.
-template <bool TRUECOLOR>
-inline void Draw(DrawerId drawer) {
-  if constexpr (TRUECOLOR) {
-    if (drawer == DrawerId::R_DrawColumn32) R_DrawColumn32_H128();
-    else if (drawer == DrawerId::R_DrawColumnAnyHeight32) R_DrawColumn32_HAny();
-  } else {
-    if (drawer == DrawerId::R_DrawColumn8) R_DrawColumn8_H128();
-    else if (drawer == DrawerId::R_DrawColumnAnyHeight8) R_DrawColumn8_HAny();
-  }
-}
+inline void Draw(DrawerId drawer) { R_RunDrawer(drawer, DrawerKind::Column); }
 
 // The 32-bit fetch: palette fraction 0, the hi-res fraction from the
 // column's sub-texel position.
@@ -168,7 +160,7 @@ template <typename M>
 inline void HandOver(DrawerId drawer, int32_t stream) {
   const ColumnDrawerState& c = columnstate;
   if constexpr (!M::BATCHED) {
-    Draw<M::COLOUR32>(drawer);
+    Draw(drawer);
   } else if constexpr (M::COLOUR32) {
     curwallcolumn32 = {c.col_source32, c.col_hiresshift, c.col_yh, c.col_yl, c.col_x, c.col_iscale, c.col_texturemid,
                        c.col_light32};

@@ -48,19 +48,31 @@ constexpr TPrecision precisions[9] = {{0x8000000, 12}, {0x4000000, 12}, {0x40000
                                       {0x2000000, 10}, {0x1000000, 10}, {0x1000000, 9},  {0x800000, 9},
                                       {0x400000, 9}};
 
-// A range of one height at both ends.
+// A range of one height at both ends; heights from the eye in 64 bits, as a
+// sector may reach more than 32767 units above or below it.
 struct TFlatRange : TRange {
-  fixed_t worldtop, worldbottom, worldhigh, worldlow;
+  int64_t worldtop, worldbottom, worldhigh, worldlow;
 };
+
+int64_t FromEye(fixed_t height) { return int64_t{height} - viewz; }
+
+bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// The fixed loops' edges take heights within 32767 units of the eye.
+bool EdgesFitFixedPath() {
+  const sector_t& f = *frontsector;
+  if (!Fits32(FromEye(f.CeilingHeight)) || !Fits32(FromEye(f.FloorHeight))) return false;
+  return !backsector || (Fits32(FromEye(backsector->CeilingHeight)) && Fits32(FromEye(backsector->FloorHeight)));
+}
 
 void SetupOneSided(TFlatRange& r) {
   const sector_t& f = *frontsector;
   const int32_t texture = Translated(curline->sidedef->MiddleTexture);
   seg_markfloor = seg_markceiling = true;
   if (texture) {
-    const fixed_t defaultmid = (curline->linedef->flags & ML_LOWERUNPEGGED)
-                                   ? f.FloorHeight + TextureHeightFixed[static_cast<size_t>(texture)] - viewz
-                                   : r.worldtop;
+    const fixed_t defaultmid = M_Low32((curline->linedef->flags & ML_LOWERUNPEGGED)
+                                           ? FromEye(f.FloorHeight) + TextureHeightFixed[static_cast<size_t>(texture)]
+                                           : r.worldtop);
     SetTier(texture, seg_midtexture, seg_midtexturemid, TierAnchor(TZ_WallMidTextureMid, defaultmid, texture),
             seg_midtextureheight, seg_midcolfunc);
   }
@@ -119,8 +131,8 @@ void SetupTwoSided(TFlatRange& r, bool solid) {
       ds.silhouette |= SIL_TOP;
     }
   }
-  r.worldhigh = b.CeilingHeight - viewz;
-  r.worldlow = b.FloorHeight - viewz;
+  r.worldhigh = FromEye(b.CeilingHeight);
+  r.worldlow = FromEye(b.FloorHeight);
   if (SkyFlat(f.CeilingPicture) && SkyFlat(b.CeilingPicture)) r.worldtop = r.worldhigh;
   if (!solid) {
     if (curline->FrontSector == curline->BackSector) {
@@ -136,15 +148,15 @@ void SetupTwoSided(TFlatRange& r, bool solid) {
   const int16_t lineflags = curline->linedef->flags;
   const int32_t top = Translated(side.TopTexture);
   if (r.worldhigh < r.worldtop && top) {
-    const fixed_t defaultmid = (lineflags & ML_UPPERUNPEGGED)
-                                   ? r.worldtop
-                                   : b.CeilingHeight + TextureHeightFixed[static_cast<size_t>(top)] - viewz;
+    const fixed_t defaultmid = M_Low32((lineflags & ML_UPPERUNPEGGED)
+                                           ? r.worldtop
+                                           : FromEye(b.CeilingHeight) + TextureHeightFixed[static_cast<size_t>(top)]);
     SetTier(top, seg_toptexture, seg_toptexturemid, TierAnchor(TZ_WallTopTextureMid, defaultmid, top),
             seg_toptextureheight, seg_topcolfunc);
   }
   const int32_t bottom = Translated(side.BottomTexture);
   if (r.worldlow > r.worldbottom && bottom) {
-    const fixed_t defaultmid = (lineflags & ML_LOWERUNPEGGED) ? r.worldtop : r.worldlow;
+    const fixed_t defaultmid = M_Low32((lineflags & ML_LOWERUNPEGGED) ? r.worldtop : r.worldlow);
     SetTier(bottom, seg_bottomtexture, seg_bottomtexturemid, TierAnchor(TZ_WallBottomTextureMid, defaultmid, bottom),
             seg_bottomtextureheight, seg_bottomcolfunc);
   }
@@ -161,23 +173,23 @@ void SetupTextureAndLight(const drawseg_t& ds) {
 }
 
 // The 64-bit row of a height at the range's first column, and its step.
-int64_t Frac(fixed_t height, const drawseg_t& ds) {
-  return int64_t{centeryfrac / (1 << (16 - seg_heightbits))} - ((int64_t{height} * ds.scale1) >> 16);
+int64_t Frac(int64_t height, const drawseg_t& ds) {
+  return int64_t{centeryfrac / (1 << (16 - seg_heightbits))} - ((height * ds.scale1) >> 16);
 }
-double FracF(fixed_t height, const drawseg_t& ds) {
+double FracF(int64_t height, const drawseg_t& ds) {
   return static_cast<double>(centeryfrac / (1 << (16 - seg_heightbits))) - height * ds.fscale1 / 65536.0;
 }
 
 // The row of one edge at the range's first column and its step, in the
-// range's own form.
-void SetEdge(fixed_t height, const TFlatRange& r, int64_t& frac, int32_t& step, double& fracf, double& stepf) {
+// range's own form. The fixed form's heights fit 32 bits (EdgesFitFixedPath).
+void SetEdge(int64_t height, const TFlatRange& r, int64_t& frac, int32_t& step, double& fracf, double& stepf) {
   const drawseg_t& ds = *r.ds;
   if (r.floatpath) {
     fracf = FracF(height, ds);
-    stepf = -ds.fscalestep * height / 65536.0;
+    stepf = -ds.fscalestep * static_cast<double>(height) / 65536.0;
   } else {
     frac = Frac(height, ds);
-    step = -FixedMul(ds.scalestep, height);
+    step = -FixedMul(ds.scalestep, M_Low32(height));
   }
 }
 
@@ -223,8 +235,8 @@ void FinishRange(const TRange& r) {
 // Steps 7 to 17 of a range whose scales are set.
 void DrawRange(TFlatRange r) {
   const sector_t& f = *frontsector;
-  r.worldtop = f.CeilingHeight - viewz;
-  r.worldbottom = f.FloorHeight - viewz;
+  r.worldtop = FromEye(f.CeilingHeight);
+  r.worldbottom = FromEye(f.FloorHeight);
   r.worldhigh = r.worldtop;
   r.worldlow = r.worldbottom;
   R_SetWallHeightPrecision(frontsector);
@@ -274,6 +286,7 @@ drawseg_t* R_NewDrawSeg() {
     drawsegchunks.push_back(std::make_unique<drawseg_t[]>(DRAWSEGCHUNK));
   drawseg_t* ds = R_DrawSeg(ds_p);
   ds->floatscale = 0;
+  ds->index = ds_p;
   return ds;
 }
 
@@ -338,7 +351,7 @@ void R_ClipAndRenderWallRange(int32_t start, int32_t stop) {
   // A near wall seen through a 3D floor's slab also needs the float path.
   const bool slab = precisescalefromglobalangle && std::max(scale1, scale2) > DEFAULTSCALELIMIT && backsector &&
                     backsector->MidSector != -1;
-  if (overflow || slab) {
+  if (overflow || slab || !EdgesFitFixedPath()) {
     R_RenderWallRange(ds, start, stop);
     return;
   }
@@ -355,10 +368,9 @@ void R_RenderWallRange(drawseg_t* ds, int32_t start, int32_t stop) {
   ds->floatscale = 1;
   DrawRange({{ds, start, stop, true}, 0, 0, 0, 0});
   if (!ds->maskedtexturecol) return;
-  // The masked pass clips sprites by the fixed scales at the range's ends.
-  ds->scale1 = R_ScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(start)]);
-  ds->scale2 = start < stop ? R_ScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(stop)]) : ds->scale1;
-  ds->scalestep = start < stop ? (ds->scale2 - ds->scale1) / (stop - start) : 0;
+  // Again within the range's own scale limit, which the range set: the masked
+  // pass clips sprites by these.
+  SetPreciseDrawSegScales(ds, start, stop);
 }
 
 void R_ResetWallRanges() {

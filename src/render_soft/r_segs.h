@@ -50,6 +50,7 @@ struct drawseg_t {
   fixed_t slabtop[2];
   int32_t slablight[2];
   uint8_t notneeded;
+  int32_t index;  // its number this frame, set by R_NewDrawSeg
 };
 
 // The drawsegs of the frame so far.

@@ -20,7 +20,7 @@ int64_t Round(double v) { return M_RoundExtended(v); }
 // Columns far off the screen still fit the record's 16-bit entries.
 int16_t Column(double column) { return static_cast<int16_t>(std::clamp<int64_t>(Round(column), -32000, 32000)); }
 
-int32_t Depth(double depth) { return static_cast<int32_t>(std::min<int64_t>(std::llabs(Round(depth)), INT32_MAX)); }
+int32_t Depth(double depth) { return R_SlopeDepthMagnitude(Round(depth)); }
 
 // The edge's depth at row y: the ends' own at their rows, between them the
 // depths mixed by where the stepped scale's reciprocal lies.

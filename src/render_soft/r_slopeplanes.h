@@ -30,6 +30,13 @@ constexpr int32_t MAXSLOPEPLANES = 65536;
 // The points one clipped outline keeps.
 constexpr int32_t MAXSLOPEPOINTS = 16383;
 
+// The magnitude of a rounded depth, at most INT32_MAX; the rounding's
+// indefinite value (NaN or out of range) counts as farthest.
+constexpr int32_t R_SlopeDepthMagnitude(int64_t depth) {
+  if (depth == INT64_MIN || depth > INT32_MAX || depth < -int64_t{INT32_MAX}) return INT32_MAX;
+  return static_cast<int32_t>(depth < 0 ? -depth : depth);
+}
+
 // The records of the subsector being drawn, or none.
 extern slopeplane_t* currentfloorslope;
 extern slopeplane_t* currentceilingslope;

@@ -75,7 +75,7 @@ int32_t DepthAt(const TRow& row, int32_t x) {
   if (x == row.left) return row.leftdepth;
   if (x == row.right) return row.rightdepth;
   const double inverse = (row.right - x + 1) / row.g + (x - row.left) / row.h;
-  return static_cast<int32_t>(std::min<int64_t>(std::llabs(M_RoundExtended(1.0 / inverse)), INT32_MAX));
+  return R_SlopeDepthMagnitude(M_RoundExtended(1.0 / inverse));
 }
 
 TExact ExactAt(const TRow& row, int32_t x) {

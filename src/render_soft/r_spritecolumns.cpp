@@ -5,6 +5,7 @@
 #include "Base/m_defaults.h"
 #include "Base/m_fixed.h"
 #include "Base/z_zone.h"
+#include "render_soft/core/r_data_columns.h"
 #include "render_soft/core/r_data_patches.h"
 #include "render_soft/core/r_data_sprites.h"
 #include "render_soft/core/r_drawdepth.h"
@@ -13,19 +14,14 @@
 #include "render_soft/core/r_translations.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/core/r_vissprites.h"
-#include "render_soft/r_blendcolumns.h"
-#include "render_soft/r_colorcolumns.h"
+#include "render_soft/core/r_wallcache32.h"
 #include "render_soft/r_columnjobdrawers.h"
 #include "render_soft/r_columnjobs.h"
 #include "render_soft/r_depthbuffer.h"
-#include "render_soft/r_draw32.h"
-#include "render_soft/r_draw8.h"
-#include "render_soft/r_fuzz.h"
-#include "render_soft/r_lightcolumns.h"
+#include "render_soft/r_drawertable.h"
 #include "render_soft/r_segloops.h"
 #include "render_soft/r_segs.h"
 #include "render_soft/r_transparency8.h"
-#include "render_soft/r_widecolumns.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
 
@@ -143,88 +139,20 @@ TStyle StyleOf(const vissprite_t& v) {
 }  // namespace
 
 bool R_ColumnDrawerBuilt(DrawerId drawer) {
+  const drawerentry_t& entry = R_DrawerEntry(drawer);
+  if (entry.kind != DrawerKind::Column) return false;
   const ColumnDrawerState& c = columnstate;
-  switch (drawer) {
-    // The 8-bit blends need their tables.
-    case D::R_DrawAverageColumn8: case D::R_DrawWideAverageColumn8: return HalfTransparency8Table != nullptr;
-    case D::R_DrawAlphaColumn8: case D::R_DrawWideAlphaColumn8: return c.col_alphatable8 != nullptr;
-    case D::R_DrawAdditiveColumn8: case D::R_DrawWideAdditiveColumn8: return c.col_addtable8 != nullptr;
-    case D::R_DrawSubtractiveColumn8: case D::R_DrawWideSubtractiveColumn8: return c.col_subtable8 != nullptr;
-    case D::R_DrawColumn8: case D::R_DrawColumnAnyHeight8: case D::R_DrawTranslatedColumn8:
-    case D::R_DrawFuzzColumn8: case D::R_DrawWideColumn8: case D::R_DrawWideFuzzColumn8:
-    case D::R_DrawWideTranslatedColumn8: case D::R_DrawSkyColumn8: case D::R_DrawColumn32:
-    case D::R_DrawColumnAnyHeight32: case D::R_DrawSkyColumn32: case D::R_DrawTranslatedColumn32:
-    case D::R_DrawMaskedColumn32: case D::R_DrawMaskedHiresColumn32: case D::R_DrawFuzzColumn32:
-    case D::R_DrawDarkenColumn32: case D::R_DrawWideColumn32: case D::R_DrawWideFuzzColumn32:
-    case D::R_DrawWideDarkenColumn32: case D::R_DrawWideTranslatedColumn32:
-    case D::R_DrawDitherColumn8: case D::R_DrawAverageColumn32: case D::R_DrawAlphaColumn32:
-    case D::R_DrawAdditiveColumn32: case D::R_DrawSubtractiveColumn32: case D::R_DrawWideAverageColumn32:
-    case D::R_DrawWideAlphaColumn32: case D::R_DrawWideAdditiveColumn32: case D::R_DrawWideSubtractiveColumn32:
-    case D::R_DrawWhiteLightColumn32: case D::R_DrawRedLightColumn32: case D::R_DrawGreenLightColumn32:
-    case D::R_DrawBlueLightColumn32: case D::R_DrawYellowLightColumn32: case D::R_DrawWideWhiteLightColumn32:
-    case D::R_DrawWideRedLightColumn32: case D::R_DrawWideGreenLightColumn32: case D::R_DrawWideBlueLightColumn32:
-    case D::R_DrawWideYellowLightColumn32:
-    case D::R_DrawColorColumn8: case D::R_DrawColorColumn32:
-      return true;
-    default:
-      return false;
+  switch (entry.needs) {
+    case DrawerNeeds::HalfTransparency8: return HalfTransparency8Table != nullptr;
+    case DrawerNeeds::Alpha8: return c.col_alphatable8 != nullptr;
+    case DrawerNeeds::Additive8: return c.col_addtable8 != nullptr;
+    case DrawerNeeds::Subtractive8: return c.col_subtable8 != nullptr;
+    case DrawerNeeds::Nothing: return true;
   }
+  return false;
 }
 
-void R_RunColumnDrawer(DrawerId drawer) {
-  switch (drawer) {
-    case D::R_DrawColumn8: R_DrawColumn8_H128(); break;
-    case D::R_DrawColumnAnyHeight8: R_DrawColumn8_HAny(); break;
-    case D::R_DrawSkyColumn8: R_DrawSkyColumn8(); break;
-    case D::R_DrawTranslatedColumn8: R_DrawTranslatedColumn8(); break;
-    case D::R_DrawFuzzColumn8: R_DrawColumnFuzz8(); break;
-    case D::R_DrawWideColumn8: R_DrawWideColumnPlain8(); break;
-    case D::R_DrawWideFuzzColumn8: R_DrawWideColumnFuzz8(); break;
-    case D::R_DrawWideTranslatedColumn8: R_DrawWideColumnTranslated8(); break;
-    case D::R_DrawColumn32: R_DrawColumn32_H128(); break;
-    case D::R_DrawColumnAnyHeight32: R_DrawColumn32_HAny(); break;
-    case D::R_DrawSkyColumn32: R_DrawSkyColumn32(); break;
-    case D::R_DrawTranslatedColumn32: R_DrawTranslatedColumn32(); break;
-    case D::R_DrawMaskedColumn32: R_DrawPaletteColumn32(); break;
-    case D::R_DrawMaskedHiresColumn32: R_DrawHiResColumn32(); break;
-    case D::R_DrawFuzzColumn32: R_DrawColumnFuzzClassic32(); break;
-    case D::R_DrawDarkenColumn32: R_DrawColumnFuzzDarken32(); break;
-    case D::R_DrawWideColumn32: R_DrawWideColumnPlain32(); break;
-    case D::R_DrawWideFuzzColumn32: R_DrawWideColumnFuzzClassic32(); break;
-    case D::R_DrawWideDarkenColumn32: R_DrawWideColumnFuzzDarken32(); break;
-    case D::R_DrawWideTranslatedColumn32: R_DrawWideColumnTranslated32(); break;
-    case D::R_DrawAverageColumn8: R_DrawAverageColumn8(); break;
-    case D::R_DrawAlphaColumn8: R_DrawAlphaColumn8(); break;
-    case D::R_DrawDitherColumn8: R_DrawDitheredColumn8(); break;
-    case D::R_DrawAdditiveColumn8: R_DrawAdditiveColumn8(); break;
-    case D::R_DrawSubtractiveColumn8: R_DrawSubtractiveColumn8(); break;
-    case D::R_DrawWideAverageColumn8: R_DrawWideColumnAverage8(); break;
-    case D::R_DrawWideAlphaColumn8: R_DrawWideColumnAlpha8(); break;
-    case D::R_DrawWideAdditiveColumn8: R_DrawWideColumnAdditive8(); break;
-    case D::R_DrawWideSubtractiveColumn8: R_DrawWideColumnSubtractive8(); break;
-    case D::R_DrawAverageColumn32: R_DrawAverageColumn32(); break;
-    case D::R_DrawAlphaColumn32: R_DrawAlphaColumn32(); break;
-    case D::R_DrawAdditiveColumn32: R_DrawAdditiveColumn32(); break;
-    case D::R_DrawSubtractiveColumn32: R_DrawSubtractiveColumn32(); break;
-    case D::R_DrawWideAverageColumn32: R_DrawWideColumnAverage32(); break;
-    case D::R_DrawWideAlphaColumn32: R_DrawWideColumnAlpha32(); break;
-    case D::R_DrawWideAdditiveColumn32: R_DrawWideColumnAdditive32(); break;
-    case D::R_DrawWideSubtractiveColumn32: R_DrawWideColumnSubtractive32(); break;
-    case D::R_DrawWhiteLightColumn32: R_DrawLightColumn32_White(); break;
-    case D::R_DrawRedLightColumn32: R_DrawLightColumn32_Red(); break;
-    case D::R_DrawGreenLightColumn32: R_DrawLightColumn32_Green(); break;
-    case D::R_DrawBlueLightColumn32: R_DrawLightColumn32_Blue(); break;
-    case D::R_DrawYellowLightColumn32: R_DrawLightColumn32_Yellow(); break;
-    case D::R_DrawWideWhiteLightColumn32: R_DrawWideColumnLightWhite32(); break;
-    case D::R_DrawWideRedLightColumn32: R_DrawWideColumnLightRed32(); break;
-    case D::R_DrawWideGreenLightColumn32: R_DrawWideColumnLightGreen32(); break;
-    case D::R_DrawWideBlueLightColumn32: R_DrawWideColumnLightBlue32(); break;
-    case D::R_DrawWideYellowLightColumn32: R_DrawWideColumnLightYellow32(); break;
-    case D::R_DrawColorColumn8: R_DrawColorColumn8(); break;
-    case D::R_DrawColorColumn32: R_DrawColorColumn32(); break;
-    default: break;
-  }
-}
+void R_RunColumnDrawer(DrawerId drawer) { R_RunDrawer(drawer, DrawerKind::Column); }
 
 void R_DrawPostColumn(const uint8_t* column, fixed_t depth, int32_t bottomlimit, int32_t flags) {
   if (Occluded(columnstate.col_x, static_cast<uint32_t>(depth))) return;
@@ -244,6 +172,19 @@ void R_QueuePostColumn(const uint8_t* column, fixed_t depth, int32_t bottomlimit
 
 void R_QueuePostColumnWide(const uint8_t* column, int32_t bottomlimit) {
   WalkPosts(column, bottomlimit, [] { QueueRun(jobwidefunc); });
+}
+
+void R_FetchMaskedWallColumn(int32_t texture, int32_t eighths) {
+  ColumnDrawerState& c = columnstate;
+  if (DrawersAre32Bit) {
+    WallColumnPaletteFraction = 0;
+    WallColumnHiresFraction = eighths & 7;
+    R_GetWallColumn32(texture, eighths >> 3);
+    c.col_source32 = WallColumnSource32;
+    c.col_hiresshift = WallColumnScaleShift;
+  } else {
+    c.col_source = R_GetWallColumn8(texture, eighths >> 3);
+  }
 }
 
 void R_DrawSolidMaskedColumn(int32_t texels) {

@@ -33,6 +33,9 @@ void R_DrawVisSprite(vissprite_t* v);
 // The posts of one picture column at col_x; a bottom limit of -1 is the last
 // view row. flags bit 0: see-through (depth tested only).
 void R_DrawPostColumn(const uint8_t* column, fixed_t depth, int32_t bottomlimit, int32_t flags);
+// The texels of a wall texture's column at `eighths` (of a texel) for the
+// drawers: col_source, or in 32-bit frames col_source32 and col_hiresshift.
+void R_FetchMaskedWallColumn(int32_t texture, int32_t eighths);
 // One post-less run of texels rows from the top screen row.
 void R_DrawSolidMaskedColumn(int32_t texels);
 // The posts over col_width columns through widemaskedcolumnfunc.

@@ -54,6 +54,11 @@ struct SpanDrawerState {
 extern ColumnDrawerState columnstate;
 extern SpanDrawerState spanstate;
 
+// Other names of the state the drawers and seg loops read elsewhere:
+// view_rowstart8 is viewrowstart8 (r_viewbuffer.h), segloopfuncs segloopfunc
+// (r_segloops.h), scalelightfactors32 walllightfactors (r_lighttables.h),
+// ripple_current R_CurrentRippleTable() (r_ripple.h).
+
 // Every drawer a slot may hold; None is an empty slot, whose reader takes
 // another path.
 enum class DrawerId : uint8_t {

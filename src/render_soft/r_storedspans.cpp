@@ -8,6 +8,7 @@
 #include "Base/mt_pool.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_view.h"
+#include "render_soft/r_drawertable.h"
 #include "render_soft/r_span32.h"
 #include "render_soft/r_span8.h"
 
@@ -115,13 +116,8 @@ void R_DrawStoredRippleSpan8(const storedspan_t* span) { R_DrawSpanRecord8(*span
 void R_DrawStoredRippleSpan32(const storedspan_t* span) { R_DrawSpanRecord32(*span, true); }
 
 TStoredSpanDrawer R_StoredSpanDrawer(DrawerId drawer) {
-  switch (drawer) {
-    case DrawerId::R_DrawStoredFlatSpan8: return R_DrawStoredFlatSpan8;
-    case DrawerId::R_DrawStoredRippleSpan8: return R_DrawStoredRippleSpan8;
-    case DrawerId::R_DrawStoredFlatSpan32: return R_DrawStoredFlatSpan32;
-    case DrawerId::R_DrawStoredRippleSpan32: return R_DrawStoredRippleSpan32;
-    default: return nullptr;
-  }
+  const drawerentry_t& entry = R_DrawerEntry(drawer);
+  return entry.kind == DrawerKind::StoredSpan ? entry.stored : nullptr;
 }
 
 int32_t R_StoredSpanThreads() { return std::clamp(I_GetNumCPUs(), 2, MAXSPANTHREADS); }

@@ -41,7 +41,7 @@ drawseg_t* NewRange(int32_t start, int32_t stop) {
   return ds;
 }
 
-void SetPreciseScales(drawseg_t* ds, int32_t start, int32_t stop) {
+void SetPreciseDrawSegScales(drawseg_t* ds, int32_t start, int32_t stop) {
   const double fscale1 = R_PreciseScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(start)]);
   const double fscale2 =
       start < stop ? R_PreciseScaleFromGlobalAngle(viewangle + columnangle[static_cast<size_t>(stop)]) : fscale1;
@@ -50,7 +50,11 @@ void SetPreciseScales(drawseg_t* ds, int32_t start, int32_t stop) {
   ds->scale1 = M_Low32(M_RoundExtended(fscale1));
   ds->scale2 = M_Low32(M_RoundExtended(fscale2));
   ds->scalestep = M_Low32(M_RoundExtended(ds->fscalestep));
-  seg_scalef = fscale1;
+}
+
+void SetPreciseScales(drawseg_t* ds, int32_t start, int32_t stop) {
+  SetPreciseDrawSegScales(ds, start, stop);
+  seg_scalef = ds->fscale1;
   seg_scalestepf = ds->fscalestep;
   seg_scale = ds->scale1;
   seg_scalestep = ds->scalestep;

@@ -27,8 +27,9 @@ struct TRange {
 // The record of the range start..stop with the seg's normal and distance;
 // none past the limit.
 drawseg_t* NewRange(int32_t start, int32_t stop);
-// The end scales in floating point, their rounded twins and the loop's
-// scales from them.
+// The drawseg's end scales in floating point and their rounded twins.
+void SetPreciseDrawSegScales(drawseg_t* ds, int32_t start, int32_t stop);
+// Those and the loop's scales from them.
 void SetPreciseScales(drawseg_t* ds, int32_t start, int32_t stop);
 // No tier and no masked columns yet.
 void ClearTiers(drawseg_t& ds);

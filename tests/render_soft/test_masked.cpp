@@ -12,6 +12,7 @@
 #include "render_soft/r_segs.h"
 #include "thing_scene.h"
 #include "world/p_level.h"
+#include "world/p_player.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SpriteClipping : public TThingSceneTest {
   drawseg_t* Seg(int32_t x1, int32_t x2, fixed_t scale1, fixed_t scale2, int32_t silhouette) {
     drawseg_t* ds = R_NewDrawSeg();
     *ds = {};
-    ds_p++;
+    ds->index = ds_p++;
     ds->curline = &Segs[0];
     ds->x1 = x1;
     ds->x2 = x2;
@@ -149,6 +150,35 @@ TEST_F(SpriteClipping, NearerSilhouettesFillOnlyUnclippedColumnsThenTheLimits) {
   R_ClipAndDrawVisSprite(v);
   EXPECT_EQ(spriteclipbottom[150], 190);
   EXPECT_EQ(spritecliptop[150], 5);
+}
+
+// The height-transfer sector that decides is the view player's, also when
+// the chase camera stands in another sector.
+TEST_F(SpriteClipping, HeightTransferClipsByTheViewPlayersSector) {
+  Sectors[1].FloorHeight = 64 << 16;  // the transfer sector's floor, above the eye
+  Sectors[0].heightsec = 1;
+  mobj_t mo{};
+  mo.subsector = &Subsectors[0];
+  player_t player{};
+  player.mo = &mo;
+  vissprite_t* v = Sprite(-10);
+  v->heightsec = 1;
+  viewz = 41 << 16;
+  R_SetSpriteClipLimits(-1, viewheight);
+  R_BuildDrawSegBuckets();
+  const struct {
+    player_t* viewer;
+    int16_t top;
+  } cases[] = {{&player, static_cast<int16_t>(centery - 46)}, {nullptr, -1}};
+  for (const auto& c : cases) {
+    viewplayer = c.viewer;
+    viewsubsector = &Subsectors[1];  // the camera: no transfer sector there
+    R_ClipVoxelVisSprite(v);
+    EXPECT_EQ(spritecliptop[150], c.top);
+    EXPECT_EQ(spriteclipbottom[150], viewheight);
+  }
+  viewplayer = nullptr;
+  viewsubsector = nullptr;
 }
 
 TEST_F(SpriteClipping, PreparationStopsWhenTheRecordAreaFills) {

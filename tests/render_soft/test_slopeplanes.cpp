@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "Base/m_defaults.h"
@@ -27,6 +28,17 @@
 #include "world/r_matrix.h"
 
 namespace {
+
+// The rounding's indefinite value (NaN, out of range) is the farthest depth.
+TEST(SlopeDepths, AreMagnitudesHeldAtTheLargest) {
+  const struct {
+    int64_t rounded;
+    int32_t depth;
+  } cases[] = {{0, 0},          {-5, 5}, {123456, 123456}, {INT32_MAX, INT32_MAX}, {-int64_t{INT32_MAX}, INT32_MAX},
+               {int64_t{1} << 40, INT32_MAX}, {-(int64_t{1} << 40), INT32_MAX}, {INT64_MIN, INT32_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(R_SlopeDepthMagnitude(c.rounded), c.depth) << c.rounded;
+  EXPECT_EQ(R_SlopeDepthMagnitude(M_RoundExtended(std::numeric_limits<long double>::quiet_NaN())), INT32_MAX);
+}
 
 class SlopePlanes : public TWallFrameTest {
  protected:

@@ -44,10 +44,8 @@ void R_FreeMemory() {
 }
 
 void R_ResetLevelRenderData() {
-  VisplaneHighWater = -1;
   SlopePlaneHighWater = -1;
   FloorPlane3DHighWater = -1;
-  DrawSegHighWater = -1;
   VisSpriteHighWater = -1;
   R_ClearTallColumnCache();
 }

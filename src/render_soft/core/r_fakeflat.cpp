@@ -17,13 +17,6 @@ void SetLights(const sector_t& sec, int16_t* floorlight, int16_t* ceilinglight) 
   if (ceilinglight) *ceilinglight = LightOf(sec, sec.ceilinglightsec);
 }
 
-// The viewer's own sector's height-transfer sector, or none.
-const sector_t* ViewerTransfer() {
-  if (!viewplayer || !viewplayer->mo || !viewplayer->mo->subsector) return nullptr;
-  const sector_t* own = viewplayer->mo->subsector->Sector;
-  return own->heightsec >= 0 ? &Sectors[own->heightsec] : nullptr;
-}
-
 // The fields of one plane's look, floor or ceiling.
 struct TPlaneLook {
   int16_t sector_t::*picture;
@@ -50,11 +43,17 @@ void TakeLook(sector_t& copy, const TPlaneLook& to, const sector_t& s, const TPl
 
 }  // namespace
 
+const sector_t* R_ViewerHeightTransfer() {
+  if (!viewplayer || !viewplayer->mo || !viewplayer->mo->subsector) return nullptr;
+  const sector_t* own = viewplayer->mo->subsector->Sector;
+  return own->heightsec >= 0 && own->heightsec < NumSectors ? &Sectors[own->heightsec] : nullptr;
+}
+
 sector_t* R_FakeFlat(sector_t* sec, sector_t* copy, int16_t* floorlight, bool back, int16_t* ceilinglight) {
   SetLights(*sec, floorlight, ceilinglight);
   if (sec->heightsec < 0) return sec;
   const sector_t& s = Sectors[sec->heightsec];
-  const sector_t* viewer = ViewerTransfer();
+  const sector_t* viewer = R_ViewerHeightTransfer();
   const bool underwater = viewer && viewz <= viewer->FloorHeight;
   *copy = *sec;
   copy->FloorHeight = s.FloorHeight;

@@ -1,7 +1,5 @@
 #include "render_soft/core/r_framepools.h"
 
-int32_t VisplaneHighWater = -1;
 int32_t SlopePlaneHighWater = -1;
 int32_t FloorPlane3DHighWater = -1;
-int32_t DrawSegHighWater = -1;
 int32_t VisSpriteHighWater = -1;

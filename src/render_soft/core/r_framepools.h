@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-extern int32_t VisplaneHighWater;
 extern int32_t SlopePlaneHighWater;
 extern int32_t FloorPlane3DHighWater;
-extern int32_t DrawSegHighWater;
 extern int32_t VisSpriteHighWater;

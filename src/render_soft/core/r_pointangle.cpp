@@ -1,11 +1,13 @@
 #include "render_soft/core/r_pointangle.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <thread>
 
 #include "Base/m_fixed.h"
 #include "Base/tables.h"
 #include "render_soft/core/r_view.h"
+#include "world/p_level.h"
 #include "world/r_geometry.h"
 
 namespace {
@@ -13,15 +15,40 @@ namespace {
 // The thread that ran the static initialisation.
 const std::thread::id mainthread = std::this_thread::get_id();
 
+// The offset of a point from the view point: wrapped in 32 bits as it always
+// was, exact on maps wider than 32767 units (LargeCoordinates).
+struct TViewOffset {
+  int64_t dx, dy;
+  bool operator==(const TViewOffset&) const = default;
+};
+
+TViewOffset ViewOffset(fixed_t x, fixed_t y) {
+  const int64_t dx = int64_t{x} - viewx;
+  const int64_t dy = int64_t{y} - viewy;
+  if (LargeCoordinates) return {dx, dy};
+  return {M_Low32(dx), M_Low32(dy)};
+}
+
+// The coarse table's slope divide wraps from 4096 units on.
+constexpr int64_t LARGEOFFSETLIMIT = int64_t{1} << 28;
+
+// The octant lookup; an exact offset is first shifted down, both halves
+// together (the direction stays), until the slope divide takes it. Wrapped
+// offsets keep the angles they always had.
+template <const angle_t* Table, int32_t (*Divide)(int32_t, int32_t)>
+angle_t OffsetAngle(TViewOffset d) {
+  while (LargeCoordinates && (std::llabs(d.dx) >= LARGEOFFSETLIMIT || std::llabs(d.dy) >= LARGEOFFSETLIMIT)) {
+    d.dx >>= 1;
+    d.dy >>= 1;
+  }
+  return R_OctantAngle<Table, Divide>(static_cast<int32_t>(d.dx), static_cast<int32_t>(d.dy));
+}
+
 struct angleexcache_t {
-  fixed_t dx;
-  fixed_t dy;
+  TViewOffset offset;
   angle_t angle;
 };
 angleexcache_t angleexcache;
-
-fixed_t DeltaX(fixed_t x) { return M_Low32(int64_t{x} - viewx); }
-fixed_t DeltaY(fixed_t y) { return M_Low32(int64_t{y} - viewy); }
 
 // |v| in 32 bits: INT32_MIN stays itself.
 fixed_t Abs32(fixed_t v) { return v < 0 ? static_cast<fixed_t>(0u - static_cast<uint32_t>(v)) : v; }
@@ -29,7 +56,7 @@ fixed_t Abs32(fixed_t v) { return v < 0 ? static_cast<fixed_t>(0u - static_cast<
 }  // namespace
 
 angle_t R_PointToAngle(fixed_t x, fixed_t y) {
-  return R_OctantAngle<SlopeAngleTable, SlopeDivide>(DeltaX(x), DeltaY(y));
+  return OffsetAngle<SlopeAngleTable, SlopeDivide>(ViewOffset(x, y));
 }
 
 fixed_t R_PointToDist(fixed_t x, fixed_t y) { return R_PointToDistFrom(viewx, viewy, x, y); }
@@ -51,10 +78,9 @@ fixed_t R_PointToDistFrom(fixed_t ox, fixed_t oy, fixed_t x, fixed_t y) {
 
 angle_t R_ViewPointToAngleEx(fixed_t x, fixed_t y) {
   assert(std::this_thread::get_id() == mainthread);
-  const fixed_t dx = DeltaX(x);
-  const fixed_t dy = DeltaY(y);
-  if (dx == angleexcache.dx && dy == angleexcache.dy) return angleexcache.angle;
-  angleexcache = {dx, dy, R_OctantAngle<SlopeAngleTableEx, SlopeDivideEx>(dx, dy)};
+  const TViewOffset d = ViewOffset(x, y);
+  if (d == angleexcache.offset) return angleexcache.angle;
+  angleexcache = {d, OffsetAngle<SlopeAngleTableEx, SlopeDivideEx>(d)};
   return angleexcache.angle;
 }
 

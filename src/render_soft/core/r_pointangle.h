@@ -1,6 +1,7 @@
 // Angles and distances of map points seen from the view point (viewx, viewy):
 // they depend on the last rendered view, so only the renderers and the
-// scripts use them. Offsets wrap in 32 bits.
+// scripts use them. The angles' offsets wrap in 32 bits, except on maps wider
+// than 32767 units (LargeCoordinates), where they are exact.
 #pragma once
 
 #include "Base/d_types.h"

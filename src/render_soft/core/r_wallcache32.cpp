@@ -100,6 +100,8 @@ void R_GetPaletteWallColumn32(int32_t texture, int32_t column) {
   Publish(*slot.entry, texture, 0);
 }
 
+bool R_HasHiresWallPicture(int32_t texture) { return useexternaltextures && HiresPicture(texture); }
+
 bool R_GetHiresWallColumn32(int32_t texture, int32_t column) {
   if (!useexternaltextures) return false;
   int32_t fraction = std::clamp(WallColumnHiresFraction, 0, 7);

@@ -20,6 +20,8 @@ extern int32_t WallColumnScaleShift;
 // palette column.
 void R_GetWallColumn32(int32_t texture, int32_t column);
 bool R_GetHiresWallColumn32(int32_t texture, int32_t column);
+// True when external textures are on and the texture has a picture.
+bool R_HasHiresWallPicture(int32_t texture);
 void R_GetPaletteWallColumn32(int32_t texture, int32_t column);
 // Builds column 0 of the texture in the cache (the level precache).
 void R_PrecacheWallTexture32(int32_t texture);

@@ -7,6 +7,7 @@
 
 #include "../../resources/pak_fixtures.h"
 #include "../../resources/tga_picture.h"
+#include "picture_archive.h"
 #include "render_data_fixture.h"
 #include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
@@ -74,11 +75,8 @@ class Cache32 : public TRenderDataTest {
 
   // An archive of external pictures, found by name.
   void AddArchive(const std::vector<pakfix::TItem>& items) {
-    PAK_InitFileSystem();
-    T_Init();
     archive = true;
-    pakfix::WriteFile(dir.File("x.pak"), pakfix::PackBytes(items));
-    ASSERT_TRUE(pakmanager->AddFile(dir.File("x.pak")));
+    ASSERT_TRUE(R_AddPictureArchive(dir.File("x.pak"), items));
   }
   // A 24-bit picture, pixel (x, y) = colour(x, y).
   static std::string Picture(int32_t width, int32_t height, uint32_t (*colour)(int32_t, int32_t)) {

@@ -98,10 +98,9 @@ TEST_F(LevelData, TheOpenGLBuildsPrecacheLoadsTheSameLumpsWithoutThe32BitCaches)
 }
 
 TEST_F(LevelData, TheLevelResetEmptiesEveryPool) {
-  VisplaneHighWater = SlopePlaneHighWater = FloorPlane3DHighWater = DrawSegHighWater = VisSpriteHighWater = 12;
+  SlopePlaneHighWater = FloorPlane3DHighWater = VisSpriteHighWater = 12;
   R_ResetLevelRenderData();
-  for (int32_t mark : {VisplaneHighWater, SlopePlaneHighWater, FloorPlane3DHighWater, DrawSegHighWater,
-                       VisSpriteHighWater})
+  for (int32_t mark : {SlopePlaneHighWater, FloorPlane3DHighWater, VisSpriteHighWater})
     EXPECT_EQ(mark, -1);
 }
 

@@ -1,12 +1,15 @@
 // Angles and distances from the view point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "Base/m_fixed.h"
 #include "Base/tables.h"
 #include "render_soft/core/r_pointangle.h"
 #include "render_soft/core/r_view.h"
+#include "world/p_level.h"
 #include "world/r_geometry.h"
 
 namespace {
@@ -100,3 +103,25 @@ TEST_F(ViewAngles, APoint32768UnitsAwayStaysInsideTheTable) {
 }
 
 }  // namespace
+
+// Offsets of more than 32767 units: wrapped as they always were, exact on
+// maps that are that large.
+TEST_F(ViewAngles, OffsetsBeyond32767UnitsAreExactOnLargeMaps) {
+  viewx = -16600 * U;
+  viewy = -16800 * U;
+  // Along the south wall, along the west wall, the far corner.
+  const fixed_t points[][2] = {{17000 * U, -17000 * U}, {-17000 * U, 17000 * U}, {17000 * U, 17000 * U}};
+  for (const auto& p : points) {
+    const double dx = (static_cast<double>(p[0]) - viewx) / U, dy = (static_cast<double>(p[1]) - viewy) / U;
+    const auto want = static_cast<int64_t>(std::atan2(dy, dx) / (2 * M_PI) * 4294967296.0);
+    const auto off = [want](angle_t a) { return std::abs(static_cast<int32_t>(static_cast<uint32_t>(a - want))); };
+    LargeCoordinates = false;
+    R_ClearViewPointAngleCache();
+    EXPECT_GT(off(R_ViewPointToAngleEx(p[0], p[1])), 1 << 28) << dx << ", " << dy;
+    LargeCoordinates = true;
+    R_ClearViewPointAngleCache();
+    EXPECT_LT(off(R_PointToAngle(p[0], p[1])), 1 << 21) << dx << ", " << dy;
+    EXPECT_LT(off(R_ViewPointToAngleEx(p[0], p[1])), 1 << 19) << dx << ", " << dy;
+  }
+  LargeCoordinates = false;
+}
