@@ -14,19 +14,22 @@ int32_t CanvasTextureHeight = 0;
 
 namespace {
 
-constexpr int32_t WIDECANVAS = 1024, NARROWCANVAS = 512;
+// The software build's screen width: the shared 2D code draws its pages,
+// text and console for it, so a canvas as wide shows them as that build
+// does (a narrower one drops columns of 640-wide pictures, a wider one
+// shrinks unscaled text). The texture is the power of two above.
+constexpr int32_t CANVASWIDTH = 640, TEXTURESIZE = 1024;
 
 int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 }  // namespace
 
 void V_ChooseCanvasSize(int32_t& width, int32_t& height) {
-  const int32_t size = gl_screenwidth >= WIDECANVAS ? WIDECANVAS : NARROWCANVAS;
-  CanvasWidth = size;
+  CanvasWidth = CANVASWIDTH;
   CanvasHeight = gl_screenwidth <= gl_screenheight
-                     ? size
-                     : RoundHalfEven(double(gl_screenheight) * size / gl_screenwidth);
-  CanvasTextureWidth = CanvasTextureHeight = size;
+                     ? CANVASWIDTH
+                     : RoundHalfEven(double(gl_screenheight) * CANVASWIDTH / gl_screenwidth);
+  CanvasTextureWidth = CanvasTextureHeight = TEXTURESIZE;
   width = CanvasWidth;
   height = CanvasHeight;
 }
