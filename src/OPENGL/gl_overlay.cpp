@@ -134,8 +134,6 @@ TGLUploadPlan GL_PlanCanvasUpload(TGLUploadState& state, const TGLOverlayFrame& 
     state.created = true;
     state.statusbarrow = V_ScaleY(STATUSBARTOP);
     plan.define = true;
-    // The canvas rows are narrower than the texture's: they go in by rows.
-    plan.toprows = ch;
   } else if (frame.plainlevel) {
     if (state.fullrefresh > 0) {
       state.fullrefresh--;

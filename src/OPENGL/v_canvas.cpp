@@ -14,22 +14,19 @@ int32_t CanvasTextureHeight = 0;
 
 namespace {
 
-// The software build's screen width: the shared 2D code draws its pages,
-// text and console for it, so a canvas as wide shows them as that build
-// does (a narrower one drops columns of 640-wide pictures, a wider one
-// shrinks unscaled text). The texture is the power of two above.
-constexpr int32_t CANVASWIDTH = 640, TEXTURESIZE = 1024;
+constexpr int32_t WIDECANVAS = 1024, NARROWCANVAS = 512;
 
 int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 }  // namespace
 
 void V_ChooseCanvasSize(int32_t& width, int32_t& height) {
-  CanvasWidth = CANVASWIDTH;
+  const int32_t size = gl_screenwidth >= WIDECANVAS ? WIDECANVAS : NARROWCANVAS;
+  CanvasWidth = size;
   CanvasHeight = gl_screenwidth <= gl_screenheight
-                     ? CANVASWIDTH
-                     : RoundHalfEven(double(gl_screenheight) * CANVASWIDTH / gl_screenwidth);
-  CanvasTextureWidth = CanvasTextureHeight = TEXTURESIZE;
+                     ? size
+                     : RoundHalfEven(double(gl_screenheight) * size / gl_screenwidth);
+  CanvasTextureWidth = CanvasTextureHeight = size;
   width = CanvasWidth;
   height = CanvasHeight;
 }

@@ -1,5 +1,5 @@
 // The OpenGL build's 2D canvas: screen 0 of the 2D layer is a 32-bit picture
-// of its own size (640 wide, the window's aspect) that every 2D
+// of its own size (1024 or 512 wide, the window's aspect) that every 2D
 // element is drawn into and that is drawn over the scene. Alpha 0 lets the
 // scene through: palette entry 0 and everything through ScreenPalette32.
 #pragma once

@@ -72,11 +72,9 @@ const TPatchRef* LineGlyph(const hutextline_t& line, char c) {
 
 }  // namespace
 
-// In virtual coordinates in both builds: the OpenGL canvas shows the text as
-// large as the software screen does.
 void HU_DrawTextLine(const hutextline_t& line, bool drawcursor) {
-  const int32_t right = VIRTUALWIDTH;
-  const bool scale = true;
+  const int32_t right = HU_CanvasText ? V_GetScreenWidth(0) : VIRTUALWIDTH;
+  const bool scale = !HU_CanvasText;
   int32_t x = line.x, y = line.y;
   for (int32_t i = 0; i < line.len; i++) {
     const char c = UpperChar(line.l[i]);

@@ -1,5 +1,5 @@
-// The HUD text of the OpenGL build: in virtual coordinates as in the software
-// build, ending at the virtual screen's right edge.
+// The HUD text of the OpenGL build: unscaled in canvas pixels, ending at the
+// canvas's right edge, and the title lines on canvas rows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@ class GLHudText : public TCanvasTest {
  protected:
   void SetUp() override {
     TCanvasTest::SetUp();
-    Window(640, 400);  // canvas 640 x 400
+    Window(640, 400);  // canvas 512 x 320
     glyph = Solid(10, 7);
     glyphs.assign(size_t('_' - 33 + 1), TPatchRef(glyph.data()));
     font.glyphs = glyphs.data();
@@ -40,19 +40,17 @@ class GLHudText : public TCanvasTest {
   TKeep<hufont_t> keepfont_{hu_font};
 };
 
-TEST_F(GLHudText, ALineStopsAtTheFirstGlyphCrossingTheVirtualEdgeAndBlanksAreFourUnits) {
+TEST_F(GLHudText, ALineStopsAtTheFirstGlyphCrossingTheCanvasEdgeAndBlanksAreFourPixels) {
   hutextline_t line;
-  HU_TextLineInit(line, 296, 20, &font, 33);
-  HU_TextLineAddText(line, "a aaa");
+  HU_TextLineInit(line, 486, 20, &font, 33);
+  HU_TextLineAddText(line, "a aa");
   HU_DrawTextLine(line, false);
-  // Twice the virtual size on the 640 x 400 canvas, as the software build's
-  // 640 x 400 screen shows it.
-  const std::string row = Drawn(40);
-  EXPECT_EQ(row.substr(592, 20), std::string(20, '#')) << "upper-cased";
-  EXPECT_EQ(row.substr(612, 8), "........");
-  EXPECT_EQ(row.substr(620), std::string(20, '#')) << "ends on the edge; the third would cross it";
-  EXPECT_NE(Pixel(592, 53), UNTOUCHED);
-  EXPECT_EQ(Pixel(592, 54), UNTOUCHED) << "7 virtual rows high";
+  const std::string row = Drawn(20);
+  EXPECT_EQ(row.substr(486, 10), std::string(10, '#')) << "unscaled, upper-cased";
+  EXPECT_EQ(row.substr(496, 4), "....");
+  EXPECT_EQ(row.substr(500, 10), std::string(10, '#'));
+  EXPECT_EQ(row.substr(510), "..") << "the third glyph would cross the edge";
+  EXPECT_EQ(Pixel(486, 27), UNTOUCHED) << "7 rows high";
 }
 
 TEST_F(GLHudText, TheCursorFollowsTheTextWhenItFits) {
@@ -60,7 +58,13 @@ TEST_F(GLHudText, TheCursorFollowsTheTextWhenItFits) {
   HU_TextLineInit(line, 0, 0, &font, 33);
   HU_TextLineAddText(line, "AB");
   HU_DrawTextLine(line, true);
-  EXPECT_EQ(Drawn(0).substr(0, 61), std::string(60, '#') + ".");
+  EXPECT_EQ(Drawn(0).substr(0, 31), std::string(30, '#') + ".");
+}
+
+TEST_F(GLHudText, TitleLinesSitOnCanvasRowsAboveTheStatusBar) {
+  hu_font = font;
+  EXPECT_EQ(HU_TitleLineY(), 320 * 158 / 200 - 7);
+  EXPECT_EQ(HU_TitleLine2Y(), 320 * 158 / 200 - 14 - 3);
 }
 
 }  // namespace
