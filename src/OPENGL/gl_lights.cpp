@@ -8,7 +8,6 @@
 #include <string>
 
 #include "Base/m_defaults.h"
-#include "Base/v_palettes.h"
 #include "Base/sc_engine.h"
 #include "resources/w_wad.h"
 #include "world/g_flowstate.h"
@@ -19,39 +18,47 @@ bool glx_LightTableLoaded = false;
 
 namespace {
 
-// The first entries of each row in 1/255 steps; after them a row follows the
-// software build's wall light at the distance where a wall's scale is 1 on
-// its 640-wide screen (light levels up to 80 black, full from 208, linear
-// between), through that build's gamma row, and squared (the square root is
-// taken on loading). So a level lit for one program looks so in the other.
+using TLightRows = std::array<std::array<float, 256>, GL_LIGHTROWS>;
+
+// The first entries of each row in 1/255 steps; after them a row rises to
+// 255 along t + bend t (1 - t), a larger bend for a brighter row.
 struct TRowShape {
   std::array<double, 6> opening;
   int32_t openingcount;
+  double bend;
 };
 constexpr std::array<TRowShape, GL_LIGHTROWS> ROWSHAPES = {{
-    {{0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, 6},
-    {{1.0, 2.0, 2.5, 3.5}, 4},
-    {{2.0, 3.5, 4.5, 5.5}, 4},
-    {{4.0, 6.0, 8.0, 9.5}, 4},
-    {{8.0, 11.5, 14.0, 16.0}, 4},
+    {{0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, 6, 0.0},
+    {{1.0, 2.0, 2.5, 3.5}, 4, 0.25},
+    {{2.0, 3.5, 4.5, 5.5}, 4, 0.5},
+    {{4.0, 6.0, 8.0, 9.5}, 4, 0.7},
+    {{8.0, 11.5, 14.0, 16.0}, 4, 0.85},
 }};
-constexpr int32_t DARKLIGHT = 80, FULLLIGHT = 208;
 
-void LoadBuiltIn() {
+constexpr TLightRows MakeBuiltInTable() {
+  TLightRows table{};
   for (int32_t r = 0; r < GL_LIGHTROWS; r++) {
     const TRowShape& shape = ROWSHAPES[r];
     const int32_t last = shape.openingcount - 1;
-    const double low = shape.opening[last] / 255.0;
+    const double low = shape.opening[last];
     for (int32_t i = 0; i < 256; i++) {
+      double value = low;
       if (i < last) {
-        glx_LightTable[r][i] = float(shape.opening[i] / 255.0);
-        continue;
+        value = shape.opening[i];
+      } else {
+        const double t = double(i - last) / double(255 - last);
+        value = low + (255.0 - low) * (t + shape.bend * t * (1.0 - t));
       }
-      const double b = std::clamp(double(i - DARKLIGHT) / (FULLLIGHT - DARKLIGHT), 0.0, 1.0);
-      const double g = GammaTable[r][size_t(std::lround(b * 255))] / 255.0;
-      glx_LightTable[r][i] = float(std::max(low, g * g));
+      table[r][i] = float(value / 255.0);
     }
   }
+  return table;
+}
+constexpr TLightRows BUILTINTABLE = MakeBuiltInTable();
+static_assert(BUILTINTABLE[0][255] == 1.0f && BUILTINTABLE[4][255] == 1.0f);
+
+void LoadBuiltIn() {
+  for (int32_t r = 0; r < GL_LIGHTROWS; r++) std::copy(BUILTINTABLE[r].begin(), BUILTINTABLE[r].end(), glx_LightTable[r]);
 }
 
 // Each missing number is reported by the tokenizer; its entry takes the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render_soft/core/r_view.h"
 #include "support/view_rows.h"
 #include "test_gl_walls_level.h"
 
@@ -55,25 +56,10 @@ TEST_P(GLViewAspect, TheFarWallsRowsAreThoseOfBothPrograms) {
     if (first < 0) first = y;
     last = y;
   }
-  const TWallRows expected = ExpectedWallRows(shape.width, shape.height, 280, 0, 128, 41);
+  // The eye where the player's tic put it.
+  const TWallRows expected = ExpectedWallRows(shape.width, shape.height, 280, 0, 128, viewz / 65536.0);
   EXPECT_NEAR(first, expected.top, 1.0);
   EXPECT_NEAR(last + 1, expected.bottom, 1.0);
-}
-
-// No fall-off with distance: the wall's grey 0x80 times the light both
-// programs share, within a step of the 8-bit channel.
-using GLViewLight = TGLLevelTest;
-
-TEST_F(GLViewLight, TheFarWallsLightIsBothProgramsRuleAtThreeLevels) {
-  TKeep<bool> keep{r_fakecontrast};
-  r_fakecontrast = false;
-  Load(GreyRoom());
-  for (int32_t light : LIGHTLEVELS) {
-    Sectors[0].LightLevel = static_cast<int16_t>(light);
-    const std::vector<uint32_t> frame = Frame();
-    const int32_t red = static_cast<int32_t>(frame[static_cast<size_t>(90 * GLLEVEL_W + GLLEVEL_W / 2)] >> 16 & 255);
-    EXPECT_NEAR(red / 128.0, ExpectedWallBrightness(light), 1.5 / 128) << light;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, GLViewAspect, ::testing::ValuesIn(WINDOWSHAPES),

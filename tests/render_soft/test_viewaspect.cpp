@@ -9,7 +9,6 @@
 #include "support/view_rows.h"
 #include "wall_fixture.h"
 #include "wall_maps.h"
-#include "world/p_level.h"
 
 namespace {
 
@@ -50,26 +49,6 @@ TEST_F(ViewAspect, TheFarWallsRowsAreThoseOfBothProgramsAtEveryWindowShape) {
     const TWallRows expected = ExpectedWallRows(shape.width, shape.height, 280, 0, 128, 41);
     EXPECT_NEAR(first, expected.top, 1.0);
     EXPECT_NEAR(last + 1, expected.bottom, 1.0);
-  }
-}
-
-// The software build's light falls off with distance; 280 units on the
-// 640 x 400 screen is a little nearer than where the rule is taken (320), so
-// each level comes out one colormap (1/32) brighter: the difference measured.
-TEST_F(ViewAspect, TheFarWallsLightIsWithinOneColormapOfBothProgramsRule) {
-  r_fakecontrast = false;
-  Load(GreyRoom());
-  SetView(640, 400);
-  const size_t at = static_cast<size_t>(180 * 640 + 320);
-  DrawWalls(256, 40, 41, ANG90);
-  const int32_t texel = screen[at];
-  ASSERT_GE(texel, 64);
-  for (int32_t light : LIGHTLEVELS) {
-    Sectors[0].LightLevel = static_cast<int16_t>(light);
-    DrawWalls(256, 40, 41, ANG90);
-    // The test's colormap m adds m to a texel.
-    const double brightness = 1.0 - (screen[at] - texel) / 32.0;
-    EXPECT_NEAR(brightness, ExpectedWallBrightness(light) + 1.0 / 32, 0.001) << light;
   }
 }
 

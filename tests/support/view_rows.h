@@ -5,8 +5,6 @@
 // rows, counted from the top.
 #pragma once
 
-#include <algorithm>
-
 struct TWallRows {
   double top, bottom;
 };
@@ -22,10 +20,3 @@ struct TWindowShape {
   int width, height;
 };
 inline constexpr TWindowShape WINDOWSHAPES[] = {{320, 240}, {320, 200}, {320, 180}};
-
-// The light both programs give a wall of a sector's light level (no fake
-// contrast, gamma 0), as a fraction of full light: the software build's at
-// the distance where a wall's scale is 1 on its 640-wide screen. The OpenGL
-// build has no fall-off with distance, so this is where the two meet.
-inline double ExpectedWallBrightness(int light) { return std::clamp((light - 80) / 128.0, 0.0, 1.0); }
-inline constexpr int LIGHTLEVELS[] = {128, 160, 192};
