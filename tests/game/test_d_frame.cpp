@@ -203,8 +203,9 @@ TEST_F(Frame, TheDrawingSwitches) {
 // In the OpenGL build -nodraw drops the 2D drawing only: the level's view is
 // rendered and every frame presented.
 TEST_F(Frame, NoDrawInABuildThatKeepsTheViewRendersAndPresents) {
-  const TDBuild previous = D_Build();
-  TDBuild build = previous;
+  // The table is kept by reference: the copy outlives the test.
+  const TDBuild& previous = D_Build();
+  static TDBuild build = previous;
   build.nodrawkeepsview = true;
   D_InstallBuild(build);
   const struct {

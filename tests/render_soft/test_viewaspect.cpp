@@ -37,15 +37,20 @@ TEST_F(ViewAspect, TheFarWallsRowsAreThoseOfBothProgramsAtEveryWindowShape) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     SetView(shape.width, shape.height);
     DrawWalls(256, 40, 41, ANG90);
-    // The wall's texels are 64..127; the flats' lie outside.
+    // The wall's texels are 64..127, the ceiling's outside; the wall starts
+    // at the first of them down the centre column.
     const int32_t x = shape.width / 2;
-    int32_t first = -1, last = -1;
-    for (int32_t y = 0; y < shape.height; y++) {
+    const auto wall = [&](int32_t y) {
       const uint8_t c = screen[static_cast<size_t>(y * shape.width + x)];
-      if (c < 64 || c >= 128) continue;
-      if (first < 0) first = y;
-      last = y;
-    }
+      return c >= 64 && c < 128;
+    };
+    int32_t first = 0;
+    while (first < shape.height && !wall(first)) first++;
+    // A wall column is one texel top to bottom at full light (a floor check
+    // below it may lie in the range too).
+    const auto texel = [&](int32_t y) { return screen[static_cast<size_t>(y * shape.width + x)]; };
+    int32_t last = first;
+    while (last + 1 < shape.height && texel(last + 1) == texel(first)) last++;
     const TWallRows expected = ExpectedWallRows(shape.width, shape.height, 280, 0, 128, 41);
     EXPECT_NEAR(first, expected.top, 1.0);
     EXPECT_NEAR(last + 1, expected.bottom, 1.0);
