@@ -27,6 +27,7 @@ TDStringList* stdoutcache = nullptr;
 bool linecomplete = true;
 
 void* messageboxowner = nullptr;
+std::string logprefix;
 
 void CloseLog(TFile*& log) {
   delete log;
@@ -40,18 +41,20 @@ TFile* CreateLog(const char* announcement, const std::string& name) {
 
 }  // namespace
 
-std::string I_ErrorLogName() { return M_CDROMPath(FormatText("DATA\\LOGS\\%s_stderr.txt", PRODUCT)); }
+void I_SetLogPrefix(std::string_view prefix) { logprefix = prefix; }
+
+std::string I_ErrorLogName() { return M_CDROMPath(FormatText("DATA\\LOGS\\%s%s_stderr.txt", logprefix, PRODUCT)); }
 
 std::string I_DebugLogName() {
   if (M_FindParam("-debugfile") > 0)
-    return M_CDROMPath(FormatText("DATA\\LOGS\\%s_debug%d.txt", PRODUCT, DEBUGFILEPLAYER));
-  return M_CDROMPath(FormatText("DATA\\LOGS\\%s_debug.txt", PRODUCT));
+    return M_CDROMPath(FormatText("DATA\\LOGS\\%s%s_debug%d.txt", logprefix, PRODUCT, DEBUGFILEPLAYER));
+  return M_CDROMPath(FormatText("DATA\\LOGS\\%s%s_debug.txt", logprefix, PRODUCT));
 }
 
-std::string I_StdOutLogName() { return M_CDROMPath(FormatText("DATA\\LOGS\\%s_stdout.txt", PRODUCT)); }
+std::string I_StdOutLogName() { return M_CDROMPath(FormatText("DATA\\LOGS\\%s%s_stdout.txt", logprefix, PRODUCT)); }
 
 // In the writable folder in CD-ROM mode: the program's folder is read-only there.
-std::string I_StdOutCacheFileName() { return M_CDROMPath("Tarno_stdout.cachedbuffer.txt"); }
+std::string I_StdOutCacheFileName() { return M_CDROMPath(logprefix + "Tarno_stdout.cachedbuffer.txt"); }
 
 void I_InitializeIO() {
   MakeDirs(M_CDROMPath("DATA"));

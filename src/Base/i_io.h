@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class TDStringList;
 class TFile;
@@ -11,6 +12,9 @@ extern TFile* stderrfile;  // errors and warnings
 extern TFile* debugfile;   // debug traces
 extern TFile* stdoutfile;  // console output while mirror_stdout is on
 
+// The second program's logs carry "GL" before the product word, so that both
+// programs run from one folder keep their own; set before I_InitializeIO.
+void I_SetLogPrefix(std::string_view prefix);
 // The log names as the engine writes them ('\' separated, CD-ROM prefix included).
 std::string I_ErrorLogName();
 std::string I_DebugLogName();

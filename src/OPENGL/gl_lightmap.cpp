@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 #include "Base/c_cmds.h"
 #include "OPENGL/gl_lightinstances.h"
 #include "OPENGL/gl_lightmapexport.h"
@@ -55,10 +57,8 @@ void glx_BuildLightmap() {
   glx_MoveLightmapOrigin(map, glx_CameraRecord);
   glx_ResetLightmapTexels(map);
   if (map.created) {
-    for (auto box = map.dirty.rbegin(); box != map.dirty.rend(); ++box) {
-      glx_ZeroLightmapBox(map, *box);
-      Upload(*box);
-    }
+    for (const GLLightmapBox& box : map.dirty) glx_ZeroLightmapBox(map, box);
+    if (const auto all = glx_LightmapUnion(map.dirty)) Upload(*all);
   } else {
     GLProcs.glTexImage3D(GL_TEXTURE_3D, 0, 3, LIGHTMAP_X, LIGHTMAP_Y, LIGHTMAP_Z, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          map.texels.get());
@@ -67,9 +67,11 @@ void glx_BuildLightmap() {
   map.bytestoclear = 0;
   map.dirty.clear();
   glx_SplatLightInstances(map, gl_lightinstances.data(), gl_lightinstancecount);
-  for (auto box = map.dirty.rbegin(); box != map.dirty.rend(); ++box) {
-    glx_StageLightmapBox(map, *box);
-    Upload(*box);
+  if (const auto all = glx_LightmapUnion(map.dirty)) {
+    glx_StageLightmapBox(map, *all);
+    Upload(*all);
+    // The next frame clears the union's texels back.
+    map.bytestoclear = std::max(map.bytestoclear, size_t(all->width) * all->height * all->depth * 4);
   }
 }
 

@@ -221,3 +221,20 @@ void glx_StageLightmapBox(GLLightmap& map, const GLLightmapBox& box) {
     out += 4;
   });
 }
+
+std::optional<GLLightmapBox> glx_LightmapUnion(const std::vector<GLLightmapBox>& boxes) {
+  if (boxes.empty()) return std::nullopt;
+  GLLightmapBox u = boxes.front();
+  for (const GLLightmapBox& b : boxes) {
+    u.x1 = std::min(u.x1, b.x1);
+    u.x2 = std::max(u.x2, b.x2);
+    u.y1 = std::min(u.y1, b.y1);
+    u.y2 = std::max(u.y2, b.y2);
+    u.z1 = std::min(u.z1, b.z1);
+    u.z2 = std::max(u.z2, b.z2);
+  }
+  u.width = u.x2 - u.x1 + 1;
+  u.height = u.y2 - u.y1 + 1;
+  u.depth = u.z2 - u.z1 + 1;
+  return u;
+}

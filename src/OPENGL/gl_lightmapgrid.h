@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct GLLightInstance;
@@ -75,3 +76,7 @@ void glx_ZeroLightmapBox(GLLightmap& map, const GLLightmapBox& box);
 void glx_SplatLightInstances(GLLightmap& map, const GLLightInstance* list, int32_t count);
 // The box's texels at the start of the texel buffer, x fastest.
 void glx_StageLightmapBox(GLLightmap& map, const GLLightmapBox& box);
+// The smallest box holding all of them (none: nothing to send). Many lights
+// on one spot touch overlapping boxes: staged and sent as one, each texel
+// goes once a frame.
+std::optional<GLLightmapBox> glx_LightmapUnion(const std::vector<GLLightmapBox>& boxes);

@@ -53,7 +53,7 @@ bool Compile(const std::string& text, std::vector<uint8_t>& code) {
   compiler.options.uses = [](const std::string& unit, TPLCompiler& c) { return MDL_ScriptOnUses(c, unit); };
   if (compiler.Compile(text, code)) return true;
   for (const TPLMessage& m : compiler.Messages())
-    I_Warning("MDL_ExecuteScript(): Pos: %.*d, \"%s\"", 6, MessagePosition(text, m), m.text);
+    I_Warning("MDL_ExecuteScript(): Pos: %.*d, \"%s\"\r\n", 6, MessagePosition(text, m), m.text);
   return false;
 }
 

@@ -25,6 +25,8 @@ constexpr int32_t MINHEIGHT = 200, MAXHEIGHT = 3072;
 bool sizepending = false;
 int32_t pendingwidth = 0, pendingheight = 0;
 bool togglepending = false;
+// The window mode a switch asked for: -1 none, else 0 or 1.
+int32_t pendingfullscreen = -1;
 // The fullscreen setting the last frame saw; -1 so that the first differs.
 int32_t lastfullscreen = -1;
 
@@ -51,11 +53,15 @@ void GL_SetWindowStyle(bool fullscreen) {
   else GL_DisplayBackend->place(true, gl_windowxpos, gl_windowypos, gl_screenwidth, gl_screenheight);
 }
 
+// A refused mode leaves the window windowed, and the setting says so.
 void GL_ChangeFullScreen(bool fullscreen) {
   GL_SetWindowStyle(gl_fullscreen);
-  gl_fullscreen = fullscreen;
+  if (fullscreen && !SwitchToFullScreen()) {
+    I_Warning("GL_ChangeFullScreen(): Can not change to fullscreen mode\r\n");
+    fullscreen = false;
+  }
   if (!fullscreen) GL_DisplayBackend->setfullscreen(false);
-  else if (!SwitchToFullScreen()) I_Warning("GL_ChangeFullScreen(): Can not change to fullscreen mode\r\n");
+  gl_fullscreen = fullscreen;
   GL_SetWindowStyle(gl_fullscreen);
 }
 
@@ -85,8 +91,10 @@ bool GL_ChangeScreenSize(int32_t width, int32_t height, bool force) {
   return true;
 }
 
-void GL_ResetDisplay() {
-  GL_ChangeFullScreen(gl_fullscreen);
+void GL_ResetDisplay() { GL_ApplyFullScreen(gl_fullscreen); }
+
+void GL_ApplyFullScreen(bool fullscreen) {
+  GL_ChangeFullScreen(fullscreen);
   GL_SetProjection();
   GL_SetDefaultState();
   glViewport(0, 0, gl_screenwidth, gl_screenheight);
@@ -119,6 +127,11 @@ void V_RequestScreenSize(int32_t width, int32_t height) {
 
 void V_RequestFullScreenToggle() { togglepending = true; }
 
+void V_RequestFullScreenSwitch() {
+  const bool now = pendingfullscreen >= 0 ? pendingfullscreen == 1 : gl_fullscreen;
+  pendingfullscreen = now ? 0 : 1;
+}
+
 void V_ApplyPendingDisplayMode() {
   if (sizepending) {
     GL_ChangeScreenSize(pendingwidth, pendingheight, false);
@@ -127,6 +140,12 @@ void V_ApplyPendingDisplayMode() {
   if (togglepending) {
     GL_ResetDisplay();
     togglepending = false;
+  }
+  if (pendingfullscreen >= 0) {
+    GL_ApplyFullScreen(pendingfullscreen == 1);
+    pendingfullscreen = -1;
+    // The switch is applied: the next frame has nothing to re-apply.
+    lastfullscreen = gl_fullscreen ? 1 : 0;
   }
 }
 
@@ -141,6 +160,7 @@ void GL_ResetVideoState() {
   GL_CloseWindow();
   gl_started = false;
   sizepending = togglepending = false;
+  pendingfullscreen = -1;
   pendingwidth = pendingheight = 0;
   lastfullscreen = -1;
   GL_ScreenUsers = {};

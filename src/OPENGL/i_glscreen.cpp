@@ -7,6 +7,7 @@
 
 #include "Base/m_defaults.h"
 #include "Base/v_palettes.h"
+#include "OPENGL/gl_shownframe.h"
 #include "OPENGL/i_glvideo.h"
 
 void I_SetPalette(const uint8_t* palette) {
@@ -30,5 +31,10 @@ void I_FlipScreen32(uint32_t* buffer) {
 
 void I_ReadScreen32TopDown(uint32_t* buffer) {
   I_ReadScreen32(buffer);
+  I_FlipScreen32(buffer);
+}
+
+void I_ReadShownScreen32TopDown(uint32_t* buffer) {
+  GL_ReadShownFrame(buffer);
   I_FlipScreen32(buffer);
 }

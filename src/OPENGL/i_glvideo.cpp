@@ -56,7 +56,7 @@ void GL_InitGraphics() {
   if (!GL_StartVideo()) Fail("GL_InitGraphics(): Unable to create window!");
   gl_started = true;
   if (gl_fullscreen && !GL_DisplayBackend->hasmode(gl_screenwidth, gl_screenheight)) {
-    I_Warning("GL_InitGraphics(): Unable to switch to fullscreen!");
+    I_Warning("GL_InitGraphics(): Unable to switch to fullscreen!\r\n");
     gl_fullscreen = false;
   }
   switch (GL_OpenWindow(gl_windowtitle, gl_screenwidth, gl_screenheight)) {

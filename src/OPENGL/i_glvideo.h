@@ -29,6 +29,8 @@ void GL_ChangeFullScreen(bool fullscreen);
 bool GL_ChangeScreenSize(int32_t width, int32_t height, bool force);
 // The fullscreen setting, projection, default state and viewport again.
 void GL_ResetDisplay();
+// The same with the window mode given.
+void GL_ApplyFullScreen(bool fullscreen);
 void GL_SetWindowStyle(bool fullscreen);
 void GL_SetProjection();
 void GL_SetDefaultState();
@@ -45,6 +47,8 @@ extern TGLScreenUsers GL_ScreenUsers;
 // once per main-loop pass, the size first.
 void V_RequestScreenSize(int32_t width, int32_t height);
 void V_RequestFullScreenToggle();
+// The menus' switch and Alt+Enter: the other window mode, once more each call.
+void V_RequestFullScreenSwitch();
 void V_ApplyPendingDisplayMode();
 // The present step: a change of gl_fullscreen since the last frame (and the
 // first frame) requests a toggle.
@@ -56,6 +60,10 @@ void I_SetPalette(const uint8_t* palette);
 void I_FlipScreen32(uint32_t* buffer);
 // The back buffer as I_ReadScreen32 reads it, turned top row first.
 void I_ReadScreen32TopDown(uint32_t* buffer);
+// The frame last shown, copied before its swap (after the swap the back
+// buffer holds nothing defined), turned top row first: what a screenshot
+// taken between frames or after the present shows.
+void I_ReadShownScreen32TopDown(uint32_t* buffer);
 
 // This build's bodies of I_ReadScreen32 (the back buffer as 0x00RRGGBB
 // pixels, bottom row first) and I_ShutDownGraphics, declared with the

@@ -213,7 +213,13 @@ void D_DrawFrame() {
     return;
   }
   D_FrameCalls.SampleFrameTime();
-  if (nodrawers) return;
+  if (nodrawers) {
+    if (D_Build().nodrawkeepsview) {
+      DrawView();
+      D_FinishFrame();
+    }
+    return;
+  }
 
   if (viewsizepending) {
     D_FrameCalls.ExecuteViewSizeChange();

@@ -111,8 +111,8 @@ void D_InstallGLFrame() {
   D_FrameCalls.WipeScreen = GL_WipeScreen;
   E_EndScreenOutput = {GL_MakeEndScreenImage, GL_FreeEndScreenImage};
   MN_ThumbnailFrameSource = MN_GLThumbnailFrame;
-  // GL reads the frame bottom row first; shots are written top row first.
-  M_ScreenShotSource = {&gl_screenwidth, &gl_screenheight, I_ReadScreen32TopDown};
+  // Shots are of the frame shown, taken before its swap.
+  M_ScreenShotSource = {&gl_screenwidth, &gl_screenheight, I_ReadShownScreen32TopDown};
   // The menu background: the canvas's colours halved, alpha 128.
   M_ShadeFramePixels = V_ShadeScreen;
   M_ShadeFrameArea = V_CanvasArea;

@@ -2,6 +2,7 @@
 #include "game/d_glmain.h"
 
 #include "Base/c_shellcmds.h"
+#include "Base/i_io.h"
 #include "Base/i_system.h"
 #include "Base/i_video.h"
 #include "Base/m_argv.h"
@@ -15,6 +16,7 @@
 #include "game/am_map.h"
 #include "game/d_gldisplay.h"
 #include "game/d_main.h"
+#include "game/d_notify.h"
 #include "game/hu_lib.h"
 #include "game/m_glmenu.h"
 #include "resources/v_video.h"
@@ -27,10 +29,26 @@ void ReadGLFullScreen() {
   if (M_FindParam("-nofullscreen") || M_FindParam("-windowed")) gl_fullscreen = false;
 }
 
-// The menus' switch: a toggle, applied between frames.
-void ToggleFullScreen(int32_t) { V_RequestFullScreenToggle(); }
+// The menus' switch and Alt+Enter (whose argument is the software build's
+// mode): the other window mode, applied between frames.
+void ToggleFullScreen(int32_t) { V_RequestFullScreenSwitch(); }
+
+// After a size change, what was fitted to the old canvas fits the new one.
+void RefitScreenUsers() {
+  const TDisplayModeCalls& calls = D_DisplayModeCalls;
+  calls.OpenAutomap();
+  calls.AdjustConsole();
+  R_ExecuteSetViewSize();
+  calls.ResizeOverlay();
+}
 
 }  // namespace
+
+void D_InstallGLScreenUsers() {
+  GL_ScreenUsers.close = AM_Close;
+  GL_ScreenUsers.rebuild = V_ReInit;
+  GL_ScreenUsers.reopen = RefitScreenUsers;
+}
 
 void GL_WindowProc(const TWindowEvent& event) {
   // Quitting goes through the menus and the console, never the close button.
@@ -40,9 +58,9 @@ void GL_WindowProc(const TWindowEvent& event) {
 
 [[noreturn]] void GL_Main() {
   I_PlatformDesktopSize(desktopwidth, desktopheight);
+  I_SetLogPrefix("GL");
   gl_windowtitle = D_VersionString() + " - " + D_BuildString();
-  GL_ScreenUsers.close = AM_Close;
-  GL_ScreenUsers.rebuild = V_ReInit;
+  D_InstallGLScreenUsers();
   V_InstallCanvas();
   HU_CanvasText = true;
   D_InstallGLFrame();
@@ -65,6 +83,8 @@ const TDBuild D_OpenGLBuild = {.mainroutine = GL_Main,
                                .machineprogress = 0,
                                .gwafiles = true,
                                .softwareswitches = false,
+                               .nodrawkeepsview = true,
+                               .statcopy = true,
                                .renderer = {.init = GL_InitRenderer,
                                             .shutdown = GL_ShutDownRenderer,
                                             .renderplayerframe = R_RenderPlayerView,

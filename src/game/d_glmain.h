@@ -11,4 +11,8 @@
 // software build.
 void GL_WindowProc(const TWindowEvent& event);
 
+// What a screen-size change closes, rebuilds and fits again afterwards: the
+// automap, the canvas, then the automap, console, view and overlay.
+void D_InstallGLScreenUsers();
+
 extern const TDBuild D_OpenGLBuild;

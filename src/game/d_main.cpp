@@ -69,6 +69,7 @@ bool norender = false;
 bool blancbeforerender = false;
 bool autoscreenshot = false;
 int32_t spawnmask = 0;
+int32_t statcopy = 0;
 bool homdetection = false;
 std::string autoexecfile = "MOX.con";
 TDNumberList* D_ProgressTrace = nullptr;
@@ -249,6 +250,11 @@ void StartGameParts() {
   D_SetProgress(92);
   Step("TZ_InitTarnoHud: Init TARNO HUD.\r\n", TZ_InitTarnoHud);
   D_SetProgress(93);
+  const int copy = M_FindParam("-statcopy");
+  if (D_Build().statcopy && M_HasParamValue(copy)) {
+    statcopy = TextToIntDef(ArgOriginal[copy + 1], 0);
+    ConsolePrint("External statistics registered.\r\n");
+  }
 }
 
 // Steps 31 to 35: recording, video, machine, console, scripts, load time.
@@ -381,6 +387,7 @@ void D_ResetStartUpState() {
   nodrawers = noblit = norender = blancbeforerender = autoscreenshot = false;
   singletics = false;
   spawnmask = 0;
+  statcopy = 0;
   homdetection = false;
   autoexecfile = "MOX.con";
 }

@@ -30,6 +30,9 @@ extern bool blancbeforerender;
 extern bool autoscreenshot;
 // The spawn mask map loading uses (-spawnmask).
 extern int32_t spawnmask;
+// The external statistics target -statcopy names (0 none); kept only, since
+// no statistics reader is attached in this port.
+extern int32_t statcopy;
 // Toggled by "tnthom, hom".
 extern bool homdetection;
 // The command file the console runs at its start-up.
@@ -67,6 +70,10 @@ struct TDBuild {
   bool gwafiles;
   // "tnthom, hom", -fake3d, -nofake3d and -blancbeforerender.
   bool softwareswitches;
+  // -nodraw drops only the 2D drawing: the 3D view is rendered and presented.
+  bool nodrawkeepsview = false;
+  // -statcopy is read at the end of the play start-up.
+  bool statcopy = false;
   // The renderer, the frame's presentation and the menus' window-mode switch.
   TDRenderer renderer;
   void (*present)();

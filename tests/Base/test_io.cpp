@@ -132,6 +132,19 @@ TEST_F(IOTest, DebugFileSwitchNumbersTheDebugLog) {
   EXPECT_TRUE(std::ifstream(dir_.File("DATA/LOGS/Mox_debug0.txt")).good());
 }
 
+// The OpenGL program's logs and saved console text, beside the other's.
+TEST_F(IOTest, TheLogPrefixGoesBeforeEveryLogNameAndTheSavedText) {
+  I_SetLogPrefix("GL");
+  EXPECT_EQ(I_ErrorLogName(), "DATA\\LOGS\\GLMox_stderr.txt");
+  EXPECT_EQ(I_DebugLogName(), "DATA\\LOGS\\GLMox_debug.txt");
+  EXPECT_EQ(I_StdOutLogName(), "DATA\\LOGS\\GLMox_stdout.txt");
+  EXPECT_EQ(I_StdOutCacheFileName(), "GLTarno_stdout.cachedbuffer.txt");
+  M_AddParam("-debugfile");
+  EXPECT_EQ(I_DebugLogName(), "DATA\\LOGS\\GLMox_debug0.txt");
+  I_SetLogPrefix("");
+  EXPECT_EQ(I_StdOutLogName(), "DATA\\LOGS\\Mox_stdout.txt");
+}
+
 TEST_F(IOTest, CDROMModePutsLogsAndCacheIntoTheWritableFolder) {
   TTempDir writable;
   I_SetWritableBaseFolder(writable.Path());

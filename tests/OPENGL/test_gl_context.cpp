@@ -94,7 +94,7 @@ TEST_F(GLContext, AFullScreenSizeTheDisplayLacksStartsWindowed) {
   gl_fullscreen = true;
   TCapturePrint print;
   Open();
-  EXPECT_NE(print.Text().find("I_Warning: GL_InitGraphics(): Unable to switch to fullscreen!"), std::string::npos);
+  EXPECT_NE(print.Text().find("I_Warning: GL_InitGraphics(): Unable to switch to fullscreen!\r\n"), std::string::npos);
   EXPECT_EQ(print.Text().find("GL_InitGraphics: Initializing OpenGL.\r\n"), 0u);
   EXPECT_FALSE(gl_fullscreen);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
@@ -136,7 +137,9 @@ TEST_F(GLDisplayTest, FullScreenGoesThroughTheExactModeAndWindowedPlacesTheWindo
   EXPECT_FALSE(gl_fullscreen);
 }
 
-TEST_F(GLDisplayTest, ARefusedFullScreenModeWarnsAndKeepsTheSetting) {
+// The window is left as it was, framed where it stood, and the setting (which
+// the console's "fullscreen" prints) says windowed.
+TEST_F(GLDisplayTest, ARefusedFullScreenModeWarnsAndStaysWindowed) {
   const struct {
     bool hasmode;
     int modeanswer, fullscreenanswer;
@@ -148,10 +151,40 @@ TEST_F(GLDisplayTest, ARefusedFullScreenModeWarnsAndKeepsTheSetting) {
     TRecordingDisplay::modeanswer = r.modeanswer;
     TRecordingDisplay::fullscreenanswer = r.fullscreenanswer;
     TCapturePrint print;
+    Log().clear();
     GL_ChangeFullScreen(true);
     EXPECT_EQ(print.Text(), "I_Warning: GL_ChangeFullScreen(): Can not change to fullscreen mode\r\n");
-    EXPECT_TRUE(gl_fullscreen);
+    EXPECT_FALSE(gl_fullscreen);
+    EXPECT_EQ(Log().back(), "framed 7,9 640x480");
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "windowed"), Log().end());
   }
+}
+
+// The menus' FullScreen item and Alt+Enter ask for the other mode; it is
+// applied between frames, two asks in one pass cancel, and the next frame
+// re-applies nothing.
+TEST_F(GLDisplayTest, ASwitchRequestTakesTheOtherModeBetweenFrames) {
+  GL_CheckFullScreenSetting();
+  V_ApplyPendingDisplayMode();
+  Log().clear();
+  V_RequestFullScreenSwitch();
+  EXPECT_FALSE(gl_fullscreen) << "not before the pass ends";
+  V_ApplyPendingDisplayMode();
+  EXPECT_TRUE(gl_fullscreen);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"framed 7,9 640x480", "hasmode 640x480", "fullscreen",
+                                             "bare 0,0 640x480"}));
+  Log().clear();
+  GL_CheckFullScreenSetting();
+  V_ApplyPendingDisplayMode();
+  EXPECT_TRUE(Log().empty());
+  V_RequestFullScreenSwitch();
+  V_RequestFullScreenSwitch();
+  V_ApplyPendingDisplayMode();
+  EXPECT_TRUE(gl_fullscreen);
+  V_RequestFullScreenSwitch();
+  V_ApplyPendingDisplayMode();
+  EXPECT_FALSE(gl_fullscreen);
+  EXPECT_EQ(Log().back(), "framed 7,9 640x480");
 }
 
 // A browser cannot show over fullscreen: the page opener leaves it first and

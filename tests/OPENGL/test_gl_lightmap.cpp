@@ -294,16 +294,30 @@ TEST_F(Lightmap, ABuildRunsOnceATicAndUploadsOnlyTheBoxesItTouches) {
   EXPECT_EQ(glx_Lightmap.bytestoclear, 0u);
 }
 
-TEST_F(Lightmap, TheBoxesOfOneBuildAreSentLastFirst) {
+// Overlapping or not, one build's boxes are staged and sent once, as the
+// box that holds them all, and the next build clears all of it.
+TEST_F(Lightmap, TheBoxesOfOneBuildAreSentOnceAsTheirUnion) {
   Camera(0, 4, 16, 0, 180);
   AddLight(&RED, -15.5f, 1.0f, 16.0f);
   AddLight(&WHITE, -12.0f, 1.0f, 16.0f);
+  AddLight(&WHITE, -12.0f, 1.0f, 16.0f);
   glx_BuildLightmap();
-  ASSERT_EQ(uploads.size(), 3u);
-  // The last instance is splatted first, so its box is sent last.
-  EXPECT_EQ(uploads[1].x, 0);
-  EXPECT_EQ(uploads[2].x, 30);
-  EXPECT_EQ(uploads[2].width, 5);
+  ASSERT_EQ(uploads.size(), 2u);
+  const TLightmapUpload& all = uploads[1];
+  EXPECT_EQ(std::vector<GLint>({all.x, all.y, all.z, all.width, all.height, all.depth}),
+            std::vector<GLint>({0, 4, 4, 35, 9, 9}));
+  EXPECT_EQ(glx_Lightmap.bytestoclear, size_t{35 * 9 * 9 * 4});
+  // The red light's own cell (4, 8, 8) in the union's rows of 35.
+  const size_t centre = ((size_t(4) * 9 + 4) * 35 + 4) * 4;
+  EXPECT_EQ(std::vector<uint8_t>(all.bytes.begin() + centre, all.bytes.begin() + centre + 4),
+            (std::vector<uint8_t>{255, 128, 128, 128}));
+  leveltime = 2;
+  gl_lightinstancecount = 0;
+  uploads.clear();
+  glx_BuildLightmap();
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].width, 35);
+  EXPECT_TRUE(std::all_of(uploads[0].bytes.begin(), uploads[0].bytes.end(), [](uint8_t b) { return b == 128; }));
 }
 
 class LightmapExport : public TLightmapTest {

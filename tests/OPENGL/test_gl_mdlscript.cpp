@@ -56,10 +56,10 @@ TEST(MDLScript, ACompiledScriptRunsOnceBetweenItsConsoleLines) {
 TEST(MDLScript, CompileErrorsAreWarningsWithTheirCharacterPosition) {
   const TScriptRun run = Execute("model m; var i: integer; begin i := 1;    x := 2; end.");
   EXPECT_FALSE(run.result);
-  EXPECT_EQ(run.console, "I_Warning: MDL_ExecuteScript(): Pos: 000042, \"Unknown identifier 'X'\"");
+  EXPECT_EQ(run.console, "I_Warning: MDL_ExecuteScript(): Pos: 000042, \"Unknown identifier 'X'\"\r\n");
   // Positions count every character of the lines before, their line ends too.
   EXPECT_EQ(Execute("model m;\r\nbegin\r\n  y := 1;\r\nend.").console,
-            "I_Warning: MDL_ExecuteScript(): Pos: 000019, \"Unknown identifier 'Y'\"");
+            "I_Warning: MDL_ExecuteScript(): Pos: 000019, \"Unknown identifier 'Y'\"\r\n");
   EXPECT_EQ(Execute("").console, "Compile successful\r\nRunning...\r\nDone\r\n");
 }
 

@@ -11,6 +11,7 @@
 #include "OPENGL/gl_2d.h"
 #include "OPENGL/gl_shownframe.h"
 #include "OPENGL/gl_wipe.h"
+#include "OPENGL/i_glvideo.h"
 #include "glcanvas_fixture.h"
 #include "resources/tz_wipeblend.h"
 
@@ -143,6 +144,23 @@ TEST_F(GLWipe, TheStartImageIsTheFrameShownLastWhateverTheBackBufferHolds) {
   EXPECT_TRUE(AllNear(start, RED));
   EXPECT_TRUE(TZ_WipeFadeStep(32));
   EXPECT_TRUE(AllNear({s.work, s.work + s.width}, BLUE | OPAQUE)) << "the end image: the drawn frame";
+}
+
+// Screenshots read the same copy, top row first: a frame with a red top
+// half and a green bottom half, then other colours in the swapped-away
+// buffer.
+TEST_F(GLWipe, AScreenShotIsTheFrameShownTopRowFirst) {
+  Clear(0, 1, 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 100, 320, 100);
+  Clear(1, 0, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glx_Finish();
+  Clear(0, 0, 1);
+  std::vector<uint32_t> shot(size_t(gl_screenwidth) * gl_screenheight);
+  I_ReadShownScreen32TopDown(shot.data());
+  EXPECT_TRUE(AllNear({shot.begin(), shot.begin() + 320 * 100}, RED));
+  EXPECT_TRUE(AllNear({shot.begin() + 320 * 100, shot.end()}, 0x00FF00));
 }
 
 TEST_F(GLWipe, HalfWayTheFrameShowsTheBlendOfBothImages) {

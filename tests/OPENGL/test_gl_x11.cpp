@@ -42,7 +42,7 @@ TEST_F(GLOnX11, FullScreenTakesTheScreensExactModeAndRefusesAnyOther) {
     gl_fullscreen = true;
     TCapturePrint print;
     Open();
-    const bool refused = print.Text().find("I_Warning: GL_InitGraphics(): Unable to switch to fullscreen!") !=
+    const bool refused = print.Text().find("I_Warning: GL_InitGraphics(): Unable to switch to fullscreen!\r\n") !=
                          std::string::npos;
     EXPECT_EQ(refused, !c.fullscreen);
     EXPECT_EQ(gl_fullscreen, c.fullscreen);

@@ -200,6 +200,29 @@ TEST_F(Frame, TheDrawingSwitches) {
   }
 }
 
+// In the OpenGL build -nodraw drops the 2D drawing only: the level's view is
+// rendered and every frame presented.
+TEST_F(Frame, NoDrawInABuildThatKeepsTheViewRendersAndPresents) {
+  // The table is kept by reference: the copy outlives the test.
+  const TDBuild& previous = D_Build();
+  static TDBuild build = previous;
+  build.nodrawkeepsview = true;
+  D_InstallBuild(build);
+  const struct {
+    gamescreen_t screen;
+    const char* calls;
+  } cases[] = {{GS_LEVEL, "sample, view 0, gamehud, present"}, {GS_TITLEPAGE, "sample, present"}};
+  for (const auto& c : cases) {
+    Settle(c.screen);
+    gametic = 5;
+    nodrawers = true;
+    D_DrawFrame();
+    nodrawers = false;
+    EXPECT_EQ(Calls(), c.calls) << int(c.screen);
+  }
+  D_InstallBuild(previous);
+}
+
 TEST_F(Frame, AutoScreenShotsAreNamedByTheTic) {
   Settle(GS_EXITSCREEN);
   AdvanceTics(35 - I_GetTics());

@@ -194,7 +194,11 @@ class TOwnerPass {
     for (int32_t i = 0; i < lines.Count(); i++) {
       line_ = UpperCaseAscii(TrimText(lines.Get(i)));
       number_ = i + 1;
-      TScriptEngine sc(line_);
+      // Braces only separate tokens here; a line read on its own would
+      // count a block's closing brace as unmatched and warn.
+      std::string tokens = line_;
+      std::replace_if(tokens.begin(), tokens.end(), [](char c) { return c == '{' || c == '}'; }, ' ');
+      TScriptEngine sc(tokens);
       if (!sc.GetString()) continue;
       if (sc.CurrentToken() == "OBJECT") Object(sc);
       else if (sc.CurrentToken() == "FRAME") Frame(sc);

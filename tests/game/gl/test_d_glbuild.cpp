@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Base/c_cmds.h"
 #include "Base/i_system.h"
 #include "Base/m_paths.h"
+#include "OPENGL/i_glvideo.h"
 #include "game/d_glmain.h"
+#include "game/d_notify.h"
+#include "render_soft/core/r_view.h"
 #include "resources/pak_manager.h"
 #include "resources/w_wadwriter.h"
 #include "game/startup_fixture.h"
@@ -227,6 +232,27 @@ TEST_F(GWAFilesTest, AFailingBuilderIsReportedAndTheStartGoesOn) {
   D_AddFile(next);
   EXPECT_NE(print.Text().find("D_AddFile(): Can not add " + wad + "\r\n"), std::string::npos);
   EXPECT_NE(print.Text().find(" adding " + next), std::string::npos) << "the next file is still added";
+}
+
+// After a size change the automap, the console, the view and the overlay
+// are fitted to the new canvas, in that order.
+TEST(GLScreenUsers, ASizeChangeFitsTheAutomapConsoleViewAndOverlayAgain) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  TKeep<TDisplayModeCalls, TGLScreenUsers, int32_t, int32_t, int32_t> keep{D_DisplayModeCalls, GL_ScreenUsers,
+                                                                          gl_screenwidth, gl_screenheight, screenblocks};
+  D_DisplayModeCalls.OpenAutomap = [] { calls.push_back("automap"); };
+  D_DisplayModeCalls.AdjustConsole = [] { calls.push_back("console " + std::to_string(viewwidth)); };
+  D_DisplayModeCalls.ResizeOverlay = [] { calls.push_back("overlay " + std::to_string(viewwidth)); };
+  D_InstallGLScreenUsers();
+  ASSERT_NE(GL_ScreenUsers.reopen, nullptr);
+  gl_screenwidth = 800;
+  gl_screenheight = 600;
+  screenblocks = 11;
+  viewwidth = 0;
+  GL_ScreenUsers.reopen();
+  EXPECT_EQ(calls, (std::vector<std::string>{"automap", "console 0", "overlay 800"}));
+  EXPECT_EQ(viewheight, 600);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(GLDisplayFrame, InstallingTheFrameWiresThisBuildsScreenFeatures) {
   EXPECT_EQ(M_ShadeFramePixels, &V_ShadeScreen);
   EXPECT_EQ(M_ShadeFrameArea, &V_CanvasArea);
   // Shots are the window's size, not the software screen's.
-  EXPECT_EQ(M_ScreenShotSource.read, &I_ReadScreen32TopDown);
+  EXPECT_EQ(M_ScreenShotSource.read, &I_ReadShownScreen32TopDown);
   EXPECT_EQ(M_ScreenShotSource.width, &gl_screenwidth);
   EXPECT_EQ(M_ScreenShotSource.height, &gl_screenheight);
 }

@@ -32,7 +32,7 @@ TEST(GLStartUpSequence, TheOpenGLBuildOpensItsWindowLateWithItsOwnProgress) {
     opened = gl_started;
   };
   D_InstallBuild(build);
-  const std::vector<int32_t> got = StartUpProgress({"-geom", "320x200", "-windowed"});
+  const std::vector<int32_t> got = StartUpProgress({"-geom", "320x200", "-windowed", "-statcopy", "1234"});
   D_InstallBuild(D_OpenGLBuild);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   I_ResetWindowLayer();
@@ -42,6 +42,9 @@ TEST(GLStartUpSequence, TheOpenGLBuildOpensItsWindowLateWithItsOwnProgress) {
   EXPECT_EQ(got, expected);
   EXPECT_EQ(progressbefore, 95);
   EXPECT_TRUE(opened);
+  // -statcopy's number is kept (its line is printed after HU, ST and the HUD).
+  EXPECT_EQ(statcopy, 1234);
+  statcopy = 0;
   GL_ResetVideoState();
   EXPECT_EQ(gl_screenwidth, 320);
   EXPECT_FALSE(gl_fullscreen);

@@ -169,6 +169,12 @@ TEST_F(LightDefinitions, OwnerLinesAttachLightsAndWarn) {
   EXPECT_EQ(Pairs(4), (TPairs{{0, 0}}));
 }
 
+// A block's braces on lines of their own are no fault of the text.
+TEST_F(LightDefinitions, BracesOnLinesOfTheirOwnWarnOfNothing) {
+  EXPECT_EQ(Parse("pointlight l\n{\n color 1 0 0\n size 8\n}\nobject ship\n{\nframe SHIPA light L\n}\n"), "");
+  EXPECT_EQ(Pairs(1), (TPairs{{0, 0}}));
+}
+
 TEST_F(LightDefinitions, AFrameWhoseLightClauseIsOnTheNextLineIsAnUnknownToken) {
   const std::string out = Parse("pointlight l\nobject ship {\n frame SHIPA\n { light L }\n}");
   EXPECT_NE(out.find("SC_ParceDynamicLight(): Unknown token SHIPA at line 3\r\n"), std::string::npos) << out;
