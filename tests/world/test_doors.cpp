@@ -210,7 +210,7 @@ TEST_F(Doors, ABlockedCloseIn30DoorReopensToItsStartAndClosesAgain) {
   EXPECT_EQ(door->CeilingHeight, 0);
 }
 
-TEST_F(Doors, AWaitThatFoundNoTimeLeftEndsAtOnce) {
+TEST_F(Doors, AWaitWithNoTimeLeftIsOverAtTheNextTic) {
   door->CeilingHeight = TOP;
   vldoor_t* d = P_NewDoor(door, DOOR_NORMAL, 0, VDOORSPEED);
   d->topcountdown = 0;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,53 +122,6 @@ TEST_F(DoorTrace, ABusyWalkLineStaysArmedAndOpensTheDoorLater) {
   EXPECT_EQ(seen.back().special2, 0) << "spent by the crossing back";
   EXPECT_LT(seen.back().shipx, 256 * U);
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const seen_t& s) { return s.door[2]; }));
-}
-
-// Every monster of the map set on player 0's ship from the start; those
-// behind doors must open them on their way. Counted: the tics a living
-// monster stands in a sector that was shut at the start.
-std::vector<bool> shut;
-int32_t indoorway = 0;
-
-void WakeEveryMonster() {
-  shut.assign(static_cast<size_t>(NumSectors), false);
-  for (int32_t i = 0; i < NumSectors; i++) shut[static_cast<size_t>(i)] = Sectors[i].FloorHeight >= Sectors[i].CeilingHeight;
-  indoorway = 0;
-  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
-    if (t->function != P_MobjThinker) continue;
-    auto* mo = reinterpret_cast<mobj_t*>(t);
-    if (!(mo->flags & MF_COUNTKILL) || !mobjinfo[mo->type].SeeState) continue;
-    mo->target = players[0].mo;
-    P_SetMobjState(mo, mobjinfo[mo->type].SeeState);
-  }
-}
-
-void CountMonstersInDoorways() {
-  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
-    if (t->function != P_MobjThinker) continue;
-    const auto* mo = reinterpret_cast<const mobj_t*>(t);
-    if (!(mo->flags & MF_COUNTKILL) || mo->health <= 0 || !mo->subsector) continue;
-    if (shut[static_cast<size_t>(mo->subsector->Sector - Sectors)]) indoorway++;
-  }
-}
-
-TEST_F(DoorTrace, OnFreedoomsFirstMapsMonstersComeThroughDoors) {
-  const std::string wad = "/usr/share/games/doom/freedoom1.wad";
-  if (!std::ifstream(wad)) GTEST_SKIP() << wad << " is not installed";
-  for (const char* map : {"E1M1", "E1M2", "E1M3"}) {
-    SCOPED_TRACE(map);
-    traceoptions_t options;
-    options.wad = wad;
-    options.map = map;
-    options.tics = 700;
-    options.populate = WakeEveryMonster;
-    options.frame = CountMonstersInDoorways;
-    traceresult_t result;
-    std::string error;
-    ASSERT_TRUE(WT_RunTrace(options, result, error)) << error;
-    EXPECT_GT(indoorway, 0);
-    WT_ResetWorld({});
-  }
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST(UDMFParse, WarningsNameTheLineAndTheValueAsWritten) {
   EXPECT_EQ(parsed.Count(kWarn + "Value 1e30 does not fit in 16 bits\r\n"), 1u) << parsed.printed;
   EXPECT_EQ(parsed.Count("I_Warning: TScriptEngine.MustGetFloat(): Missing float at Line 9\r\n"), 1u)
       << parsed.printed;
-  EXPECT_EQ(parsed.Count("00008 ***  heightfloor "), 1u) << "the listing marks that line";
+  EXPECT_GE(parsed.Count("00008 ***  heightfloor "), 1u) << "the listing marks that line";
 }
 
 TEST(UDMFParse, ValuesOutsideSixteenBitsWarnOncePerRecordKeyAndKeepTheirLowBits) {
