@@ -10,10 +10,12 @@
 #include "Base/m_format.h"
 #include "Base/m_paths.h"
 #include "Base/m_wholefile.h"
+#include "game/d_renderer.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/g_save.h"
 #include "game/mn_thumbnail.h"
+#include "render_soft/core/r_view.h"
 #include "world/p_levelinfo.h"
 #include "world/p_saveblocks.h"
 #include "world/p_setup.h"
@@ -123,6 +125,8 @@ bool G_DoSaveGame(std::string_view name) {
   gamerequest = ga_nothing;
   savedescription.clear();
   if (saved) G_SetConsoleMessage("game saved.");
+  // The menu and its messages were drawn over the border.
+  D_RequestBorderRebuild();
   return saved;
 }
 
@@ -180,5 +184,7 @@ void G_DoLoadGame() {
   for (int32_t b = 0; b < NUMSAVEBLOCKS; b++) P_UnArchiveBlock(static_cast<saveblock_t>(b), in, header.version);
   // A reader that strays from its checker's walk.
   if (in.Get8() != SAVEGAMEEND || in.Overrun()) I_Error("G_DoLoadGame(): Bad savegame");
+  if (viewsizepending) D_ExecuteViewSizeChange();
   P_LevelInfoChangeMusic();
+  D_RequestBorderRebuild();
 }

@@ -15,6 +15,7 @@
 #include "resources/v_copyrect.h"
 #include "resources/v_video.h"
 #include "resources/w_wad.h"
+#include "scripting/deh_strings.h"
 #include "world/p_give.h"
 #include "world/p_mobjspawn.h"
 #include "world/p_player.h"
@@ -213,6 +214,7 @@ void TZ_InitTarnoHud() {
   tzhud.eraserow.fill(BlackColorIndex);
   tzhud.gaugerow = {244, 241, 236, 239, 242, 244, 247};
   LoadPictures(tzhud.pictures);
+  DEH_BindStrings({{"S_PRESS_SPACE_RESTART", &HudDeadMessage}});
 }
 
 void TZ_ShutDownTarnoHud() {

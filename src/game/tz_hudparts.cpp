@@ -15,7 +15,7 @@
 tzhud_t tzhud;
 
 const std::array<int32_t, HUDWEAPONS> HudWeaponSlots = {0, 1, 2, 3, 4, 5, 6, 1, 1};
-const char* HudDeadMessage = "PRESS SPACE\r\nTO RESTART LEVEL";
+std::string HudDeadMessage = "PRESS SPACE\r\nTO RESTART LEVEL";
 
 namespace {
 

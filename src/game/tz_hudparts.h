@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "resources/v_patch.h"
@@ -51,8 +52,9 @@ extern tzhud_t tzhud;
 
 // Slot of each weapon index on the number row.
 extern const std::array<int32_t, HUDWEAPONS> HudWeaponSlots;
-// Shown on a dead player's HUD; patches may replace it.
-extern const char* HudDeadMessage;
+// Shown on a dead player's HUD; patches replace it as
+// "S_PRESS_SPACE_RESTART" once the HUD is initialised.
+extern std::string HudDeadMessage;
 
 // The pixel of screen 3 at (x, y), or nil outside it.
 uint8_t* TZ_HudPixel(int32_t x, int32_t y);

@@ -36,7 +36,7 @@ constexpr int32_t RAISEIN5MINS_WAIT = 10500;
 constexpr fixed_t BLAZESPEED = 8 * FRACUNIT;
 
 void End(vldoor_t* door) {
-  door->sector->ceilingdata = nullptr;
+  P_ReleasePlaneSlot(door->sector->ceilingdata, door);
   P_RemoveThinker(&door->thinker);
 }
 
@@ -189,7 +189,7 @@ void P_DoorThink(thinker_t* thinker) {
   sector_t* sector = door->sector;
   switch (door->direction) {
     case 0:
-      if (--door->topcountdown == 0) TopWaitOver(door);
+      if (--door->topcountdown <= 0) TopWaitOver(door);
       return;
     case 2:
       if (--door->topcountdown == 0 && door->type == DOOR_RAISEIN5MINS) {
@@ -220,11 +220,11 @@ void P_DoorThink(thinker_t* thinker) {
 
 bool P_StartDoors(line_t* line, int32_t kind) {
   if (kind < DOOR_NORMAL || kind > DOOR_BLAZECLOSE || kind == DOOR_RAISEIN5MINS) return false;
-  bool found = false;
+  bool made = false;
   for (int32_t s = P_FindSectorFromLineTag(line, -1); s >= 0; s = P_FindSectorFromLineTag(line, s)) {
     sector_t* sector = &Sectors[s];
-    found = true;
     if (sector->ceilingdata) continue;
+    made = true;
     const bool fast = kind >= DOOR_BLAZERAISE;
     const bool closing = kind == DOOR_CLOSE30THENOPEN || kind == DOOR_CLOSE || kind == DOOR_BLAZECLOSE;
     vldoor_t* door = P_NewDoor(sector, static_cast<uint8_t>(kind), closing ? -1 : 1, fast ? BLAZESPEED : VDOORSPEED);
@@ -235,7 +235,7 @@ bool P_StartDoors(line_t* line, int32_t kind) {
       P_SectorSound(sector, fast ? SOUND_BDOPN : SOUND_DOROPN);
     }
   }
-  return found;
+  return made;
 }
 
 bool P_StartLockedDoor(line_t* line, int32_t kind, mobj_t* thing) {
@@ -274,14 +274,12 @@ void P_OpenManualDoor(line_t* line, mobj_t* thing) {
   if (kind == DOOR_OPEN || kind == DOOR_BLAZEOPEN) line->Special = 0;
 }
 
+// Open from the start; blocked while it closes it goes back up to where it
+// began and waits as any door does.
 void P_SpawnDoorCloseIn30(sector_t* sector) {
   sector->Special = 0;
-  auto* door = P_NewSpecialThinker<vldoor_t>(P_DoorThink);
-  sector->ceilingdata = door;
-  door->sector = sector;
-  door->type = DOOR_NORMAL;
-  door->direction = 0;
-  door->speed = VDOORSPEED;
+  vldoor_t* door = P_NewDoor(sector, DOOR_NORMAL, 0, VDOORSPEED);
+  door->topheight = sector->CeilingHeight;
   door->topcountdown = CLOSEIN30_WAIT;
 }
 

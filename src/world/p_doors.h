@@ -63,7 +63,8 @@ vldoor_t* P_NewDoor(sector_t* sector, uint8_t kind, int32_t direction, fixed_t s
 fixed_t P_DoorTopHeight(const sector_t* sector);
 
 // One door of the kind (0-3, 5-7) in every tagged sector whose ceiling is
-// free; true when a tagged sector was found, busy or not.
+// free; true when a door was made, so that a one-shot line whose sectors are
+// all busy stays armed.
 bool P_StartDoors(line_t* line, int32_t kind);
 // The key test of the keyed remote doors, then P_StartDoors.
 bool P_StartLockedDoor(line_t* line, int32_t kind, mobj_t* thing);

@@ -284,6 +284,11 @@ void A_XScream(mobj_t* actor, player_t*, pspdef_t*) { Noise(actor, 31); }
 void A_Pain(mobj_t* actor, player_t* player, pspdef_t* psp) { A_PainSound(actor, player, psp); }
 void A_PlayerScream(mobj_t* actor, player_t*, pspdef_t*) { Noise(actor, 57); }
 void A_Fall(mobj_t* actor, player_t*, pspdef_t*) { actor->flags &= ~MF_SOLID; }
+// The death cry and the fall in one state: what is left no longer blocks.
+void A_ScreamAndUnblock(mobj_t* actor, player_t* player, pspdef_t* psp) {
+  A_Scream(actor, player, psp);
+  A_Fall(actor, player, psp);
+}
 
 void A_Explode(mobj_t* actor, player_t*, pspdef_t*) {
   TCustomParamList* p = P_StateParams(actor);

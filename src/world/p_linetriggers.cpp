@@ -211,8 +211,9 @@ bool GenPermits(entry_e entry, const genfamily_t& family, uint16_t special, line
   const uint16_t trigger = special & GEN_TRIGGERMASK;
   if (!EntryTakes(entry, trigger)) return false;
   player_t* player = thing ? thing->player : nullptr;
-  if (family.base == GENLOCKEDBASE) return player && P_CanUnlockGenDoor(line, player);
-  if (!player) {
+  if (family.base == GENLOCKEDBASE) {
+    if (!player || !P_CanUnlockGenDoor(line, player)) return false;
+  } else if (!player) {
     if (family.base == GENDOORBASE) {
       if (!(special & GEN_DOORMONSTERS) || (line->flags & ML_SECRET)) return false;
     } else if (!(special & GEN_MONSTERS)) {

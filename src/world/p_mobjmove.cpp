@@ -212,15 +212,20 @@ bool P_CheckLineContact(line_t* line) {
     CheckForceFieldLine = line;
     return false;
   }
+  const bool flagblocked = !(mo->flags & MF_MISSILE) &&
+                           ((line->flags & ML_BLOCKING) ||
+                            ((line->flags & ML_BLOCKMONSTERS) && (!mo->player || (mo->flags2_ex & MF2_EX_FRIEND))));
+  const bool noted = line->Special || (line->flags & ML_SCRIPTTRIGGER);
   const sector_t* back = line->BackSector;
-  if (back->FloorHeight >= back->CeilingHeight && !(back->flags & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING)))
+  if (back->FloorHeight >= back->CeilingHeight && !(back->flags & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING))) {
+    // A shut door is still a line a blocked monster may use to open it,
+    // unless the line's flags would have stopped the monster anyway.
+    if (noted && !flagblocked) AddSpecialLine(line);
     return solid();
-  if (!(mo->flags & MF_MISSILE)) {
-    if ((line->flags & ML_BLOCKING) ||
-        ((line->flags & ML_BLOCKMONSTERS) && (!mo->player || (mo->flags2_ex & MF2_EX_FRIEND)))) {
-      CheckBlockingLine = line;
-      return false;
-    }
+  }
+  if (flagblocked) {
+    CheckBlockingLine = line;
+    return false;
   }
   P_LineGapSloped(line, true);
   if (GapTop < CheckCeilingZ) {
@@ -233,7 +238,7 @@ bool P_CheckLineContact(line_t* line) {
     CheckBlockingLine = line;
   }
   if (GapLowFloor < CheckDropoffZ) CheckDropoffZ = GapLowFloor;
-  if (line->Special || (line->flags & ML_SCRIPTTRIGGER)) AddSpecialLine(line);
+  if (noted) AddSpecialLine(line);
   CheckTouchedLine = line;
   return true;
 }

@@ -152,10 +152,10 @@ pickup_t TouchBySprite(player_t* player, const mobj_t* special) {
   const uint32_t sprite = special->sprite >= 0 && special->sprite < numsprites ? sprnames[special->sprite] : 0;
   const int32_t spawnhealth = mobjinfo[player->mo ? player->mo->type : MT_PLAYER].SpawnHealth;
   switch (sprite) {
-    case W("ARM1"): return Given(P_GiveArmorClass(player, 1), "Picked up the armor.");
-    case W("ARM2"): return Given(P_GiveArmorClass(player, 2), "Picked up the MegaArmor!");
+    case W("ARM1"): return Given(P_GiveArmorClass(player, p_greenarmorclass), "Picked up the armor.");
+    case W("ARM2"): return Given(P_GiveArmorClass(player, p_bluearmorclass), "Picked up the MegaArmor!");
     case W("BON1"):
-      SetHealth(player, std::min(player->health + 1, p_maxbonushealth));
+      SetHealth(player, std::min(player->health + p_healthbonus, p_maxbonushealth));
       return Given(true, "Picked up a health bonus.");
     case W("BON2"):
       player->armorpoints = std::min(player->armorpoints + 1, p_maxbonusarmor);
@@ -184,8 +184,8 @@ pickup_t TouchBySprite(player_t* player, const mobj_t* special) {
     }
     case W("PINS"): return Power(player, pw_invisibility, "Partial Invisibility");
     case W("MEGA"):
-      SetHealth(player, p_maxbonushealth);
-      P_GiveArmorClass(player, 2);
+      SetHealth(player, p_megaspherehealth);
+      P_GiveArmorClass(player, p_bluearmorclass);
       return Given(true, "MegaSphere!", "getpow");
     case W("SUIT"): return Power(player, pw_ironfeet, "Radiation Shielding Suit");
     case W("PMAP"): return Power(player, pw_allmap, "Computer Area Map");

@@ -167,7 +167,7 @@ void P_AddActivePlat(plat_t* platform) {
 void P_RemoveActivePlat(plat_t* platform) {
   const int32_t slot = ListSlot(platform);
   if (slot < 0 || !platform) I_Error("P_RemoveActivePlat(): can't find plat!");
-  platform->sector->floordata = nullptr;
+  P_ReleasePlaneSlot(platform->sector->floordata, platform);
   P_RemoveThinker(&platform->thinker);
   activeplats[slot] = nullptr;
 }

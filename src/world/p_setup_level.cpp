@@ -33,6 +33,7 @@
 #include "world/p_pathtrace.h"
 #include "world/p_player.h"
 #include "world/p_rmap.h"
+#include "world/p_sectornodes.h"
 #include "world/p_setup.h"
 #include "world/p_slopes.h"
 #include "world/p_thinker.h"
@@ -92,8 +93,10 @@ void FreeLevel() {
   MT_WaitAllTasks();
   SetupTrace("Z_FreeTags");
   Z_FreeTags(ZONE_LEVEL, 99);
-  // The counts go with the blocks, so that nothing reads a freed array.
+  // The counts go with the blocks, so that nothing reads a freed array; the
+  // shared sector nodes went with them too.
   P_ClearLevelArrays();
+  P_InitSectorNodes();
 }
 
 // The geometry with the GL nodes of the file, or with the map's own nodes

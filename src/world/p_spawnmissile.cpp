@@ -87,6 +87,10 @@ void MoveTo(mobj_t* mo, fixed_t x, fixed_t y, fixed_t z) {
   P_LinkMobjToMap(mo);
 }
 
+// The slope of the player's look, look x 4096 / 173; 0 without mouse look,
+// which leaves the look at 0, so the local setting need not be asked.
+fixed_t LookSlope(const mobj_t* source) { return source->player ? source->player->look * 4096 / 173 : 0; }
+
 bool SpawnPlayerMissile(mobj_t* source, int32_t type, bool atsourcez) {
   if (type < 0) return false;
   angle_t angle = source->angle;
@@ -100,12 +104,13 @@ bool SpawnPlayerMissile(mobj_t* source, int32_t type, bool atsourcez) {
     }
     if (!AimLineTarget) {
       angle = source->angle;
-      slope = source->player ? source->player->look * 4096 / 173 : 0;
+      slope = LookSlope(source);
     }
   }
   mobj_t* aimed = AimLineTarget;
   mobj_t* th = atsourcez ? P_SpawnMobjXYZ(source->x, source->y, source->z, type)
-                         : P_SpawnMobj(source->x, source->y, source->z + PLAYERMISSILEHEIGHT, nullptr, type);
+                         : P_SpawnMobj(source->x, source->y, source->z + PLAYERMISSILEHEIGHT + LookSlope(source),
+                                       nullptr, type);
   P_SeeSound(th);
   th->target = source;
   // A seeking missile steers toward what the ship aimed at.

@@ -104,6 +104,7 @@ mobj_t* P_SpawnPlayer(const mapthing_t& start) {
   p.mo = mo;
   p.playerstate = PST_LIVE;
   p.refire = 0;
+  p.lastpickuptime = -1;  // no tic of this level, tic 0 included
   CopyText(p.message, sizeof(p.message), TZ_HelpPrompt(gameepisode, gamemap));
   p.damagecount = 0;
   p.bonuscount = 0;

@@ -20,6 +20,9 @@ void P_ConvertUDMFMap(std::string_view mapname) {
       ExpandFullPath(M_CDROMPath("DATA/WADS/" + std::string(mapname) + "_" + M_CRC32Lump(textmap) + ".wad"));
   TUDMFManager udmf;
   udmf.LoadFromString(W_TextLumpNum(textmap));
+  // Said here, or the first word about it would be the node builder's.
+  if (udmf.vertexes.empty()) I_Warning("P_ConvertUDMFMap(): The TEXTMAP of %s has no vertices\r\n", mapname);
+  if (udmf.sectors.empty()) I_Warning("P_ConvertUDMFMap(): The TEXTMAP of %s has no sectors\r\n", mapname);
   // A file of this name came from the same text; reading TEXTMAP as binary
   // lumps instead would only mislead.
   if (!udmf.SaveToWAD(mapname, wad)) {

@@ -96,12 +96,13 @@ class TUDMFParser {
     while (Next() && token_ != "_ENDBLOCK") key(record);
   }
 
-  // The low 16 bits; a value that needs more is reported once per key of a record.
+  // The low 16 bits; a value that needs more is reported, as written, once
+  // per key of a record.
   int16_t Fit(int64_t value) {
     if ((value < -32768 || value > 65535) &&
         std::find(warned_.begin(), warned_.end(), token_) == warned_.end()) {
       warned_.push_back(token_);
-      I_Warning("TUDMFManager.LoadFromString(): Value %d does not fit in 16 bits\r\n", value);
+      I_Warning("TUDMFManager.LoadFromString(): Value %s does not fit in 16 bits\r\n", sc_.RawToken());
     }
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
   }
@@ -267,13 +268,20 @@ std::string TUDMFManager::Preprocess(std::string_view text) {
       i = std::min(src.find_first_of("\r\n", i + 2), src.size());
     } else if (c == '/' && next == '*') {
       const size_t close = src.find("*/", i + 2);
-      i = close == std::string::npos ? src.size() : close + 2;
+      const size_t end = close == std::string::npos ? src.size() : close + 2;
+      // The comment's line breaks stay, so that the tokenizer's line numbers
+      // are those of the text as written.
+      out.append(static_cast<size_t>(std::count(src.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 src.begin() + static_cast<std::ptrdiff_t>(end), '\n')),
+                 '\n');
+      i = end;
     } else {
+      // Blanks, never line breaks, around the block words for the same reason.
       switch (c) {
         case '=': out += ' '; break;
-        case '{': out += "\r\n_BEGINBLOCK\r\n"; break;
-        case '}': out += "\r\n_ENDBLOCK\r\n"; break;
-        case ';': out += "\r\n"; break;
+        case '{': out += " _BEGINBLOCK "; break;
+        case '}': out += " _ENDBLOCK "; break;
+        case ';': out += ' '; break;
         default: out += c; break;
       }
       i++;

@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "Base/m_argv.h"
+#include "game/d_main.h"
 #include "game/g_save.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
+#include "render_soft/core/r_view.h"
 #include "resources/m_lebytes.h"
 #include "world/p_doorplatsave.h"
 #include "world/p_saveg.h"
@@ -156,6 +158,38 @@ TEST_F(SaveGameTest, BlocksRoundTripInTheirOrder) {
   EXPECT_EQ(RandomSeed, 77);
   EXPECT_FALSE(loadinggame);
   EXPECT_EQ(gamerequest, ga_nothing);
+}
+
+// The border is built again after a save and after a load; a load also
+// makes a view-size change left pending.
+TEST_F(SaveGameTest, SaveAndLoadRebuildTheBorderAndALoadAppliesAPendingViewSize) {
+  static TDBuild build = D_Build();
+  static int32_t sizechanges = 0;
+  static bool border = false;
+  sizechanges = 0;
+  build.renderer.executeviewsizechange = [] {
+    sizechanges++;
+    viewsizepending = false;
+  };
+  build.renderer.borderneedsrebuild = &border;
+  const TDBuild& installed = D_Build();
+  D_InstallBuild(build);
+  RegisterFakeBlocks();
+  border = false;
+  ASSERT_TRUE(G_DoSaveGame("border"));
+  EXPECT_TRUE(border);
+  border = false;
+  viewsizepending = false;
+  EXPECT_EQ(LoadOutput("border"), "");
+  EXPECT_TRUE(border);
+  EXPECT_EQ(sizechanges, 0) << "no change was pending";
+  border = false;
+  viewsizepending = true;
+  EXPECT_EQ(LoadOutput("border"), "");
+  EXPECT_TRUE(border);
+  EXPECT_EQ(sizechanges, 1);
+  EXPECT_FALSE(viewsizepending);
+  D_InstallBuild(installed);
 }
 
 TEST_F(SaveGameTest, UnregisteredBlocksWriteNothingAndVersion204Loads) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Base/m_defaults.h"
@@ -18,6 +19,7 @@
 #include "hud_fixture.h"
 #include "render_soft/core/r_colormaps.h"
 #include "resources/w_aliases.h"
+#include "scripting/deh_main.h"
 #include "world/p_blockmap.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
@@ -448,16 +450,30 @@ TEST_F(CockpitHud, StatusBarPlacesEachPiece) {
   }
 }
 
-TEST_F(CockpitHud, DeadPlayerSeesTheMessageEvenWithoutAHud) {
+// A dead player's HUD without the HUD itself: whether it is the text alone.
+bool DeadHudShows(std::string_view text) {
   screenblocks = 14;
   players[0].playerstate = PST_DEAD;
   interpolateonce = true;
   TZ_DrawTarnoHud();
   std::fill_n(ScreenBuffers[4], 64000, 0);
-  MN_DrawCenteredText(76, "PRESS SPACE\r\nTO RESTART LEVEL", 4);
-  EXPECT_TRUE(std::equal(ScreenBuffers[3], ScreenBuffers[3] + 64000, ScreenBuffers[4]));
+  MN_DrawCenteredText(76, text, 4);
+  return std::equal(ScreenBuffers[3], ScreenBuffers[3] + 64000, ScreenBuffers[4]);
+}
+
+TEST_F(CockpitHud, DeadPlayerSeesTheMessageEvenWithoutAHud) {
+  EXPECT_TRUE(DeadHudShows("PRESS SPACE\r\nTO RESTART LEVEL"));
   EXPECT_NE(std::count(ScreenBuffers[3] + 76 * 320, ScreenBuffers[3] + 77 * 320, 0), 320);
   EXPECT_NE(std::count(ScreenBuffers[3] + 90 * 320, ScreenBuffers[3] + 91 * 320, 0), 320) << "second line";
+}
+
+TEST_F(CockpitHud, APatchReplacesTheDeadPlayerMessage) {
+  const std::string original = HudDeadMessage;
+  DEH_ParseText("[STRINGS]\nS_PRESS_SPACE_RESTART = GAME\\R\\NOVER\n");
+  EXPECT_EQ(HudDeadMessage, "GAME\r\nOVER");
+  EXPECT_TRUE(DeadHudShows("GAME\r\nOVER"));
+  DEH_ShutDown();
+  HudDeadMessage = original;
 }
 
 TEST_F(CockpitHud, PlasmaBombsAndChargesAreTwoDigits) {

@@ -111,9 +111,10 @@ TEST_F(Doors, KindsOutsideTheRemoteSetAndBusyCeilingsStartNoDoor) {
     EXPECT_FALSE(P_StartDoors(TagLine(1), kind)) << kind;
     EXPECT_EQ(door->ceilingdata, nullptr) << kind;
   }
+  // Only a door made counts: a walk-once line waits for the busy sector.
   int32_t busy = 0;
   door->ceilingdata = &busy;
-  EXPECT_TRUE(P_StartDoors(TagLine(1), DOOR_NORMAL));
+  EXPECT_FALSE(P_StartDoors(TagLine(1), DOOR_NORMAL));
   EXPECT_EQ(door->ceilingdata, &busy);
   door->ceilingdata = nullptr;
   EXPECT_FALSE(P_StartDoors(TagLine(2), DOOR_NORMAL));
@@ -184,6 +185,48 @@ TEST_F(Doors, TheTwoSectorSpecialsWaitBeforeTheyMove) {
   EXPECT_EQ(Sounds(), std::vector<int32_t>{SOUND_DOROPN});
   EXPECT_EQ(Door()->type, DOOR_NORMAL);
   EXPECT_EQ(Door()->direction, 1);
+}
+
+// Blocked while it closes, the door goes back to the height it started at,
+// waits as a door does and closes again.
+TEST_F(Doors, ABlockedCloseIn30DoorReopensToItsStartAndClosesAgain) {
+  door->CeilingHeight = 96 * U;
+  door->Special = 10;
+  P_SpawnDoorCloseIn30(door);
+  vldoor_t* d = Door();
+  EXPECT_EQ(d->topheight, 96 * U);
+  EXPECT_EQ(d->topwait, VDOORWAIT);
+  Run(1050);
+  ASSERT_EQ(d->direction, -1);
+  mobj_t* thing = Target(288 * U, 56 * U, 0, MF_SHOOTABLE | MF_SOLID);
+  Run(30);
+  EXPECT_EQ(d->direction, 1) << "turned back at the thing";
+  Run(30);
+  EXPECT_EQ(door->CeilingHeight, 96 * U);
+  EXPECT_EQ(d->direction, 0);
+  EXPECT_GT(d->topcountdown, 100);
+  A_RemoveSelf(thing, nullptr, nullptr);
+  EXPECT_GT(RunUntilFree(door, true, 300), 150);
+  EXPECT_EQ(door->CeilingHeight, 0);
+}
+
+TEST_F(Doors, AWaitWithNoTimeLeftIsOverAtTheNextTic) {
+  door->CeilingHeight = TOP;
+  vldoor_t* d = P_NewDoor(door, DOOR_NORMAL, 0, VDOORSPEED);
+  d->topcountdown = 0;
+  Run(1);
+  EXPECT_EQ(d->direction, -1);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{SOUND_DORCLS});
+}
+
+// A door that lost the sector's slot to a later one leaves it to that one.
+TEST_F(Doors, AnEndingDoorFreesTheSlotOnlyWhenItHoldsIt) {
+  P_NewDoor(door, DOOR_BLAZEOPEN, 1, 8 * U);
+  vldoor_t* waiting = P_NewDoor(door, DOOR_NORMAL, 0, VDOORSPEED);
+  waiting->topcountdown = 1000;
+  Run(20);
+  EXPECT_EQ(door->CeilingHeight, TOP) << "the fast one arrived and ended";
+  EXPECT_EQ(door->ceilingdata, waiting);
 }
 
 TEST_F(Doors, TheLevelsStartSpawnsTheDoorSpecials) {

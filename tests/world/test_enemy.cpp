@@ -9,6 +9,7 @@
 #include "strip_map.h"
 #include "Base/m_config.h"
 #include "world/info_enums.h"
+#include "world/p_doors.h"
 #include "world/p_enemy.h"
 #include "world/p_level.h"
 #include "world/p_uselines.h"
@@ -58,11 +59,13 @@ TEST_F(EnemyMove, TryWalkDrawsTheMoveCount) {
   EXPECT_EQ(mo->movecount, 0x5B & 15);
 }
 
-// A room and a ledge 64 units up east of it, joined by line 2.
-class EnemyLedge : public TEnemyTest {
+// Two rooms joined by line 2, whose special and flags each test sets before
+// the map is built.
+class TEnemyAtALine : public TEnemyTest {
  protected:
+  virtual std::vector<TStripRoom> Rooms() const = 0;
   TMapBuilder Map() override {
-    TMapBuilder map = StripMap({{256, 0, 200}, {512, 64, 200}});
+    TMapBuilder map = StripMap(Rooms());
     map.lines[2].special = special;
     map.lines[2].flags |= flags;
     return map;
@@ -73,13 +76,20 @@ class EnemyLedge : public TEnemyTest {
     flags = lineflags;
     TEnemyTest::SetUp();
   }
-  mobj_t* AtTheLedge() {
-    mobj_t* mo = Spawn(monster, ONFLOORZ, 240 * U, 128 * U);
-    mo->movedir = DI_EAST;
+  mobj_t* Walker(fixed_t x, int32_t dir) {
+    mobj_t* mo = Spawn(monster, ONFLOORZ, x, 128 * U);
+    mo->movedir = dir;
     return mo;
   }
   int16_t special = 0;
   int16_t flags = 0;
+};
+
+// A room and a ledge 64 units up east of it.
+class EnemyLedge : public TEnemyAtALine {
+ protected:
+  std::vector<TStripRoom> Rooms() const override { return {{256, 0, 200}, {512, 64, 200}}; }
+  mobj_t* AtTheLedge() { return Walker(240 * U, DI_EAST); }
 };
 
 TEST_F(EnemyLedge, AFloaterRisesTowardTheFloorItCannotStepOnto) {
@@ -115,6 +125,45 @@ TEST_F(EnemyLedge, AWalkerBlockedByAUsableLineAnswersTrue) {
   EXPECT_TRUE(P_Move(mo));
   EXPECT_EQ(mo->movedir, DI_NODIR);
   EXPECT_EQ(mo->x, 240 * U);
+}
+
+// A shut door (room 0, floor and ceiling 0) west of the monster's room,
+// the back sector of line 2.
+class EnemyDoor : public TEnemyAtALine {
+ protected:
+  std::vector<TStripRoom> Rooms() const override { return {{256, 0, 0}, {512, 0, 128}}; }
+  mobj_t* AtTheDoor() { return Walker(272 * U, DI_WEST); }
+};
+
+TEST_F(EnemyDoor, AWalkerBumpingIntoAShutDoorOpensIt) {
+  Start(1, 0);
+  mobj_t* mo = AtTheDoor();
+  EXPECT_TRUE(P_Move(mo));
+  EXPECT_EQ(mo->x, 272 * U) << "the door is still shut this tic";
+  ASSERT_NE(Sectors[0].ceilingdata, nullptr);
+  EXPECT_EQ(static_cast<thinker_t*>(Sectors[0].ceilingdata)->function, P_DoorThink);
+}
+
+TEST_F(EnemyDoor, ALineThatBlocksMonstersKeepsItsDoorShut) {
+  Start(1, 0x0002);  // blocks monsters
+  EXPECT_FALSE(P_Move(AtTheDoor()));
+  EXPECT_EQ(Sectors[0].ceilingdata, nullptr);
+}
+
+TEST_F(EnemyDoor, AnImpassableLineKeepsItsDoorShut) {
+  Start(1, 0x0001);  // impassable
+  EXPECT_FALSE(P_Move(AtTheDoor()));
+  EXPECT_EQ(Sectors[0].ceilingdata, nullptr);
+}
+
+TEST_F(EnemyDoor, AShutScriptLineStillTellsTheScripts) {
+  Start(0, ML_SCRIPTTRIGGER);
+  static std::vector<int32_t> events;
+  events.clear();
+  PS_EventUseLine = [](mobj_t*, int32_t line, int32_t) { events.push_back(line); };
+  EXPECT_FALSE(P_Move(AtTheDoor()));
+  EXPECT_EQ(events, std::vector<int32_t>{2});
+  PS_EventUseLine = nullptr;
 }
 
 // --- chase directions ---

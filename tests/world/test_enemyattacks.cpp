@@ -198,6 +198,19 @@ TEST_F(Attacks, ScreamsOfAFamilyAtTheirVolume) {
   }
 }
 
+TEST_F(Attacks, ScreamAndUnblockCriesAndNoLongerBlocks) {
+  mobjinfo[monster].DeathSound = 20;
+  mobj_t* mo = Spawn(monster, ONFLOORZ, 200 * U, 200 * U);
+  mo->flags |= MF_SOLID;
+  heard.clear();
+  A_ScreamAndUnblock(mo, nullptr, nullptr);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].sound, 20);
+  EXPECT_EQ(heard[0].origin, mo);
+  EXPECT_FALSE(mo->flags & MF_SOLID);
+  EXPECT_TRUE(mo->flags & MF_SHOOTABLE) << "only the solid flag goes";
+}
+
 TEST_F(Attacks, TheExplosionReachesByItsRadius) {
   const struct {
     const char* params;  // nil: the default

@@ -9,6 +9,7 @@
 #include "line_fixture.h"
 #include "support/test_support.h"
 #include "world/info_enums.h"
+#include "world/p_ceilings.h"
 #include "world/p_floor.h"
 #include "world/p_genmovers.h"
 #include "world/p_linetriggers.h"
@@ -95,7 +96,7 @@ TEST_F(LineSpecials, CrossingStartsWhatTheCrosserMayStart) {
           {"an imp, door on a secret line", GENDOORBASE | 0x81, MT_TROOP, false, GENDOORBASE | 0x81, 1,
            ML_TWOSIDED | ML_SECRET},
           {"a locked door, card held", LOCKED_RED, RED_SHIP, true, 0},
-          {"a locked door, tag 0, opens the untagged rooms", LOCKED_RED, RED_SHIP, false, 0, 0},
+          {"a locked door, tag 0", LOCKED_RED, RED_SHIP, false, LOCKED_RED, 0},
           {"a locked door, no card", LOCKED_RED, SHIP, false, LOCKED_RED},
           {"a locked door's switch trigger", LOCKED_RED | 2, RED_SHIP, false, LOCKED_RED | 2},
           {"an imp at a locked door", LOCKED_RED, MT_TROOP, false, LOCKED_RED},
@@ -112,21 +113,47 @@ TEST_F(LineSpecials, NoProjectileSetsOffAWalkLine) {
   }
 }
 
-TEST_F(LineSpecials, AOneShotWalkLineWaitsForABusyFloorButADoorLineIsSpent) {
-  ASSERT_TRUE(P_StartFloorMovers(TagLine(1), 0));
-  line_t* line = Line(38);
-  mobj_t* ship = Player(600 * U);
-  P_CrossSpecialLine(5, 0, ship);
-  EXPECT_EQ(line->Special, 38);
-  ASSERT_GT(RunUntilFree(&Sectors[1], false, 400), 0);
-  P_CrossSpecialLine(5, 0, ship);
-  EXPECT_EQ(line->Special, 0);
-  EXPECT_NE(Sectors[1].floordata, nullptr);
+TEST_F(LineSpecials, AOneShotWalkLineWaitsForABusySector) {
+  struct {
+    const char* what;
+    int32_t special;
+    bool ceiling;  // the slot the line's mover needs
+    bool (*occupy)(line_t*);
+  } cases[] = {
+      {"W1 38 floor", 38, false, [](line_t* tag) { return P_StartFloorMovers(tag, 0); }},
+      {"W1 2 door", 2, true, [](line_t* tag) { return P_StartCeilingMovers(tag, CEILING_LOWERTOFLOOR); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearRoom();
+    ASSERT_TRUE(c.occupy(TagLine(1)));
+    line_t* line = Line(c.special);
+    mobj_t* ship = Player(600 * U);
+    P_CrossSpecialLine(5, 0, ship);
+    EXPECT_EQ(line->Special, c.special);
+    ASSERT_GT(RunUntilFree(&Sectors[1], c.ceiling, 400), 0);
+    P_CrossSpecialLine(5, 0, ship);
+    EXPECT_EQ(line->Special, 0);
+    EXPECT_NE(c.ceiling ? Sectors[1].ceilingdata : Sectors[1].floordata, nullptr);
+    A_RemoveSelf(ship, nullptr, nullptr);
+  }
+}
 
-  ASSERT_TRUE(P_StartCeilingMovers(TagLine(1), 4));
-  Line(2);
-  P_CrossSpecialLine(5, 0, ship);
-  EXPECT_EQ(line->Special, 0);
+// Every room but room 1 has tag 0: an untagged locked door line must leave
+// them all be, whichever way it is set off.
+TEST_F(LineSpecials, AnUntaggedLockedDoorLineOpensNoRoom) {
+  for (int32_t trigger : {0, 1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(trigger);
+    ClearRoom();
+    line_t* line = Line(LOCKED_RED | trigger, 0);
+    mobj_t* ship = Player(600 * U, {it_redcard});
+    P_CrossSpecialLine(5, 0, ship);
+    P_UseSpecialLine(ship, line, 0);
+    P_ShootSpecialLine(ship, line);
+    for (int32_t s = 0; s < 3; s++) EXPECT_FALSE(Busy(s)) << "room " << s;
+    EXPECT_EQ(line->Special, LOCKED_RED | trigger);
+    A_RemoveSelf(ship, nullptr, nullptr);
+  }
 }
 
 TEST_F(LineSpecials, UsingTakesSwitchesManualDoorsAndGeneralisedSwitches) {
@@ -149,6 +176,9 @@ TEST_F(LineSpecials, UsingTakesSwitchesManualDoorsAndGeneralisedSwitches) {
           {"generalised switch, tag 0", GENFLOORBASE | 2, SHIP, false, GENFLOORBASE | 2, 0, ML_TWOSIDED, false,
            false},
           {"a locked door's switch", LOCKED_RED | 2, RED_SHIP, true, 0, 1, ML_TWOSIDED, true, true},
+          {"a locked door's switch, tag 0", LOCKED_RED | 2, RED_SHIP, false, LOCKED_RED | 2, 0, ML_TWOSIDED, false,
+           false},
+          {"a locked door's manual trigger, tag 0", LOCKED_RED | 6, RED_SHIP, true, 0, 0, ML_TWOSIDED, false, true},
       },
       [](const case_t& c, line_t* line, mobj_t* mo) { EXPECT_EQ(P_UseSpecialLine(mo, line, 0), c.taken) << c.what; });
 }
@@ -203,6 +233,7 @@ TEST_F(LineSpecials, ShootingTakesGunLines) {
            ML_TWOSIDED, true},
           {"a locked door shot, card held", LOCKED_RED | 4, RED_SHIP, true, 0, 1, ML_TWOSIDED, true},
           {"a locked door shot by an imp", LOCKED_RED | 4, MT_TROOP, false, LOCKED_RED | 4},
+          {"a locked door shot, tag 0", LOCKED_RED | 4, RED_SHIP, false, LOCKED_RED | 4, 0},
       },
       [](const case_t&, line_t* line, mobj_t* mo) { P_ShootSpecialLine(mo, line); });
 }

@@ -103,6 +103,27 @@ TEST_F(Pickups, EachSpriteGivesItsThingWithItsMessage) {
   EXPECT_EQ(player->ammo[am_tarnomisl], 20);
 }
 
+TEST_F(Pickups, ArmourBonusAndMegasphereGiveThePatchedAmounts) {
+  p_greenarmorclass = 2;
+  p_bluearmorclass = 3;
+  p_healthbonus = 7;
+  p_megaspherehealth = 150;
+  p_maxbonushealth = 300;
+  ASSERT_TRUE(Touch(Item("ARM1")));
+  EXPECT_EQ(player->armortype, 2);
+  EXPECT_EQ(player->armorpoints, 200);
+  ASSERT_TRUE(Touch(Item("ARM2")));
+  EXPECT_EQ(player->armortype, 3);
+  EXPECT_EQ(player->armorpoints, 300);
+  player->health = mo->health = 100;
+  ASSERT_TRUE(Touch(Item("BON1")));
+  EXPECT_EQ(player->health, 107);
+  player->armorpoints = 0;
+  ASSERT_TRUE(Touch(Item("MEGA")));
+  EXPECT_EQ(player->health, 150) << "the megasphere's own health, not the bonus limit";
+  EXPECT_EQ(player->armorpoints, 300);
+}
+
 TEST_F(Pickups, ShellsAreCountedAsTheyGoIn) {
   struct Case {
     int32_t before;

@@ -203,4 +203,14 @@ TEST_F(Platforms, RemovingAListedPlatformFreesItsSlotFloorAndThinker) {
   EXPECT_EQ(activeplats[0], Lift()) << "the first empty slot";
 }
 
+TEST_F(Platforms, ARemovedPlatformLeavesTheFloorSlotOfAnotherMover) {
+  ASSERT_TRUE(P_StartPlatforms(TagLine(1), PLAT_PERPETUALRAISE, 0));
+  plat_t* p = Lift();
+  int32_t other = 0;
+  lift->floordata = &other;
+  P_RemoveActivePlat(p);
+  EXPECT_EQ(lift->floordata, &other);
+  lift->floordata = nullptr;
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_rmap.h"
+#include "world/p_sectornodes.h"
 #include "world/p_ticker.h"
 #include "world/r_interpolation.h"
 #include "world_fixture.h"
@@ -208,6 +209,8 @@ TEST_F(SetupLevel, ASecondLoadFreesTheFirstAndStartsFromFreshCounters) {
   levelstatistics = {7, 1};
   players[0].killcount = players[0].itemcount = players[0].secretcount = players[0].impactcount = 9;
   players[0].viewz = 41 * FRACUNIT;
+  // A node the last unlink of the first level left over.
+  SharedSectorNodes = static_cast<sectornode_t*>(Z_Malloc(sizeof(sectornode_t), ZONE_LEVEL, nullptr));
 
   TMapBuilder second = Square();
   second.things = first.things;
@@ -228,6 +231,7 @@ TEST_F(SetupLevel, ASecondLoadFreesTheFirstAndStartsFromFreshCounters) {
   EXPECT_EQ(levelstatistics.partime, 180);
   EXPECT_EQ(players[0].killcount + players[0].itemcount + players[0].secretcount + players[0].impactcount, 0);
   EXPECT_EQ(players[0].viewz, 1);
+  EXPECT_EQ(SharedSectorNodes, nullptr) << "the left-over node went with its level";
 }
 
 TEST_F(SetupLevel, WithoutGLNodesTheMapsOwnBspIsLoadedAndAMissingMapIsFatal) {

@@ -262,7 +262,8 @@ TEST_F(SpawnMissile, AlongAnAngle) {
   EXPECT_EQ(P_SpawnMissileAngleZ(atwall, 30 * U, rocket, 0, 0), nullptr);
 }
 
-// Nothing in the aim's way: the slope comes from the look, look x 4096 / 173.
+// Nothing in the aim's way: the slope comes from the look, look x 4096 / 173;
+// the first form also starts that much higher or lower.
 TEST_F(SpawnMissile, PlayerMissileFollowsTheLookWithoutATarget) {
   mobj_t* ship = Shooter(64 * U, 64 * U, 20 * U);
   ship->z = 20 * U;
@@ -275,8 +276,9 @@ TEST_F(SpawnMissile, PlayerMissileFollowsTheLookWithoutATarget) {
     fixed_t momz;
     fixed_t z;  // after the first half move
   } cases[] = {
-      // slope 4096: 20 x 4096; 32 units above the ship
-      {"looking up", 173, false, 81920, 52 * U + 40960},
+      // slope 4096: 20 x 4096; 32 units and the slope above the ship
+      {"looking up", 173, false, 81920, 52 * U + 4096 + 40960},
+      {"looking down", -1760, false, -833400, 52 * U - 41670 - 416700},
       // slope -7208960 / 173 = -41670.3, so -41670: 20 x -41670
       {"looking down, at the ship's z", -1760, true, -833400, 20 * U - 416700},
   };

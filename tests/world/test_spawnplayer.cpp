@@ -190,6 +190,20 @@ TEST_F(SpawnPlayer, RebornPlayerIsResetOthersForgetTheirLastPosition) {
   EXPECT_EQ(players[1].playerstate, PST_LIVE);
 }
 
+// A pickup on the level's first tic, or on the tic number of the last
+// pickup of the level before, is not refused as a second one that tic.
+TEST_F(SpawnPlayer, EverySpawnForgetsTheLastPickupTic) {
+  playeringame[0] = playeringame[1] = true;
+  P_ResetPlayerHook = [](int32_t) {};
+  players[0].lastpickuptime = 0;
+  players[1].lastpickuptime = 0;
+  players[1].playerstate = PST_REBORN;
+  P_SpawnPlayer(Start(1));
+  P_SpawnPlayer(Start(2));
+  EXPECT_EQ(players[0].lastpickuptime, -1);
+  EXPECT_EQ(players[1].lastpickuptime, -1);
+}
+
 TEST_F(SpawnPlayer, MessageIsTheHelpPromptOfTheLevel) {
   playeringame[0] = true;
   gameepisode = 2;

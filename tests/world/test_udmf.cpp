@@ -63,6 +63,33 @@ TEST_F(UDMFConvert, ATextMapBecomesTheConvertedBinaryMap) {
   EXPECT_FALSE(IsFile(dir.File(std::string(kFile) + ".tmp")));
 }
 
+TEST_F(UDMFConvert, ATextMapWithoutVerticesOrSectorsSaysSo) {
+  struct {
+    const char* what;
+    std::string text;
+    bool vertices, sectors;  // warned about
+  } rows[] = {
+      {"nothing", kNamespace, true, true},
+      {"no sector", "vertex { x = 1; }", false, true},
+      {"no vertex", "sector { lightlevel = 9; }", true, false},
+      {"both", "vertex { x = 1; } sector { lightlevel = 9; }", false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_GE(InstallTextMap("E1M1", row.text, dir.File("text.wad")), 0);
+    const std::string printed = Convert();
+    EXPECT_EQ(printed.find("I_Warning: P_ConvertUDMFMap(): The TEXTMAP of E1M1 has no vertices\r\n") !=
+                  std::string::npos,
+              row.vertices)
+        << printed;
+    EXPECT_EQ(printed.find("I_Warning: P_ConvertUDMFMap(): The TEXTMAP of E1M1 has no sectors\r\n") !=
+                  std::string::npos,
+              row.sectors)
+        << printed;
+    W_ShutDown();
+  }
+}
+
 TEST_F(UDMFConvert, TheTextIsReadWithZeroBytesAsBlanks) {
   const std::string text = std::string("vertex{x=1;}") + '\0' + "vertex{x=2;}vertex" + '\0' + "{y=3;}";
   ASSERT_GE(InstallTextMap("E1M1", text, dir.File("text.wad")), 0);

@@ -44,19 +44,19 @@ TEST(UDMFPreprocess, ReplacesOutsideStringsAndDropsComments) {
     std::string text, prepared;
   } rows[] = {
       {"equals sign", "x=1", "x 1\r"},
-      {"braces", "a{b}", "a\r\n_BEGINBLOCK\r\nb\r\n_ENDBLOCK\r\n\r"},
-      {"semicolon", "x;y", "x\r\ny\r"},
+      {"braces", "a{b}", "a _BEGINBLOCK b _ENDBLOCK \r"},
+      {"semicolon", "x;y", "x y\r"},
       {"line comment keeps the break", "a // c = {\nb", "a \nb\r"},
       {"line comment at the end", "a // c", "a \r"},
       {"line comment before a CR", "a//c\r\nb", "a\r\nb\r"},
       {"block comment goes with its markers", "a /* = { ; */b", "a b\r"},
-      {"block comment across lines", "a/*\n}\n*/b", "ab\r"},
+      {"block comment keeps its line breaks", "a/*\n}\r\n*/b", "a\n\nb\r"},
       {"open block comment to the end", "a /* b", "a "},
       {"a quote in a comment toggles nothing", "// \"\n{ /* \" */ }",
-       "\n\r\n_BEGINBLOCK\r\n  \r\n_ENDBLOCK\r\n\r"},
-      {"string keeps its characters", "t = \"a{=;}b\";", "t   \"a{=;}b\"\r\n\r"},
+       "\n _BEGINBLOCK    _ENDBLOCK \r"},
+      {"string keeps its characters", "t = \"a{=;}b\";", "t   \"a{=;}b\" \r"},
       {"comment markers inside a string", "\"// /* x\" = 1", "\"// /* x\"   1\r"},
-      {"after a string the replacing goes on", "\"s\"=;", "\"s\" \r\n\r"},
+      {"after a string the replacing goes on", "\"s\"=;", "\"s\"  \r"},
       {"open string to the end", "\"a=;", "\"a=;\r"},
       {"empty", "", "\r"},
   };
@@ -160,6 +160,20 @@ TEST(UDMFParse, AMissingNumberWarnsThroughTheTokenizerAndReadsZero) {
   EXPECT_EQ(TParsed(rows[0].text).map.vertexes.at(0).y, 3);
   EXPECT_EQ(TParsed(rows[1].text).map.vertexes.at(0).x, 0);
   EXPECT_EQ(TParsed(rows[2].text).map.things.at(0).type, 0);
+}
+
+// Braces, semicolons and comments over several lines leave the line count
+// of the text as written, and a value is told as it was written.
+TEST(UDMFParse, WarningsNameTheLineAndTheValueAsWritten) {
+  const TParsed parsed(
+      "namespace = \"tarno\";\n"
+      "vertex\n{\n  x = 1; /* a\n comment */\n"
+      "  y = 1e30;\n"
+      "}\nsector { lightlevel = 9;\n heightfloor = bad; }\n");
+  EXPECT_EQ(parsed.Count(kWarn + "Value 1e30 does not fit in 16 bits\r\n"), 1u) << parsed.printed;
+  EXPECT_EQ(parsed.Count("I_Warning: TScriptEngine.MustGetFloat(): Missing float at Line 9\r\n"), 1u)
+      << parsed.printed;
+  EXPECT_GE(parsed.Count("00008 ***  heightfloor "), 1u) << "the listing marks that line";
 }
 
 TEST(UDMFParse, ValuesOutsideSixteenBitsWarnOncePerRecordKeyAndKeepTheirLowBits) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "corpus_out.h"
+#include "game/d_main.h"
 #include "game/g_save.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
@@ -64,6 +65,8 @@ void CO_AddSavegames(TCorpusOut& out) {
     // The description's first bytes are the place of the blocks: none.
     savedescription = kWhole + "seed";
     const std::string file = (folder / "seed.sav").string();
+    // A save asks the build's renderer to rebuild the view border.
+    D_InstallBuild(D_SoftwareBuild);
     if (G_DoSaveGame(file)) whole = CO_ReadFile(file);
   }
   if (RunScene(dir, 140)) later = kCut + Blocks();

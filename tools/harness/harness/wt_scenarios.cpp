@@ -29,6 +29,7 @@
 #include "world/p_doors.h"
 #include "world/p_enemy.h"
 #include "world/p_floor.h"
+#include "world/p_genmovers.h"
 #include "world/p_level.h"
 #include "world/p_lights.h"
 #include "world/p_maprecords.h"
@@ -870,6 +871,66 @@ constexpr const char* SHIPWEAPONS_SCRIPT = R"(# slot 0 neutron cannons
 140 0 forwardmove=30
 )";
 
+// A door that closes after 30 seconds (sector 1, open to 96) with a solid
+// thing in it that is gone 1120 tics in: the door meets it, goes back up to
+// 96, waits and closes once the way is clear.
+TMapBuilder CloseIn30Map() {
+  TMapBuilder map = StripMap({{256, 0, 128}, {320, 0, 96}, {576, 0, 128}});
+  map.sectors[1].special = 10;
+  map.things = {{128, 128, 0, 1, 7}};
+  return map;
+}
+
+void CloseIn30Objects() {
+  const int32_t blocker = StandingType("Door Blocker", ActionState(1120, nullptr, nullptr, 0), 100);
+  P_SpawnMobj(288 * U, 128 * U, ONFLOORZ, nullptr, blocker);
+}
+
+// A generalised walk-once door line for red keys without a tag between the
+// ship's room and the next; every room has tag 0 and room 2 is a shut door.
+TMapBuilder UntaggedLockedDoorMap() {
+  TMapBuilder map = StripMap({{256, 0, 128}, {512, 0, 128}, {576, 0, 0}, {832, 0, 128}});
+  map.lines[2].special = static_cast<int16_t>(GENLOCKEDBASE | (1 << 6));
+  map.things = {{128, 128, 0, 1, 7}};
+  return map;
+}
+
+void UntaggedLockedDoorObjects() { players[0].cards[it_redcard] = 1; }
+
+// A shut door (sector 1) between the ship's room and a brawler's, which is
+// set on the ship and must open the door with its manual line 5 to reach it.
+TMapBuilder MonsterDoorMap() {
+  TMapBuilder map = StripMap({{256, 0, 128}, {320, 0, 0}, {576, 0, 128}});
+  map.lines[5].special = 1;
+  map.things = {{96, 128, 0, 1, 7}};
+  return map;
+}
+
+void MonsterDoorObjects() {
+  const int32_t brawler = MonsterType("Door Brawler", A_SargAttack, true, false, 40);
+  mobj_t* mo = P_SpawnMobj(480 * U, 128 * U, ONFLOORZ, nullptr, brawler);
+  mo->target = players[0].mo;
+  P_SetMobjState(mo, mobjinfo[brawler].SeeState);
+}
+
+// A walk-once door line (2, tag 5) the ship crosses while the door's ceiling
+// still lowers: the line stays armed, and crossing it back once the ceiling
+// has stopped opens the door.
+TMapBuilder BusyWalkLineMap() {
+  TMapBuilder map = StripMap({{256, 0, 128}, {512, 0, 128}, {576, 0, 40}, {832, 0, 128}});
+  map.sectors[2].tag = 5;
+  map.lines[2].special = 2;
+  map.lines[2].tag = 5;
+  map.things = {{160, 128, 0, 1, 7}};
+  return map;
+}
+
+void BusyWalkLineObjects() {
+  line_t tagline{};
+  tagline.Tag = 5;
+  P_StartCeilingMovers(&tagline, CEILING_LOWERTOFLOOR);
+}
+
 const tracescenario_t SCENARIOS[] = {
     {"tworooms", TwoRoomsMap, TwoRoomsObjects, TWO_ROOMS_SCRIPT, 200},
     {"wallsandpushes", TwoRoomsMap, WallsAndPushesObjects, "60 0 forwardmove=30 angleturn=-200\n", 60},
@@ -893,6 +954,10 @@ const tracescenario_t SCENARIOS[] = {
     {"playeractions", PlayerActionsMap, PlayerActionsObjects, "300 0 forwardmove=15 angleturn=120\n", 300},
     {"builtin", TwoRoomsMap, BuiltinObjects, BUILTIN_SCRIPT, 700},
     {"ShipWeapons", nullptr, ShipWeaponsObjects, SHIPWEAPONS_SCRIPT, 700, "E1M1"},
+    {"closein30", CloseIn30Map, CloseIn30Objects, "1320 0\n", 1320},
+    {"untaggedlockeddoor", UntaggedLockedDoorMap, UntaggedLockedDoorObjects, "120 0 forwardmove=25\n", 120},
+    {"monsterdoor", MonsterDoorMap, MonsterDoorObjects, "400 0\n", 400},
+    {"busywalkline", BusyWalkLineMap, BusyWalkLineObjects, "40 0 forwardmove=25\n100 0 forwardmove=-25\n", 140},
 };
 
 }  // namespace
