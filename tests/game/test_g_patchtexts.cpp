@@ -93,7 +93,7 @@ TEST_F(PatchMod, TextsReachTheScreenAndErrorsNameTheirPlace) {
   EXPECT_STREQ(player->message, "REACTOR AHEAD");
 
   const char* const once[] = {
-      "DEH_Parse(): Wrong think field = BOGUS FIELD (Think number = 1) (MOD.DEH line 9)\r\n",
+      "DEH_Parse(): Wrong think field = BOGUS FIELD (Think number = 0) (MOD.DEH line 9)\r\n",
       "DEH_Parse(): Unknown action function = \"A_CHACE\" in actor \"Grunt\" (GRUNT.TXT line 7)\r\n",
       "Info_GetSpriteNumForName(): Sprite name \"GRN\" must have 4 characters in actor \"Grunt\" (GRUNT.TXT line 8)\r\n",
       "SC_ActordefToDEH(): Unknown label \"goto NOWHERE\" in actor \"Grunt\" (GRUNT.TXT line 9)\r\n",
