@@ -10,6 +10,7 @@
 #include "Base/c_print.h"
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
+#include "Base/sc_preprocess.h"
 #include "scripting/deh_main.h"
 #include "scripting/sc_actordef.h"
 #include "scripting/sc_statenames.h"
@@ -65,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const int32_t before = numstates;
   SC_ParseActordefText(text);
-  const std::string upper = UpperCaseAscii(text);
+  // Counted in what the parser reads: the preprocessor drops some bytes first.
+  std::string expanded;
+  SC_Preprocess(text, false, expanded);
+  const std::string upper = UpperCaseAscii(expanded);
   if (numstates - before > 512 * (Occurrences(upper, "ACTOR") + Occurrences(upper, "THINKER"))) __builtin_trap();
   Resolve(actor, text);
   TDStringList lines;

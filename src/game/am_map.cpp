@@ -20,6 +20,9 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 
+std::string am_texts[NUMAMTEXTS] = {"Follow Mode ON", "Follow Mode OFF", "Grid ON",     "Grid OFF",
+                                     "Rotate ON",      "Rotate OFF",      "Marked Spot", "All Marks Cleared"};
+
 namespace {
 
 constexpr auto MapCheatBytes = M_StoredCheat<0>("iddt");
@@ -127,7 +130,7 @@ void NextMode() {
   if (automapmode == 0) AM_Close();
 }
 
-bool Toggle(bool& setting, const char* on, const char* off) {
+bool Toggle(bool& setting, std::string_view on, std::string_view off) {
   setting = !setting;
   Message(setting ? on : off);
   return true;
@@ -146,20 +149,20 @@ bool TakeConfigurableKey(int32_t key) {
   }
   if (key == key_am_followkey) {
     amstate.lastfollowx = 0x7FFFFFFF;
-    return Toggle(amstate.follow, "Follow Mode ON", "Follow Mode OFF");
+    return Toggle(amstate.follow, am_texts[AMSTR_FOLLOWON], am_texts[AMSTR_FOLLOWOFF]);
   }
-  if (key == key_am_gridkey) return Toggle(automapgrid, "Grid ON", "Grid OFF");
-  if (key == key_am_rotatekey) return Toggle(allowautomaprotate, "Rotate ON", "Rotate OFF");
+  if (key == key_am_gridkey) return Toggle(automapgrid, am_texts[AMSTR_GRIDON], am_texts[AMSTR_GRIDOFF]);
+  if (key == key_am_rotatekey) return Toggle(allowautomaprotate, am_texts[AMSTR_ROTATEON], am_texts[AMSTR_ROTATEOFF]);
   if (key == key_am_texturedautomap) return Toggle(texturedautomap, "TEXTURED AUTOMAP ON", "TEXTURED AUTOMAP OFF");
   if (key == key_am_markkey) {
-    Message(FormatText("%s %d", "Marked Spot", amstate.nextmark));
+    Message(FormatText("%s %d", am_texts[AMSTR_MARKEDSPOT], amstate.nextmark));
     amstate.marks[amstate.nextmark] = {CentreX(), CentreY()};
     amstate.nextmark = (amstate.nextmark + 1) % AM_NUMMARKS;
     return true;
   }
   if (key == key_am_clearmarkkey) {
     ClearMarks();
-    Message("All Marks Cleared");
+    Message(am_texts[AMSTR_MARKSCLEARED]);
     return true;
   }
   return false;

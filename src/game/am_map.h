@@ -3,10 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/m_cheat.h"
 
 struct event_t;
+
+// The automap's messages, which patch strings replace.
+enum amtextnum_t : int32_t {
+  AMSTR_FOLLOWON,
+  AMSTR_FOLLOWOFF,
+  AMSTR_GRIDON,
+  AMSTR_GRIDOFF,
+  AMSTR_ROTATEON,
+  AMSTR_ROTATEOFF,
+  AMSTR_MARKEDSPOT,
+  AMSTR_MARKSCLEARED,
+  NUMAMTEXTS
+};
+extern std::string am_texts[NUMAMTEXTS];
 
 // Start-up: the floor-fill workers, the map cheat and "allowautomapoverlay".
 void AM_Init();

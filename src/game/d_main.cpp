@@ -25,6 +25,7 @@
 #include "game/e_exitscreen.h"
 #include "game/g_demo.h"
 #include "game/g_game.h"
+#include "game/g_patchtexts.h"
 #include "game/g_save.h"
 #include "game/hu_stuff.h"
 #include "game/i_main.h"
@@ -171,6 +172,7 @@ void StartDefinitions() {
   DEH_VersionHook = D_VersionString;
   DEH_BuildHook = D_BuildString;
   Step("DEH_Init: Initializing dehacked subsystem.\r\n", DEH_Init);
+  G_BindPatchTexts();
   if (!M_FindParam("-internalgamedef") && !DEH_ParseLumpName("GAMEDEF"))
     I_Warning("DEH_ParseLumpName(): GAMEDEF lump not found, using defaults.\r\n");
   D_SetProgress(41);

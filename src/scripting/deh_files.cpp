@@ -11,6 +11,7 @@
 #include "Base/m_stringlist.h"
 #include "resources/pak_manager.h"
 #include "resources/pak_stream.h"
+#include "resources/w_names.h"
 #include "resources/w_wad.h"
 #include "scripting/deh_main.h"
 #include "scripting/deh_tables.h"
@@ -134,7 +135,7 @@ void CmdSaveSpritesCSV(const std::string& name, const std::string&) {
 }  // namespace
 
 void DEH_ParseLumpNum(int32_t lump) {
-  if (lump >= 0) DEH_ParseText(W_TextLumpNum(lump));
+  if (lump >= 0) DEH_ParseText(W_TextLumpNum(lump), {char8tostring(W_GetNameForNum(lump))});
 }
 
 bool DEH_ParseLumpName(std::string_view name) {
@@ -153,7 +154,7 @@ void DEH_ParseFile(std::string_view name) {
   for (const std::string& candidate : Candidates(name)) {
     if (!LoadPatch(candidate, lines)) continue;
     ConsolePrintf(" parsing file %s\r\n", candidate);
-    DEH_Parse(lines);
+    DEH_Parse(lines, {candidate});
     return;
   }
   I_Warning("DEH_ParseFile(): %s not found\r\n", name);

@@ -27,7 +27,7 @@ bool IsSpriteNumber(std::string_view text) {
 // A name other than four letters would be fatal in the lookup.
 void StoreSprite(std::string_view value, state_t& state) {
   if (!IsSpriteNumber(value) && value.size() != 4) {
-    I_Warning("Info_GetSpriteNumForName(): Sprite name \"%s\" must have 4 characters\r\n", value);
+    DEH_Warning("Info_GetSpriteNumForName(): Sprite name \"%s\" must have 4 characters\r\n", value);
     return;
   }
   state.sprite = Info_GetSpriteNumForName(value);
@@ -63,12 +63,12 @@ void StoreNext(const TDehParse& parse, std::string_view value, bool newblock, st
 void StoreCodep(std::string_view value, int32_t num, state_t& state) {
   const int32_t n = TextToIntDef(value, -1);
   if (n >= DEH_NUMACTIONS) {
-    I_Warning("DEH_Parse(): Wrong action number = %d in state %d (Must be in [0..%d])\r\n", n, num,
+    DEH_Warning("DEH_Parse(): Wrong action number = %d in state %d (Must be in [0..%d])\r\n", n, num,
               DEH_NUMACTIONS - 1);
   } else if (n >= 0) {
     state.action = deh_actions[n].action;
   } else if (!BindActionName(value, state, false)) {
-    I_Warning("DEH_Parse(): Unknown action function = \"%s\" in state %d\r\n",
+    DEH_Warning("DEH_Parse(): Unknown action function = \"%s\" in state %d\r\n",
               LeftOfCharSet(value, TCharSet(" (")), num);
   }
 }
@@ -102,7 +102,7 @@ void ParseStateKeys(TDehParse& parse, int32_t num, bool newblock) {
       case 8: Info_AddStateOwner(num, Info_GetMobjNumForName(value)); break;
       case 9: state.tics2 = l; break;
       default:
-        I_Warning("DEH_Parse(): Wrong state field = %s (State number = %d)\r\n", key, num);
+        DEH_Warning("DEH_Parse(): Wrong state field = %s (State number = %d)\r\n", key, num);
         parse.Reexamine();
         return;
     }
@@ -111,7 +111,7 @@ void ParseStateKeys(TDehParse& parse, int32_t num, bool newblock) {
 
 void CheckField(int32_t& field, const char* key, std::string_view owner) {
   if (field >= 0 && field < numstates) return;
-  I_Warning("DEH_Parse(): %s of %s names state %d outside the state table, 0 used\r\n", key, owner,
+  DEH_Warning("DEH_Parse(): %s of %s names state %d outside the state table, 0 used\r\n", key, owner,
             field);
   field = 0;
 }
@@ -121,18 +121,18 @@ void CheckField(int32_t& field, const char* key, std::string_view owner) {
 void DEH_ParseFrame(TDehParse& parse, std::string_view word, std::string_view rest) {
   const std::string first = LeftOfDelimiter(rest, " ");
   if (first.empty()) {
-    I_Warning("DEH_Parse(): State number unspecified after %s keyword\r\n", word);
+    DEH_Warning("DEH_Parse(): State number unspecified after %s keyword\r\n", word);
     return;
   }
   if (first == "NEW" || first == "NEWFRAME" || first == "NEWSTATE") {
     const std::string text = RightOfDelimiter(rest, " ");
     const int32_t n = TextToIntDef(text, -1);
     if (text.empty()) {
-      I_Warning("DEH_Parse(): New state number unspecified after %s keyword\r\n", first);
+      DEH_Warning("DEH_Parse(): New state number unspecified after %s keyword\r\n", first);
       return;
     }
     if (n < 0 || int64_t{parse.statebase} + n >= kMaxStates) {
-      I_Warning("DEH_Parse(): Wrong new state number = %s\r\n", text);
+      DEH_Warning("DEH_Parse(): Wrong new state number = %s\r\n", text);
       return;
     }
     const int32_t num = parse.statebase + n;
@@ -143,7 +143,7 @@ void DEH_ParseFrame(TDehParse& parse, std::string_view word, std::string_view re
   }
   const int32_t num = TextToIntDef(first, -1);
   if (num < 0 || num >= numstates) {
-    I_Warning("DEH_Parse(): Wrong state number = %s\r\n", first);
+    DEH_Warning("DEH_Parse(): Wrong state number = %s\r\n", first);
     return;
   }
   ParseStateKeys(parse, num, false);
@@ -165,11 +165,11 @@ void DEH_ParsePointer(TDehParse& parse, std::string_view rest) {
   }
   const int32_t k = TextToIntDef(value, -1);
   if (k < 0 || k >= numstates) {
-    I_Warning("DEH_Parse(): Invalid state number \"%s\" while parsing CODEP FRAME\r\n", value);
+    DEH_Warning("DEH_Parse(): Invalid state number \"%s\" while parsing CODEP FRAME\r\n", value);
     return;
   }
   if (m >= numstates) {
-    I_Warning("DEH_Parse(): Wrong state number = %d\r\n", m);
+    DEH_Warning("DEH_Parse(): Wrong state number = %d\r\n", m);
     return;
   }
   states[m].action = k < parse.statebase ? parse.savedactions[static_cast<size_t>(k)] : states[k].action;
@@ -183,7 +183,7 @@ void DEH_ParseCodePtr(TDehParse& parse) {
     const int32_t n = TextToIntDef(number, -1);
     if (word != "FRAME" || n < 0) continue;
     if (n >= numstates) {
-      I_Warning("DEH_Parse(): Wrong state number = %d\r\n", n);
+      DEH_Warning("DEH_Parse(): Wrong state number = %d\r\n", n);
       continue;
     }
     const int32_t v = TextToIntDef(value, -1);

@@ -1,6 +1,7 @@
 #include "scripting/deh_main.h"
 
 #include "Base/i_error.h"
+#include "Base/m_numtext.h"
 #include "Base/m_stringlist.h"
 #include "Base/m_strings.h"
 #include "scripting/deh_strings.h"
@@ -56,9 +57,39 @@ bool TDehParse::NextKey(std::string& key, std::string& value) {
   return true;
 }
 
-void DEH_Parse(const TDStringList& lines) {
+namespace {
+
+// The parse whose warnings get its place; parses nest through DEH_PARSE.
+struct TDehPlace {
+  const TDehParse* parse;
+  const TDehSource* source;
+};
+std::vector<TDehPlace> places;
+
+struct TPlaceGuard {
+  TPlaceGuard(const TDehParse& parse, const TDehSource& source) { places.push_back({&parse, &source}); }
+  ~TPlaceGuard() { places.pop_back(); }
+  TPlaceGuard(const TPlaceGuard&) = delete;
+  TPlaceGuard& operator=(const TPlaceGuard&) = delete;
+};
+
+}  // namespace
+
+std::string DEH_Located(std::string message) {
+  if (places.empty() || places.back().source->name.empty()) return message;
+  const TDehPlace& place = places.back();
+  std::string where = " " + place.source->name;
+  if (place.source->numbered) where = " (" + place.source->name + " line " + IntToText(place.parse->index) + ")";
+  size_t end = message.size();
+  while (end > 0 && (message[end - 1] == '\r' || message[end - 1] == '\n')) end--;
+  message.insert(end, where);
+  return message;
+}
+
+void DEH_Parse(const TDStringList& lines, const TDehSource& source) {
   DEH_Init();
   TDehParse parse(lines);
+  const TPlaceGuard place(parse, source);
   parse.Submit();
   while (parse.index < lines.GetCount()) {
     if (!parse.reexamine && !DEH_NextLine(lines, parse.line, parse.index, true)) break;
@@ -87,8 +118,8 @@ void DEH_Parse(const TDStringList& lines) {
 }
 
 
-void DEH_ParseText(std::string_view text) {
+void DEH_ParseText(std::string_view text, const TDehSource& source) {
   TDStringList lines;
   lines.SetTextStr(text);
-  DEH_Parse(lines);
+  DEH_Parse(lines, source);
 }

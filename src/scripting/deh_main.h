@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Base/i_error.h"
 #include "world/info_records.h"
 
 class TDStringList;
@@ -34,9 +35,24 @@ void DEH_RegisterCommands();
 // The next line that is no comment (and, skipping blanks, not empty),
 // upper-cased; false at the end of the list.
 bool DEH_NextLine(const TDStringList& lines, std::string& line, int32_t& index, bool skipblank);
-void DEH_Parse(const TDStringList& lines);
+// Where a text comes from, for its warnings: a file or lump whose line
+// numbers count, or a place told once (an actor's generated patch).
+struct TDehSource {
+  std::string name;
+  bool numbered = true;
+};
+void DEH_Parse(const TDStringList& lines, const TDehSource& source = {});
 // Lines end at CR, LF, CR LF or NUL.
-void DEH_ParseText(std::string_view text);
+void DEH_ParseText(std::string_view text, const TDehSource& source = {});
+// The message with the place of the parse running, if it has one, before its
+// line end: " (NAME line N)", or " NAME" for an unnumbered source.
+std::string DEH_Located(std::string message);
+// A warning of the patch being read, with its place.
+template <class... A>
+void DEH_Warning(std::string_view fmt, const A&... args) {
+  if constexpr (sizeof...(A) == 0) I_WarningText(DEH_Located(std::string(fmt)));
+  else I_WarningText(DEH_Located(FormatText(fmt, args...)));
+}
 
 // What one parse carries between its sections.
 struct TDehParse {

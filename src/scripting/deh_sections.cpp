@@ -28,7 +28,7 @@ void ParseSoundKeys(TDehParse& parse, int32_t n) {
       case 1: sfx.priority = TextToInt(value); break;
       case 2: sfx.name = value; break;
       default:
-        I_Warning("DEH_Parse(): Wrong sound field = %s (Sound number = %d)\r\n", key, n);
+        DEH_Warning("DEH_Parse(): Wrong sound field = %s (Sound number = %d)\r\n", key, n);
         parse.Reexamine();
         return;
     }
@@ -41,7 +41,7 @@ int32_t RecordNumber(std::string_view rest, int32_t count, const char* what) {
   if (first.empty()) return -1;
   const int32_t n = TextToIntDef(first, -1);
   if (n >= 0 && n < count) return n;
-  I_Warning("DEH_Parse(): Wrong %s number = %s\r\n", what, first);
+  DEH_Warning("DEH_Parse(): Wrong %s number = %s\r\n", what, first);
   return -1;
 }
 
@@ -112,8 +112,8 @@ void DEH_ParseSound(TDehParse& parse, std::string_view rest) {
     ParseSoundKeys(parse, n);
     return;
   }
-  I_Warning("DEH_Parse(): Wrong sound number = %s\r\n", first);
-  if (n >= S_SfxCount) I_Warning("DEH_Parse(): New sounds can only specified in things definition!\r\n");
+  DEH_Warning("DEH_Parse(): Wrong sound number = %s\r\n", first);
+  if (n >= S_SfxCount) DEH_Warning("DEH_Parse(): New sounds can only specified in things definition!\r\n");
 }
 
 void DEH_ParseAmmo(TDehParse& parse, std::string_view rest) {
@@ -125,7 +125,7 @@ void DEH_ParseAmmo(TDehParse& parse, std::string_view rest) {
       case 0: maxammo[n] = TextToInt(value); break;
       case 1: clipammo[n] = TextToInt(value); break;
       default:
-        I_Warning("DEH_Parse(): Wrong ammo field = %s (Ammo number = %d)\r\n", key, n);
+        DEH_Warning("DEH_Parse(): Wrong ammo field = %s (Ammo number = %d)\r\n", key, n);
         parse.Reexamine();
         return;
     }
@@ -148,7 +148,7 @@ void DEH_ParseWeapon(TDehParse& parse, std::string_view rest) {
       case 4: weapon.shootingstate = v; break;
       case 5: weapon.firingstate = v; break;
       default:
-        I_Warning("DEH_Parse(): Wrong weapon field = %s (Weapon number = %d)\r\n", key, n);
+        DEH_Warning("DEH_Parse(): Wrong weapon field = %s (Weapon number = %d)\r\n", key, n);
         parse.Reexamine();
         return;
     }
@@ -161,12 +161,12 @@ void DEH_ParseSprite(TDehParse& parse) {
     int32_t target = NumberedSprite(key);
     if (key.size() != 4 || value.size() != 4) {
       const std::string& bad = key.size() != 4 ? key : value;
-      I_Warning("DEH_Parse(): Sprite name with %d characters = %s\r\n", static_cast<int32_t>(bad.size()), bad);
+      DEH_Warning("DEH_Parse(): Sprite name with %d characters = %s\r\n", static_cast<int32_t>(bad.size()), bad);
       continue;
     }
     if (target < 0) target = FindSprite(key);
     if (target < 0) {
-      I_Warning("DEH_Parse(): Can not find sprite = %s\r\n", key);
+      DEH_Warning("DEH_Parse(): Can not find sprite = %s\r\n", key);
       continue;
     }
     sprnames[target] = Info_PackSpriteName(value.c_str());
@@ -197,5 +197,5 @@ void DEH_ParseTextBlock(TDehParse& parse, std::string_view rest) {
   const std::string key = DEH_TextKey(old);
   if (ReplaceString(key, replacement) || ReplaceMusic(key, replacement)) return;
   if (a == 4 && b == 4 && ReplaceSprite(key, replacement)) return;
-  I_Warning("DEH_Parse(): Can not find setable text \"%s\" - should be changed to \"%s\"\r\n", old, replacement);
+  DEH_Warning("DEH_Parse(): Can not find setable text \"%s\" - should be changed to \"%s\"\r\n", old, replacement);
 }

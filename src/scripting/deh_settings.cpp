@@ -46,13 +46,13 @@ void DEH_ParseMisc(TDehParse& parse) {
   while (parse.NextKey(key, value)) {
     int32_t* setting = DEH_MiscSetting(deh_miscfields.IndexOf(key));
     if (setting == nullptr) {
-      I_Warning("DEH_Parse(): Wrong misc field = %s\r\n", key);
+      DEH_Warning("DEH_Parse(): Wrong misc field = %s\r\n", key);
       parse.Reexamine();
       return;
     }
     const int32_t v = TextToIntDef(value, -1);
     if (v < 0) {
-      I_Warning("DEH_Parse(): Wrong misc value %s, field = %s\r\n", value, key);
+      DEH_Warning("DEH_Parse(): Wrong misc value %s, field = %s\r\n", value, key);
       parse.Reexamine();
       return;
     }

@@ -5,6 +5,9 @@
 
 #include "Base/m_numtext.h"
 #include "scripting/deh_main.h"
+#include "world/p_doors.h"
+#include "world/p_texts.h"
+#include "world/tz_helpers.h"
 
 deh_strings_t deh_strings;
 
@@ -35,6 +38,11 @@ void Rebind(std::string_view mnemonic, std::string* owner) {
     if (other.variable == old) other.variable = owner;
 }
 
+// The rows of the world's texts first to last.
+void WorldTexts(ptextnum_t first, ptextnum_t last) {
+  for (int32_t i = first; i <= last; ++i) Add(&P_Texts[i].text, {P_Texts[i].mnemonic});
+}
+
 void ClearTable() {
   deh_strings = deh_strings_t{};
   spares.clear();
@@ -55,7 +63,7 @@ void DEH_InitStrings() {
   ClearTable();
   for (int32_t e = 1; e <= 4; ++e)
     for (int32_t m = 1; m <= 9; ++m) Spare({"HUSTR_E" + IntToText(e) + "M" + IntToText(m)});
-  for (int32_t i = 0; i <= 12; ++i) Spare({"S_TARNO_MESSAGE_" + IntToText(i)});
+  for (int32_t i = 0; i < NUMTARNOMESSAGES; ++i) Add(&tarnomessages[i].text, {"S_TARNO_MESSAGE_" + IntToText(i)});
   Spares({"CC_ZOMBIE", "CC_SHOTGUN", "CC_HEAVY", "CC_IMP", "CC_DEMON", "CC_LOST", "CC_CACO",
           "CC_HELL", "CC_BARON", "CC_ARACH", "CC_PAIN", "CC_REVEN", "CC_MANCU", "CC_ARCH",
           "CC_SPIDER", "CC_CYBER", "CC_HERO", "PAGE_TITLE", "BGFLATE1", "BGFLATE2", "BGFLATE3",
@@ -79,22 +87,19 @@ void DEH_InitStrings() {
   Spares({"E1TEXT", "E2TEXT", "E3TEXT", "E4TEXT", "C1TEXT", "C2TEXT", "C3TEXT", "C4TEXT",
           "C5TEXT", "C6TEXT", "P1TEXT", "P2TEXT", "P3TEXT", "P4TEXT", "P5TEXT", "P6TEXT",
           "T1TEXT", "T2TEXT", "T3TEXT", "T4TEXT", "T5TEXT", "T6TEXT"});
-  Spares({"GOTARMOR", "GOTMEGA", "GOTHTHBONUS", "GOTARMBONUS", "GOTSTIM", "GOTMEDINEED",
-          "GOTMEDIKIT", "GOTSUPER", "GOTBLUECARD", "GOTYELWCARD", "GOTREDCARD", "GOTBLUESKUL",
-          "GOTYELWSKUL", "GOTREDSKULL", "GOTINVUL", "GOTBERSERK", "GOTINVIS", "GOTSUIT", "GOTMAP",
-          "GOTVISOR", "GOTMSPHERE", "GOTCLIP", "GOTCLIPBOX", "GOTROCKET", "GOTROCKBOX", "GOTCELL",
-          "GOTCELLBOX", "GOTSHELLS", "GOTONESHELL", "GOTMANYSHELLS", "GOTSHELLBOX", "GOTBACKPACK",
-          "GOTBFG9000", "GOTCHAINGUN", "GOTCHAINSAW", "GOTLAUNCHER", "GOTPLASMA", "GOTSHOTGUN",
-          "GOTSHOTGUN2", "MSGSECRETSECTOR"});
+  WorldTexts(PT_GOTARMOR, PT_MSGSECRETSECTOR);
   Spare({"DETAILNORM", "DETAILNORMAL"});
   Spare({"DETAILMED", "DETAILMEDIUM"});
   Spares({"GAMMALVL0", "GAMMALVL1", "GAMMALVL2", "GAMMALVL3", "GAMMALVL4", "EMPTYSTRING",
           "D_DEVSTR", "D_CDROM", "PRESSKEY", "PRESSYN", "LOADNET", "QLOADNET", "QSAVESPOT",
           "SAVEDEAD", "QSPROMPT", "QLPROMPT", "SNEWGAME", "SNIGHTMARE", "SWSTRING", "MSGOFF",
           "MSGON", "NETEND", "SENDGAME", "DOSY"});
-  Spares({"PD_BLUEO", "PD_REDO", "PD_YELLOWO", "PD_BLUEK", "PD_REDK", "PD_YELLOWK", "PD_BLUEC",
-          "PD_REDC", "PD_YELLOWC", "PD_BLUES", "PD_REDS", "PD_YELLOWS", "PD_ANY", "PD_ALL3",
-          "PD_ALL6", "GGSAVED", "SAVEGAMENAME"});
+  static const char* const kDoorKeyColours[NUMDOORKEYS] = {"BLUE", "RED", "YELLOW"};
+  for (int32_t i = 0; i < NUMDOORKEYS; ++i)
+    Add(&p_keyactivatetexts[i], {std::string("PD_") + kDoorKeyColours[i] + "O"});
+  for (int32_t i = 0; i < NUMDOORKEYS; ++i) Add(&p_keyopentexts[i], {std::string("PD_") + kDoorKeyColours[i] + "K"});
+  WorldTexts(PT_PD_BLUEC, PT_PD_ALL6);
+  Spares({"GGSAVED", "SAVEGAMENAME"});
   Spares({"S_NIGHTVISION_DEPLETED", "S_RAPID_ENERGY_DEPLETED", "S_RAPID_SHIELD_DEPLETED",
           "S_MANEUVER_JETS_DEPLETED", "S_ULTRA_SHIELDS_DEPLETED", "S_ALDS_DEPLETED",
           "S_PRESS_SPACE_RESTART"});

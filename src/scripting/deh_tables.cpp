@@ -7,6 +7,7 @@
 #include "Base/i_error.h"
 #include "Base/m_numtext.h"
 #include "Base/m_strings.h"
+#include "scripting/deh_main.h"
 #include "world/info_actions.h"
 
 bool deh_initialized = false;
@@ -163,7 +164,7 @@ int32_t DEH_FixedValue(std::string_view text, int32_t limit) {
   if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
   // A patch asking for more than a field holds gets the nearest it can hold.
   const int32_t clamped = v < 0 ? INT32_MIN : INT32_MAX;
-  I_Warning("DEH_Parse(): Fixed value out of range = %s (Clamped to %d).\r\n", text, clamped);
+  DEH_Warning("DEH_Parse(): Fixed value out of range = %s (Clamped to %d).\r\n", text, clamped);
   return clamped;
 }
 

@@ -80,7 +80,7 @@ void StoreState(const TDehParse& parse, std::string_view value, int32_t type, in
   }
   const int32_t n = TextToIntDef(rest, -1);
   if (n < 0) {
-    I_Warning("DEH_Parse(): After %s keyword found invalid numeric %s (Think number = %d)\r\n", word,
+    DEH_Warning("DEH_Parse(): After %s keyword found invalid numeric %s (Think number = %d)\r\n", word,
               rest, type);
     return;
   }
@@ -108,7 +108,7 @@ void StoreBits(std::string_view value, mobjinfo_t& info) {
 void StoreStyle(std::string_view value, int32_t type, mobjinfo_t& info) {
   const int32_t n = TextToIntDef(value, -1);
   if (n >= NUMMOBJRENDERSTYLES) {
-    I_Warning("DEH_Parse(): Wrong renderstyle = %s (Think number = %d).\r\n", value, type);
+    DEH_Warning("DEH_Parse(): Wrong renderstyle = %s (Think number = %d).\r\n", value, type);
   } else if (n >= 0) {
     info.RenderStyle = static_cast<uint8_t>(n);
   } else {
@@ -122,7 +122,7 @@ std::unique_ptr<TDStringList> Pieces(std::string_view value, int32_t count, cons
   static const TCharSet kSeparators(" \t,|");
   auto pieces = SplitByCharSet(value, kSeparators);
   if (pieces->GetCount() == count) return pieces;
-  I_Warning("DEH_Parse(): Wrong %s values = %s (Count is = %d).\r\n", what, value,
+  DEH_Warning("DEH_Parse(): Wrong %s values = %s (Count is = %d).\r\n", what, value,
             pieces->GetCount());
   return nullptr;
 }
@@ -152,7 +152,7 @@ void ParseKeys(TDehParse& parse, int32_t type) {
   while (parse.NextKey(key, value)) {
     const int32_t k = deh_thingfields.IndexOf(key);
     if (k < 0) {
-      I_Warning("DEH_Parse(): Wrong think field = %s (Think number = %d)\r\n", key, type);
+      DEH_Warning("DEH_Parse(): Wrong think field = %s (Think number = %d)\r\n", key, type);
       parse.Reexamine();
       return;
     }
@@ -176,7 +176,7 @@ void ParseKeys(TDehParse& parse, int32_t type) {
         StoreFlags(value, deh_mobjflags4_ex, {"MF4_EX_", "MF3_EX_", "MF2_EX_", "MF_EX_", "MF_"},
                    info.Flags4_ex);
         break;
-      case TKind::Bits2: I_Warning("DEH_Parse(): Unsupported Kurn field: \"%s\".\r\n", key); break;
+      case TKind::Bits2: DEH_Warning("DEH_Parse(): Unsupported Kurn field: \"%s\".\r\n", key); break;
       case TKind::Style: StoreStyle(value, type, info); break;
       case TKind::Inherit: {
         const int32_t parent = Info_GetMobjNumForName(value);
@@ -198,14 +198,14 @@ void DEH_ParseThing(TDehParse& parse, std::string_view word, std::string_view re
   if (word == "THING" && !first.empty() && IntToText(TextToInt(first)) == first) {
     const int32_t n = TextToInt(first);
     if (n < 1 || n > nummobjtypes) {
-      I_Warning("DEH_Parse(): Wrong think number = %d\r\n", n);
+      DEH_Warning("DEH_Parse(): Wrong think number = %d\r\n", n);
       return;
     }
     ParseKeys(parse, n - 1);
     return;
   }
   if (word == "THING" && first.empty()) {
-    I_Warning("DEH_Parse(): Thing number unspecified after THING keyword\r\n");
+    DEH_Warning("DEH_Parse(): Thing number unspecified after THING keyword\r\n");
     return;
   }
   const int32_t type = Info_GetNewMobjInfo();

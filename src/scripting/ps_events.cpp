@@ -106,7 +106,7 @@ void TScriptEvents::RunProc(scriptevent_t event, const std::vector<int64_t>& arg
   const std::vector<TPLRoutine>& routines = exec.Program().routines;
   if (error.routine < routines.size() && error.routine != exec.Program().main)
     text += " in procedure '" + routines[error.routine].name + "'";
-  I_Warning("%s", text);
+  I_Warning("%s%s\r\n", text, PL_ErrorPlace(error));
 }
 
 bool PS_CheckEventDeclaration(const TPLExportInfo& info, TPLCompiler& compiler) {

@@ -199,7 +199,7 @@ bool TPSExecManager::RunScript(mobj_t* actor, int32_t index) {
   const bool ok = exec.RunMain();
   if (!ok) {
     const TPLError& e = exec.LastError();
-    I_Warning("[Runtime Error] : %s in %u at %u", e.text, e.routine, e.pc);
+    I_Warning("[Runtime Error] : %s in %u at %u%s\r\n", e.text, e.routine, e.pc, PL_ErrorPlace(e));
   }
   ps_currentactor = outer;
   return ok;

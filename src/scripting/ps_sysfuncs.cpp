@@ -186,7 +186,16 @@ void AddArrays(TProcedureList& list) {
   list.Add("function MergeFloatArrays(const A1, A2: TFloatArray): TFloatArray;", merge(4));
   list.Add("function MergeDoubleArrays(const A1, A2: TDoubleArray): TDoubleArray;", merge(8));
   list.Add("function MergeExtendedArrays(const A1, A2: TExtendedArray): TExtendedArray;", merge(10));
-  list.Add("function IsPrime(const N: Int64): Boolean;", Do([](TPLNativeCall& c) { c.ReturnInt(PS_IsPrime(c.Int(0))); }));
+  list.Add("function IsPrime(const N: Int64): Boolean;", [](TPLNativeCall& c) {
+    // The trial divisions count against the step budget like a script loop.
+    const uint64_t budget = c.StepsLeft();
+    uint64_t left = budget;
+    bool prime = false;
+    PS_IsPrime(c.Int(0), left, prime);
+    if (!c.Spend(budget - left)) return false;
+    c.ReturnInt(prime);
+    return true;
+  });
   list.Add("function RandomRange(const x1, x2: integer): integer;",
            Do([](TPLNativeCall& c) { c.ReturnInt(PS_RandomRange(I32(c, 0), I32(c, 1))); }));
 }
@@ -223,12 +232,18 @@ bool PS_GetConsoleBool(const std::string& name) {
   }
 }
 
-bool PS_IsPrime(int64_t n) {
-  if (n <= 3) return n > 1;
-  if (n % 2 == 0 || n % 3 == 0) return false;
+bool PS_IsPrime(int64_t n, uint64_t& steps, bool& prime) {
+  prime = n > 1;
+  if (n <= 3) return true;
+  prime = false;
+  if (n % 2 == 0 || n % 3 == 0) return true;
   const int64_t limit = static_cast<int64_t>(std::sqrt(static_cast<long double>(n)));
-  for (int64_t i = 5; i <= limit; i += 6)
-    if (n % i == 0 || n % (i + 2) == 0) return false;
+  for (int64_t i = 5; i <= limit; i += 6) {
+    if (steps == 0) return false;
+    --steps;
+    if (n % i == 0 || n % (i + 2) == 0) return true;
+  }
+  prime = true;
   return true;
 }
 

@@ -16,6 +16,8 @@ void PS_AddOverlayProcedures(TProcedureList& list);
 std::string PS_GetConsoleStr(const std::string& name);
 int32_t PS_GetConsoleInt(const std::string& name);
 bool PS_GetConsoleBool(const std::string& name);
-bool PS_IsPrime(int64_t n);
+// Each trial division of a prime test takes one step from `steps`; false
+// when they run out (the answer is then unknown).
+bool PS_IsPrime(int64_t n, uint64_t& steps, bool& prime);
 // Between x1 (a draw of 255) and x2 (a draw of 0); one step of P_Random.
 int32_t PS_RandomRange(int32_t x1, int32_t x2);

@@ -292,8 +292,8 @@ std::string* TextProperty(rtl_mobjinfo_t& info, const std::string& word) {
   return nullptr;
 }
 
-float* FloatProperty(rtl_mobjinfo_t& info, const std::string& word) {
-  if (word == "VSPEED") return &info.vspeed;
+// The properties read as 16.16 when large; VSPEED is stored as written.
+float* ScaledProperty(rtl_mobjinfo_t& info, const std::string& word) {
   if (word == "PUSHFACTOR") return &info.pushfactor;
   if (word == "SCALE") return &info.scale;
   if (word == "GRAVITY") return &info.gravity;
@@ -375,7 +375,9 @@ class TPropertyReader {
     } else if (word == "FULLVOLSOUND" || word == "FULLVOLSOUNDS" || word == "+FULLVOLSOUND" ||
                word == "+FULLVOLSOUNDS") {
       info_.flags[2] += "FULLVOLACTIVE FULLVOLDEATH FULLVOLSEE FULLVOLPAIN FULLVOLATTACK ";
-    } else if (float* value = FloatProperty(info_, word)) {
+    } else if (word == "VSPEED") {
+      info_.vspeed = Single();
+    } else if (float* value = ScaledProperty(info_, word)) {
       *value = ScaledSingle(Single());
     } else if (std::string* text = TextProperty(info_, word)) {
       *text = Text();
@@ -456,6 +458,7 @@ void SC_ParseActorBlock(TActorParse& parse) {
   parse.info = rtl_mobjinfo_t();
   parse.states.clear();
   parse.pending = true;
+  parse.line = parse.sc.Line();
   if (ParseHeader(parse)) {
     const bool states = TPropertyReader(parse).Read();
     FinishFlags(parse.info);

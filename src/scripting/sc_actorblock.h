@@ -32,6 +32,9 @@ struct rtl_state_t {
   std::string gototext;
   std::string alias;  // S_<ACTOR>_<LABEL> on the first state under a custom label
   std::string label;  // that label as written
+  int32_t line = 0;   // of the state line, or of the goto for gototext
+  bool skipsprite = false;  // a bad sprite name, warned of when read
+  bool skipaction = false;  // an unknown action, likewise
 };
 
 struct rtl_mobjinfo_t {
@@ -89,12 +92,17 @@ struct rtl_mobjinfo_t {
 // One text's actor: its record, its states and whether it waits for
 // submission.
 struct TActorParse {
-  explicit TActorParse(TActordefScriptEngine& engine) : sc(engine) {}
+  TActorParse(TActordefScriptEngine& engine, std::string_view from) : sc(engine), source(from) {}
   TActordefScriptEngine& sc;
+  std::string source;  // the file or lump, for warnings
+  int32_t line = 0;    // of the ACTOR word
   rtl_mobjinfo_t info;
   std::vector<rtl_state_t> states;
   bool pending = false;
 };
+
+// " in actor "NAME" (SOURCE line N)" for a warning about that line.
+std::string SC_ActorPlace(const TActorParse& parse, int32_t line);
 
 // The ten words that end an actor block wherever they stand.
 bool SC_IsTopLevelKeyword(std::string_view token);
@@ -119,7 +127,8 @@ void SC_ParseStatesBlock(TActorParse& parse);
 bool SC_ParseStateStatement(TActorParse& parse, int32_t start);
 // A local index, a table state + SC_TABLESTATE, or -1.
 int32_t SC_FindLabelState(const TActorParse& parse, std::string_view label);
-// "NewFrame n" or "OriginalFrame n" for a goto text.
-std::string SC_ResolveGoto(const TActorParse& parse, std::string_view text);
+// "NewFrame n" or "OriginalFrame n" for a goto text; an unknown label is
+// warned of with the actor and the goto's line.
+std::string SC_ResolveGoto(const TActorParse& parse, std::string_view text, int32_t line);
 // Writes the pending actor as patch text, names its states and applies it.
 void SC_SubmitParsedData(TActorParse& parse);

@@ -113,7 +113,7 @@ void ParseCompiledScript(TScriptEngine& sc) {
 // The patch files named by the rest of the line.
 void ParsePatchFiles(TScriptEngine& sc, std::string (*read)(std::string_view name)) {
   const auto names = sc.GetTokensEOL();
-  for (int32_t i = 0; i < names->Count(); i++) DEH_ParseText(read(names->Get(i)));
+  for (int32_t i = 0; i < names->Count(); i++) DEH_ParseText(read(names->Get(i)), {names->Get(i)});
 }
 
 }  // namespace
@@ -123,30 +123,30 @@ void SC_ParseActordefLumps() {
   SC_AddWeaponInfoStates();
   I_DisableStartUpConsoleUpdates();
   for (const char* name : kArchiveNames)
-    PAK_ForEachTextFile(name, [](const std::string& text) { SC_ParseActordefText(text); });
+    PAK_ForEachTextFile(name, [name](const std::string& text) { SC_ParseActordefText(text, name); });
   const std::vector<int32_t> lumps = DefinitionLumps();
   const bool progress = lumps.size() > kProgressLumps;
   if (progress) I_BeginStartUpSubProgress(static_cast<int32_t>(lumps.size()));
   for (size_t i = 0; i < lumps.size(); i++) {
     if (progress) I_StepStartUpSubProgress(static_cast<int32_t>(i));
-    SC_ParseActordefText(W_TextLumpNum(lumps[i]));
+    SC_ParseActordefText(W_TextLumpNum(lumps[i]), char8tostring(W_GetNameForNum(lumps[i])));
   }
   if (progress) I_EndStartUpSubProgress();
   I_EnableStartUpConsoleUpdates();
 }
 
-void SC_ParseActordefText(std::string_view text) {
+void SC_ParseActordefText(std::string_view text, std::string_view source) {
   std::string expanded;
   SC_Preprocess(text, false, expanded);
-  SC_ParseActordefLump(expanded);
+  SC_ParseActordefLump(expanded, source);
 }
 
 // The tests run one after another on the current token, each statement leaving
 // the last word it read current for the tests after it.
-void SC_ParseActordefLump(std::string_view text) {
+void SC_ParseActordefLump(std::string_view text, std::string_view source) {
   if (devparm) ListText(text);
   TActordefScriptEngine sc(text);
-  TActorParse actor(sc);
+  TActorParse actor(sc, source);
   bool more = sc.GetString();
   while (more) {
     // The word that ends a THINKER statement is the next statement.

@@ -23,9 +23,10 @@ void SC_ShutDown();
 // TARNODEF.txt, ACTORDEF and ACTORDEF.txt, then every TARNODEF lump and
 // every ACTORDEF lump.
 void SC_ParseActordefLumps();
-// Expands the include directives, then parses.
-void SC_ParseActordefText(std::string_view text);
-void SC_ParseActordefLump(std::string_view text);
+// Expands the include directives, then parses; warnings name the source
+// (a file or lump name) and the line.
+void SC_ParseActordefText(std::string_view text, std::string_view source = {});
+void SC_ParseActordefLump(std::string_view text, std::string_view source = {});
 
 // After SCRIPT: the id (without a final ';') and the lines up to the one that
 // starts with ENDSCRIPT, joined with CR LF. False without an id.

@@ -1,5 +1,8 @@
 // The states block of an actor: label sequences of state lines, their jumps,
 // and the patch text the whole actor becomes.
+#include <algorithm>
+#include <vector>
+
 #include "Base/c_print.h"
 #include "Base/i_error.h"
 #include "Base/m_argv.h"
@@ -7,6 +10,7 @@
 #include "Base/m_strings.h"
 #include "Base/sc_tokens.h"
 #include "scripting/deh_main.h"
+#include "scripting/deh_tables.h"
 #include "scripting/sc_actorblock.h"
 #include "scripting/sc_sndinfo.h"
 #include "scripting/sc_statenames.h"
@@ -42,11 +46,13 @@ bool ResolveStandardGoto(TActorParse& parse, const std::string& text) {
 
 bool ParseGoto(TActorParse& parse) {
   TActordefScriptEngine& sc = parse.sc;
+  const int32_t line = sc.Line();
   const std::string text = UpperCaseAscii(SC_StripLineComment(sc.GetStringEOL()));
   if (!parse.states.empty() && !ResolveStandardGoto(parse, text)) {
     rtl_state_t& last = parse.states.back();
     last.gotopending = true;
     last.gototext = text;
+    last.line = line;
   }
   if (sc.AtEnd()) return false;
   return SC_StandardLabelIndex(sc.RawToken()) < 0;
@@ -88,9 +94,27 @@ void ReadAction(TActorParse& parse, std::string& action, bool& bright) {
   }
 }
 
+// The sprite and the action of a state line, warned of once for the line
+// (not once for each of its frames) and left out of the patch text.
+void CheckStateLine(const TActorParse& parse, rtl_state_t& line) {
+  const std::string where = SC_ActorPlace(parse, line.line);
+  const std::string& sprite = line.sprite;
+  const bool number = IsDigitsText(sprite) && IntToText(TextToInt(sprite)) == sprite && TextToInt(sprite) < numsprites;
+  if (!number && sprite.size() != 4) {
+    I_Warning("Info_GetSpriteNumForName(): Sprite name \"%s\" must have 4 characters%s\r\n", sprite, where);
+    line.skipsprite = true;
+  }
+  const std::string name = UpperCaseAscii(LeftOfCharSet(line.action, TCharSet(" (")));
+  if (TextToIntDef(name, -1) < 0 && DEH_FindActionRow(name) < 0) {
+    I_Warning("DEH_Parse(): Unknown action function = \"%s\"%s\r\n", name, where);
+    line.skipaction = true;
+  }
+}
+
 bool ParseStateLine(TActorParse& parse, std::string token) {
   TActordefScriptEngine& sc = parse.sc;
   rtl_state_t line;
+  line.line = sc.Line();
   if (!token.empty() && token.back() == ':') {
     line.label = token.substr(0, token.size() - 1);
     line.alias = "S_" + UpperCaseAscii(parse.info.name) + "_" + UpperCaseAscii(line.label);
@@ -113,6 +137,7 @@ bool ParseStateLine(TActorParse& parse, std::string token) {
   }
   ReadAction(parse, line.action, line.bright);
   if (line.action.empty()) line.action = "A_Null";
+  CheckStateLine(parse, line);
   for (const char frame : frames) {
     if (Count(parse) >= SC_MAXACTORSTATES) {
       I_Warning(kStateLimitWarning, SC_MAXACTORSTATES);
@@ -260,7 +285,7 @@ void WriteThing(TPatchText& out, const rtl_mobjinfo_t& info) {
 }
 
 std::string NextFrameLine(const TActorParse& parse, const rtl_state_t& state) {
-  if (state.gotopending) return "Next Frame = " + SC_ResolveGoto(parse, state.gototext);
+  if (state.gotopending) return "Next Frame = " + SC_ResolveGoto(parse, state.gototext, state.line);
   return "Next Frame = " + FrameReference(state.next);
 }
 
@@ -273,12 +298,12 @@ void WriteStates(TPatchText& out, const TActorParse& parse) {
     if (!state.alias.empty()) name += ", " + state.alias;
     StateNames->Add(name);
     out.Line("Frame NewFrame ", i);
-    out.Line("Sprite Number = ", state.sprite);
+    if (!state.skipsprite) out.Line("Sprite Number = ", state.sprite);
     out.Line("Sprite Subnumber = ", (state.bright ? "Bright " : "") + IntToText(state.frame));
     out.Line("Duration = ", state.tics);
     out.Line("Duration 2 = ", state.tics2);
     out.Line(NextFrameLine(parse, state));
-    out.Line("Codep Frame = ", state.action);
+    if (!state.skipaction) out.Line("Codep Frame = ", state.action);
     out.Line("Unknown 1 = 0");
     out.Line("Unknown 2 = 0");
     out.Line("Flags_ex = ", state.flags);
@@ -288,6 +313,50 @@ void WriteStates(TPatchText& out, const TActorParse& parse) {
   out.Line("");
   out.Line("");
   out.Line("SubmitNewFrames");
+}
+
+// The actor's own state a state goes on to; -1 for a table state or none.
+int32_t OwnNext(const TActorParse& parse, const rtl_state_t& state) {
+  int64_t next = state.next;
+  if (state.gotopending) {
+    std::string label;
+    int32_t offset = 0;
+    if (!SplitGoto(UpperCaseAscii(TrimText(state.gototext)), label, offset)) return -1;
+    const int32_t found = SC_FindLabelState(parse, label);
+    if (found < 0 || found >= SC_TABLESTATE) return -1;
+    next = int64_t{found} + offset;
+  }
+  return next >= 0 && next < Count(parse) ? static_cast<int32_t>(next) : -1;
+}
+
+bool ZeroTics(const rtl_state_t& state) { return state.tics == 0 && (state.flags == 0 || state.tics2 == 0); }
+
+// A cycle of the actor's own states none of which lasts a tic never lets
+// the game go on: warned of once for each cycle, at its first state line.
+void WarnZeroTicLoops(const TActorParse& parse) {
+  const int32_t n = Count(parse);
+  // 0 not visited, 1 on the walk from the current start, 2 done.
+  std::vector<uint8_t> mark(static_cast<size_t>(n), 0);
+  for (int32_t start = 0; start < n; start++) {
+    std::vector<int32_t> walk;
+    int32_t i = start;
+    while (i >= 0 && mark[static_cast<size_t>(i)] == 0 && ZeroTics(parse.states[static_cast<size_t>(i)])) {
+      mark[static_cast<size_t>(i)] = 1;
+      walk.push_back(i);
+      i = OwnNext(parse, parse.states[static_cast<size_t>(i)]);
+    }
+    if (i >= 0 && mark[static_cast<size_t>(i)] == 1) {
+      int32_t first = i;
+      for (int32_t at = i;;) {
+        first = std::min(first, at);
+        at = OwnNext(parse, parse.states[static_cast<size_t>(at)]);
+        if (at == i) break;
+      }
+      I_Warning("SC_ActordefToDEH(): States loop without a tic of duration%s\r\n",
+                SC_ActorPlace(parse, parse.states[static_cast<size_t>(first)].line));
+    }
+    for (const int32_t at : walk) mark[static_cast<size_t>(at)] = 2;
+  }
 }
 
 }  // namespace
@@ -376,15 +445,21 @@ int32_t SC_FindLabelState(const TActorParse& parse, std::string_view label) {
   return TableReference(SC_StateNameIndex("S_" + UpperCaseAscii(parse.info.name) + "_" + part));
 }
 
-std::string SC_ResolveGoto(const TActorParse& parse, std::string_view text) {
+std::string SC_ResolveGoto(const TActorParse& parse, std::string_view text, int32_t line) {
   std::string label;
   int32_t offset = 0;
   const int32_t found = SplitGoto(UpperCaseAscii(TrimText(text)), label, offset) ? SC_FindLabelState(parse, label) : -1;
   if (found == -1) {
-    I_Warning("SC_ActordefToDEH(): Unknown label \"goto %s\"\r\n", text);
+    I_Warning("SC_ActordefToDEH(): Unknown label \"goto %s\"%s\r\n", text, SC_ActorPlace(parse, line));
     return "OriginalFrame 0";
   }
   return FrameReference(int64_t{found} + offset);
+}
+
+std::string SC_ActorPlace(const TActorParse& parse, int32_t line) {
+  std::string where = " in actor \"" + parse.info.name + "\" (";
+  if (!parse.source.empty()) where += parse.source + " ";
+  return where + "line " + IntToText(line) + ")";
 }
 
 void SC_SubmitParsedData(TActorParse& parse) {
@@ -395,6 +470,7 @@ void SC_SubmitParsedData(TActorParse& parse) {
   if (info.flags[0].find("MF_MISSILE") != std::string::npos && info.speed < 2048)
     info.speed = static_cast<int32_t>(static_cast<uint32_t>(info.speed) * 65536u);
   if (info.replaces >= 0) Info_AddMobjNameAlias(info.name, Info_GetMobjName(info.replaces));
+  WarnZeroTicLoops(parse);
   TPatchText out;
   WriteThing(out, info);
   if (!parse.states.empty()) WriteStates(out, parse);
@@ -405,5 +481,5 @@ void SC_SubmitParsedData(TActorParse& parse) {
     ConsolePrint(out.Text());
     ConsolePrint("--------\r\n");
   }
-  DEH_ParseText(out.Text());
+  DEH_ParseText(out.Text(), {SC_ActorPlace(parse, parse.line), false});
 }

@@ -2,11 +2,13 @@
 #include <iterator>
 
 #include "sound/s_sound.h"
+#include "world/p_doors.h"
 #include "world/p_maprecords.h"
 #include "world/p_mobjflags.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_sectors.h"
+#include "world/p_texts.h"
 
 namespace {
 
@@ -20,20 +22,18 @@ constexpr int32_t SOUND_OOF = 34;
 // both forms count.
 struct lock_t {
   int32_t key, twin;
-  const char* separate;
-  const char* either;
+  const std::string* separate;
+  const std::string* either;
 };
-constexpr lock_t LOCKS[] = {
-    {-1, -1, "Any key will open this door", "Any key will open this door"},
-    {it_redcard, it_redskull, "You need a red card to open this door", "You need a red key to open this door"},
-    {it_bluecard, it_blueskull, "You need a blue card to open this door", "You need a blue key to open this door"},
-    {it_yellowcard, it_yellowskull, "You need a yellow card to open this door",
-     "You need a yellow key to open this door"},
-    {it_redskull, it_redcard, "You need a red skull to open this door", "You need a red key to open this door"},
-    {it_blueskull, it_bluecard, "You need a blue skull to open this door", "You need a blue key to open this door"},
-    {it_yellowskull, it_yellowcard, "You need a yellow skull to open this door",
-     "You need a yellow key to open this door"},
-    {-1, -1, "You need all six keys to open this door", "You need all three keys to open this door"},
+const lock_t LOCKS[] = {
+    {-1, -1, &P_Text(PT_PD_ANY), &P_Text(PT_PD_ANY)},
+    {it_redcard, it_redskull, &P_Text(PT_PD_REDC), &p_keyopentexts[1]},
+    {it_bluecard, it_blueskull, &P_Text(PT_PD_BLUEC), &p_keyopentexts[0]},
+    {it_yellowcard, it_yellowskull, &P_Text(PT_PD_YELLOWC), &p_keyopentexts[2]},
+    {it_redskull, it_redcard, &P_Text(PT_PD_REDS), &p_keyopentexts[1]},
+    {it_blueskull, it_bluecard, &P_Text(PT_PD_BLUES), &p_keyopentexts[0]},
+    {it_yellowskull, it_yellowcard, &P_Text(PT_PD_YELLOWS), &p_keyopentexts[2]},
+    {-1, -1, &P_Text(PT_PD_ALL6), &P_Text(PT_PD_ALL3)},
 };
 
 bool Opens(int32_t kind, bool anyform, const player_t* player) {
@@ -74,7 +74,8 @@ bool P_CanUnlockGenDoor(const line_t* line, player_t* player) {
   const int32_t kind = (line->Special & LOCKED_MASK) >> LOCKED_SHIFT;
   const bool anyform = (line->Special & LOCKED_ANYFORM) != 0;
   if (Opens(kind, anyform, player)) return true;
-  std::snprintf(player->message, sizeof player->message, "%s", anyform ? LOCKS[kind].either : LOCKS[kind].separate);
+  std::snprintf(player->message, sizeof player->message, "%s",
+                (anyform ? LOCKS[kind].either : LOCKS[kind].separate)->c_str());
   if (player->mo && !(player->mo->flags3_ex & MF3_EX_NOSOUND)) S_StartSound(player->mo, SOUND_OOF, false);
   return false;
 }

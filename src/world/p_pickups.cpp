@@ -18,6 +18,7 @@
 #include "world/p_mobjrecord.h"
 #include "world/p_patchvalues.h"
 #include "world/p_player.h"
+#include "world/p_texts.h"
 #include "world/p_ticker.h"
 
 namespace {
@@ -108,8 +109,8 @@ pickup_t Given(bool given, std::string message, const char* sound = "itemup") {
   return got;
 }
 
-pickup_t Key(player_t* player, int32_t key, const char* message) {
-  pickup_t got = Given(true, player->cards[key] ? "" : message);
+pickup_t Key(player_t* player, int32_t key, const std::string& message) {
+  pickup_t got = Given(true, player->cards[key] ? std::string() : message);
   P_GiveKey(player, key);
   // Everyone in a network game needs the key: it stays for the others.
   if (config_netgame) {
@@ -119,22 +120,22 @@ pickup_t Key(player_t* player, int32_t key, const char* message) {
   return got;
 }
 
-pickup_t Power(player_t* player, int32_t power, const char* message) {
+pickup_t Power(player_t* player, int32_t power, const std::string& message) {
   return Given(P_GivePower(player, power), message, "getpow");
 }
 
-pickup_t Weapon(player_t* player, int32_t weapon, bool dropped, const char* message) {
+pickup_t Weapon(player_t* player, int32_t weapon, bool dropped, const std::string& message) {
   return Given(P_GiveWeaponSlot(player, weapon, dropped), message, "wpnup");
 }
 
-pickup_t Ammo(player_t* player, int32_t ammo, int32_t count, const char* message) {
+pickup_t Ammo(player_t* player, int32_t ammo, int32_t count, const std::string& message) {
   return Given(P_GiveAmmo(player, ammo, count), message);
 }
 
 std::string ShellMessage(int32_t added) {
-  if (added == 1) return "Picked up a shotgun shell.";
-  if (added == 4) return "Picked up 4 shotgun shells.";
-  return FormatText("Picked up %d shotgun shells.", added);
+  if (added == 1) return P_Text(PT_GOTONESHELL);
+  if (added == 4) return P_Text(PT_GOTSHELLS);
+  return FormatText(P_Text(PT_GOTMANYSHELLS), added);
 }
 
 pickup_t Backpack(player_t* player) {
@@ -143,7 +144,7 @@ pickup_t Backpack(player_t* player) {
     player->backpack = 1;
   }
   for (int32_t k = 0; k < NUMAMMO; k++) P_GiveAmmo(player, k, clipammo[k]);
-  return Given(true, "Picked up a backpack full of ammo!");
+  return Given(true, P_Text(PT_GOTBACKPACK));
 }
 
 // The inherited pickups, chosen by sprite.
@@ -152,66 +153,66 @@ pickup_t TouchBySprite(player_t* player, const mobj_t* special) {
   const uint32_t sprite = special->sprite >= 0 && special->sprite < numsprites ? sprnames[special->sprite] : 0;
   const int32_t spawnhealth = mobjinfo[player->mo ? player->mo->type : MT_PLAYER].SpawnHealth;
   switch (sprite) {
-    case W("ARM1"): return Given(P_GiveArmorClass(player, p_greenarmorclass), "Picked up the armor.");
-    case W("ARM2"): return Given(P_GiveArmorClass(player, p_bluearmorclass), "Picked up the MegaArmor!");
+    case W("ARM1"): return Given(P_GiveArmorClass(player, p_greenarmorclass), P_Text(PT_GOTARMOR));
+    case W("ARM2"): return Given(P_GiveArmorClass(player, p_bluearmorclass), P_Text(PT_GOTMEGA));
     case W("BON1"):
       SetHealth(player, std::min(player->health + p_healthbonus, p_maxbonushealth));
-      return Given(true, "Picked up a health bonus.");
+      return Given(true, P_Text(PT_GOTHTHBONUS));
     case W("BON2"):
       player->armorpoints = std::min(player->armorpoints + 1, p_maxbonusarmor);
       if (!player->armortype) player->armortype = 1;
-      return Given(true, "Picked up an armor bonus.");
-    case W("BKEY"): return Key(player, it_bluecard, "Picked up a blue keycard.");
-    case W("YKEY"): return Key(player, it_yellowcard, "Picked up a yellow keycard.");
-    case W("RKEY"): return Key(player, it_redcard, "Picked up a red keycard.");
-    case W("BSKU"): return Key(player, it_blueskull, "Picked up a blue skull key.");
-    case W("YSKU"): return Key(player, it_yellowskull, "Picked up a yellow skull key.");
-    case W("RSKU"): return Key(player, it_redskull, "Picked up a red skull key.");
-    case W("STIM"): return Given(P_GiveHealth(player, p_stimpackhealth), "Picked up a stimpack.");
+      return Given(true, P_Text(PT_GOTARMBONUS));
+    case W("BKEY"): return Key(player, it_bluecard, P_Text(PT_GOTBLUECARD));
+    case W("YKEY"): return Key(player, it_yellowcard, P_Text(PT_GOTYELWCARD));
+    case W("RKEY"): return Key(player, it_redcard, P_Text(PT_GOTREDCARD));
+    case W("BSKU"): return Key(player, it_blueskull, P_Text(PT_GOTBLUESKUL));
+    case W("YSKU"): return Key(player, it_yellowskull, P_Text(PT_GOTYELWSKUL));
+    case W("RSKU"): return Key(player, it_redskull, P_Text(PT_GOTREDSKULL));
+    case W("STIM"): return Given(P_GiveHealth(player, p_stimpackhealth), P_Text(PT_GOTSTIM));
     case W("MEDI"): {
       const bool needed = player->health < spawnhealth / 4;
       return Given(P_GiveHealth(player, p_medikithealth),
-                   needed ? "Picked up a medikit that you REALLY need!" : "Picked up a medikit.");
+                   needed ? P_Text(PT_GOTMEDINEED) : P_Text(PT_GOTMEDIKIT));
     }
     case W("SOUL"):
       SetHealth(player, std::min(player->health + p_soulspherehealth, p_maxbonushealth));
-      return Given(true, "Supercharge!", "getpow");
-    case W("PINV"): return Power(player, pw_invulnerability, "Invulnerability!");
+      return Given(true, P_Text(PT_GOTSUPER), "getpow");
+    case W("PINV"): return Power(player, pw_invulnerability, P_Text(PT_GOTINVUL));
     case W("PSTR"): {
-      pickup_t got = Power(player, pw_strength, "Berserk!");
+      pickup_t got = Power(player, pw_strength, P_Text(PT_GOTBERSERK));
       if (player->readyweapon != wp_neutroncannons) player->pendingweapon = wp_neutroncannons;
       return got;
     }
-    case W("PINS"): return Power(player, pw_invisibility, "Partial Invisibility");
+    case W("PINS"): return Power(player, pw_invisibility, P_Text(PT_GOTINVIS));
     case W("MEGA"):
       SetHealth(player, p_megaspherehealth);
       P_GiveArmorClass(player, p_bluearmorclass);
-      return Given(true, "MegaSphere!", "getpow");
-    case W("SUIT"): return Power(player, pw_ironfeet, "Radiation Shielding Suit");
-    case W("PMAP"): return Power(player, pw_allmap, "Computer Area Map");
-    case W("PVIS"): return Power(player, pw_infrared, "Light Amplification Visor");
+      return Given(true, P_Text(PT_GOTMSPHERE), "getpow");
+    case W("SUIT"): return Power(player, pw_ironfeet, P_Text(PT_GOTSUIT));
+    case W("PMAP"): return Power(player, pw_allmap, P_Text(PT_GOTMAP));
+    case W("PVIS"): return Power(player, pw_infrared, P_Text(PT_GOTVISOR));
     case W("CLIP"):
-      return Ammo(player, am_tarnoshell, dropped ? clipammo[am_tarnoshell] / 2 : clipammo[am_tarnoshell], "Picked up a clip.");
-    case W("AMMO"): return Ammo(player, am_tarnoshell, clipammo[am_tarnoshell] * 5, "Picked up a box of bullets.");
-    case W("ROCK"): return Ammo(player, am_tarnonuke, ROCKETAMMO, "Picked up a rocket.");
-    case W("BROK"): return Ammo(player, am_tarnonuke, ROCKETAMMO * 5, "Picked up a box of rockets.");
-    case W("CELL"): return Ammo(player, am_tarnotorp, CELLAMMO, "Picked up an energy cell.");
-    case W("CELP"): return Ammo(player, am_tarnotorp, CELLAMMO * 5, "Picked up an energy cell pack.");
+      return Ammo(player, am_tarnoshell, dropped ? clipammo[am_tarnoshell] / 2 : clipammo[am_tarnoshell], P_Text(PT_GOTCLIP));
+    case W("AMMO"): return Ammo(player, am_tarnoshell, clipammo[am_tarnoshell] * 5, P_Text(PT_GOTCLIPBOX));
+    case W("ROCK"): return Ammo(player, am_tarnonuke, ROCKETAMMO, P_Text(PT_GOTROCKET));
+    case W("BROK"): return Ammo(player, am_tarnonuke, ROCKETAMMO * 5, P_Text(PT_GOTROCKBOX));
+    case W("CELL"): return Ammo(player, am_tarnotorp, CELLAMMO, P_Text(PT_GOTCELL));
+    case W("CELP"): return Ammo(player, am_tarnotorp, CELLAMMO * 5, P_Text(PT_GOTCELLBOX));
     case W("SHEL"): {
       const int32_t before = player->ammo[am_tarnomisl];
       pickup_t got = Ammo(player, am_tarnomisl, SHELLAMMO, "");
       got.message = ShellMessage(player->ammo[am_tarnomisl] - before);
       return got;
     }
-    case W("SBOX"): return Ammo(player, am_tarnomisl, SHELLAMMO * 5, "Picked up a box of shotgun shells.");
+    case W("SBOX"): return Ammo(player, am_tarnomisl, SHELLAMMO * 5, P_Text(PT_GOTSHELLBOX));
     case W("BPAK"): return Backpack(player);
-    case W("BFUG"): return Weapon(player, wp_gravitywave, false, "You got the BFG9000!  Oh, yes.");
-    case W("MGUN"): return Weapon(player, wp_seekingmissiles, dropped, "You got the chaingun!");
-    case W("CSAW"): return Weapon(player, wp_enchancedepc, false, "A chainsaw!  Find some meat!");
-    case W("LAUN"): return Weapon(player, wp_nuke, false, "You got the rocket launcher!");
-    case W("PLAS"): return Weapon(player, wp_phasetorpedoes, false, "You got the plasma gun!");
-    case W("SHOT"): return Weapon(player, wp_plasmaspreader, dropped, "You got the shotgun!");
-    case W("SGN2"): return Weapon(player, wp_superepc, dropped, "You got the super shotgun!");
+    case W("BFUG"): return Weapon(player, wp_gravitywave, false, P_Text(PT_GOTBFG9000));
+    case W("MGUN"): return Weapon(player, wp_seekingmissiles, dropped, P_Text(PT_GOTCHAINGUN));
+    case W("CSAW"): return Weapon(player, wp_enchancedepc, false, P_Text(PT_GOTCHAINSAW));
+    case W("LAUN"): return Weapon(player, wp_nuke, false, P_Text(PT_GOTLAUNCHER));
+    case W("PLAS"): return Weapon(player, wp_phasetorpedoes, false, P_Text(PT_GOTPLASMA));
+    case W("SHOT"): return Weapon(player, wp_plasmaspreader, dropped, P_Text(PT_GOTSHOTGUN));
+    case W("SGN2"): return Weapon(player, wp_superepc, dropped, P_Text(PT_GOTSHOTGUN2));
     default: I_Error("P_TouchSpecialThing(): Unknown gettable thing");
   }
 }

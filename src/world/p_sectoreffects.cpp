@@ -9,6 +9,7 @@
 #include "world/p_player.h"
 #include "world/p_ticker.h"
 #include "world/tz_helpers.h"
+#include "world/p_texts.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void HurtWithoutSuit(player_t* player, int32_t damage) {
 
 void FindSecret(player_t* player) {
   player->secretcount++;
-  std::snprintf(player->message, sizeof player->message, "%s", "Found a secret area!!");
+  std::snprintf(player->message, sizeof player->message, "%s", P_Text(PT_MSGSECRETSECTOR).c_str());
   TZ_SpawnSoundSource(player->mo->x, player->mo->y, "tarno/SndPowerUp");
 }
 

@@ -42,7 +42,7 @@ void TZ_ResetSoundNumbers();
 // One mission message: its text, the game sound that speaks it (-1 none) and
 // whether it tells of a completed objective.
 struct tarnomessage_t {
-  const char* text;
+  std::string text;
   int32_t sound;
   int32_t flag;
 };

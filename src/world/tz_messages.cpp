@@ -16,8 +16,7 @@ bool TZ_PlayerMessage(player_t* player, int32_t index) {
   if (index < 0 || index >= NUMGAMEMESSAGES) return false;
   int32_t& stamp = player->messagetimes[index];
   if (leveltime - stamp <= REPEATGUARD) return false;
-  const char* text = tarnomessages[index].text;
-  P_SetPlayerMessage(player, text ? text : "");
+  P_SetPlayerMessage(player, tarnomessages[index].text);
   stamp = leveltime;
   return true;
 }

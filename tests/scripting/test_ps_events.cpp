@@ -161,7 +161,8 @@ TEST_F(ScriptEvents, AnErrorInAnEventWarnsAndTheEventRunsAgain) {
   for (int32_t t = 0; t < 2; ++t) {
     TCapturePrint print;
     TicAt(t);
-    EXPECT_EQ(print.Text(), W("TScriptEvents.RunProc():Exception in script: 'Division by zero' in procedure 'ONTICK'"));
+    EXPECT_EQ(print.Text(), W("TScriptEvents.RunProc():Exception in script: 'Division by zero' in procedure 'ONTICK' (row 1, column "
+                            "68)\r\n"));
   }
   EXPECT_EQ(IntGlobal(Manager().MapExec.Exec, "N"), 2);
   TCapturePrint print;

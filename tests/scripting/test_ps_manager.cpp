@@ -123,7 +123,7 @@ TEST_F(ScriptManager, RunsScriptsAndKeepsTheirGlobals) {
   EXPECT_FALSE(PS_RunScript(&actor, 9));
   TCapturePrint print;
   EXPECT_FALSE(PS_RunScript(&actor, 2));
-  EXPECT_TRUE(std::regex_match(print.Text(), std::regex("I_Warning: \\[Runtime Error\\] : Division by zero in 0 at [0-9]+")))
+  EXPECT_TRUE(std::regex_match(print.Text(), std::regex("I_Warning: \\[Runtime Error\\] : Division by zero in 0 at [0-9]+ \\(row [0-9]+, column [0-9]+\\)\r\n")))
       << print.Text();
 }
 

@@ -69,6 +69,21 @@ TEST_F(SystemFunctions, BooleanResults) {
   }
 }
 
+// The trial divisions of a large prime count against the step budget: the
+// test stops where a script loop of as many steps would.
+TEST_F(SystemFunctions, IsPrimeSpendsTheStepBudget) {
+  const std::vector<uint8_t> code = Compile("var r: Boolean; begin r := IsPrime(1000000000039); end.");
+  TKurnExec exec(Manager().ClassImporter);
+  ASSERT_TRUE(exec.LoadData(code)) << exec.ErrorText();
+  exec.Exec.stepLimit = 100000;
+  EXPECT_FALSE(exec.Exec.RunMain());
+  EXPECT_EQ(exec.Exec.LastError().code, PLE_StepLimit);
+  EXPECT_EQ(exec.Exec.LastError().text, "Step limit exceeded");
+  exec.Exec.stepLimit = 1000000000;
+  ASSERT_TRUE(exec.Exec.RunMain()) << exec.ErrorText();
+  EXPECT_EQ(IntGlobal(exec.Exec, "R") & 0xFF, 1);
+}
+
 TEST_F(SystemFunctions, RealAndTextResults) {
   struct Case {
     const char* expr;

@@ -109,6 +109,7 @@ TEST_F(ActorPropertyTest, NumbersAndTexts) {
       {"ACTOR S5 1 PushFactor 100000", {"Pushfactor = 100000"}},
       {"ACTOR S6 1", {"Pushfactor = 16384", "Scale = 65536", "Gravity = 65536", "Renderstyle = NORMAL"}},
       {"ACTOR S7 1 VSpeed 2.5", {"VSpeed = 163840"}},
+      {"ACTOR S7B 1 VSpeed 100", {"VSpeed = 6553600"}},
       {"ACTOR S8 1 ALPHA 0.67", {"Alpha = 43909"}},
       {"ACTOR S9 1 DEFAULTTRANSPARENT", {"Renderstyle = TRANSLUCENT", "Alpha = 43909"}},
       {"ACTOR S10 1 +DEFAULTADDITIVE", {"Renderstyle = ADD", "Alpha = 43909"}},

@@ -23,6 +23,12 @@ const char* const kProbe =
     "ACTOR Probe 4000\r\n{\r\nHealth 30\r\nRadius 20\r\nHeight 16\r\nSpeed 8\r\nPROJECTILE\r\nStates\r\n{\r\n"
     "Spawn:\r\nPROB AB 4 BRIGHT\r\nLoop\r\nDeath:\r\nPROB C 6\r\nStop\r\n}\r\n}\r\n";
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -227,8 +233,45 @@ TEST_F(ActorGotoTest, Targets) {
 TEST_F(ActorGotoTest, UnknownLabelsWarnAndStop) {
   for (const char* label : {"Nowhere", "Nowhere+1", "Drone::Nowhere"}) {
     const std::string text = std::string("ACTOR U 1 States {\r\nSpawn:\r\nSPRT A 4\r\nGoto ") + label + "\r\n}";
-    EXPECT_EQ(Parse(text), Warned("SC_ActordefToDEH(): Unknown label \"goto " + UpperCaseAscii(label) + "\""));
+    EXPECT_EQ(Parse(text), Warned("SC_ActordefToDEH(): Unknown label \"goto " + UpperCaseAscii(label) +
+                                "\" in actor \"U\" (line 4)"));
     EXPECT_TRUE(HasLine(PatchLines(text), "Next Frame = OriginalFrame 0"));
+  }
+}
+
+// A bad sprite or action is told once for its line, not once for each of
+// its frames, with the actor and the line; the patch text leaves it out.
+TEST_F(ActorStatesTest, BadSpritesAndActionsWarnOncePerLine) {
+  const std::string text = "ACTOR V 1 States {\r\nSpawn:\r\nSPRT ABCD 4 A_CHACE\r\nSPR EF 4\r\nStop\r\n}";
+  EXPECT_EQ(Parse(text), Warned("DEH_Parse(): Unknown action function = \"A_CHACE\" in actor \"V\" (line 3)") +
+                             Warned("Info_GetSpriteNumForName(): Sprite name \"SPR\" must have 4 characters in "
+                                    "actor \"V\" (line 4)"));
+  const std::vector<std::string> lines = PatchLines(text);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Sprite Number = SPRT"), 4);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Codep Frame = A_Null"), 2);
+  EXPECT_FALSE(HasLine(lines, "Sprite Number = SPR"));
+}
+
+// A loop of the actor's own states that never takes a tic is told once when
+// read; one with a duration, or one that leaves the actor, is not.
+TEST_F(ActorStatesTest, ZeroTicLoopsWarnWhenRead) {
+  const struct {
+    const char* states;
+    bool warned;
+  } cases[] = {
+      {"Spawn:\r\nSPRT A 0\r\nGoto Spawn", true},
+      {"Spawn:\r\nSPRT A 0\r\nSPRT B 0\r\nLoop", true},
+      {"Spawn:\r\nSPRT A 4\r\nSee:\r\nSPRT A 0\r\nSPRT B 0\r\nGoto See", true},
+      {"Spawn:\r\nSPRT A 0\r\nSPRT B 0\r\nWait", true},
+      {"Spawn:\r\nSPRT A 0\r\nSPRT B 1\r\nLoop", false},
+      {"Spawn:\r\nSPRT A 0\r\nStop", false},
+      {"Spawn:\r\nSPRT A 0\r\nGoto Drone::Spawn", false},
+      {"Spawn:\r\nSPRT A RANDOMRANGE 0 3\r\nLoop", false},
+  };
+  for (const auto& c : cases) {
+    const std::string printed = Parse(std::string("ACTOR Z 1 States {\r\n") + c.states + "\r\n}");
+    const size_t n = Occurrences(printed, "SC_ActordefToDEH(): States loop without a tic of duration in actor \"Z\"");
+    EXPECT_EQ(n, c.warned ? 1u : 0u) << c.states << "\n" << printed;
   }
 }
 

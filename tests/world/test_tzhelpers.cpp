@@ -212,11 +212,11 @@ TEST(TzMessages, MissionTableAndQuitQuotes) {
     EXPECT_EQ(tarnomessages[i].sound, sounds[i]);
     EXPECT_EQ(tarnomessages[i].flag, i == 9 || i == 12 ? 1 : 0);
   }
-  EXPECT_STREQ(tarnomessages[0].text, "Primary target ahead");
-  EXPECT_STREQ(tarnomessages[5].text, "Powerful Enemy approaching");
-  EXPECT_STREQ(tarnomessages[8].text, "Watch For Seeking Missiles");
-  EXPECT_STREQ(tarnomessages[11].text, "Kill all Skyfires to continue");
-  EXPECT_STREQ(tarnomessages[12].text, "Secondary Objective Completed");
+  EXPECT_EQ(tarnomessages[0].text, "Primary target ahead");
+  EXPECT_EQ(tarnomessages[5].text, "Powerful Enemy approaching");
+  EXPECT_EQ(tarnomessages[8].text, "Watch For Seeking Missiles");
+  EXPECT_EQ(tarnomessages[11].text, "Kill all Skyfires to continue");
+  EXPECT_EQ(tarnomessages[12].text, "Secondary Objective Completed");
   std::set<std::string> quotes;
   for (const char* quote : TZ_QuitQuotes) {
     ASSERT_NE(quote, nullptr);

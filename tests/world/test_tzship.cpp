@@ -566,7 +566,7 @@ TEST_F(ShipThink, MissionMessagesRepeatAfter140Tics) {
     leveltime = c.time;
     player->message[0] = 0;
     EXPECT_EQ(TZ_PlayerMessage(player, c.index), c.shown);
-    EXPECT_STREQ(player->message, c.shown ? tarnomessages[c.index].text : "");
+    EXPECT_STREQ(player->message, c.shown ? tarnomessages[c.index].text.c_str() : "");
     if (c.shown) EXPECT_EQ(player->messagetimes[c.index], c.time);
   }
   // Stamps start at 0: nothing shows in a level's first 140 tics.

@@ -103,6 +103,12 @@ void TPLExec::SetError(TPLErrorCode code, const std::string& text) {
   faultSet_ = false;
 }
 
+std::string PL_ErrorPlace(const TPLError& error) {
+  std::string place = " (";
+  if (!error.pos.file.empty()) place += error.pos.file + ", ";
+  return place + "row " + std::to_string(error.pos.row) + ", column " + std::to_string(error.pos.col) + ")";
+}
+
 void TPLExec::Locate(uint32_t routine, uint32_t pc) {
   error_.routine = routine;
   error_.pc = pc;
@@ -372,5 +378,17 @@ bool TPLNativeCall::ReturnCells(const std::vector<uint64_t>& cells, size_t each)
 }
 bool TPLNativeCall::Fail(const std::string& text) {
   exec.SetError(PLE_Exception, text);
+  return false;
+}
+
+uint64_t TPLNativeCall::StepsLeft() const { return exec.steps_; }
+
+bool TPLNativeCall::Spend(uint64_t steps) {
+  if (exec.steps_ > steps) {
+    exec.steps_ -= steps;
+    return true;
+  }
+  exec.steps_ = 1;
+  exec.SetError(PLE_StepLimit, "Step limit exceeded");
   return false;
 }

@@ -55,6 +55,9 @@ struct TPLError {
 
 class TPLExec;
 
+// " (row R, column C)" of the error's place, with its file when it has one.
+std::string PL_ErrorPlace(const TPLError& error);
+
 // A value cut to the width of an integer type (by base code).
 uint64_t PL_Truncate(uint64_t v, uint32_t base);
 // A real rounded to the ten-thousandths a Currency holds.
@@ -106,6 +109,11 @@ class TPLNativeCall {
   bool ReturnCells(const std::vector<uint64_t>& cells, size_t each);
   // Ends the call with a script error (a handler may catch it).
   bool Fail(const std::string& text);
+  // Takes `steps` from the run's step budget, so that a long native loop
+  // counts like script code; false, with the step-limit error, when the
+  // budget runs out.
+  bool Spend(uint64_t steps);
+  uint64_t StepsLeft() const;
 
  private:
   friend class TPLExec;
