@@ -57,6 +57,30 @@ int32_t NearestToFrame() {
 
 void CurrentDesktop(int32_t& width, int32_t& height) { I_VideoBackend().desktopsize(width, height); }
 
+// A framed window's inside: the mode nearest the frame when the window fits
+// on the desktop with its frame, else the largest mode that does, else the
+// desktop less the frame.
+void SelectWindowSize(int32_t nearest) {
+  int32_t desktopwidth = 0, desktopheight = 0, framewidth = 0, frameheight = 0;
+  CurrentDesktop(desktopwidth, desktopheight);
+  I_VideoBackend().bordersize(framewidth, frameheight);
+  const int32_t roomwidth = desktopwidth - framewidth, roomheight = desktopheight - frameheight;
+  const auto fits = [&](const displaymode_t& m) { return m.width <= roomwidth && m.height <= roomheight; };
+  const auto area = [](const displaymode_t& m) { return int64_t{m.width} * m.height; };
+  int32_t chosen = -1;
+  if (nearest >= 0 && fits(modes[nearest])) chosen = nearest;
+  else
+    for (size_t i = 0; i < modes.size(); i++)
+      if (fits(modes[i]) && (chosen < 0 || area(modes[i]) > area(modes[chosen]))) chosen = static_cast<int32_t>(i);
+  if (chosen >= 0) {
+    DisplayWidth = modes[chosen].width;
+    DisplayHeight = modes[chosen].height;
+  } else {
+    DisplayWidth = std::max(roomwidth, 320);
+    DisplayHeight = std::max(roomheight, 200);
+  }
+}
+
 }  // namespace
 
 const std::vector<displaymode_t>& I_DisplayModes() { return modes; }
@@ -94,6 +118,10 @@ void I_SelectDisplaySize(int32_t windowmode) {
     return;
   }
   const int32_t index = I_NearestDisplayMode(ScreenWidth, ScreenHeight);
+  if (windowmode == 2) {
+    SelectWindowSize(index);
+    return;
+  }
   if (index < 0) {
     CurrentDesktop(DisplayWidth, DisplayHeight);
     return;

@@ -32,7 +32,7 @@ struct default_t {
   ttype_t _type;
 };
 
-constexpr int NUMDEFAULTS = 221;
+constexpr int NUMDEFAULTS = 222;
 extern const default_t defaults[NUMDEFAULTS];
 
 // The setting variables, named by their keys (32bittexturepaletteeffects is

@@ -205,6 +205,7 @@ DEF_B(preferemp3namesingamedirectory, true, ALL)
 DEF_B(useexternalwav, true, FIXED)
 DEF_B(preferewavnamesingamedirectory, true, ALL)
 DEF_B(full_sounds, true, ALL)
+DEF_S(soundfont, "/usr/share/sounds/sf2/default-GM.sf2", FIXED)
 
 DEF_TITLE("Console")
 DEF_I(console_colormap, 16, ALL)

@@ -74,6 +74,8 @@ struct TKeptSettings {
 };
 TKeptSettings kept;
 bool settingskept = false;
+// Demos found missing: the title loop asks for them on every cycle.
+std::vector<std::string> missingdemos;
 
 // Allocation is retried at three quarters until it succeeds.
 void AllocateBuffer(int32_t size) {
@@ -303,7 +305,10 @@ bool G_DeferedPlayDemo(std::string_view name) {
     }
   }
   if (found.empty()) {
-    I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", wanted.c_str());
+    if (std::find(missingdemos.begin(), missingdemos.end(), wanted) == missingdemos.end()) {
+      I_Warning("G_DeferedPlayDemo(): Can not find demo %s.\r\n", wanted.c_str());
+      missingdemos.push_back(wanted);
+    }
     return false;
   }
   demoname = found;
@@ -468,6 +473,7 @@ void G_ResetDemo() {
   settingskept = false;
   demolump = -1;
   timedlookup = false;
+  missingdemos.clear();
 }
 
 std::string G_DemoFileBase(std::string_view name) {

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t NUMVIRTUALKEYS = 256;
-constexpr uint8_t KEYDOWN = 0x80;
 
 constexpr std::pair<uint8_t, uint8_t> KEYCODES[] = {
     {8, 127}, {19, 255},  {33, 198},  {105, 198}, {34, 197},  {99, 197},  {35, 201},  {97, 201},
@@ -47,10 +46,24 @@ constexpr int32_t MOUSEBUTTONKEYS[] = {1, 2, 4};
 const TInputDevices* devices = nullptr;
 // How many keys hold each virtual key down now (both Shifts are one key).
 int32_t holders[NUMVIRTUALKEYS];
-// Pressed and let go again since the last poll: it still shows down at the
-// next poll, so that a quick tap is not lost between two polls.
-bool tapped[NUMVIRTUALKEYS];
-uint8_t previous[NUMVIRTUALKEYS];
+// The presses and releases since the last poll, in the order they happened,
+// so that typed text is posted as typed.
+struct TKeyChange {
+  uint8_t key;
+  bool down;
+};
+// More than anyone types between two polls, and few enough that their events
+// stay well inside the event ring.
+constexpr size_t MAXKEYCHANGES = 64;
+TKeyChange changes[MAXKEYCHANGES];
+size_t numchanges = 0;
+// Released in the poll that posted its press: it still shows down until the
+// next poll, so that a quick tap is not lost to the tic command.
+uint8_t lateups[NUMVIRTUALKEYS];
+size_t numlateups = 0;
+bool pressedthispoll[NUMVIRTUALKEYS];
+// What the last poll posted for each key.
+bool shown[NUMVIRTUALKEYS];
 int32_t mousedx = 0, mousedy = 0;
 int32_t suspendedpolls = 0;
 bool joystickpresent = false;
@@ -58,8 +71,9 @@ int32_t joystickcentrex = 0, joystickcentrey = 0;
 
 void ResetState() {
   std::memset(holders, 0, sizeof holders);
-  std::memset(tapped, 0, sizeof tapped);
-  std::memset(previous, 0, sizeof previous);
+  std::memset(shown, 0, sizeof shown);
+  std::memset(pressedthispoll, 0, sizeof pressedthispoll);
+  numchanges = numlateups = 0;
   mousedx = mousedy = 0;
   suspendedpolls = 0;
   joystickpresent = false;
@@ -68,22 +82,44 @@ void ResetState() {
 
 int32_t DeadZone(int32_t offset) { return std::abs(offset) < JOYSTICKDEADZONE ? 0 : offset; }
 
-void PollKeyboard(uint8_t (&current)[NUMVIRTUALKEYS]) {
-  for (int32_t key = 0; key < NUMVIRTUALKEYS; key++) {
-    current[key] = holders[key] > 0 || tapped[key] ? KEYDOWN : 0;
-    tapped[key] = false;
-    if (current[key] == previous[key]) continue;
-    const int32_t type = current[key] ? ev_keydown : ev_keyup;
-    if (const int32_t code = I_TranslateKey(key)) D_QueueEvent({type, code, 0, 0});
-    if (const int32_t code = I_TranslateModifier(key)) D_QueueEvent({type, code, 0, 0});
-  }
-  std::memcpy(previous, current, sizeof previous);
+void PostKey(int32_t key, bool down) {
+  shown[key] = down;
+  const int32_t type = down ? ev_keydown : ev_keyup;
+  if (const int32_t code = I_TranslateKey(key)) D_QueueEvent({type, code, 0, 0});
+  if (const int32_t code = I_TranslateModifier(key)) D_QueueEvent({type, code, 0, 0});
 }
 
-void PollMouse(const uint8_t (&current)[NUMVIRTUALKEYS]) {
+void PollKeyboard() {
+  for (size_t i = 0; i < numlateups; i++)
+    if (shown[lateups[i]]) PostKey(lateups[i], false);
+  numlateups = 0;
+  std::memset(pressedthispoll, 0, sizeof pressedthispoll);
+  for (size_t i = 0; i < numchanges; i++) {
+    const auto [key, down] = changes[i];
+    if (down) {
+      // Pressed again after a release held back in this poll: that release
+      // goes first, so that both presses count.
+      if (shown[key]) PostKey(key, false);
+      PostKey(key, true);
+      pressedthispoll[key] = true;
+    } else if (shown[key]) {
+      if (pressedthispoll[key])
+        lateups[numlateups++] = key;
+      else
+        PostKey(key, false);
+    }
+  }
+  numchanges = 0;
+  // Changes past the list's end, in key order.
+  for (int32_t key = 1; key < NUMVIRTUALKEYS; key++)
+    if (shown[key] != (holders[key] > 0) && !(pressedthispoll[key] && holders[key] == 0))
+      PostKey(key, holders[key] > 0);
+}
+
+void PollMouse() {
   int32_t buttons = 0;
   for (int32_t key : MOUSEBUTTONKEYS)
-    if (current[key]) buttons |= key;
+    if (shown[key]) buttons |= key;
   // Moving right or down gives negative values.
   D_QueueEvent({ev_mouse, buttons, -mousedx, -mousedy});
   mousedx = mousedy = 0;
@@ -107,12 +143,8 @@ int32_t I_TranslateModifier(int32_t virtualkey) {
 
 void I_InputKey(int32_t virtualkey, bool down) {
   if (virtualkey <= 0 || virtualkey >= NUMVIRTUALKEYS) return;
-  if (down) {
-    holders[virtualkey]++;
-    tapped[virtualkey] = false;
-  } else if (holders[virtualkey] > 0 && --holders[virtualkey] == 0 && !previous[virtualkey]) {
-    tapped[virtualkey] = true;
-  }
+  if (down ? holders[virtualkey]++ > 0 : holders[virtualkey] == 0 || --holders[virtualkey] > 0) return;
+  if (numchanges < MAXKEYCHANGES) changes[numchanges++] = {static_cast<uint8_t>(virtualkey), down};
 }
 
 void I_InputMouseMotion(int32_t dx, int32_t dy) {
@@ -154,9 +186,8 @@ void I_PollInput() {
     return;
   }
   if (I_IsShuttingDown || windowinactive) return;
-  uint8_t current[NUMVIRTUALKEYS];
-  PollKeyboard(current);
-  PollMouse(current);
+  PollKeyboard();
+  PollMouse();
   if (joystickpresent) PollJoystick();
 }
 

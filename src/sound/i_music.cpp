@@ -80,7 +80,7 @@ bool Recognise(registeredsong_t* song, const void* data, int32_t size) {
     I_PlayMP3(data);
   } else if (format == SONGFORMAT_ID3) {
     // Not played, and the player in use stays.
-  } else if (I_MusToMidi(data, size, song->events)) {
+  } else if (format != SONGFORMAT_MIDI && I_MusToMidi(data, size, song->events)) {
     song->converted = song->events;
     I_ForgetStreamVolume();
     I_InitMidiStream();

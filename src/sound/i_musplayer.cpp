@@ -90,7 +90,9 @@ void I_SetMusicVolume(int32_t volume) {
   music_volume = volume;
   if (!streamed || !stream) return;
   if (volume == 0 && running) I_StopMusic(streamed);
-  const auto value = static_cast<uint32_t>(I_MidiVolumePercent(volume));
+  // Scaled to the controller's range as the MIDI-file player does, so that a
+  // song sounds as loud as MUS as it does as MIDI.
+  const auto value = static_cast<uint32_t>(I_MidiVolumePercent(volume) * 127 / 100);
   for (uint32_t channel = 0; channel < 16; channel++) stream->ShortMessage(MidiShortEvent(0xB0 + channel, 7, value));
   // The song's own volume events would undo the setting.
   TAudioLock lock;

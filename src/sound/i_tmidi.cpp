@@ -74,7 +74,8 @@ bool TMidi::LoadData(const void* data, int32_t size) {
   for (int32_t& v : volumes_) v = 100;
   buffertickticks_ = static_cast<uint32_t>(division_) * 60000 / DEFAULTTEMPO;
   if (!StreamBufferSetup()) {
-    I_Warning("TMidi.LoadData(): Can not setup stream buffer\r\n");
+    // Without a synthesizer its own warning said why.
+    if (stream_) I_Warning("TMidi.LoadData(): Can not setup stream buffer\r\n");
     return false;
   }
   return true;

@@ -174,7 +174,8 @@ void S_StartSoundAtVolume(TSoundOrigin origin, int32_t sfx, int32_t volume, bool
   channel_t& channel = S_Channels[index];
   if (entry.lumpnum < 0) entry.lumpnum = I_FindSfxLump(entry);
   if (entry.lumpnum < 0) {
-    I_Warning("S_StartSoundAtVolume(): Sfx #: %d not found.\r\n", sfx);
+    if (!entry.reportedmissing) I_Warning("S_StartSoundAtVolume(): Sfx #: %d not found.\r\n", sfx);
+    entry.reportedmissing = true;
     return;
   }
   entry.usefulness = std::max(entry.usefulness, 0) + 1;

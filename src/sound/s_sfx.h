@@ -23,6 +23,9 @@ struct sfxinfo_t {
   void* data = nullptr;  // the samples, a zone block that owns this field
   int32_t usefulness = 0;
   int32_t lumpnum = -1;
+  // Its lump was missing and said so once: a sound asked for again and again
+  // does not flood the log.
+  bool reportedmissing = false;
   // Several entries may share one list.
   TDNumberList* randomlist = nullptr;
 };

@@ -82,6 +82,7 @@ void S_Init(int32_t sfxvolume, int32_t musicvolume) {
   for (sfxinfo_t& sfx : S_SfxTable) {
     sfx.lumpnum = -1;
     sfx.usefulness = -1;
+    sfx.reportedmissing = false;
   }
   AddCommand("usemp3", CmdUseMp3);
   AddCommand("useexternalwav", CmdUseExternalWav);

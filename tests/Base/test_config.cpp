@@ -74,7 +74,7 @@ TEST_F(ConfigTest, SavedFileHoldsEveryRecordInOrder) {
       lines++;
     }
   }
-  EXPECT_EQ(lines, 1u + 20 * 2 + 201);
+  EXPECT_EQ(lines, 1u + 20 * 2 + 202);
 }
 
 TEST_F(ConfigTest, SaveAndLoadRoundTrip) {

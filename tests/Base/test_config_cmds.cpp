@@ -140,7 +140,7 @@ TEST_F(SettingsCmdTest, GetWithoutNameListsEverySetting) {
             0u);
   EXPECT_TRUE(text.ends_with("  pilotname\r\n"));
   EXPECT_NE(text.find("  screenblocks\r\n"), std::string::npos);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 201);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 202);
 }
 
 TEST_F(SettingsCmdTest, TypeOf) {

@@ -41,7 +41,7 @@ TEST_F(DefaultsTest, TableShape) {
       EXPECT_LE(d.setable, DFS_ALWAYS) << name;
     }
   }
-  EXPECT_EQ(NUMDEFAULTS, 221);
+  EXPECT_EQ(NUMDEFAULTS, 222);
   EXPECT_EQ(titles, 20);
   EXPECT_EQ(defaults[0]._type, tGroup);
   EXPECT_STREQ(defaults[0].name, "Display");
@@ -67,6 +67,7 @@ TEST_F(DefaultsTest, RecordsBindTheirVariables) {
       {"wads_autoload", &wads_autoload, tString255, DFS_NEVER},
       {"tarno_dat_file", &tarno_dat_file, tString255, DFS_NEVER},
       {"joyb_flydown", &joyb_flydown, tInteger, DFS_ALWAYS},
+      {"soundfont", &soundfont, tString, DFS_NEVER},
       {"pilotname", &pilotname, tString, DFS_ALWAYS},
   };
   for (const Case& c : cases) {

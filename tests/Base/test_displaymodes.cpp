@@ -39,6 +39,41 @@ TEST_F(DisplayModes, NearestModeMeasuresFromTheFrame) {
   EXPECT_EQ(I_NearestDisplayMode(1, 1), 1);
 }
 
+// A framed window fits on the desktop with its frame: on a desktop whose one
+// mode is its own size the window is the desktop less the frame.
+TEST_F(DisplayModes, AFramedWindowFitsOnTheDesktopWithItsFrame) {
+  int w = 0, h = 0;
+  I_PlatformDesktopSize(w, h);
+  ScreenWidth = w;
+  ScreenHeight = h;
+  // The headless body's frame.
+  I_DummyVideo().windowmode = 2;
+  int32_t framewidth = 0, frameheight = 0;
+  I_GetWindowBorderSize(framewidth, frameheight);
+  ASSERT_GT(frameheight, 0);
+  struct {
+    const char* name;
+    std::vector<mode_t> modes;
+    int32_t width, height;
+  } const cases[] = {
+      {"the desktop's mode alone", {{w, h, 32}}, w - framewidth, h - frameheight},
+      {"a smaller mode", {{w, h, 32}, {w - 100, h - 100, 32}, {320, 200, 32}}, w - 100, h - 100},
+  };
+  for (const auto& c : cases) {
+    Offer(c.modes);
+    I_SelectDisplaySize(2);
+    EXPECT_EQ(DisplayWidth, c.width) << c.name;
+    EXPECT_EQ(DisplayHeight, c.height) << c.name;
+  }
+  // The mode nearest the frame stays when it fits.
+  ScreenWidth = 320;
+  ScreenHeight = 200;
+  Offer({{w, h, 32}, {w - 100, h - 100, 32}, {320, 200, 32}});
+  I_SelectDisplaySize(2);
+  EXPECT_EQ(DisplayWidth, 320);
+  EXPECT_EQ(DisplayHeight, 200);
+}
+
 TEST_F(DisplayModes, ListIsFilteredDeduplicatedAndSorted) {
   Offer({{1024, 768, 32},
          {800, 600, 32},

@@ -432,6 +432,9 @@ TEST_F(DemoNames, LumpsThenFilesThenDem) {
   EXPECT_FALSE(G_DeferedPlayDemo("w"));
   EXPECT_EQ(out.Text(), "I_Warning: G_DeferedPlayDemo(): Can not find demo w.\r\n");
   EXPECT_EQ(gamerequest, ga_nothing);
+  out.Clear();
+  EXPECT_FALSE(G_DeferedPlayDemo("w"));
+  EXPECT_EQ(out.Text(), "") << "a missing demo is reported once";
 }
 
 // A demo -record wrote under a long name plays with -playdemo and -timedemo

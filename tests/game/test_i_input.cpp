@@ -102,6 +102,52 @@ TEST_F(InputPollTest, ATapBetweenTwoPollsIsDownAtOneAndUpAtTheNext) {
   EXPECT_EQ(Poll(), "u1 m0,0,0");
 }
 
+TEST_F(InputPollTest, KeysTypedBetweenTwoPollsPostInTheOrderTheyHappened) {
+  Start();
+  const auto tap = [](SDL_Scancode scancode, SDL_Keycode sym) {
+    Key(scancode, sym, true);
+    Key(scancode, sym, false);
+  };
+  tap(SDL_SCANCODE_C, SDLK_c);
+  tap(SDL_SCANCODE_A, SDLK_a);
+  tap(SDL_SCANCODE_B, SDLK_b);
+  tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Poll(), "d99 d97 d98 d13 m0,0,0");
+  EXPECT_EQ(Poll(), "u99 u97 u98 u13 m0,0,0");
+  // A letter typed twice counts twice; the second tap's release waits.
+  tap(SDL_SCANCODE_L, SDLK_l);
+  tap(SDL_SCANCODE_L, SDLK_l);
+  EXPECT_EQ(Poll(), "d108 u108 d108 m0,0,0");
+  EXPECT_EQ(Poll(), "u108 m0,0,0");
+  // Shift held around a letter stays down until after it, in one poll.
+  Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+  tap(SDL_SCANCODE_X, SDLK_x);
+  Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+  tap(SDL_SCANCODE_Y, SDLK_y);
+  EXPECT_EQ(Poll(), "d16 d182 d120 d121 m0,0,0");
+  EXPECT_EQ(Poll(), "u120 u16 u182 u121 m0,0,0");
+  // A key held since an earlier poll is let go in its place among the others.
+  Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+  EXPECT_EQ(Poll(), "d17 d157 m0,0,0");
+  tap(SDL_SCANCODE_Z, SDLK_z);
+  Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+  EXPECT_EQ(Poll(), "d122 u17 u157 m0,0,0");
+  EXPECT_EQ(Poll(), "u122 m0,0,0");
+}
+
+TEST_F(InputPollTest, MoreChangesThanOnePollHoldsEndInTheKeysTrueState) {
+  Start();
+  for (int i = 0; i < 300; i++) {
+    Key(SDL_SCANCODE_A, SDLK_a, true);
+    Key(SDL_SCANCODE_A, SDLK_a, false);
+  }
+  Key(SDL_SCANCODE_B, SDLK_b, true);
+  const std::string first = Poll();
+  EXPECT_TRUE(first.ends_with(" d98 m0,0,0")) << first;
+  EXPECT_EQ(Poll(), "u97 m0,0,0");
+  EXPECT_EQ(Poll(), "m0,0,0");
+}
+
 TEST_F(InputPollTest, ModifiersPostTheirKeyThenTheirCodeAndTwoShiftsAreOne) {
   Start();
   Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);

@@ -1,6 +1,10 @@
 // The OpenGL build as a process: the shared start-up with its window opened
 // at the video step (headless on SDL's offscreen driver), and the fatal road
 // when SDL's dummy driver gives no window.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
 #include "mox_process_fixture.h"
 
 namespace {
@@ -36,6 +40,24 @@ TEST_F(MoxGLProcessTest, NoWindowWithoutAContextIsFatal) {
   const TRun run = Run("-file colours.wad -geom 320x200 -windowed -dontsavedefaults");
   EXPECT_EQ(run.code, 1) << run.out;
   EXPECT_NE(run.out.find("GL_InitGraphics(): Unable to create window!"), std::string::npos) << run.out;
+}
+
+// The sample's title demo, which the build records, plays to its end in
+// both programs, and both see the same world after every tic of it.
+TEST_F(MoxGLProcessTest, TheSampleTitleDemoPlaysToItsEndInBothPrograms) {
+  for (const char* name : {"MOXSAMPLE.DAT", "MOX.pk3", "mox"})
+    std::filesystem::copy_file(std::string(MOX_BIN_DIR) + "/" + name, dir_.File(name));
+  std::string hashes[2];
+  for (const int32_t gl : {0, 1}) {
+    program_ = gl ? "moxgl" : "mox";
+    const std::string log = dir_.File(program_ + ".hashes");
+    const TRun run = Run("-timedemo demo1 -worldhashes " + log + " -dontsavedefaults", gl ? OFFSCREEN : HEADLESS);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("G_CheckDemoStatus(): timed 420 gametics"), std::string::npos) << run.out;
+    hashes[gl] = ReadAll(log);
+    EXPECT_EQ(std::count(hashes[gl].begin(), hashes[gl].end(), '\n'), 420) << program_;
+  }
+  EXPECT_TRUE(hashes[0] == hashes[1]) << "mox and moxgl part";
 }
 
 }  // namespace

@@ -434,6 +434,50 @@ TEST_F(SampleLumpDirectory, EveryScreenAndHudNameResolves) {
     EXPECT_GE(W_CheckNumForName(name, 0), 0) << name;
 }
 
+// The pages' backgrounds leave the places of their items plain: in each
+// rectangle where a page draws a button, a slot, a thumbnail, a text or a
+// box, every row of the background is one colour, so no title or drawing
+// of its own lies under the item. The pilot-name box carries its label.
+TEST_F(SampleLumpDirectory, PageBackgroundsLeaveTheirItemsPlacesPlain) {
+  TCapturePrint quiet;
+  TDStringList files;
+  files.Add(kSample);
+  W_InitMultipleFiles(files);
+  TZ_InitTarnoAlias();
+  const auto picture = [](const char* name) {
+    const int32_t lump = W_CheckNumForName(name, 0);
+    EXPECT_GE(lump, 0) << name;
+    std::vector<uint8_t> bytes(lump < 0 ? 0 : static_cast<size_t>(W_LumpLength(lump)));
+    if (lump >= 0) W_ReadLump(lump, bytes.data());
+    return Decode(bytes);
+  };
+  struct {
+    const char* page;
+    const char* item;
+    int x0, y0, x1, y1;  // the item's rectangle, ends excluded
+  } const cases[] = {
+      {"SelectEpisode", "episode 1", 36, 22, 196, 46},   {"SelectEpisode", "episode 2", 36, 81, 196, 105},
+      {"SelectEpisode", "episode 3", 37, 142, 197, 166}, {"SelectEpisode", "pilot-name box", 108, 80, 308, 120},
+      {"SaveLoadScreen", "slots and arrows", 18, 9, 146, 160}, {"SaveLoadScreen", "thumbnail", 196, 14, 290, 86},
+      {"SaveLoadScreen", "page name", 270, 96, 312, 110},
+  };
+  for (const auto& c : cases) {
+    const TDecoded d = picture(c.page);
+    ASSERT_EQ(d.width, 320) << c.page;
+    ASSERT_EQ(d.height, 200) << c.page;
+    for (int y = c.y0; y < c.y1; y++)
+      for (int x = c.x0 + 1; x < c.x1; x++)
+        ASSERT_EQ(d.columns[x][y], d.columns[c.x0][y]) << c.page << ", " << c.item << ": " << x << ", " << y;
+  }
+  // The label: more than one colour in the box's rows above the name.
+  const TDecoded box = picture("PlayerNameBox");
+  ASSERT_GE(box.height, 34);
+  std::set<int> colours;
+  for (int y = 6; y < 20; y++)
+    for (int x = 40; x < 160; x++) colours.insert(box.columns[x][y]);
+  EXPECT_GT(colours.size(), 1u);
+}
+
 TEST_F(SampleLumpDirectory, TheArchiveAddsOnlyTheEngineLumps) {
   TCapturePrint quiet;
   ASSERT_TRUE(pakmanager->AddFile(kArchive));
@@ -441,7 +485,8 @@ TEST_F(SampleLumpDirectory, TheArchiveAddsOnlyTheEngineLumps) {
   W_InitMultipleFiles(files);
   for (const char* name : {"STKEYS0", "STKEYS1", "STKEYS2", "STKEYS3", "STKEYS4", "STKEYS5", "CKEYBAR", "SKEYBAR",
                            "TNT1A0", "NULLA0", "-NO-FLAT", "BRDR_T", "BRDR_B", "BRDR_L", "BRDR_R", "BRDR_TL",
-                           "BRDR_TR", "BRDR_BL", "BRDR_BR", "BACKIMG", "DEMOTIME", "DSPISTOL"})
+                           "BRDR_TR", "BRDR_BL", "BRDR_BR", "BACKIMG", "DEMOTIME", "DSPISTOL", "DSPAIN1", "DSWAKE1",
+                           "DSWAKE2", "DSWAKE5", "DSACT3", "DEMO1"})
     EXPECT_GE(W_CheckNumForName(name, 0), 0) << name;
   for (int32_t i = 0; i < numlumps; i++) {
     const std::string name = char8tostring(W_GetNameForNum(i));
@@ -476,7 +521,10 @@ TEST(SampleArchive, ToolsAreDeterministic) {
   TTempDir dir;
   const std::string dat = dir.File("again.dat"), pk3 = dir.File("again.pk3");
   ASSERT_EQ(std::system(("'" + std::string(MOX_SAMPLE_TOOL) + "' '" + dat + "'").c_str()), 0);
-  ASSERT_EQ(std::system(("'" + std::string(MOX_PK3_TOOL) + "' '" + pk3 + "' '" + MOX_PK3_FOLDER + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("'" + std::string(MOX_PK3_TOOL) + "' '" + pk3 + "' '" + MOX_PK3_FOLDER + "' '" +
+                          MOX_PK3_DEMO + "'")
+                             .c_str()),
+            0);
   EXPECT_TRUE(FileBytes(dat) == FileBytes(kSample));
   EXPECT_TRUE(FileBytes(pk3) == FileBytes(kArchive));
   EXPECT_LT(FileBytes(kSample).size(), 2u * 1024 * 1024);
@@ -488,5 +536,5 @@ TEST(SampleArchive, ToolsAreDeterministic) {
 TEST(SampleArchive, SampleBytesAreTheSameWithEveryCompiler) {
   const std::string dat = FileBytes(kSample);
   EXPECT_EQ(SHA1HexText(SHA1BufferText(dat.data(), static_cast<int64_t>(dat.size()))),
-            "fdbc75573b88597e2e9310419b6db17c7bf9c435");
+            "6c797d179bfd4df4a35b17e17b4fdb33bc5b095c");
 }

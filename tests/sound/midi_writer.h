@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/m_defaults.h"
 #include "music_fixture.h"
 #include "sound/platform/i_midisynth.h"
 
@@ -77,21 +78,25 @@ class MidiMusicTest : public MusicDeviceTest {
  protected:
   void SetUp() override {
     MusicDeviceTest::SetUp();
+    startsoundfont_ = soundfont;
     I_SetMidiSink(&sink);
   }
   void TearDown() override {
     MusicDeviceTest::TearDown();
     I_SetMidiSink(nullptr);
-    I_SetSoundFont(DEFAULT_SOUNDFONT);
+    I_SetSoundFont(startsoundfont_);
   }
   // Entry 1 plays the data as its lump; false when no player took it.
   void Start(const TBytes& data, int32_t state) {
     InstallMusic({{"D_E1M1", data}});
-    TCapturePrint quiet;  // MIDI files fail the MUS test first
+    TCapturePrint quiet;
     S_ChangeMusic(1, true);
     ASSERT_EQ(I_MusicState(), state);
   }
   std::vector<midifix::TMessage> Notes() const { return midifix::Messages(sink, false); }
 
   TRecordingSink sink;
+
+ private:
+  std::string startsoundfont_;
 };

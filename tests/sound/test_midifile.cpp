@@ -134,7 +134,6 @@ TEST_F(MidiFilePlayer, PauseHoldsTheSong) {
 }
 
 TEST_F(MidiFilePlayer, DamagedFilesWarnAndPlayNothing) {
-  const std::string notmus = "I_Warning: I_MusToMidi(): Not a MUS file\r\n";
   TBytes longtrack = MidiFile({Track({0, 0x90, 60, 100})});
   longtrack[18] = 0x7F;
   struct Case {
@@ -161,7 +160,7 @@ TEST_F(MidiFilePlayer, DamagedFilesWarnAndPlayNothing) {
     TCapturePrint capture;
     S_ChangeMusic(1, true);
     EXPECT_EQ(I_MusicState(), MUSICSTATE_NONE) << c.what;
-    EXPECT_EQ(capture.Text(), notmus + "I_Warning: " + c.warning + "\r\n") << c.what;
+    EXPECT_EQ(capture.Text(), "I_Warning: " + c.warning + "\r\n") << c.what;
     S_StopMusic();
   }
   // A track said to be longer than the file ends with it.
@@ -175,8 +174,11 @@ TEST_F(MidiFilePlayer, WithoutASoundfontTheFileDoesNotPlay) {
   TCapturePrint capture;
   S_ChangeMusic(1, true);
   EXPECT_EQ(I_MusicState(), MUSICSTATE_NONE);
-  EXPECT_EQ(capture.Text(),
-            "I_Warning: I_MusToMidi(): Not a MUS file\r\nI_Warning: TMidi.LoadData(): Can not setup stream buffer\r\n");
+  EXPECT_EQ(capture.Text(), "I_Warning: I_MidiSynth(): Soundfont /nonexistent/none.sf2 not found\r\n");
+  capture.Clear();
+  S_StopMusic();
+  S_ChangeMusic(1, true);
+  EXPECT_EQ(capture.Text(), "") << "said once";
 }
 
 TEST_F(MidiFilePlayer, DebiansOpenMsxSongsConvertToTheirEndAndLoop) {

@@ -98,9 +98,9 @@ TEST_F(MusicSelection, RegistrationRecognisesTheFirstBytes) {
       {"MP3 descriptor", Text("MP3\x1A", 12), MUSICSTATE_MP3, true, ""},
       {"MP3 file as a lump", Text("ID3\x04", 40), -1, true, ""},
       {"MUS", Text("MUS\x1A", 40), MUSICSTATE_MIDISTREAM, true, ""},
-      {"MIDI file", midifix::MidiFile({{0, 0x90, 60, 100, 0, 0xFF, 0x2F, 0}}), MUSICSTATE_MIDIFILE, true, notmus},
+      {"MIDI file", midifix::MidiFile({{0, 0x90, 60, 100, 0, 0xFF, 0x2F, 0}}), MUSICSTATE_MIDIFILE, true, ""},
       {"MIDI file with a bad header", Text("MThd", 14), MUSICSTATE_NONE, false,
-       std::string(notmus) + "I_Warning: TMidi.LoadData(): Invalid header\r\n"},
+       "I_Warning: TMidi.LoadData(): Invalid header\r\n"},
       {"MIDI header of 4 bytes", Text("MThd", 4), -1, true, notmus},
       {"anything else", Text("RIFF", 100), -1, true, notmus},
   };

@@ -43,8 +43,8 @@ TEST_F(MusStream, TheVolumeGoesToEveryChannelAndIntoTheSong) {
   Start(midifix::MusScore({0x40, 3, 127, 0x90, 0x80 | 60, 100, 0x81, 0x0C, 0x00, 60, 0x60}));
   Play(1200);
   std::vector<TMessage> expected;
-  for (uint32_t c = 0; c < 16; c++) expected.push_back({0, Short(0xB0 + c, 7, 53)});
-  expected.push_back({0, Short(0xB0, 7, 53)});  // the song's own, set to the volume
+  for (uint32_t c = 0; c < 16; c++) expected.push_back({0, Short(0xB0 + c, 7, 67)});
+  expected.push_back({0, Short(0xB0, 7, 67)});  // the song's own, set to the volume
   expected.push_back({0, NOTEON});
   EXPECT_EQ(midifix::Messages(sink), expected);
   EXPECT_EQ(I_StreamedSong()->converted[2].event, Short(0xB0, 7, 127));
@@ -62,7 +62,7 @@ TEST_F(MusStream, VolumeZeroStopsAndRaisingItStartsTheSongAgain) {
   Play(1200);
   ASSERT_FALSE(sink.records.empty());
   EXPECT_EQ(sink.records.back().message, NOTEON) << "the song starts from its beginning";
-  EXPECT_EQ(sink.records[sink.records.size() - 2].message, Short(0xBF, 7, 100));
+  EXPECT_EQ(sink.records[sink.records.size() - 2].message, Short(0xBF, 7, 127));
 }
 
 TEST_F(MusStream, PauseHoldsTheSongWhereItWas) {
@@ -96,7 +96,9 @@ TEST_F(MusStream, WithoutASoundfontNoStreamOpens) {
   TCapturePrint capture;
   S_ChangeMusic(1, true);
   EXPECT_EQ(I_MusicState(), MUSICSTATE_NONE);
-  EXPECT_EQ(capture.Text(), "I_Warning: I_RegisterSong(): Could not initialize midi stream\r\n");
+  EXPECT_EQ(capture.Text(),
+            "I_Warning: I_MidiSynth(): Soundfont /nonexistent/none.sf2 not found\r\n"
+            "I_Warning: I_RegisterSong(): Could not initialize midi stream\r\n");
 }
 
 double Rms(const std::vector<int16_t>& frames) {

@@ -193,6 +193,9 @@ TEST_F(SoundChannels, BadAndMissingSoundsAreReported) {
   S_SfxTable[40].lumpnum = -1;
   S_StartSound(static_cast<const mobj_t*>(nullptr), 40, false);
   EXPECT_EQ(capture.Text(), "I_Warning: S_StartSoundAtVolume(): Sfx #: 40 not found.\r\n");
+  capture.Clear();
+  S_StartSound(static_cast<const mobj_t*>(nullptr), 40, false);
+  EXPECT_EQ(capture.Text(), "") << "a missing sound is reported once";
   S_UpdateSounds(listener_.Mobj());
   EXPECT_EQ(On(0), nullptr) << "the channel it took plays nothing";
 }

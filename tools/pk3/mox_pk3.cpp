@@ -1,6 +1,7 @@
 // Writes the engine archive "MOX.pk3": the loose files of a repository folder
 // (definition texts, external pictures) and "MOX.WAD", the lumps other parts
-// of the engine need that no data file supplies. Entries are stored, in name
+// of the engine need that no data file supplies, and, when a demo file is
+// named, the sample's title demo as its lump "DEMO1". Entries are stored, in name
 // order, with one fixed timestamp and no data descriptors, so that the bytes
 // are the same on every build.
 #include <zlib.h>
@@ -41,7 +42,12 @@ void AddPatch(TWadWriter& wad, const char* name, int32_t w, int32_t h, F colour)
   wad.AddData(name, patch.data(), static_cast<int32_t>(patch.size()));
 }
 
-TBytes InnerWad() {
+TBytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TBytes InnerWad(const TBytes& demo) {
   TWadWriter wad;
   // Key icons: six coloured keys, grey ramp indices 0-63 for the outline.
   static const uint8_t kKeyColours[6] = {140, 156, 188, 204, 172, 220};
@@ -82,19 +88,31 @@ TBytes InnerWad() {
   AddPatch(wad, "BACKIMG", 64, 64, [](int32_t x, int32_t y) -> uint8_t {
     return static_cast<uint8_t>(((x % 16 == 0 || y % 16 == 0) ? 22 : 12) + ((x * 7 + y * 13) % 3));
   });
-  {
-    // A short falling laser shot, the sound every missing sound falls back to.
-    TBytes samples(2200);
+  // A short falling laser shot, the sound every missing sound falls back to;
+  // then the engine's own sounds that the inherited monster rows make and
+  // the game's data does not hold: a pain buzz, waking chirps and an idle
+  // blip.
+  struct {
+    const char* name;
+    int32_t length;
+    double from, to;  // square wave frequency, swept over the sound
+  } const sounds[] = {
+      {"dspistol", 2200, 1600, 480}, {"dspain1", 3300, 300, 150}, {"dswake1", 4400, 400, 900},
+      {"dswake2", 4400, 600, 1200},  {"dswake5", 5500, 250, 700}, {"dsact3", 2200, 200, 240},
+  };
+  for (const auto& sound : sounds) {
+    TBytes samples(static_cast<size_t>(sound.length));
     double phase = 0;
     for (size_t i = 0; i < samples.size(); i++) {
       const double t = double(i) / samples.size();
-      phase += 1600 * (1 - 0.7 * t) / 11025.0;
+      phase += (sound.from + (sound.to - sound.from) * t) / 11025.0;
       const double v = (phase - std::floor(phase) < 0.5 ? 1 : -1) * (1 - t) * (1 - t);
       samples[i] = static_cast<uint8_t>(128 + static_cast<int>(v * 90));
     }
     const TBytes wave = TarnoDatWriter::Wave(11025, samples);
-    wad.AddData("dspistol", wave.data(), static_cast<int32_t>(wave.size()));
+    wad.AddData(sound.name, wave.data(), static_cast<int32_t>(wave.size()));
   }
+  if (!demo.empty()) wad.AddData("DEMO1", demo.data(), static_cast<int32_t>(demo.size()));
   TDMemoryStream stream;
   wad.SaveToStream(stream);
   TBytes out(static_cast<size_t>(stream.Size()));
@@ -172,8 +190,8 @@ TBytes Zip(const std::vector<TEntry>& entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mox_pk3 OUTPUT.pk3 FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: mox_pk3 OUTPUT.pk3 FOLDER [DEMO.lmp]\n");
     return 2;
   }
   namespace fs = std::filesystem;
@@ -182,16 +200,18 @@ int main(int argc, char** argv) {
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file()) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    TEntry e{fs::relative(it->path(), folder).generic_string(),
-             TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
-    entries.push_back(std::move(e));
+    entries.push_back({fs::relative(it->path(), folder).generic_string(), ReadFile(it->path())});
   }
   if (ec) {
     std::fprintf(stderr, "mox_pk3: can not read %s\n", argv[2]);
     return 1;
   }
-  entries.push_back({"MOX.WAD", InnerWad()});
+  TBytes demo;
+  if (argc == 4 && (demo = ReadFile(argv[3])).empty()) {
+    std::fprintf(stderr, "mox_pk3: can not read %s\n", argv[3]);
+    return 1;
+  }
+  entries.push_back({"MOX.WAD", InnerWad(demo)});
   std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.name < b.name; });
   const TBytes zip = Zip(entries);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

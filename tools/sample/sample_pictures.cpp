@@ -77,6 +77,14 @@ TCanvas Screen(int32_t w, int32_t h, const std::string& title, uint8_t ramp) {
   return c;
 }
 
+// A screen with its title where the page's items leave room: centred on x,
+// its top at y.
+TCanvas Screen(const std::string& title, uint8_t ramp, int32_t x, int32_t y, int32_t scale) {
+  TCanvas c = Screen(320, 200, "", ramp);
+  Text(c, x - TextWidth(title, scale) / 2, y, title, scale, kYellow + 15, 0);
+  return c;
+}
+
 TCanvas Title() {
   TCanvas c(320, 200, 0);
   TRandom r{77};
@@ -254,17 +262,26 @@ void AddSamplePictures(TarnoDatWriter& dat) {
   dat.Add("MainTitle", Own(Title(), palette));
   dat.Add("DemoDecal", Own(Screen(160, 40, "MOX", kMenu), palette));
   dat.Add("BriefScreen", Own(Screen(320, 200, "BRIEF", kMenu), palette));
-  dat.Add("SelectEpisode", Own(Screen(320, 200, "EPISODE", kMenu), palette));
+  // The episode buttons fill the left two thirds from (36, 22) down, the
+  // pilot-name page's box lies at (108, 80): the title goes top right.
+  dat.Add("SelectEpisode", Own(Screen("EPISODE", kMenu, 256, 30, 2), palette));
   for (int32_t k = 1; k <= 3; k++)
     dat.Add("EpisodeButton" + std::to_string(k), Own(Screen(160, 24, "EPISODE " + std::to_string(k), kSteel), palette));
   dat.Add("SelectSkill", Own(Screen(320, 200, "SKILL", kMenu), palette));
   static const char* const kSkills[] = {"EASY", "NORMAL", "HARD", "INSANE"};
   for (int32_t k = 1; k <= 4; k++) dat.Add("SkillButton" + std::to_string(k), Own(Screen(160, 24, kSkills[k - 1], kSteel), palette));
-  dat.Add("PlayerNameBox", Own(Screen(200, 24, "", kSteel), palette));
+  {
+    // The name is written at 12, 22 into the box: the label goes above it.
+    TCanvas box = Screen(200, 40, "", kSteel);
+    Text(box, (200 - TextWidth("PILOT NAME", 1)) / 2, 8, "PILOT NAME", 1, kYellow + 15, 0);
+    dat.Add("PlayerNameBox", Own(box, palette));
+  }
   dat.Add("TopTenScreen", Own(Screen(320, 200, "BEST TEN", kMenu), palette));
   for (int32_t k = 1; k <= 3; k++)
     dat.Add("DebriefScreen" + std::to_string(k), Own(Screen(320, 200, "DEBRIEF", kMenu), palette));
-  dat.Add("SaveLoadScreen", Raw(Screen(320, 200, "SAVE LOAD", kMenu)));
+  // The slots run down the left from y 10, the thumbnail lies at (196, 14)
+  // and the page's name at (270, 96): the title goes below them.
+  dat.Add("SaveLoadScreen", Raw(Screen("SAVE LOAD", kMenu, 160, 170, 3)));
   {
     TCanvas left(16, 16, 0), right(16, 16, 0);
     for (int32_t y = 0; y < 16; y++)

@@ -18,10 +18,8 @@ class TMidiSink {
   virtual void Render(int16_t* frames, int32_t count) = 0;
 };
 
-constexpr const char* DEFAULT_SOUNDFONT = "/usr/share/sounds/sf2/default-GM.sf2";
-
-// The synthesizer, started with its soundfont at the first call; nil when it
-// cannot start (no soundfont).
+// The synthesizer, started with the soundfont setting's file at the first
+// call; nil, with a warning naming the file, when it cannot start.
 TMidiSink* I_MidiSynth();
 // The soundfont of the next start; the running synthesizer is dropped.
 void I_SetSoundFont(const std::string& path);
@@ -29,7 +27,7 @@ void I_SetSoundFont(const std::string& path);
 void I_SetMidiSink(TMidiSink* sink);
 
 // The FluidSynth body; nil when the soundfont does not load.
-TMidiSink* I_NewFluidSynth(const std::string& soundfont);
+TMidiSink* I_NewFluidSynth(const std::string& path);
 
 // The recording body.
 class TRecordingSink : public TMidiSink {

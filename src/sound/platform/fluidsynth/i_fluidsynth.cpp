@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "sound/platform/i_midisynth.h"
 
 namespace {
+
+constexpr double SYNTHGAIN = 0.75;
 
 class TFluidSink : public TMidiSink {
  public:
@@ -60,19 +61,20 @@ class TFluidSink : public TMidiSink {
 
 }  // namespace
 
-TMidiSink* I_NewFluidSynth(const std::string& soundfont) {
-  // Asked first, so that a missing file is quiet.
-  if (!std::ifstream(soundfont, std::ios::binary)) return nullptr;
+TMidiSink* I_NewFluidSynth(const std::string& path) {
   fluid_settings_t* settings = new_fluid_settings();
   if (!settings) return nullptr;
   fluid_settings_setnum(settings, "synth.sample-rate", 48000.0);
+  // FluidSynth's own gain (0.2) leaves General MIDI songs some 12 dB below
+  // modules at the same music volume.
+  fluid_settings_setnum(settings, "synth.gain", SYNTHGAIN);
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (!synth) {
     delete_fluid_settings(settings);
     return nullptr;
   }
   auto* sink = new TFluidSink(settings, synth);
-  if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+  if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
     delete sink;
     return nullptr;
   }
