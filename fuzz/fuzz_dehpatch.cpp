@@ -1,7 +1,9 @@
 // Any bytes as patch text over freshly built tables: no crash, no hang, and
 // every state field still inside a state table below 65536 states. The
 // writer, the three tables and the actor-definition text then run over
-// whatever the text made of the tables.
+// whatever the text made of the tables. It stays below 100 inputs a second:
+// the tables a patch changes must be built afresh for each input, and the
+// writers it checks write all of them, a few thousand lines each.
 #include <algorithm>
 #include <array>
 #include <cstddef>

@@ -1,6 +1,9 @@
 // Calls the game-API functions and class members with arbitrary 32-bit
 // arguments over the harness's game-API level: the bytes choose each call
-// and its arguments. Nothing may crash or read outside a table.
+// and its arguments. Nothing may crash or read outside a table. It stays
+// below 100 inputs a second: each input starts on the level set up afresh,
+// so that no input meets what an earlier one's calls changed, and its script
+// declares the game unit again, as the compiler does for every compilation.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,7 @@
 // Feeds any bytes to music registration's format tests and, taken as a MOD
-// module, to the replayer: loading, the song-length walk and 10 s of blocks.
+// module, to the replayer: loading, the song-length walk (every tick of the
+// song, up to its limit) and two blocks, which reach the mixer and its
+// refill between blocks; more blocks only mixed more of the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TModPlayback playback;
   if (!playback.LoadModule(data, length)) return 0;
   if (playback.duration <= 0) __builtin_trap();
-  constexpr int32_t TENSECONDS = 48000 * 10;
-  for (int32_t frames = 0; frames < TENSECONDS; frames += MOD_BLOCKFRAMES) playback.PlayBlock(MOD_VolumeGain(8));
+  for (int32_t block = 0; block < 2; block++) playback.PlayBlock(MOD_VolumeGain(8));
   return 0;
 }

@@ -1,5 +1,7 @@
 // Any bytes as an MP3 stream: the decoder's thread runs until it has made
-// 2 s of frames or ended, and the player stops cleanly.
+// 0.6 s of frames or ended, and the player stops cleanly. That is once
+// round its ring of about half a second and on into the next; 2 s only
+// decoded more frames of the same stream.
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   I_MakeMP3Descriptor(descriptor, &stream);
   I_PlayMP3(descriptor);
   int16_t frames[2 * 4800];
-  for (int32_t pulled = 0; pulled < 2 * MIXER_RATE && I_MP3Decoding(); pulled += 4800) {
+  for (int32_t pulled = 0; pulled < MIXER_RATE * 6 / 10 && I_MP3Decoding(); pulled += 4800) {
     while (I_MP3Decoding() && I_MP3BufferedFrames() < 4800) std::this_thread::yield();
     I_CaptureAudioFrames(frames, 4800);
   }

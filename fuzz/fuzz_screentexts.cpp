@@ -1,9 +1,14 @@
 // Arbitrary bytes as the exit screen's "ENDTARNO", drawn through E_Init and
-// three blink phases, and as the finale's "EndEpisode1Text", typed from tic
-// 13 to 2000 in steps, on screens sized exactly so that no write may leave
-// them.
+// three blink phases, and as the finale's "EndEpisode1Text", read by the
+// finale's start and drawn as typed at every 199th tic from 13 to 2000, on
+// screens sized exactly so that no write may leave them. The lump directory
+// and the fonts are made once; each input replaces the two lumps. The tics
+// between the drawings only move the stars, so the counter is set for each
+// drawing instead of ticking 2000 times.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,40 @@ std::string Glyph(uint8_t width, uint8_t colour) {
   return bytes;
 }
 
+int32_t endscreen = -1, finaletext = -1;
+
+void InstallLumps() {
+  W_ShutDown();
+  V_ResetPaletteState();
+  std::string palette(768, '\0');
+  for (int32_t i = 0; i < 768; i++) palette[size_t(i)] = char(i / 3);
+  fuzzlumps::AddLump("PALETTE", palette.data(), palette.size());
+  const std::string alias = "C1TEXT=EndEpisode1Text\r\n";
+  fuzzlumps::AddLump("TARNOINF", alias.data(), alias.size());
+  finaletext = numlumps;
+  fuzzlumps::AddLump("C1TEXT", "", 0);
+  endscreen = numlumps;
+  fuzzlumps::AddLump("ENDTARNO", "", 0);
+  const std::string missing = Glyph(3, 7);
+  fuzzlumps::AddLump("TNT1A0", missing.data(), missing.size());
+  for (uint8_t code = 'A'; code <= 'Z'; code++) {
+    const std::string glyph = Glyph(uint8_t(2 + code % 7), code);
+    const std::string name = "FNTA0" + std::to_string(code);
+    fuzzlumps::AddLump(name, glyph.data(), glyph.size());
+  }
+  W_InitLumpHash();
+  TZ_InitTarnoAlias();
+}
+
+// The input as that lump, nothing of the last input's kept.
+void ReplaceLump(int32_t lump, const uint8_t* data, size_t size) {
+  W_FreeCachedLump(lump);
+  auto stream = std::make_shared<TDMemoryStream>();
+  stream->Write(data, static_cast<int32_t>(size));
+  lumpinfo[size_t(lump)].stream = stream;
+  lumpinfo[size_t(lump)].size = static_cast<int32_t>(size);
+}
+
 struct TSetup {
   std::vector<uint8_t> screens8[NUMSCREENS];
   TSetup() {
@@ -57,37 +96,21 @@ struct TSetup {
       ScreenBuffers[screen++] = bytes.data();
     }
     F_SeedStars(1);
+    InstallLumps();
+    HU_LoadFonts();
+    // Kept for the run: freed before the statics go, or its entries would leak.
+    std::atexit(TZ_ShutDownTarnoAlias);
   }
 };
-
-void InstallLumps(const uint8_t* data, size_t size) {
-  W_ShutDown();
-  V_ResetPaletteState();
-  std::string palette(768, '\0');
-  for (int32_t i = 0; i < 768; i++) palette[size_t(i)] = char(i / 3);
-  fuzzlumps::AddLump("PALETTE", palette.data(), palette.size());
-  const std::string alias = "C1TEXT=EndEpisode1Text\r\n";
-  fuzzlumps::AddLump("TARNOINF", alias.data(), alias.size());
-  fuzzlumps::AddLump("C1TEXT", data, size);
-  fuzzlumps::AddLump("ENDTARNO", data, size);
-  const std::string missing = Glyph(3, 7);
-  fuzzlumps::AddLump("TNT1A0", missing.data(), missing.size());
-  for (uint8_t code = 'A'; code <= 'Z'; code++) {
-    const std::string glyph = Glyph(uint8_t(2 + code % 7), code);
-    const std::string name = "FNTA0" + std::to_string(code);
-    fuzzlumps::AddLump(name, glyph.data(), glyph.size());
-  }
-  TZ_InitTarnoAlias();
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 3 * E_SCREENBYTES) return 0;
   static TSetup setup;
-  InstallLumps(data, size);
+  ReplaceLump(finaletext, data, size);
+  ReplaceLump(endscreen, data, size);
   try {
-    HU_LoadFonts();
     gamescreen = GS_EXITSCREEN;
     E_Init();
     for (int32_t phase = 0; phase < 3; phase++) {
@@ -97,15 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     E_ShutDown();
     gameepisode = 1;
     F_StartFinale();
-    for (int32_t tic = 1; tic <= 2000; tic++) {
-      F_FinaleTicker();
-      if (tic % 199 == 13) F_DrawFinale();
+    F_FinaleTicker();
+    const std::string text = W_TextLumpName("EndEpisode1Text");
+    for (int32_t tic = 13; tic <= 2000; tic += 199) {
+      F_SetFinaleText(text.c_str(), tic);
+      F_DrawFinale();
     }
   } catch (const TFuzzFatal&) {
   }
   E_ShutDown();
-  TZ_ShutDownTarnoAlias();
-  W_ShutDown();
-  Z_FreeTags(ZONE_STATIC, ZONE_CACHE);
   return 0;
 }

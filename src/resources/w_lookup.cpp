@@ -104,8 +104,8 @@ int32_t W_LumpHashBucket(const name8_t& name) {
 }
 
 void W_ClearLumpHash() {
+  // The buckets' block, always the same size, stays for the next directory.
   lumphash.clear();
-  lumphash.shrink_to_fit();
   topofname.clear();
   links.clear();
   links.shrink_to_fit();

@@ -1,5 +1,6 @@
 // Music: a short MIDI file, MUS scores (one cut from freedoom), MP3 frames of
-// silence, and MOD and S3M modules from the tests' module writers.
+// silence, MOD, S3M and XM modules from the tests' module writers and an IT
+// module laid out here.
 #include "corpus_out.h"
 #include "sound/mod_writer.h"
 #include "sound/s3m_writer.h"
@@ -83,6 +84,62 @@ std::vector<uint8_t> S3MModule() {
   return s3m.Bytes();
 }
 
+std::vector<uint8_t> XMModule() {
+  std::vector<std::pair<int, uint8_t>> notes;
+  for (int row = 0; row < 64; row += 4) notes.push_back({row, static_cast<uint8_t>(49 + row / 4 % 5)});
+  std::vector<int8_t> sample(512);
+  for (size_t i = 0; i < sample.size(); i++) sample[i] = (i / 16) % 2 ? 90 : -90;
+  return s3mfix::XMModule({notes, notes}, sample);
+}
+
+void PutLittle(std::string& out, size_t at, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 255);
+}
+
+// An IT module in sample mode: one looped square-wave sample and one pattern
+// of 32 rows playing it on the first channel every eighth row.
+std::string ITModule() {
+  constexpr size_t orders = 0xC0, sampleheader = 0xCA, sampledata = sampleheader + 0x50, pattern = sampledata + 64;
+  std::string out(pattern + 8, '\0');
+  out.replace(0, 4, "IMPM");
+  out.replace(4, 8, "mox test");
+  PutLittle(out, 0x20, 2, 2);  // orders
+  PutLittle(out, 0x24, 1, 2);  // samples
+  PutLittle(out, 0x26, 1, 2);  // patterns
+  PutLittle(out, 0x28, 0x0214, 2);
+  PutLittle(out, 0x2A, 0x0200, 2);
+  PutLittle(out, 0x2C, 1, 2);  // stereo
+  const uint8_t play[6] = {128, 48, 6, 125, 128, 0};  // global and mix volume, speed, tempo, separation
+  for (size_t i = 0; i < 6; i++) out[0x30 + i] = static_cast<char>(play[i]);
+  for (size_t c = 0; c < 64; c++) {
+    out[0x40 + c] = static_cast<char>(c < 4 ? 32 : 32 | 128);  // the others off
+    out[0x80 + c] = 64;
+  }
+  out[orders] = 0;
+  out[orders + 1] = static_cast<char>(255);
+  PutLittle(out, orders + 2, sampleheader, 4);
+  PutLittle(out, orders + 6, pattern, 4);
+  out.replace(sampleheader, 4, "IMPS");
+  out[sampleheader + 0x11] = 64;    // global volume
+  out[sampleheader + 0x12] = 0x11;  // a sample, looped
+  out[sampleheader + 0x13] = 64;    // volume
+  out[sampleheader + 0x2E] = 1;     // signed
+  out[sampleheader + 0x2F] = 32;    // panning
+  PutLittle(out, sampleheader + 0x30, 64, 4);
+  PutLittle(out, sampleheader + 0x38, 64, 4);
+  PutLittle(out, sampleheader + 0x3C, 8363, 4);
+  PutLittle(out, sampleheader + 0x48, sampledata, 4);
+  for (size_t i = 0; i < 64; i++) out[sampledata + i] = static_cast<char>(i % 16 < 8 ? 80 : -80);
+  std::string rows;
+  for (int row = 0; row < 32; row++) {
+    if (row % 8 == 0) rows += std::string("\x81\x03", 2) + static_cast<char>(60 + row / 8) + '\x01';
+    rows += '\0';
+  }
+  PutLittle(out, pattern, static_cast<uint32_t>(rows.size()), 2);
+  PutLittle(out, pattern + 2, 32, 2);
+  return out + rows;
+}
+
 }  // namespace
 
 void CO_AddMusic(TCorpusOut& out) {
@@ -94,4 +151,7 @@ void CO_AddMusic(TCorpusOut& out) {
   out.Put("fuzz_mp3music", "tagged.mp3", SilentMp3(3, true));
   out.Put("fuzz_modmusic", "square.mod", ModModule());
   out.Put("fuzz_s3mmusic", "square.s3m", S3MModule());
+  out.Put("fuzz_mikmod", "square.s3m", S3MModule());
+  out.Put("fuzz_mikmod", "square.xm", XMModule());
+  out.Put("fuzz_mikmod", "square.it", ITModule());
 }

@@ -54,3 +54,4 @@ void CO_AddGameData(TCorpusOut& out);
 void CO_AddModels(TCorpusOut& out);
 void CO_AddScripts(TCorpusOut& out);
 void CO_AddSavegames(TCorpusOut& out);
+void CO_AddStartupFiles(TCorpusOut& out);

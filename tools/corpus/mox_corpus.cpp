@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   CO_AddModels(out);
   CO_AddScripts(out);
   CO_AddSavegames(out);
+  CO_AddStartupFiles(out);
   std::printf("mox_corpus: %d seeds in %s\n", out.Count(), argv[1]);
   return out.Failed() ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "render_soft/core/r_customcolormaps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Base/i_error.h"
@@ -68,18 +69,29 @@ void LoadData(customcolormap_t& map, int32_t lump) {
   }
 }
 
+// [c][m]: a cell channel of c x 8 mapped to m, as the RGB table stores it.
+// Made once: it depends on nothing but the factors.
+const std::array<std::array<uint8_t, 256>, 32>& ChannelTable() {
+  static const std::array<std::array<uint8_t, 256>, 32> table = [] {
+    R_InitColormapFactors();
+    std::array<std::array<uint8_t, 256>, 32> t{};
+    for (int32_t c = 0; c < 32; c++)
+      for (int32_t m = 0; m < 256; m++) t[c][m] = ColormapFactorTable[R_ColormapChannelFactor(c * 8, m)][c * 8];
+    return t;
+  }();
+  return table;
+}
+
 void BuildRGBTable(customcolormap_t& map, const uint32_t* palette) {
   for (int32_t j = 0; j < 256; j++) map.palette0[j] = palette[map.data[static_cast<size_t>(j)]];
   const TNearestColorGrid grid(map.palette0, 5);
+  const auto& channels = ChannelTable();
   map.rgbtable.resize(COLORMAPRGBSIZE);
   for (int32_t cell = 0; cell < COLORMAPRGBSIZE; cell++) {
-    const int32_t v[3] = {(cell & 31) * 8, ((cell >> 5) & 31) * 8, ((cell >> 10) & 31) * 8};  // blue, green, red
-    const uint32_t nearest = map.palette0[grid.Nearest(static_cast<uint32_t>(v[0] | (v[1] << 8) | (v[2] << 16)))];
+    const int32_t v[3] = {cell & 31, (cell >> 5) & 31, (cell >> 10) & 31};  // blue, green, red, in eighths
+    const uint32_t nearest = map.palette0[grid.Nearest(static_cast<uint32_t>((v[0] | (v[1] << 8) | (v[2] << 16)) * 8))];
     uint32_t out = 0;
-    for (int32_t k = 0; k < 3; k++) {
-      const auto m = static_cast<int32_t>((nearest >> (8 * k)) & 0xFF);
-      out |= uint32_t{ColormapFactorTable[R_ColormapChannelFactor(v[k], m)][v[k]]} << (8 * k);
-    }
+    for (int32_t k = 0; k < 3; k++) out |= uint32_t{channels[v[k]][(nearest >> (8 * k)) & 0xFF]} << (8 * k);
     map.rgbtable[static_cast<size_t>(cell)] = out;
   }
 }
@@ -127,7 +139,7 @@ void R_InitCustomColormaps() {
   const std::vector<int32_t> lumps = ColormapLumps();
   CustomColormapCount = static_cast<int32_t>(lumps.size());
   if (CustomColormapCount == 0) return;
-  R_InitColormapFactors();
+  ChannelTable();  // and with it the factors, once a run
   const uint8_t* bytes = V_ReadPalette(ZONE_CACHE);
   uint32_t palette[256];
   for (int32_t i = 0; i < 256; i++) palette[i] = V_PaletteColour(bytes, i, nullptr);
