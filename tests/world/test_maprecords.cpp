@@ -110,7 +110,7 @@ TEST_F(MapRecords, LineRecordsGiveVerticesDeltasBoxesAndSlopeTypes) {
     EXPECT_EQ(l.FrontSector, &Sectors[0]);
     EXPECT_EQ(l.sidenum[1], -1);
     EXPECT_EQ(l.BackSector, nullptr);
-    EXPECT_EQ(l.renderflags, 0u);
+    EXPECT_EQ(l.renderflags, LRF_ISOLATED) << "no two of the lines share an end";
     EXPECT_EQ(l.wallflags, i == 2 ? WF_GAMEWALL : 0u);
   }
   EXPECT_EQ(Lines[2].flags, 0x2001);

@@ -151,8 +151,9 @@ TEST_F(Ticker, PauseMenuAndConsoleDecideWhetherTheWorldRuns) {
   players[2].viewz = 1;
   EXPECT_TRUE(Tic()) << "the console player's view counts";
   players[2].viewz = 0;
-  // A network game and demo playback lift the menu's stop, recording does not.
-  EXPECT_EQ(RunsInNetGameAndDemos(), (std::vector<bool>{true, true, false}));
+  // A network game, demo playback and recording lift the menu's stop: the
+  // playback opens no menu.
+  EXPECT_EQ(RunsInNetGameAndDemos(), (std::vector<bool>{true, true, true}));
   menuactive = false;
 
   P_ConsoleActive = [] { return true; };

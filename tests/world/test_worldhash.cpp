@@ -19,7 +19,8 @@ namespace {
 // The bytes of a world without a level, thinkers or players are fixed: the
 // level time, the cursors, RandomSeed, the thinker count, sixteen free
 // buttons, the empty ceiling and platform slots, the stopped level timer, the
-// secret total and four absent players, little-endian.
+// secret total, four absent players and the boss brain's empty state,
+// little-endian.
 TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   P_ClearLevelArrays();
   P_InitThinkers();
@@ -46,8 +47,9 @@ TEST(WorldHash, AnEmptyWorldDumpsItsCountersInFixedOrder) {
   expected += std::string(9, '\0');  // timer flag and count, secret total
   expected += std::string(4, '\0');
   expected += std::string(4, '\0');  // the trigger check's current player; no action or trigger records
+  expected += std::string(9, '\0');  // the boss brain: no targets, the first next, the toggle off
   EXPECT_EQ(dump.Bytes(), expected);
-  EXPECT_EQ(P_WorldHash(), "37400c1e81c98f708ba00b6f81aac2eac459b6d7");
+  EXPECT_EQ(P_WorldHash(), "c12ae4fc6130d8809ff5f1e6b4899d434e89fa6f");
 
   leveltime = 0;
   RandomSeed = 0;
@@ -128,7 +130,7 @@ TEST_F(WorldHashTest, EveryComputedFieldChangesTheHashAndIsNamed) {
       {"player 0.mo", [this] { players[0].mo = b; }},
       {"player 0.viewz", [] { players[0].viewz = 41 * FRACUNIT; }},
       {"player 0.psprites", [] { players[0].psprites[ps_weapon].state = &states[1]; }},
-      {"player 0.message", [] { std::strcpy(players[0].message, "Hi"); }},
+      {"player 0.missionhistory", [] { players[0].missionhistory[0][0].episode = 3; }},
       {"player 0.cmd", [] { players[0].cmd.forwardmove = 50; }},
       {"player 2.ingame", [] { playeringame[2] = true; }},
       {"leveltime", [] { leveltime = 1; }},
@@ -166,6 +168,9 @@ TEST_F(WorldHashTest, RendererFieldsStampsAndAbsentPlayersDoNotCount) {
       // The seen mark: the two programs' walks reach the view's edge apart.
       [](mobj_t*) { Lines[0].flags |= 0x100; },
       [](mobj_t*) { players[3].health = 50; },
+      // Each node's own: the pilot name, and the message its HUD empties.
+      [](mobj_t*) { std::strcpy(players[0].playername, "Maverick"); },
+      [](mobj_t*) { std::strcpy(players[0].message, "Hi"); },
       [](mobj_t*) { M_MiscRandom(); },
   };
   for (const auto& change : cases) {
