@@ -1,3 +1,0 @@
-# The typing test in moxgl.
-# shellcheck source=/dev/null
-source "$here/typing/steps.sh"
