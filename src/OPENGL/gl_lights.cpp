@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Base/m_defaults.h"
+#include "Base/v_palettes.h"
 #include "Base/sc_engine.h"
 #include "resources/w_wad.h"
 #include "world/g_flowstate.h"
@@ -18,47 +19,42 @@ bool glx_LightTableLoaded = false;
 
 namespace {
 
-using TLightRows = std::array<std::array<float, 256>, GL_LIGHTROWS>;
-
-// The first entries of each row in 1/255 steps; after them a row rises to
-// 255 along t + bend t (1 - t), a larger bend for a brighter row.
+// The first entries of each row in 1/255 steps; after them a row follows the
+// software build's wall light at the distance where a wall's scale is 1 on
+// its 640-wide screen (light levels up to 80 black, full from 208, linear
+// between), through that build's gamma row, and squared (the square root is
+// taken on loading). So a level lit for one program looks so in the other.
 struct TRowShape {
   std::array<double, 6> opening;
   int32_t openingcount;
-  double bend;
 };
 constexpr std::array<TRowShape, GL_LIGHTROWS> ROWSHAPES = {{
-    {{0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, 6, 0.0},
-    {{1.0, 2.0, 2.5, 3.5}, 4, 0.25},
-    {{2.0, 3.5, 4.5, 5.5}, 4, 0.5},
-    {{4.0, 6.0, 8.0, 9.5}, 4, 0.7},
-    {{8.0, 11.5, 14.0, 16.0}, 4, 0.85},
+    {{0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, 6},
+    {{1.0, 2.0, 2.5, 3.5}, 4},
+    {{2.0, 3.5, 4.5, 5.5}, 4},
+    {{4.0, 6.0, 8.0, 9.5}, 4},
+    {{8.0, 11.5, 14.0, 16.0}, 4},
 }};
+constexpr int32_t DARKLIGHT = 80, FULLLIGHT = 208;
+constexpr double SOFTSHARE = 0.98;
 
-constexpr TLightRows MakeBuiltInTable() {
-  TLightRows table{};
+void LoadBuiltIn() {
   for (int32_t r = 0; r < GL_LIGHTROWS; r++) {
     const TRowShape& shape = ROWSHAPES[r];
     const int32_t last = shape.openingcount - 1;
-    const double low = shape.opening[last];
+    const double low = shape.opening[last] / 255.0;
     for (int32_t i = 0; i < 256; i++) {
-      double value = low;
       if (i < last) {
-        value = shape.opening[i];
-      } else {
-        const double t = double(i - last) / double(255 - last);
-        value = low + (255.0 - low) * (t + shape.bend * t * (1.0 - t));
+        glx_LightTable[r][i] = float(shape.opening[i] / 255.0);
+        continue;
       }
-      table[r][i] = float(value / 255.0);
+      const double b = std::clamp(double(i - DARKLIGHT) / (FULLLIGHT - DARKLIGHT), 0.0, 1.0);
+      const double g = GammaTable[r][size_t(std::lround(b * 255))] / 255.0;
+      // A faint slope keeps the row rising where the software light is flat.
+      const double t = double(i - last) / double(255 - last);
+      glx_LightTable[r][i] = float(low + (1.0 - low) * (SOFTSHARE * g * g + (1.0 - SOFTSHARE) * t));
     }
   }
-  return table;
-}
-constexpr TLightRows BUILTINTABLE = MakeBuiltInTable();
-static_assert(BUILTINTABLE[0][255] == 1.0f && BUILTINTABLE[4][255] == 1.0f);
-
-void LoadBuiltIn() {
-  for (int32_t r = 0; r < GL_LIGHTROWS; r++) std::copy(BUILTINTABLE[r].begin(), BUILTINTABLE[r].end(), glx_LightTable[r]);
 }
 
 // Each missing number is reported by the tokenizer; its entry takes the

@@ -22,7 +22,7 @@ constexpr long double RADIANSPERANGLE = 3.141592657L / 2147483648.0L;
 fixed_t ClampedScale(angle_t visangle, bool& inrange) {
   const angle_t anglea = visangle - viewangle + ANG90;
   const angle_t angleb = visangle - seg_normalangle + ANG90;
-  const fixed_t num = FixedMulFloor(projection, FineSineTable65536[angleb >> 16]);
+  const fixed_t num = FixedMulFloor(wallprojection, FineSineTable65536[angleb >> 16]);
   const fixed_t den = FixedMulFloor(seg_distance, FineSineTable65536[anglea >> 16]);
   inrange = false;
   if (den <= (num >> 16)) return seg_scalelimit;
@@ -50,7 +50,7 @@ fixed_t R_ScaleFromGlobalAngleOverflow(angle_t visangle, bool& overflow) {
 double R_PreciseScaleFromGlobalAngle(angle_t visangle) {
   const angle_t anglea = visangle - viewangle + ANG90;
   const angle_t angleb = visangle - seg_normalangle + ANG90;
-  const double num = static_cast<double>(M_SinX(static_cast<long double>(angleb) * RADIANSPERANGLE) * projection);
+  const double num = static_cast<double>(M_SinX(static_cast<long double>(angleb) * RADIANSPERANGLE) * wallprojection);
   const double den = static_cast<double>(M_SinX(static_cast<long double>(anglea) * RADIANSPERANGLE) * seg_distance);
   if (den == 0) return num >= 0 ? seg_scalelimit : MINWALLSCALE;
   const double q = static_cast<double>(static_cast<long double>(num) / den * 65536.0L);

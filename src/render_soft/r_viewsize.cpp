@@ -21,7 +21,7 @@ int32_t applieddepth = -1;
 void R_ExecuteViewSizeChange() {
   viewsizepending = false;
   R_SetViewWindowSize();
-  R_SetProjection(R_Fake3DZoomFactor(viewplayer) * R_WidescreenFactor());
+  R_SetProjection(R_Fake3DZoomFactor(viewplayer), R_WidescreenFactor());
   if (requesteddepth != applieddepth) {
     applieddepth = requesteddepth;
     R_SetRenderingFunctions();

@@ -1,33 +1,16 @@
-// A room drawn in windows of three shapes with a widescreen factor: the far
-// wall's top and bottom land where the vertical scale of a 320 x 200 screen
-// puts them, whatever the factor does to the horizontal one.
+// The room the software renderer's view test also draws, in windows of
+// three shapes with a widescreen factor: the far wall's top and bottom land
+// on the rows both programs share (support/view_rows.h).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "render_soft/core/r_view.h"
+#include "support/view_rows.h"
 #include "test_gl_walls_level.h"
 
 namespace {
-
-struct TWallRows {
-  double top, bottom;  // edges between pixel rows, from the top
-};
-
-// A full-window view keeps the pixels of a 320 x 200 screen: 0.8 x the view
-// height per unit of tangent.
-TWallRows ExpectedWallRows(int width, int height, double distance, double floor, double ceiling, double eye) {
-  const double focal = height * 320.0 / 200.0 / width * (width / 2);
-  const double centre = height / 2;
-  return {centre - (ceiling - eye) * focal / distance, centre - (floor - eye) * focal / distance};
-}
-
-// 4:3, 16:10, 16:9.
-struct TWindowShape {
-  int width, height;
-};
-constexpr TWindowShape WINDOWSHAPES[] = {{320, 240}, {320, 200}, {320, 180}};
 
 // A grey room (0..512) x (0..320), 128 high at full light; the player at
 // (256, 40) looking north at its far wall, 280 units away.
@@ -49,7 +32,7 @@ class GLViewAspect : public TGLLevelTest, public ::testing::WithParamInterface<T
   TKeep<std::string, bool> keep_{forcedaspect, r_fakecontrast};
 };
 
-TEST_P(GLViewAspect, TheFarWallKeepsTheRowsOfASquarePixelScreen) {
+TEST_P(GLViewAspect, TheFarWallsRowsAreThoseOfBothPrograms) {
   const TWindowShape shape = GetParam();
   gl_screenwidth = shape.width;
   gl_screenheight = shape.height;

@@ -9,21 +9,22 @@
 #include "render_soft/core/r_projection.h"
 #include "render_soft/core/r_view.h"
 #include "render_soft/r_scale.h"
+#include "support/test_support.h"
 
 namespace {
 
 class WallScale : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedprojection = projection;
+    savedprojection = wallprojection;
     savedprecise = precisescalefromglobalangle;
     viewangle = ANG90;
     seg_normalangle = ANG90;
-    projection = 64 << 16;
+    wallprojection = 64 << 16;
     seg_scalelimit = DEFAULTSCALELIMIT;
   }
   void TearDown() override {
-    projection = savedprojection;
+    wallprojection = savedprojection;
     precisescalefromglobalangle = savedprecise;
     seg_scalelimit = DEFAULTSCALELIMIT;
     viewangle = 0;
@@ -33,11 +34,21 @@ class WallScale : public ::testing::Test {
 };
 
 TEST_F(WallScale, AWallFacedSquarelyAtTheProjectionDistanceIsOne) {
-  seg_distance = projection;
+  seg_distance = wallprojection;
   bool overflow = true;
   EXPECT_EQ(R_ScaleFromGlobalAngle(viewangle), 65536);
   EXPECT_EQ(R_ScaleFromGlobalAngleOverflow(viewangle, overflow), 65536);
   EXPECT_FALSE(overflow);
+  EXPECT_DOUBLE_EQ(R_PreciseScaleFromGlobalAngle(viewangle), 65536.0);
+}
+
+// A widescreen stretch narrows the horizontal projection only: the wall's
+// rows keep the vertical scale the floor beside it and the things take.
+TEST_F(WallScale, TheHorizontalProjectionLeavesTheWallsRows) {
+  TKeep<fixed_t> keep{projection};
+  projection = 48 << 16;
+  seg_distance = wallprojection;
+  EXPECT_EQ(R_ScaleFromGlobalAngle(viewangle), 65536);
   EXPECT_DOUBLE_EQ(R_PreciseScaleFromGlobalAngle(viewangle), 65536.0);
 }
 
@@ -70,7 +81,7 @@ TEST_F(WallScale, QuotientsOutsideTheClampAndTheOverflowFlag) {
   EXPECT_DOUBLE_EQ(R_PreciseScaleFromGlobalAngle(viewangle), DEFAULTSCALELIMIT);
   seg_normalangle = ANG90 + ANG180;  // sine of angleb negative
   EXPECT_DOUBLE_EQ(R_PreciseScaleFromGlobalAngle(viewangle), 256.0);
-  seg_distance = projection;
+  seg_distance = wallprojection;
   EXPECT_DOUBLE_EQ(R_PreciseScaleFromGlobalAngle(viewangle), 256.0);
 }
 
@@ -81,12 +92,12 @@ TEST_F(WallScale, TheLimitInForceClampsAndTheFloatFormKeepsItsFraction) {
   EXPECT_NEAR(R_ScaleFromGlobalAngleOverflow(viewangle, overflow), 128 * 65536, 300);
   EXPECT_FALSE(overflow);
   EXPECT_NEAR(R_PreciseScaleFromGlobalAngle(viewangle), 128 * 65536.0, 1e-6);
-  seg_distance = projection * 3;
+  seg_distance = wallprojection * 3;
   const double scale = R_PreciseScaleFromGlobalAngle(viewangle);
   EXPECT_NEAR(scale, 65536.0 / 3, 1e-6);
   EXPECT_NE(scale, std::floor(scale));
   // An angle off the view axis: the float form takes the exact sines.
-  seg_distance = projection;
+  seg_distance = wallprojection;
   const angle_t off = viewangle + 0x0800'1234;
   EXPECT_NEAR(R_PreciseScaleFromGlobalAngle(off), R_ScaleFromGlobalAngle(off), 16.0);
 }

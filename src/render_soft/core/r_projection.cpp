@@ -12,6 +12,7 @@
 double projectionfactor = 1.0;
 fixed_t projection = 0;
 fixed_t projectiony = 0;
+fixed_t wallprojection = 0;
 int32_t fovangle = 2048;
 
 std::array<int32_t, VIEWANGLECOUNT> angletocolumn;
@@ -40,11 +41,13 @@ int32_t ColumnOfTangent(fixed_t tangent, fixed_t focal) {
 
 }  // namespace
 
-void R_SetProjection(double factor) {
-  projectionfactor = factor;
-  projection = DoubleToFixed(centerx / factor);
+void R_SetProjection(double zoom, double widescreen) {
+  projectionfactor = zoom * widescreen;
+  projection = DoubleToFixed(centerx / projectionfactor);
   const int64_t width = std::max(ScreenWidth, 1);
-  projectiony = static_cast<fixed_t>(int64_t{ScreenHeight} * centerx * 320 / 200 / width << FRACBITS);
+  const int64_t vertical = int64_t{ScreenHeight} * centerx * 320 / 200 / width;
+  projectiony = static_cast<fixed_t>(vertical << FRACBITS);
+  wallprojection = zoom == 1.0 ? projectiony : DoubleToFixed(static_cast<double>(vertical) / zoom);
 }
 
 void R_BuildViewAngleTables() {

@@ -17,6 +17,10 @@ extern double projectionfactor;
 extern fixed_t projection;
 // Vertical scale that keeps the pixel aspect of a 320x200 screen (16.16).
 extern fixed_t projectiony;
+// Vertical scale of walls: projectiony over the fake-look zoom, whose rows the
+// stretch after the scene widens again; the widescreen stretch, horizontal
+// only, leaves it (16.16).
+extern fixed_t wallprojection;
 // The field of view in fine angles (8192 a turn).
 extern int32_t fovangle;
 
@@ -28,9 +32,10 @@ extern std::vector<angle_t> columnangle;
 extern std::vector<angle_t> columnskyangle;
 extern angle_t edgeangle;
 
-// projectionfactor from the factor, then projection and projectiony from the
-// window centre and the frame size.
-void R_SetProjection(double factor);
+// projectionfactor from the fake-look zoom and the widescreen stretch, then
+// projection, projectiony and wallprojection from the window centre and the
+// frame size.
+void R_SetProjection(double zoom, double widescreen);
 // The field of view from projectionfactor; the angle tables only when the
 // focal length differs from the one they were built for.
 void R_BuildViewAngleTables();

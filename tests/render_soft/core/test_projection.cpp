@@ -10,12 +10,13 @@ namespace {
 
 class Projection : public TViewStateTest {
  protected:
-  // The window of `blocks` on the frame, projected with `factor`.
-  static void Project(int32_t width, int32_t height, int32_t blocks, double factor) {
+  // The window of `blocks` on the frame, projected with a widescreen stretch
+  // and a fake-look zoom.
+  static void Project(int32_t width, int32_t height, int32_t blocks, double widescreen, double zoom = 1.0) {
     SetFrame(width, height);
     requestedblocks = blocks;
     R_SetViewWindowSize();
-    R_SetProjection(factor);
+    R_SetProjection(zoom, widescreen);
     R_BuildViewAngleTables();
   }
 };
@@ -48,6 +49,7 @@ TEST_F(Projection, ScalesFollowTheWindowAndTheFrame) {
     EXPECT_EQ(centeryfrac, centery << 16);
     EXPECT_EQ(projection, c.projection);
     EXPECT_EQ(projectiony, c.projectiony);
+    EXPECT_EQ(wallprojection, c.projectiony);
     EXPECT_EQ(fovangle, 2048);
   }
 }
@@ -61,7 +63,19 @@ TEST_F(Projection, AForcedWideAspectNarrowsTheProjectionAndWidensTheView) {
   EXPECT_EQ(fovangle, 2418);
   EXPECT_EQ(projection, 15728640);
   EXPECT_EQ(projectiony, 320 << 16);
+  // Walls keep the vertical scale things and planes take.
+  EXPECT_EQ(wallprojection, 320 << 16);
   EXPECT_EQ(projectionfactor, factor);
+}
+
+// The fake-look zoom narrows both scales of walls, as the rows stretched
+// after the scene widen them again; things and planes keep projectiony.
+TEST_F(Projection, TheFakeLookZoomNarrowsTheWallsBothWays) {
+  Project(1280, 1024, 11, 1.25, 1.6);
+  EXPECT_EQ(projectionfactor, 2.0);
+  EXPECT_EQ(projection, 320 << 16);
+  EXPECT_EQ(projectiony, 819 << 16);
+  EXPECT_EQ(wallprojection, DoubleToFixed(819 / 1.6));
 }
 
 TEST_F(Projection, AngleTablesFoldTheirEdgesAndSpanTheFieldOfView) {

@@ -20,7 +20,7 @@ inline void ResetViewState() {
   viewsizepending = palettechanged = false;
   viewwidth = viewheight = viewwindowx = viewwindowy = 0;
   centerx = centery = centerxfrac = centeryfrac = 0;
-  projection = projectiony = 0;
+  projection = projectiony = wallprojection = 0;
   viewplayer = nullptr;
   R_ResetViewAngleTables();
   C_ResetCmds();

@@ -1,0 +1,3 @@
+# The typing test in moxgl.
+# shellcheck source=/dev/null
+source "$here/typing/steps.sh"
