@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Base/m_defaults.h"
+#include "OPENGL/gl_errors.h"
 #include "OPENGL/gl_shownframe.h"
 #include "OPENGL/i_glwindow.h"
 #include "render_soft/core/r_view.h"
@@ -58,6 +59,7 @@ void glx_Finish() {
   if (!gl_no_glfinish_hack) glFinish();
   glFlush();
   GL_KeepShownFrame();
+  glx_CheckErrors("the frame");
   GL_SwapWindow();
 }
 

@@ -15,6 +15,7 @@
 
 #include "Base/m_defaults.h"
 #include "Base/platform/i_window.h"
+#include "OPENGL/gl_errors.h"
 #include "OPENGL/i_glvideo.h"
 #include "support/test_support.h"
 
@@ -37,7 +38,13 @@ class TGLContext {
     gl_fullscreen = false;
   }
   ~TGLContext() {
-    if (open_) I_ShutDownGraphics();
+    if (open_) {
+      // Whatever the test drew, the driver refused nothing of it.
+      glx_CheckErrors("the test");
+      EXPECT_EQ(glx_ErrorCount, 0) << "OpenGL errors (the log names them)";
+      I_ShutDownGraphics();
+    }
+    glx_ErrorCount = 0;
     GL_ResetVideoState();
     UseDriver("dummy");
   }
