@@ -5,6 +5,7 @@
 
 #include "Base/i_error.h"
 #include "Base/m_fixed.h"
+#include "world/p_blockboxes.h"
 #include "world/p_level.h"
 
 int32_t* BlockMapLump = nullptr;
@@ -182,6 +183,7 @@ void P_LoadBlockMap() {
   BlockMapHeight = BlockMapLump[3];
   BlockMapCells = BlockMapWidth * BlockMapHeight;
   P_AllocLevelArray(BlockMapCells, sizeof(blockthings_t), &BlockThings, "blockmap cells");
+  P_BuildBlockLineBoxes();
 }
 
 int32_t P_BlockMapX64(int64_t offset) { return BlockIndex64(offset, BlockMapColumnLimit); }

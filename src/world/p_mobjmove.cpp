@@ -12,6 +12,7 @@
 #include "world/info_lookup.h"
 #include "world/p_3dfloors.h"
 #include "world/p_allowance.h"
+#include "world/p_blockboxes.h"
 #include "world/p_blockiter.h"
 #include "world/p_checkcontext.h"
 #include "world/p_interaction.h"
@@ -158,13 +159,15 @@ bool TouchThing(mobj_t* mo, mobj_t* other) {
 bool P_CheckThingContact(mobj_t* other) {
   mobj_t* mo = CheckMobj;
   if (!(other->flags & (MF_SOLID | MF_SHOOTABLE | MF_SPECIAL)) || other == mo) return true;
+  // The passes up to the contact have no effects: the cheapest goes first,
+  // and most objects of the cells around are out of reach.
+  if (!WithinRadiusSum(mo, other, CheckX, CheckY)) return true;
   if (!OverlapVertically(mo, other)) return true;
   if ((other->flags2_ex & MF2_EX_DONTBLOCKPLAYER) && mo->player) return true;
   if ((mo->flags2_ex & MF2_EX_DONTBLOCKPLAYER) && other->player) return true;
   if ((mo->flags3_ex & MF3_EX_DONTBLOCKSPECIES) && (other->flags3_ex & MF3_EX_DONTBLOCKSPECIES) &&
       SameSpecies(mo, other))
     return true;
-  if (!WithinRadiusSum(mo, other, CheckX, CheckY)) return true;
   if ((mo->player || other->player) && other->floorz != CheckFloorZ && CompletelyAboveOrBelow(mo, other)) return true;
   if (mo->flags2_ex & MF2_EX_PASSMOBJ) {
     if (IsFlyingSkullKind(mo->type) && IsFlyingSkullKind(other->type)) return false;
@@ -316,6 +319,20 @@ void TrialMoveZ(mobj_t* mo) {
   }
 }
 
+// The subsector the position check of the current move found at its point:
+// the move asks for the same point again. Nil outside a move.
+struct checkedpoint_t {
+  fixed_t x;
+  fixed_t y;
+  subsector_t* subsector;
+};
+checkedpoint_t CheckedPoint = {0, 0, nullptr};
+
+subsector_t* SubsectorAt(fixed_t x, fixed_t y) {
+  if (CheckedPoint.subsector && CheckedPoint.x == x && CheckedPoint.y == y) return CheckedPoint.subsector;
+  return R_PointInSubSector(x, y);
+}
+
 // Relinks the object at (x, y) with the checked heights; sub-steps may leave
 // the check a little short of the destination.
 void MoveToCheckedPlace(mobj_t* mo, fixed_t x, fixed_t y) {
@@ -379,7 +396,9 @@ mobj_t* P_FindStandingMobj(mobj_t* mo) {
 }
 
 bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y) {
-  const sector_t* sector = R_PointInSubSector(x, y)->Sector;
+  subsector_t* subsector = R_PointInSubSector(x, y);
+  CheckedPoint = {x, y, subsector};
+  const sector_t* sector = subsector->Sector;
   BeginCheck(mo, x, y, sector, P_3dFloorHeightInSector(sector, x, y, mo->z),
              P_3dCeilingHeightInSector(sector, x, y, mo->z));
   if (const sector_t* control = P_3dFloorControl(sector); control && mo->z >= control->CeilingHeight)
@@ -392,7 +411,7 @@ bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y) {
   const blockrange_t cells = NearbyCells();
   for (int32_t bx = cells.left; bx <= cells.right; ++bx)
     for (int32_t by = cells.bottom; by <= cells.top; ++by)
-      while (!P_IterateBlockLines(bx, by, P_CheckLineContact)) {
+      while (!P_IterateBlockLinesMeeting(bx, by, CheckBox, P_CheckLineContact)) {
         const line_t* line = CheckLastSolidLine;
         const int64_t r = mo->radius >> FRACBITS;
         if (!line || (line->flags & 0x1000) || mo->player || TZ_PointSegmentDistance(x, y, *line) <= r * r)
@@ -405,6 +424,7 @@ bool P_CheckMobjPosition(mobj_t* mo, fixed_t x, fixed_t y) {
 bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   CheckFloatOk = false;
   CheckSubStepBlocked = false;
+  CheckedPoint.subsector = nullptr;
   // A removed object stays out of the blockmap and the sectors until it is
   // freed: linking it again would leave pointers to freed memory behind.
   if (P_MobjRemoved(mo)) return false;
@@ -437,7 +457,7 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   if (!(mo->flags & MF_NOCLIP) && !(player && player->floorslidecount > 0)) {
     if (int64_t{CheckCeilingZ} - CheckFloorZ < mo->height) return false;
     CheckFloatOk = true;
-    const sector_t* there = R_PointInSubSector(x, y)->Sector;
+    const sector_t* there = SubsectorAt(x, y)->Sector;
     const bool slopedceiling =
         (here && (here->flags & SECF_SLOPEDCEILING)) || (there->flags & SECF_SLOPEDCEILING);
     if (!(mo->flags & MF_TELEPORT) && int64_t{CheckCeilingZ} - mo->z < mo->height && !slopedceiling) {
@@ -464,7 +484,8 @@ bool P_TryMoveMobj(mobj_t* mo, fixed_t x, fixed_t y) {
   const fixed_t oldfloor = here ? P_FloorHeight(here, oldx, oldy) : mo->floorz;
   MoveToCheckedPlace(mo, x, y);
 
-  const sector_t* sector = R_PointInSubSector(x, y)->Sector;
+  // The link found the subsector at (x, y).
+  const sector_t* sector = mo->subsector->Sector;
   if (sector->flags & (SECF_SLOPEDFLOOR | SECF_SLOPEDCEILING)) {
     if (player) {
       player->smoothcount = 4;

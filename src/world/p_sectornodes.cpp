@@ -1,6 +1,7 @@
 #include "world/p_sectornodes.h"
 
 #include "Base/z_zone.h"
+#include "world/p_blockboxes.h"
 #include "world/p_blockiter.h"
 #include "world/p_checkcontext.h"
 #include "world/p_maprecords.h"
@@ -62,7 +63,7 @@ void P_CreateSectorNodeList(mobj_t* mo, fixed_t x, fixed_t y) {
   checkstamp++;
   const blockrange_t cells = P_BlockRangeOfBox(CheckBox);
   for (int32_t column = cells.left; column <= cells.right; column++)
-    for (int32_t row = cells.bottom; row <= cells.top; row++) P_IterateBlockLines(column, row, AddLineSectors);
+    for (int32_t row = cells.bottom; row <= cells.top; row++) P_IterateBlockLinesMeeting(column, row, CheckBox, AddLineSectors);
   if (mo->subsector) SharedSectorNodes = P_AddSectorNode(mo->subsector->Sector, mo, SharedSectorNodes);
 
   sectornode_t* node = SharedSectorNodes;

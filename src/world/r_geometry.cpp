@@ -53,9 +53,11 @@ int32_t R_PointOnLineSide(fixed_t x, fixed_t y, const line_t& line) {
   return PartitionSide(x, y, v1.x, v1.y, Delta(v1.x, v2.x), Delta(v1.y, v2.y), false);
 }
 
-int32_t R_DescendToSubsector(fixed_t x, fixed_t y) {
-  if (NumNodes <= 0 || !Nodes) return 0;
-  uint32_t child = static_cast<uint32_t>(NumNodes - 1);
+namespace {
+
+// The descent from a child code on: a subsector code is the answer.
+int32_t DescendFrom(uint32_t child, fixed_t x, fixed_t y) {
+  if (child & NF_SUBSECTOR) return static_cast<int32_t>(child & ~NF_SUBSECTOR);
   // A tree path visits each node once at most; the loader checks only ranges.
   for (int32_t steps = 0; steps < NumNodes; steps++) {
     const node_t& node = Nodes[child];
@@ -65,10 +67,17 @@ int32_t R_DescendToSubsector(fixed_t x, fixed_t y) {
   I_Error("R_PointInSubSector(): The nodes form a cycle at (%d, %d)", x >> FRACBITS, y >> FRACBITS);
 }
 
+}  // namespace
+
+int32_t R_DescendToSubsector(fixed_t x, fixed_t y) {
+  if (NumNodes <= 0 || !Nodes) return 0;
+  return DescendFrom(static_cast<uint32_t>(NumNodes - 1), x, y);
+}
+
 int32_t R_PointInSubSectorNum(fixed_t x, fixed_t y) {
   if (!Subsectors) return -1;
-  const int32_t cell = R_MatrixSubsector(x, y);
-  return cell >= 0 ? cell : R_DescendToSubsector(x, y);
+  // The cell's subsector, else the descent from the cell's node.
+  return DescendFrom(R_MatrixStart(x, y), x, y);
 }
 
 subsector_t* R_PointInSubSector(fixed_t x, fixed_t y) {

@@ -4,6 +4,11 @@
 #include <random>
 #include <vector>
 
+#include "world/p_blockboxes.h"
+#include "world/p_blockiter.h"
+#include "world/p_blockmap.h"
+#include "world/p_level.h"
+#include "world/p_maputl.h"
 #include "world_fixture.h"
 
 namespace {
@@ -143,33 +148,40 @@ TEST_F(BlockMapTest, OriginIsTheSmallestVertexAndEmptyCellsHoldZeroAndEnd) {
   EXPECT_EQ(far, OracleBlockMap(wide.vertices, wide.lines));
 }
 
+// Thirty lines, some of no length and some axis-parallel, between vertices
+// of which half lie on cell corners (lines cross corners exactly), over a
+// span that grows with the round.
+TMapBuilder RandomLines(std::mt19937& rng, int round) {
+  TMapBuilder map;
+  map.AddSector();
+  map.AddSide(0);
+  const int span = round % 3 == 0 ? 600 : round % 3 == 1 ? 2000 : 40000;
+  std::uniform_int_distribution<int> coord(-span / 2, span / 2);
+  std::uniform_int_distribution<int> grid(-span / 256, span / 256);
+  const int nv = 4 + round % 20;
+  for (int i = 0; i < nv; i++) {
+    if (i % 2) map.AddVertex(static_cast<int16_t>(grid(rng) * 128), static_cast<int16_t>(grid(rng) * 128));
+    else map.AddVertex(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)));
+  }
+  std::uniform_int_distribution<int> pick(0, nv - 1);
+  for (int i = 0; i < 30; i++) {
+    TMapLine line;
+    line.v1 = static_cast<uint16_t>(pick(rng));
+    line.v2 = static_cast<uint16_t>(i % 5 == 0 ? line.v1 : pick(rng));
+    if (i % 7 == 0) {  // axis-parallel
+      const TMapVertex a = map.vertices[line.v1];
+      line.v2 = static_cast<uint16_t>(map.AddVertex(i % 2 ? a.x : static_cast<int16_t>(coord(rng)),
+                                                    i % 2 ? static_cast<int16_t>(coord(rng)) : a.y));
+    }
+    map.AddLine(line);
+  }
+  return map;
+}
+
 TEST_F(BlockMapTest, MatchesTheOracleOverRandomLineSets) {
   std::mt19937 rng(20261215);
   for (int round = 0; round < 60; round++) {
-    TMapBuilder map;
-    map.AddSector();
-    map.AddSide(0);
-    const int span = round % 3 == 0 ? 600 : round % 3 == 1 ? 2000 : 40000;
-    std::uniform_int_distribution<int> coord(-span / 2, span / 2);
-    std::uniform_int_distribution<int> grid(-span / 256, span / 256);
-    const int nv = 4 + round % 20;
-    for (int i = 0; i < nv; i++) {
-      // Half the vertices on cell corners, so lines cross corners exactly.
-      if (i % 2) map.AddVertex(static_cast<int16_t>(grid(rng) * 128), static_cast<int16_t>(grid(rng) * 128));
-      else map.AddVertex(static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng)));
-    }
-    std::uniform_int_distribution<int> pick(0, nv - 1);
-    for (int i = 0; i < 30; i++) {
-      TMapLine line;
-      line.v1 = static_cast<uint16_t>(pick(rng));
-      line.v2 = static_cast<uint16_t>(i % 5 == 0 ? line.v1 : pick(rng));
-      if (i % 7 == 0) {  // axis-parallel
-        const TMapVertex a = map.vertices[line.v1];
-        line.v2 = static_cast<uint16_t>(map.AddVertex(i % 2 ? a.x : static_cast<int16_t>(coord(rng)),
-                                                      i % 2 ? static_cast<int16_t>(coord(rng)) : a.y));
-      }
-      map.AddLine(line);
-    }
+    const TMapBuilder map = RandomLines(rng, round);
     const std::vector<int32_t> bmap = Build(map);
     ASSERT_EQ(bmap, OracleBlockMap(map.vertices, map.lines)) << "round " << round;
     const int32_t cells = bmap[2] * bmap[3];
@@ -182,6 +194,59 @@ TEST_F(BlockMapTest, MatchesTheOracleOverRandomLineSets) {
     }
     Z_FreeTags(ZONE_LEVEL, 99);
   }
+}
+
+// What a scan of the cells under a box offers, line by line, and where a
+// function that refuses the stop-th line it is offered ends each cell.
+std::vector<int32_t> Offered;
+int32_t StopAt = -1;
+bool Record(line_t* line) {
+  Offered.push_back(static_cast<int32_t>(line - Lines));
+  return static_cast<int32_t>(Offered.size()) != StopAt;
+}
+const fixed_t* ScanBox = nullptr;
+bool RecordMeeting(line_t* line) {
+  const fixed_t* b = line->bbox;
+  if (ScanBox[BOXRIGHT] <= b[BOXLEFT] || ScanBox[BOXLEFT] >= b[BOXRIGHT] || ScanBox[BOXTOP] <= b[BOXBOTTOM] ||
+      ScanBox[BOXBOTTOM] >= b[BOXTOP])
+    return true;
+  return Record(line);
+}
+
+std::vector<int32_t> Scan(const fixed_t* box, bool meeting) {
+  Offered.clear();
+  ScanBox = box;
+  ++checkstamp;
+  const blockrange_t cells = P_BlockRangeOfBox(box);
+  for (int32_t column = cells.left - 1; column <= cells.right + 1; column++)
+    for (int32_t row = cells.bottom - 1; row <= cells.top + 1; row++)
+      if (!(meeting ? P_IterateBlockLinesMeeting(column, row, box, Record)
+                    : P_IterateBlockLines(column, row, RecordMeeting)))
+        Offered.push_back(-1);
+  return Offered;
+}
+
+TEST_F(BlockMapTest, AScanForABoxOffersTheLinesMeetingItInListOrder) {
+  std::mt19937 rng(20261218);
+  int32_t offered = 0;
+  for (int round = 0; round < 30; round++) {
+    Build(RandomLines(rng, round));
+    const int32_t left = BlockMapOrgX >> FRACBITS, bottom = BlockMapOrgY >> FRACBITS;
+    std::uniform_int_distribution<int> xs(left, left + BlockMapWidth * 128);
+    std::uniform_int_distribution<int> ys(bottom, bottom + BlockMapHeight * 128);
+    std::uniform_int_distribution<int> size(0, 300);
+    for (int b = 0; b < 40; b++) {
+      const fixed_t x = xs(rng) * FRACUNIT, y = ys(rng) * FRACUNIT;
+      const fixed_t r = size(rng) * FRACUNIT + b % 3;
+      const fixed_t box[4] = {y + r, y - r, x - r, x + r};
+      StopAt = b % 4 == 0 ? 2 : -1;
+      const std::vector<int32_t> plain = Scan(box, false);
+      ASSERT_EQ(Scan(box, true), plain) << "round " << round << ", box " << b;
+      offered += static_cast<int32_t>(plain.size());
+    }
+    Z_FreeTags(ZONE_LEVEL, 99);
+  }
+  EXPECT_GT(offered, 100);
 }
 
 TEST_F(BlockMapTest, SixtyFourBitOffsetsWrapBelowTheLimit) {

@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "harness/wt_run.h"
+#include "resources/w_wad.h"
+#include "sound/i_sound.h"
+#include "sound/s_music.h"
+
+#include "world/p_level.h"
 #include "world/r_geometry.h"
 #include "world/r_matrix.h"
 #include "room_grid.h"
@@ -135,6 +143,61 @@ TEST_F(Matrix, CellsOfARoomGridAwayFromTheWallsAreAllHits) {
       hits += cell >= 0;
     }
   EXPECT_EQ(hits, 36);
+}
+
+// Every point of the grid's cells and just beside their edges, and of every
+// 5th unit in between, ends where the descent from the root ends; returns
+// the cells whose start is a node below the root.
+int32_t ExpectEveryLookupIsTheDescent() {
+  int32_t deeper = 0;
+  const uint32_t root = static_cast<uint32_t>(NumNodes - 1);
+  for (int32_t row = 0; row < MatrixHeight; row++)
+    for (int32_t column = 0; column < MatrixWidth; column++) {
+      const uint32_t start = PointInSubsectorStart[row * MatrixWidth + column];
+      deeper += start != root && !(start & NF_SUBSECTOR);
+      const fixed_t x0 = MatrixOriginX + column * 32 * U, y0 = MatrixOriginY + row * 32 * U;
+      for (const fixed_t ex : {-1, 0, 1, 5 * U, 16 * U, 27 * U, 32 * U - 1, 32 * U})
+        for (const fixed_t ey : {-1, 0, 1, 5 * U, 16 * U, 27 * U, 32 * U - 1, 32 * U}) {
+          const fixed_t x = x0 + ex, y = y0 + ey;
+          const int32_t found = R_PointInSubSectorNum(x, y);
+          const int32_t descent = R_DescendToSubsector(x, y);
+          if (found != descent) {
+            ADD_FAILURE() << x << ", " << y << ": " << found << " against " << descent;
+            return deeper;
+          }
+        }
+    }
+  return deeper;
+}
+
+TEST_F(Matrix, CellsOfNoOneRoomStartTheDescentBelowTheRoot) {
+  Build(RoomGrid(4, 3, 96));
+  // Cells on a wall between two rooms of the same half skip the partitions
+  // above that half.
+  EXPECT_GT(ExpectEveryLookupIsTheDescent(), 0);
+  EXPECT_EQ(R_MatrixStart(-1, 0), static_cast<uint32_t>(NumNodes - 1));
+  EXPECT_EQ(R_MatrixStart(INT32_MAX, INT32_MAX), static_cast<uint32_t>(NumNodes - 1));
+}
+
+// A real map: diagonal partitions everywhere, most cells in no one subsector.
+TEST(MatrixOnFreedoom, EveryLookupOfFreedoomsFirstMapIsTheDescent) {
+  traceoptions_t options;
+  options.wad = "/usr/share/games/doom/freedoom1.wad";
+  if (!std::ifstream(options.wad)) GTEST_SKIP() << options.wad << " is not installed";
+  options.tics = 0;
+  // The level's music goes with its synthesizer, and the lumps after it.
+  struct TShutDown {
+    ~TShutDown() {
+      S_StopMusic();
+      I_ShutDownMusic();
+      W_ShutDown();
+    }
+  } shutdown;
+  traceresult_t result;
+  std::string error;
+  ASSERT_TRUE(WT_RunTrace(options, result, error)) << error;
+  ASSERT_NE(PointInSubsectorStart, nullptr);
+  EXPECT_GT(ExpectEveryLookupIsTheDescent(), MatrixWidth * MatrixHeight / 4);
 }
 
 }  // namespace
