@@ -4,6 +4,9 @@
 // two lumps); the lumps follow in order, the third takes the rest. Every
 // loaded colormap is made active and its light tables built.
 // Fatal errors are expected outcomes; crashes and sanitizer reports are not.
+// It stays below 100 inputs a second: palette and colormaps are the input's,
+// and their reader builds a 32,768-cell colour table through a nearest-colour
+// grid for each colormap it loads, for every input.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -28,15 +31,15 @@ void ThrowFatal(const std::string& message) { throw TFuzzFatal(message); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 6 || size > (1 << 18)) return 0;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PrintHook = fuzzlumps::Discard;
   I_FatalHandler = ThrowFatal;
-  static const bool once = [] {
-    Z_Init();
-    return true;
-  }();
-  (void)once;
+  Z_Init();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 6 || size > (1 << 18)) return 0;
   W_ShutDown();
   V_ResetPaletteState();
   const char* const names[4] = {"PALETTE", "GREEN", "FOG", "FOG"};

@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the game-data converter as a data file, and to the
 // picture writers as each of the data file's picture layouts. A broken file
 // must end in a fatal error, never in a crash or a read outside the input.
+// It stays below 100 inputs a second: a data file's palette is the input's,
+// and the converter builds its palettes and light shades by a nearest-colour
+// search over it for every input, before the first lump it converts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,9 +29,13 @@ const std::string& ScratchFile() {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PrintHook = fuzzquiet::Discard;
   I_FatalHandler = ThrowFatal;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;
   const int32_t length = static_cast<int32_t>(size);
   // Exact-size copies, so that a read past the input is caught.

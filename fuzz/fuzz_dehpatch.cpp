@@ -32,10 +32,25 @@ const std::array<weaponinfo_t, 9> kWeapons = [] {
   return copy;
 }();
 
+// Every state field inside a state table below 65536 states. The target's own
+// check, not code under test: it counts no coverage.
+__attribute__((no_sanitize("coverage"))) bool TablesHold() {
+  if (numstates > 65536) return false;
+  for (int32_t s = 0; s < numstates; ++s)
+    if (states[s].nextstate >= numstates) return false;
+  for (int32_t t = 0; t < nummobjtypes; ++t)
+    if (mobjinfo[t].SpawnState < 0 || mobjinfo[t].SpawnState >= numstates) return false;
+  return true;
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PrintHook = fuzzquiet::Discard;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 14)) return 0;
   S_InitSfxTable();
   S_InitMusicTable();
@@ -46,11 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DEH_Init();
   DEH_ParseText(std::string_view(reinterpret_cast<const char*>(data), size));
   Info_CheckStates();
-  if (numstates > 65536) __builtin_trap();
-  for (int32_t s = 0; s < numstates; ++s)
-    if (states[s].nextstate >= numstates) __builtin_trap();
-  for (int32_t t = 0; t < nummobjtypes; ++t)
-    if (mobjinfo[t].SpawnState < 0 || mobjinfo[t].SpawnState >= numstates) __builtin_trap();
+  if (!TablesHold()) __builtin_trap();
   const auto text = DEH_CurrentSettings();
   if (text->GetCount() == 0) __builtin_trap();
   if (DEH_MobjInfoCSV()->GetCount() != nummobjtypes + 1) __builtin_trap();

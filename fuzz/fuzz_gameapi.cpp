@@ -144,23 +144,26 @@ std::string Source(TReader& in, const std::vector<TCallShape>& shapes) {
          "end.\n";
 }
 
+traceoptions_t options;
+std::vector<TCallShape> shapes;
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PrintHook = fuzzquiet::Discard;
+  std::string error;
+  char folder[] = "/tmp/fuzz_gameapiXXXXXX";
+  if (!mkdtemp(folder) || !WT_ScenarioOptions(*WT_FindScenario("gameapi"), folder, options, error)) __builtin_trap();
+  options.tics = 0;
+  traceresult_t result;
+  if (!WT_RunTrace(options, result, error)) __builtin_trap();
+  for (const TProcedureItem& item : PS_FindProcedureList("PS_GAME")->Items) shapes.push_back(ShapeOf(item));
+  InstallTextures();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 12)) return 0;
-  static traceoptions_t options;
-  static std::vector<TCallShape> shapes;
-  if (shapes.empty()) {
-    std::string error;
-    char folder[] = "/tmp/fuzz_gameapiXXXXXX";
-    if (!mkdtemp(folder) || !WT_ScenarioOptions(*WT_FindScenario("gameapi"), folder, options, error)) __builtin_trap();
-    options.tics = 0;
-    traceresult_t result;
-    if (!WT_RunTrace(options, result, error)) __builtin_trap();
-    for (const TProcedureItem& item : PS_FindProcedureList("PS_GAME")->Items) shapes.push_back(ShapeOf(item));
-    InstallTextures();
-  }
   traceresult_t result;
   std::string error;
   if (!WT_RunTrace(options, result, error)) __builtin_trap();

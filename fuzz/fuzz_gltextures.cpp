@@ -5,6 +5,9 @@
 // the flat takes the rest. The patch and the flat are registered, their
 // buffers built (the flat also warped), and the patch's coverage drawn.
 // Fatal errors are expected outcomes; crashes and sanitizer reports are not.
+// It stays below 100 inputs a second: the colormap is the input's, and its
+// reader builds the colormap's 32,768-cell colour table and its tint through
+// a nearest-colour grid of the colormap's own first row, for every input.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -35,21 +38,23 @@ std::string Palette() {
   return palette;
 }
 
+
+const std::string palette = Palette();
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  PrintHook = fuzzlumps::Discard;
+  I_FatalHandler = ThrowFatal;
+  Z_Init();
+  R_InitRippleEffects();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5 || size > (1 << 18)) return 0;
-  PrintHook = fuzzlumps::Discard;
-  I_FatalHandler = ThrowFatal;
-  static const bool once = [] {
-    Z_Init();
-    R_InitRippleEffects();
-    return true;
-  }();
-  (void)once;
   W_ShutDown();
   V_ResetPaletteState();
-  static const std::string palette = Palette();
   fuzzlumps::AddLump("PALETTE", palette.data(), palette.size());
   size_t at = 5;
   size_t lengths[3];

@@ -2,7 +2,9 @@
 // command does it, and as the archive's "fuzz.inc" (all of it) and
 // "half.inc" (its first half) for its includes: the engine's compiler with
 // its preprocessor, the game's defines and the units the game declares,
-// which are built once for the process.
+// which are built once for the process. It stays below 100 inputs a second:
+// a "uses" clause makes the compiler declare the game's units afresh, as it
+// does for every compilation, a few thousand declarations each time.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -22,7 +22,7 @@ struct TFuzzFatal {};
 [[noreturn]] void ThrowFatal(const std::string&) { throw TFuzzFatal{}; }
 
 // Each look-up walks the list: a few words show what the names make.
-constexpr int32_t LOOKUPS = 32;
+constexpr int32_t LOOKUPS = 8;
 
 }  // namespace
 

@@ -16,10 +16,10 @@
 namespace {
 
 // By the index of the key in deh_miscfields.
-const std::array<int32_t*, 10> kMiscSettings = {
-    &p_maxbonushealth, &p_soulspherehealth, &p_megaspherehealth, &p_medikithealth,
-    &p_stimpackhealth, &p_healthbonus,      &p_maxbonusarmor,    &p_greenarmorclass,
-    &p_bluearmorclass, &p_bfgcells};
+const std::array<int32_t*, 13> kMiscSettings = {
+    &p_maxbonushealth, &p_soulspherehealth, &p_megaspherehealth, &p_medikithealth, &p_stimpackhealth,
+    &p_healthbonus,    &p_maxbonusarmor,    &p_greenarmorclass,  &p_bluearmorclass, &p_bfgcells,
+    &p_rocketammo,     &p_cellammo,         &p_shellammo};
 
 }  // namespace
 

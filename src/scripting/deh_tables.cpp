@@ -108,7 +108,8 @@ const Names kRenderStyles = {"NORMAL", "TRANSLUCENT", "ADD", "SUBTRACT"};
 const Names kMiscFields = {"MAX HEALTH",         "SOULSPHERE HEALTH", "MEGASPHERE HEALTH",
                            "MEDIKIT HEALTH",     "STIMPACK HEALTH",   "HEALTHBONUS HEALTH",
                            "MAX ARMOR",          "GREEN ARMOR CLASS", "BLUE ARMOR CLASS",
-                           "BFG CELLS/SHOT"};
+                           "BFG CELLS/SHOT",     "ROCKET AMMO",       "CELL AMMO",
+                           "SHELL AMMO"};
 
 TDTextList* const kAllLists[] = {
     &deh_thingfields,  &deh_mobjflags,   &deh_mobjflags_ex, &deh_mobjflags2_ex, &deh_mobjflags3_ex,

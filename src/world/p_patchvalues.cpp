@@ -21,6 +21,9 @@ int32_t p_healthbonus;
 int32_t p_greenarmorclass;
 int32_t p_bluearmorclass;
 int32_t p_bfgcells;
+int32_t p_rocketammo;
+int32_t p_cellammo;
+int32_t p_shellammo;
 int32_t p_playermaxarmor;
 int32_t p_playermaxshield;
 int32_t p_playerreserveenergy;
@@ -49,6 +52,9 @@ void P_ResetPatchValues() {
   p_healthbonus = p_greenarmorclass = 1;
   p_bluearmorclass = 2;
   p_bfgcells = 40;
+  p_rocketammo = 1;
+  p_cellammo = 10;
+  p_shellammo = 4;
   p_playerreserveenergy = 3;
   p_gravitywaveenergy = 30;
 }

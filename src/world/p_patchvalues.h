@@ -23,13 +23,17 @@ extern int32_t p_gravitywavecharge;
 extern int32_t p_playermaxenergy;
 extern int32_t p_playermaxplasmabombs;
 // Values patch files read and write: the megasphere's health, a health
-// bonus, the armour classes, the BFG's cells a shot, and the ship's most
+// bonus, the armour classes, the BFG's cells a shot, the rockets, cells and
+// shells of one inherited pickup (a box holds five), and the ship's most
 // armour and shield, reserve energy and the gravity wave's energy.
 extern int32_t p_megaspherehealth;
 extern int32_t p_healthbonus;
 extern int32_t p_greenarmorclass;
 extern int32_t p_bluearmorclass;
 extern int32_t p_bfgcells;
+extern int32_t p_rocketammo;
+extern int32_t p_cellammo;
+extern int32_t p_shellammo;
 extern int32_t p_playermaxarmor;
 extern int32_t p_playermaxshield;
 extern int32_t p_playerreserveenergy;

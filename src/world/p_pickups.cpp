@@ -25,10 +25,6 @@ namespace {
 
 constexpr int32_t CANNONPOWERUP_EDNUM = 1011;
 constexpr int32_t SPREADERPOWERUP_EDNUM = 1013;
-// The fixed amounts of the inherited ammunition pickups; boxes hold five.
-constexpr int32_t ROCKETAMMO = 1;
-constexpr int32_t CELLAMMO = 10;
-constexpr int32_t SHELLAMMO = 4;
 
 // What a touch gave: the message and the named sound, or the type's sound.
 struct pickup_t {
@@ -194,17 +190,17 @@ pickup_t TouchBySprite(player_t* player, const mobj_t* special) {
     case W("CLIP"):
       return Ammo(player, am_tarnoshell, dropped ? clipammo[am_tarnoshell] / 2 : clipammo[am_tarnoshell], P_Text(PT_GOTCLIP));
     case W("AMMO"): return Ammo(player, am_tarnoshell, clipammo[am_tarnoshell] * 5, P_Text(PT_GOTCLIPBOX));
-    case W("ROCK"): return Ammo(player, am_tarnonuke, ROCKETAMMO, P_Text(PT_GOTROCKET));
-    case W("BROK"): return Ammo(player, am_tarnonuke, ROCKETAMMO * 5, P_Text(PT_GOTROCKBOX));
-    case W("CELL"): return Ammo(player, am_tarnotorp, CELLAMMO, P_Text(PT_GOTCELL));
-    case W("CELP"): return Ammo(player, am_tarnotorp, CELLAMMO * 5, P_Text(PT_GOTCELLBOX));
+    case W("ROCK"): return Ammo(player, am_tarnonuke, p_rocketammo, P_Text(PT_GOTROCKET));
+    case W("BROK"): return Ammo(player, am_tarnonuke, p_rocketammo * 5, P_Text(PT_GOTROCKBOX));
+    case W("CELL"): return Ammo(player, am_tarnotorp, p_cellammo, P_Text(PT_GOTCELL));
+    case W("CELP"): return Ammo(player, am_tarnotorp, p_cellammo * 5, P_Text(PT_GOTCELLBOX));
     case W("SHEL"): {
       const int32_t before = player->ammo[am_tarnomisl];
-      pickup_t got = Ammo(player, am_tarnomisl, SHELLAMMO, "");
+      pickup_t got = Ammo(player, am_tarnomisl, p_shellammo, "");
       got.message = ShellMessage(player->ammo[am_tarnomisl] - before);
       return got;
     }
-    case W("SBOX"): return Ammo(player, am_tarnomisl, SHELLAMMO * 5, P_Text(PT_GOTSHELLBOX));
+    case W("SBOX"): return Ammo(player, am_tarnomisl, p_shellammo * 5, P_Text(PT_GOTSHELLBOX));
     case W("BPAK"): return Backpack(player);
     case W("BFUG"): return Weapon(player, wp_gravitywave, false, P_Text(PT_GOTBFG9000));
     case W("MGUN"): return Weapon(player, wp_seekingmissiles, dropped, P_Text(PT_GOTCHAINGUN));

@@ -131,10 +131,12 @@ TEST_F(DehSectionTest, MiscBlocks) {
   EXPECT_EQ(p_maxbonushealth, 300);
   EXPECT_EQ(p_maxbonusarmor, 200);
   Parse("MISC\nSOULSPHERE HEALTH = 1\nMEGASPHERE HEALTH = 2\nMEDIKIT HEALTH = 3\nSTIMPACK HEALTH = 4\n"
-        "HEALTHBONUS HEALTH = 5\nGREEN ARMOR CLASS = 6\nBLUE ARMOR CLASS = 7\nBFG CELLS/SHOT = 8\n");
+        "HEALTHBONUS HEALTH = 5\nGREEN ARMOR CLASS = 6\nBLUE ARMOR CLASS = 7\nBFG CELLS/SHOT = 8\n"
+        "ROCKET AMMO = 9\nCELL AMMO = 10\nSHELL AMMO = 11\n");
   const int32_t values[] = {p_soulspherehealth, p_megaspherehealth, p_medikithealth, p_stimpackhealth,
-                            p_healthbonus,      p_greenarmorclass,  p_bluearmorclass, p_bfgcells};
-  for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(values[i], i + 1);
+                            p_healthbonus,      p_greenarmorclass,  p_bluearmorclass, p_bfgcells,
+                            p_rocketammo,       p_cellammo,         p_shellammo};
+  for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(values[i], i + 1);
 }
 
 TEST_F(DehSectionTest, ParsLines) {

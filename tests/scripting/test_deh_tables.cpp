@@ -37,7 +37,7 @@ TEST_F(DehTablesTest, ListsHoldTheirNamesOnceAfterTwoInits) {
       {&deh_weaponfields, 6, "FIRING FRAME"},
       {&deh_soundfields, 3, "NAME"},
       {&deh_renderstyles, 4, "SUBTRACT"},
-      {&deh_miscfields, 10, "BFG CELLS/SHOT"},
+      {&deh_miscfields, 13, "SHELL AMMO"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.list->Count(), c.count) << c.last;

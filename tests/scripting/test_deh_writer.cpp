@@ -116,6 +116,7 @@ TEST_F(DehWriterTest, SettingsBlocks) {
   EXPECT_TRUE(Has(lines, "Bfg Cells/shot = 41"));
   EXPECT_TRUE(Has(lines, "Max Health = 200"));
   EXPECT_TRUE(Has(lines, "Green Armor Class = 1"));
+  EXPECT_TRUE(Has(lines, "Shell Ammo = 4"));
   EXPECT_TRUE(Has(lines, "PAR 2 3 7"));
   EXPECT_TRUE(Has(lines, "QUITMSG = BYE\\nNOW"));
   EXPECT_TRUE(Has(lines, "HUSTR_CHATMACR03 = "));

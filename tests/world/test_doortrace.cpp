@@ -1,10 +1,13 @@
 // The door traces do what they are there to check: a blocked door that closes
 // after 30 seconds reopens and closes, an untagged locked door line opens no
 // room, a monster opens a door to reach the ship, and a walk-once line met
-// while its sector is busy stays armed.
+// while its sector is busy stays armed; on freedoom's first maps monsters
+// come through doors to the ship.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "world/p_doors.h"
 #include "world/p_genmovers.h"
 #include "world/p_level.h"
+#include "world/p_maplink.h"
 #include "world/p_maprecords.h"
 #include "world/p_mobj.h"
 #include "world/p_mobjflags.h"
@@ -122,6 +126,104 @@ TEST_F(DoorTrace, ABusyWalkLineStaysArmedAndOpensTheDoorLater) {
   EXPECT_EQ(seen.back().special2, 0) << "spent by the crossing back";
   EXPECT_LT(seen.back().shipx, 256 * U);
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const seen_t& s) { return s.door[2]; }));
+}
+
+// A ship set down in front of a door of a freedoom map with every monster of
+// the map on its trail. Counted: the monsters that walk into a sector shut at
+// the start from one sector and leave it into another, and the shut sectors
+// whose ceiling slot took a door.
+struct freedoomdoor_t {
+  const char* map;
+  fixed_t x, y;
+  angle_t angle;
+  const char* script;  // the ship's commands
+};
+const freedoomdoor_t* placing = nullptr;
+std::vector<bool> shut;
+std::map<uint32_t, std::pair<int32_t, int32_t>> doorway;  // monster key: the door sector it is in, the one it came from
+std::map<uint32_t, int32_t> lastsector;
+int32_t passes = 0;
+std::vector<bool> opened;
+
+void SetTheShipDownAndWakeEveryMonster() {
+  shut.assign(static_cast<size_t>(NumSectors), false);
+  opened.assign(static_cast<size_t>(NumSectors), false);
+  for (int32_t i = 0; i < NumSectors; i++) shut[static_cast<size_t>(i)] = Sectors[i].FloorHeight >= Sectors[i].CeilingHeight;
+  doorway.clear();
+  lastsector.clear();
+  passes = 0;
+  mobj_t* ship = players[0].mo;
+  P_UnlinkMobjFromMap(ship);
+  ship->x = placing->x;
+  ship->y = placing->y;
+  ship->angle = placing->angle;
+  P_LinkMobjToMap(ship);
+  ship->z = ship->floorz = ship->subsector->Sector->FloorHeight;
+  // Alive to the end, so that the chase never stops, and with every key.
+  players[0].health = ship->health = 1 << 20;
+  for (uint8_t& card : players[0].cards) card = 1;
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
+    if (t->function != P_MobjThinker) continue;
+    auto* mo = reinterpret_cast<mobj_t*>(t);
+    if (!(mo->flags & MF_COUNTKILL) || !mobjinfo[mo->type].SeeState) continue;
+    mo->target = ship;
+    P_SetMobjState(mo, mobjinfo[mo->type].SeeState);
+  }
+}
+
+void CountPassesThroughDoors() {
+  for (int32_t i = 0; i < NumSectors; i++) {
+    const auto* slot = static_cast<const thinker_t*>(Sectors[i].ceilingdata);
+    if (shut[static_cast<size_t>(i)] && slot && slot->function == P_DoorThink) opened[static_cast<size_t>(i)] = true;
+  }
+  for (thinker_t* t = ThinkerRing.next; t != &ThinkerRing; t = t->next) {
+    if (t->function != P_MobjThinker) continue;
+    const auto* mo = reinterpret_cast<const mobj_t*>(t);
+    if (!(mo->flags & MF_COUNTKILL) || mo->health <= 0 || !mo->subsector) continue;
+    const auto here = static_cast<int32_t>(mo->subsector->Sector - Sectors);
+    const auto last = lastsector.find(mo->key);
+    const int32_t before = last == lastsector.end() ? here : last->second;
+    lastsector[mo->key] = here;
+    if (here == before) continue;
+    auto& way = doorway[mo->key];
+    if (shut[static_cast<size_t>(here)] && !shut[static_cast<size_t>(before)]) {
+      way = {here, before};
+    } else if (!shut[static_cast<size_t>(here)] && way.first == before && last != lastsector.end()) {
+      if (here != way.second) passes++;
+      way = {-1, -1};
+    }
+  }
+}
+
+TEST_F(DoorTrace, OnFreedoomsFirstMapsMonstersComeThroughDoorsToTheShip) {
+  const std::string wad = "/usr/share/games/doom/freedoom1.wad";
+  if (!std::ifstream(wad)) GTEST_SKIP() << wad << " is not installed";
+  // E1M1 and E1M3: before doors monsters open (lines 55 and 6) with the ship
+  // idle. E1M2's only door a monster may open faces the ship's way alone, so
+  // there the ship opens a blue door in front of it (line 279) and the
+  // monsters behind it come through.
+  const freedoomdoor_t doors[] = {
+      {"E1M1", 832 * U, 592 * U, ANG270, "300 0\n"},
+      {"E1M2", 904 * U, -1408 * U, 0, "1 0 buttons=2\n299 0\n"},
+      {"E1M3", -736 * U, -108 * U, ANG90, "300 0\n"},
+  };
+  for (const freedoomdoor_t& door : doors) {
+    SCOPED_TRACE(door.map);
+    placing = &door;
+    traceoptions_t options;
+    options.wad = wad;
+    options.map = door.map;
+    options.tics = 300;
+    std::string error;
+    ASSERT_TRUE(WT_ParseScript(door.script, options.script, error)) << error;
+    options.populate = SetTheShipDownAndWakeEveryMonster;
+    options.frame = CountPassesThroughDoors;
+    traceresult_t result;
+    ASSERT_TRUE(WT_RunTrace(options, result, error)) << error;
+    EXPECT_GT(passes, 0);
+    EXPECT_GT(std::count(opened.begin(), opened.end(), true), 0);
+    WT_ResetWorld({});
+  }
 }
 
 }  // namespace

@@ -124,6 +124,24 @@ TEST_F(Pickups, ArmourBonusAndMegasphereGiveThePatchedAmounts) {
   EXPECT_EQ(player->armorpoints, 300);
 }
 
+TEST_F(Pickups, RocketsCellsAndShellsGiveThePatchedAmountsAndBoxesFiveTimesThat) {
+  p_rocketammo = 2;
+  p_cellammo = 7;
+  p_shellammo = 3;
+  struct Case {
+    const char* sprite;
+    int32_t kind;
+    int32_t added;
+  } cases[] = {{"ROCK", am_tarnonuke, 2},  {"BROK", am_tarnonuke, 10}, {"CELL", am_tarnotorp, 7},
+               {"CELP", am_tarnotorp, 35}, {"SHEL", am_tarnomisl, 3},  {"SBOX", am_tarnomisl, 15}};
+  for (const Case& c : cases) {
+    player->ammo[c.kind] = 0;
+    ASSERT_TRUE(Touch(Item(c.sprite))) << c.sprite;
+    EXPECT_EQ(player->ammo[c.kind], c.added) << c.sprite;
+  }
+  EXPECT_EQ(Message(), "Picked up a box of shotgun shells.");
+}
+
 TEST_F(Pickups, ShellsAreCountedAsTheyGoIn) {
   struct Case {
     int32_t before;
