@@ -6,8 +6,8 @@
 // threads at the start, 20 in the wide view), and each threaded frame
 // against its view's single-thread one ("speedup", the goal: 5) with the
 // serial part of the frame that speed-up implies ("serial", Karp-Flatt).
-// The main thread's time in the walk, the planes' mapping (stored spans
-// drawn on threads), the wait for the wall workers and the masked scene is
+// The main thread's time in the walk, the planes' mapping, the drawing of
+// the stored spans on threads, the wait for the wall workers and the masked scene is
 // shown per frame in milliseconds, and the things drawn ("things").
 #include <benchmark/benchmark.h>
 
@@ -81,6 +81,8 @@ using TWalk = TTimedStep<&TRenderFrameSteps::WalkBSPNode>;
 using TPlanes = TTimedStep<&TRenderFrameSteps::DrawVisplanes>;
 using TWait8 = TTimedStep<&TRenderFrameSteps::WaitWallBatches8>;
 using TWait32 = TTimedStep<&TRenderFrameSteps::WaitWallBatches32>;
+using TSpans8 = TTimedStep<&TRenderFrameSteps::ExecuteStoredSpans8>;
+using TSpans32 = TTimedStep<&TRenderFrameSteps::ExecuteStoredSpans32>;
 using TMasked = TTimedStep<&TRenderFrameSteps::DrawMaskedScene>;
 using TMaskedThreaded = TTimedStep<&TRenderFrameSteps::DrawMaskedSceneThreaded>;
 
@@ -89,12 +91,15 @@ void InstallTimedSteps() {
   TPlanes::Install();
   TWait8::Install();
   TWait32::Install();
+  TSpans8::Install();
+  TSpans32::Install();
   TMasked::Install();
   TMaskedThreaded::Install();
 }
 
 void ResetTimedSteps() {
-  for (double* s : {&TWalk::seconds, &TPlanes::seconds, &TWait8::seconds, &TWait32::seconds, &TMasked::seconds,
+  for (double* s : {&TWalk::seconds, &TPlanes::seconds, &TWait8::seconds, &TWait32::seconds, &TSpans8::seconds,
+                    &TSpans32::seconds, &TMasked::seconds,
                     &TMaskedThreaded::seconds})
     *s = 0;
 }
@@ -270,6 +275,7 @@ void BM_RealView(benchmark::State& state) {
   state.counters["memsets"] = frame / v.memset;
   state.counters["walk_ms"] = ms(TWalk::seconds);
   state.counters["planes_ms"] = ms(TPlanes::seconds);
+  state.counters["spans_ms"] = ms(TSpans8::seconds + TSpans32::seconds);
   state.counters["wallwait_ms"] = ms(TWait8::seconds + TWait32::seconds);
   state.counters["masked_ms"] = ms(TMasked::seconds + TMaskedThreaded::seconds);
   state.counters["things"] = VisSpriteCount;
