@@ -37,6 +37,7 @@
 #include "render_soft/core/r_spritepick.h"
 #include "render_soft/core/r_sprites.h"
 #include "render_soft/core/r_vissprites.h"
+#include "render_soft/r_columnjobs.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_startup.h"
 #include "world/g_flowstate.h"
@@ -224,6 +225,9 @@ struct TRealViews {
       tracescript_t script;
       script.present[0] = true;
       WT_ResetWorld(script);
+      // The reset frees every zone block without clearing its owner: the
+      // sprite column jobs' block went with it.
+      columnjobs = TColumnJobQueue{};
       std::vector<std::string> wads;
       if (view != SAMPLESTART) wads.push_back(FREEDOOM);
       if (!WT_LoadGameData(MOX_BIN_DIR "/MOX.pk3", MOX_BIN_DIR "/MOXSAMPLE.DAT", error, wads)) return false;
