@@ -1,6 +1,6 @@
 // A MIDI file rendered for 60 s at 48000 Hz: our conversion, stream and
 // FluidSynth sink through the mixer, against FluidSynth's own file player
-// on the same synthesizer settings and soundfont.
+// on the same synthesizer settings and soundfont (the setting's).
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Base/c_print.h"
+#include "Base/m_defaults.h"
 #include "sound/i_sound.h"
 #include "sound/i_tmidi.h"
 #include "sound/platform/i_audio.h"
@@ -63,7 +64,7 @@ void BM_FluidPlayer(benchmark::State& state) {
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", RATE);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  if (fluid_synth_sfload(synth, DEFAULT_SOUNDFONT, 1) == FLUID_FAILED) {
+  if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
     state.SkipWithError("no soundfont");
     return;
   }

@@ -6,6 +6,9 @@
 // threads at the start, 20 in the wide view), and each threaded frame
 // against its view's single-thread one ("speedup", the goal: 5) with the
 // serial part of the frame that speed-up implies ("serial", Karp-Flatt).
+// The main thread's time in the walk, the planes' mapping, the drawing of
+// the stored spans on threads, the wait for the wall workers and the masked scene is
+// shown per frame in milliseconds, and the things drawn ("things").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,15 +34,21 @@
 #include "bench_frame1080.h"
 #include "harness/wt_gamedata.h"
 #include "harness/wt_run.h"
+#include "render_soft/core/r_spritepick.h"
+#include "render_soft/core/r_sprites.h"
+#include "render_soft/core/r_vissprites.h"
+#include "render_soft/r_columnjobs.h"
 #include "render_soft/r_frame.h"
 #include "render_soft/r_startup.h"
 #include "world/g_flowstate.h"
+#include "world/info.h"
 #include "world/p_allowance.h"
 #include "world/p_level.h"
 #include "world/p_maprecords.h"
 #include "world/p_mobjrecord.h"
 #include "world/p_player.h"
 #include "world/p_setup.h"
+#include "world/p_thinglists.h"
 
 namespace {
 
@@ -48,6 +57,53 @@ constexpr int32_t THREADS = 8;
 
 enum view_t : int32_t { FREEDOOMSTART, FREEDOOMWIDE, SAMPLESTART, VIEWS };
 const char* const VIEWNAMES[VIEWS] = {"freedoom1 E1M1 start", "freedoom1 E1M1 wide", "sample E1M1 start"};
+
+using Clock = std::chrono::steady_clock;
+
+// A frame step that adds the main thread's time in it to `seconds`.
+template <auto STEP>
+struct TTimedStep;
+template <typename... A, void (*TRenderFrameSteps::*STEP)(A...)>
+struct TTimedStep<STEP> {
+  static inline void (*original)(A...) = nullptr;
+  static inline double seconds = 0;
+  static void Run(A... a) {
+    const auto start = Clock::now();
+    original(a...);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  static void Install() {
+    if (!original) original = R_FrameSteps.*STEP;
+    R_FrameSteps.*STEP = Run;
+  }
+};
+
+using TWalk = TTimedStep<&TRenderFrameSteps::WalkBSPNode>;
+using TPlanes = TTimedStep<&TRenderFrameSteps::DrawVisplanes>;
+using TWait8 = TTimedStep<&TRenderFrameSteps::WaitWallBatches8>;
+using TWait32 = TTimedStep<&TRenderFrameSteps::WaitWallBatches32>;
+using TSpans8 = TTimedStep<&TRenderFrameSteps::ExecuteStoredSpans8>;
+using TSpans32 = TTimedStep<&TRenderFrameSteps::ExecuteStoredSpans32>;
+using TMasked = TTimedStep<&TRenderFrameSteps::DrawMaskedScene>;
+using TMaskedThreaded = TTimedStep<&TRenderFrameSteps::DrawMaskedSceneThreaded>;
+
+void InstallTimedSteps() {
+  TWalk::Install();
+  TPlanes::Install();
+  TWait8::Install();
+  TWait32::Install();
+  TSpans8::Install();
+  TSpans32::Install();
+  TMasked::Install();
+  TMaskedThreaded::Install();
+}
+
+void ResetTimedSteps() {
+  for (double* s : {&TWalk::seconds, &TPlanes::seconds, &TWait8::seconds, &TWait32::seconds, &TSpans8::seconds,
+                    &TSpans32::seconds, &TMasked::seconds,
+                    &TMaskedThreaded::seconds})
+    *s = 0;
+}
 
 // The fastest of a few memsets of the 32-bit frame.
 double MemsetSeconds() {
@@ -96,6 +152,37 @@ void PlaceInWideOutdoorView(player_t& player) {
   player.viewz = widest->FloorHeight + (41 << 16);
 }
 
+// The sprite things wear when the data holds none of theirs (the game's own
+// types: neither the sample nor freedoom carries their pictures): freedoom's
+// trooper when it is loaded, else the first sprite with pictures.
+int32_t StandInSprite() {
+  constexpr uint32_t POSS = 'P' | 'O' << 8 | 'S' << 16 | uint32_t{'S'} << 24;
+  int32_t first = -1;
+  for (int32_t i = 0; i < SpriteDefinitionCount && i < NUMSPRITES; i++) {
+    const spritedefinition_t& d = SpriteDefinitions[i];
+    if (d.numframes == 0 || !d.frames || d.frames[0].rotate < 0) continue;
+    if (spritenames[i] == POSS) return i;
+    if (first < 0) first = i;
+  }
+  return first;
+}
+
+// The map's things drawn as a game with their pictures would draw them.
+void DressThings() {
+  const int32_t sprite = StandInSprite();
+  if (sprite < 0) return;
+  for (int32_t i = 0; i < NumSectors; i++) {
+    P_VisitSectorThings(&Sectors[i], [sprite](mobj_t* mo) {
+      const spritedefinition_t* d = R_SpriteDefinition(mo->sprite);
+      if (!d || !d->frames || (mo->frame & FF_FRAMEMASK) >= d->numframes) {
+        mo->sprite = sprite;
+        mo->frame = 0;
+      }
+      return false;
+    });
+  }
+}
+
 struct TRealViews {
   double memset = MemsetSeconds();
   std::vector<uint8_t> screen;
@@ -138,13 +225,19 @@ struct TRealViews {
       tracescript_t script;
       script.present[0] = true;
       WT_ResetWorld(script);
+      // The reset frees every zone block without clearing its owner: the
+      // sprite column jobs' block went with it.
+      columnjobs = TColumnJobQueue{};
       std::vector<std::string> wads;
       if (view != SAMPLESTART) wads.push_back(FREEDOOM);
       if (!WT_LoadGameData(MOX_BIN_DIR "/MOX.pk3", MOX_BIN_DIR "/MOXSAMPLE.DAT", error, wads)) return false;
       R_Init();
+      // A step of the game's start-up the data loader leaves out.
+      R_InitSpriteSystem();
       renderer = true;
     }
     P_SetupLevel(1, 1);
+    DressThings();
     if (view == FREEDOOMWIDE) PlaceInWideOutdoorView(players[0]);
     loaded = view;
     return true;
@@ -170,16 +263,26 @@ void BM_RealView(benchmark::State& state) {
   usemultithread = threaded;
   R_SetRenderingFunctions();
   R_RenderPlayerFrame(&players[0]);  // the caches filled
-  const auto start = std::chrono::steady_clock::now();
+  InstallTimedSteps();
+  ResetTimedSteps();
+  const auto start = Clock::now();
   for (auto _ : state) {
     R_RenderPlayerFrame(&players[0]);
     benchmark::ClobberMemory();
   }
-  const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                       static_cast<double>(state.iterations());
+  const double frames = static_cast<double>(state.iterations());
+  const double frame = std::chrono::duration<double>(Clock::now() - start).count() / frames;
   usemultithread = false;
   R_SetRenderingFunctions();
+  const auto ms = [frames](double seconds) { return seconds * 1000.0 / frames; };
+  state.counters["ms"] = frame * 1000.0;
   state.counters["memsets"] = frame / v.memset;
+  state.counters["walk_ms"] = ms(TWalk::seconds);
+  state.counters["planes_ms"] = ms(TPlanes::seconds);
+  state.counters["spans_ms"] = ms(TSpans8::seconds + TSpans32::seconds);
+  state.counters["wallwait_ms"] = ms(TWait8::seconds + TWait32::seconds);
+  state.counters["masked_ms"] = ms(TMasked::seconds + TMaskedThreaded::seconds);
+  state.counters["things"] = VisSpriteCount;
   const auto key = std::make_pair(static_cast<int32_t>(view), depth);
   if (!threaded) {
     v.single[key] = frame;

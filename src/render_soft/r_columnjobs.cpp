@@ -10,6 +10,7 @@
 
 TColumnJobQueue columnjobs;
 int32_t columnjobthreads = 1;
+int32_t columnjobthreadpixels = 32768;
 const int32_t columnjobthreadnumbers[MAXCOLUMNJOBTHREADS] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 namespace {
@@ -23,6 +24,18 @@ int32_t GroupCount(const TColumnJobQueue& q) {
   int32_t groups = 0;
   for (int32_t i = 0; i < q.count; i++) groups += StartsGroup(q, i);
   return groups;
+}
+
+// The threads the queue's pixels keep busy long enough to pay for waking
+// them; the caller is one of them.
+int32_t PayingThreads(const TColumnJobQueue& q) {
+  if (columnjobthreadpixels <= 0) return MAXCOLUMNJOBTHREADS;
+  int64_t pixels = 0;
+  for (int32_t i = 0; i < q.count; i++) {
+    const columnjob_t& job = q.jobs[i];
+    if (job.yh >= job.yl) pixels += int64_t{job.yh - job.yl + 1} * std::max(job.width, 1);
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(pixels / columnjobthreadpixels, 1, MAXCOLUMNJOBTHREADS));
 }
 
 // The pool hands out void*; the workers only read their number.
@@ -52,7 +65,7 @@ void R_ExecuteColumnJobs() {
   if (columnjobs.count == 0) return;
   // Before detection the caller draws everything.
   const int32_t cpus = std::max(I_GetNumCPUs(), 1);
-  const int32_t threads = std::min({GroupCount(columnjobs), cpus, MAXCOLUMNJOBTHREADS});
+  const int32_t threads = std::min({GroupCount(columnjobs), cpus, MAXCOLUMNJOBTHREADS, PayingThreads(columnjobs)});
   columnjobthreads = threads;
   if (threads == 1) {
     R_ColumnJobsWorker(ThreadNumber(0));

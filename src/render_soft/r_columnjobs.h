@@ -37,6 +37,9 @@ extern TColumnJobQueue columnjobs;
 
 // The threads of the execution in progress, set before they start.
 extern int32_t columnjobthreads;
+// The pixels of the queue each thread is to have, so that no thread is woken
+// for less work than the waking costs (32768; 0 or less: no such floor).
+extern int32_t columnjobthreadpixels;
 // 0 .. 15: thread k's worker parameter is &columnjobthreadnumbers[k].
 extern const int32_t columnjobthreadnumbers[MAXCOLUMNJOBTHREADS];
 
@@ -45,8 +48,9 @@ extern const int32_t columnjobthreadnumbers[MAXCOLUMNJOBTHREADS];
 columnjob_t* R_NewColumnJob();
 // The column state's post and the drawer into the record.
 void R_FillColumnJob(columnjob_t* job, TColumnJobDrawer drawer);
-// Draws the queued jobs on min(groups, processors, 16) threads, the caller
-// being thread 0, waits for them and empties the queue.
+// Draws the queued jobs on min(groups, processors, 16, pixels /
+// columnjobthreadpixels but at least 1) threads, the caller being thread 0,
+// waits for them and empties the queue.
 void R_ExecuteColumnJobs();
 // Thread *threadnumber's share: every job whose group index modulo
 // columnjobthreads is its number, in queue order.

@@ -9,10 +9,6 @@ uint32_t RowMask(int32_t shift) { return (shift > 0 ? 128u << shift : 128u) - 1;
 
 }  // namespace
 
-TColumnLight32::TColumnLight32(int32_t light) {
-  if (light >= 0) R_GetColorFactorTables(light, blue, green, red);
-}
-
 uint32_t R_LightColour32(uint32_t colour, int32_t light) { return TColumnLight32(light)(colour); }
 
 void R_DrawColumn32_H128() {

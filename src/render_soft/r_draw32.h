@@ -45,17 +45,15 @@ void R_WalkColumnRows32(const ColumnDrawerState& c, int32_t shift, Pixel pixel) 
   const int32_t column = viewcolumnoffset[c.col_x];
   for (int32_t y = c.col_yl; y <= c.col_yh; y++, pos += step) pixel(viewrowstart32[y] + column, pos);
 }
-// A column's lighting, chosen once per column: the factor tables of a light
-// factor, or the inverse grey for a negative one; top byte 0.
+// A column's lighting, chosen once per column: the factor tables' level of a
+// light factor, or the inverse grey for a negative one; top byte 0.
 struct TColumnLight32 {
-  const int32_t* blue = nullptr;
-  const int32_t* green = nullptr;
-  const int32_t* red = nullptr;
-  explicit TColumnLight32(int32_t light);
+  bool grey;
+  uint32_t level;
+  explicit TColumnLight32(int32_t light) : grey(light < 0), level(R_ColorFactorLevel(light)) {}
   uint32_t operator()(uint32_t c) const {
-    const uint32_t b = c & 0xFF, g = (c >> 8) & 0xFF, r = (c >> 16) & 0xFF;
-    if (!blue) return GreyRamp32[b + g + r];
-    return static_cast<uint32_t>(blue[b] + green[g] + red[r]);
+    if (grey) return GreyRamp32[(c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)];
+    return R_LitColour32(c, level);
   }
 };
 // A colour lit by a light factor, top byte 0.

@@ -16,13 +16,9 @@ struct TColour;
 
 template <>
 struct TColour<false> {
-  const int32_t* blue = nullptr;
-  const int32_t* green = nullptr;
-  const int32_t* red = nullptr;
-  explicit TColour(int32_t light) { R_GetColorFactorTables(light, blue, green, red); }
-  uint32_t operator()(uint32_t t) const {
-    return static_cast<uint32_t>(blue[t & 0xFF] + green[(t >> 8) & 0xFF] + red[(t >> 16) & 0xFF]);
-  }
+  uint32_t level;
+  explicit TColour(int32_t light) : level(R_ColorFactorLevel(light)) {}
+  uint32_t operator()(uint32_t t) const { return R_LitColour32(t, level); }
 };
 
 template <>

@@ -31,9 +31,7 @@ struct Columns {
   std::array<uint32_t, W> pos;
   std::array<uint32_t, W> step;
   std::array<const uint32_t*, W> source;
-  std::array<const int32_t*, W> blue;
-  std::array<const int32_t*, W> green;
-  std::array<const int32_t*, W> red;
+  std::array<uint32_t, W> level;  // of the light factor tables
   std::array<int32_t, W> yl;
   std::array<int32_t, W> yh;
 };
@@ -65,7 +63,7 @@ inline void Pixel(Columns<W>& c, uint32_t size, int32_t y, uint32_t* dest) {
     else row %= size;
     const uint32_t t = c.source[K][row];
     if constexpr (Grey) dest[K] = GreyRamp32[(t & 0xFF) + ((t >> 8) & 0xFF) + ((t >> 16) & 0xFF)];
-    else dest[K] = static_cast<uint32_t>(c.blue[K][t & 0xFF] + c.green[K][(t >> 8) & 0xFF] + c.red[K][(t >> 16) & 0xFF]);
+    else dest[K] = R_LitColour32(t, c.level[K]);
   }
   c.pos[K] += c.step[K];
 }
@@ -167,7 +165,7 @@ void DrawColumns(const wallcolumn32_t* cols, int32_t x0, int32_t height) {
     c.source[k] = col.source;
     c.yl[k] = col.yl;
     c.yh[k] = col.yh;
-    if (!grey) R_GetColorFactorTables(col.lightfactor, c.blue[k], c.green[k], c.red[k]);
+    c.level[k] = R_ColorFactorLevel(col.lightfactor);
   }
   uint32_t* dest = viewrowstart32[static_cast<size_t>(rows.top)] + viewcolumnoffset[static_cast<size_t>(x0)];
   const ptrdiff_t pitch = Screen32Pitch / 4;

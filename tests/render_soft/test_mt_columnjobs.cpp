@@ -1,7 +1,8 @@
 // Column jobs on threads: the queue grows to exactly the jobs it holds, the
 // jobs of one column stay together on one thread while the columns are dealt
-// round the min(columns, processors, 16) threads, and every job drawer on 1
-// to 16 threads leaves the frame its unthreaded drawer leaves.
+// round the min(columns, processors, 16) threads (fewer when the pixels are
+// too few to pay for them), and every job drawer on 1 to 16 threads leaves
+// the frame its unthreaded drawer leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,11 +37,17 @@ void RecordJob(const columnjob_t* job) {
 
 class ColumnJobThreads : public ::testing::Test {
  protected:
-  void SetUp() override { MT_Init(); }
+  // The dealing is seen on posts of no pixels: no floor of work.
+  void SetUp() override {
+    MT_Init();
+    columnjobthreadpixels = 0;
+  }
   void TearDown() override {
     MT_ShutDown();
     I_SetNumCPUsForTests(0);
+    columnjobthreadpixels = savedpixels;
   }
+  const int32_t savedpixels = columnjobthreadpixels;
   // One job per entry, at that view column.
   static void Queue(const std::vector<int32_t>& columns, TColumnJobDrawer drawer = RecordJob) {
     for (size_t i = 0; i < columns.size(); i++) {
@@ -93,6 +100,28 @@ TEST_F(ColumnJobThreads, TheQueueGrowsToTheJobsItHoldsAndKeepsItsBlock) {
   EXPECT_EQ(columnjobs.capacity, 3);
   EXPECT_EQ(Z_BlockInfo(columnjobs.jobs).size, 3 * static_cast<int32_t>(sizeof(columnjob_t)));
   R_ExecuteColumnJobs();
+}
+
+TEST_F(ColumnJobThreads, ThreadsAreStartedOnlyForPixelsEnoughForThem) {
+  struct Case {
+    int32_t rows, width, threads;  // of each of 16 jobs in 16 columns, on 8 processors
+  };
+  columnjobthreadpixels = 1000;
+  for (const Case& k : {Case{10, 1, 1}, Case{62, 1, 1}, Case{63, 1, 1}, Case{63, 2, 2}, Case{200, 1, 3},
+                        Case{1000, 1, 8}, Case{0, 4, 1}}) {
+    for (auto& n : draws) n = 0;
+    I_SetNumCPUsForTests(8);
+    Queue({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    for (int32_t i = 0; i < columnjobs.count; i++) {
+      columnjob_t& job = columnjobs.jobs[i];
+      // The rows are counted from yl, which numbers the job for RecordJob.
+      job.yh = job.yl + k.rows - 1;
+      job.width = k.width;
+    }
+    R_ExecuteColumnJobs();
+    EXPECT_EQ(columnjobthreads, k.threads) << k.rows << " rows of " << k.width;
+    for (int32_t i = 0; i < 16; i++) EXPECT_EQ(draws[static_cast<size_t>(i)], 1) << k.rows << " job " << i;
+  }
 }
 
 TEST_F(ColumnJobThreads, AnEmptyQueueStartsNoThread) {

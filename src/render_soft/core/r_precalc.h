@@ -29,3 +29,16 @@ void R_ShutDownPrecalc();
 // The three tables of a 16.16 light factor: level factor >> 8 read unsigned
 // and capped at 255, so 1.0 and above and every negative factor take 255.
 void R_GetColorFactorTables(int32_t factor, const int32_t*& blue, const int32_t*& green, const int32_t*& red);
+
+// The level of those tables for a factor.
+inline uint32_t R_ColorFactorLevel(int32_t factor) {
+  const uint32_t level = static_cast<uint32_t>(factor) >> 8;
+  return level < 255u ? level : 255u;
+}
+// The sum of the three lookups at that level, by two multiplies: blue and
+// red products stay below 2^16 each, so they share one word without carry.
+inline uint32_t R_LitColour32(uint32_t t, uint32_t level) {
+  const uint32_t redblue = (((t & 0x00FF00FFu) * level) >> 8) & 0x00FF00FFu;
+  const uint32_t green = (((t & 0x0000FF00u) * level) >> 8) & 0x0000FF00u;
+  return redblue | green;
+}

@@ -104,6 +104,9 @@ bool R_HasHiresWallPicture(int32_t texture) { return useexternaltextures && Hire
 
 bool R_GetHiresWallColumn32(int32_t texture, int32_t column) {
   if (!useexternaltextures) return false;
+  // Known to have no picture: the search could only find the palette column
+  // the caller looks up next.
+  if (TextureTable[texture].hiresabsent) return false;
   int32_t fraction = std::clamp(WallColumnHiresFraction, 0, 7);
   const int32_t key = R_WallCacheKey(texture, column, fraction);
   TWallCacheSlot slot = R_FindWallCacheSlot(R_WallCacheBucket(texture, column, fraction), key);

@@ -39,6 +39,23 @@ TEST_F(Precalc, FactorPicksItsLevel) {
   }
 }
 
+// The drawers light by arithmetic: every channel value at every factor level
+// (each channel with a different value, the top byte set) as the tables sum.
+TEST_F(Precalc, LitColourIsTheSumOfTheTables) {
+  for (const int32_t factor : {0x7FFFFFFF, -1}) EXPECT_EQ(R_ColorFactorLevel(factor), 255u);
+  for (int32_t level = 0; level < 256; level++) {
+    EXPECT_EQ(R_ColorFactorLevel(level << 8 | 0xFF), static_cast<uint32_t>(level));
+    const TColorFactorLevel& t = ColorFactorTables[level];
+    for (uint32_t v = 0; v < 256; v++) {
+      const uint32_t b = v, g = 255 - v, r = (v * 7 + 3) & 0xFF;
+      const uint32_t colour = 0xA5000000u | r << 16 | g << 8 | b;
+      ASSERT_EQ(R_LitColour32(colour, static_cast<uint32_t>(level)),
+                static_cast<uint32_t>(t.blue[b] + t.green[g] + t.red[r]))
+          << level << " " << v;
+    }
+  }
+}
+
 TEST_F(Precalc, CompanionTables) {
   EXPECT_EQ(GreyRamp32[0], 0xFFFFFFu);
   EXPECT_EQ(GreyRamp32[5], 0xFFFFFFu);
