@@ -168,9 +168,7 @@ void GL_DrawScreenOverlay(bool finish) {
   if (GL_OverlayFrame.menusopen && shademenubackground >= 1) DrawShade();
   GL_BindCanvasTexture();
   const TGLUploadPlan plan = GL_PlanCanvasUpload(GL_UploadState, GL_OverlayFrame);
-  if (plan.define)
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, CanvasTextureWidth, CanvasTextureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 Canvas32);
+  if (plan.define) GL_DefineCanvasTexture();
   Upload(plan.top, plan.toprows);
   Upload(plan.bottom, plan.bottomrows);
   for (const TGLRowBand& band : plan.extra) Upload(band.row, band.rows);

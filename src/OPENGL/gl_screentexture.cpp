@@ -25,8 +25,15 @@ void GL_CreateScreenTexture() {
   GL_SetCanvasFilter(gl_linear_hud);
   // The canvas may not be sized yet at the first start-up: the first upload
   // defines the texture again.
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, CanvasTextureWidth, CanvasTextureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-               Canvas32);
+  GL_DefineCanvasTexture();
+}
+
+void GL_DefineCanvasTexture() {
+  // The texture is wider than the canvas: its rows come from the canvas's
+  // rows, CanvasWidth apart.
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, CanvasTextureWidth, CanvasTextureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  if (Canvas32 && CanvasWidth > 0 && CanvasHeight > 0)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, CanvasWidth, CanvasHeight, GL_BGRA, GL_UNSIGNED_BYTE, Canvas32);
 }
 
 void GL_DefinePictureTexture(uint32_t& name, bool linear, int32_t width, int32_t height, const uint32_t* pixels) {

@@ -12,6 +12,8 @@ extern uint32_t gl_wipetexture;
 // Makes gl_screentexture (bound, GL_MODULATE, filtered by gl_linear_hud)
 // for the canvas's texture size, from the canvas.
 void GL_CreateScreenTexture();
+// The bound canvas texture defined again, the canvas in its top-left corner.
+void GL_DefineCanvasTexture();
 // Both filters of the bound texture: linear or nearest.
 void GL_SetCanvasFilter(bool linear);
 // A whole-window picture's texture: made when name is 0, bound, both filters

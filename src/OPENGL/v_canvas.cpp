@@ -1,7 +1,6 @@
 #include "OPENGL/v_canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Base/m_defaults.h"
 #include "resources/v_palette.h"
@@ -14,21 +13,26 @@ int32_t CanvasTextureHeight = 0;
 
 namespace {
 
-constexpr int32_t WIDECANVAS = 1024, NARROWCANVAS = 512;
-
-int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+int32_t PowerOfTwoAtLeast(int32_t n) {
+  int32_t p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
 
 }  // namespace
 
+// The software build's frame size, whatever the window: the 2D then lies on
+// the screen as large as mox draws it, and pictures grow as in mox before the
+// pillar box squeezes them (a canvas 512 wide, pictures grown 1.6 times,
+// squeezed to 4:3 lost the glyph columns drawn one pixel wide).
 void V_ChooseCanvasSize(int32_t& width, int32_t& height) {
-  const int32_t size = gl_screenwidth >= WIDECANVAS ? WIDECANVAS : NARROWCANVAS;
-  CanvasWidth = size;
-  CanvasHeight = gl_screenwidth <= gl_screenheight
-                     ? size
-                     : RoundHalfEven(double(gl_screenheight) * size / gl_screenwidth);
-  CanvasTextureWidth = CanvasTextureHeight = size;
-  width = CanvasWidth;
-  height = CanvasHeight;
+  width = soft_screenwidth;
+  height = soft_screenheight;
+  I_LimitFrameSize(width, height);
+  CanvasWidth = width;
+  CanvasHeight = height;
+  CanvasTextureWidth = PowerOfTwoAtLeast(width);
+  CanvasTextureHeight = PowerOfTwoAtLeast(height);
 }
 
 void V_InstallCanvas() {

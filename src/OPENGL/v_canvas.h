@@ -1,5 +1,6 @@
 // The OpenGL build's 2D canvas: screen 0 of the 2D layer is a 32-bit picture
-// of its own size (1024 or 512 wide, the window's aspect) that every 2D
+// of the software build's frame size (soft_screenwidth x soft_screenheight,
+// stretched over the window as mox stretches its frame) that every 2D
 // element is drawn into and that is drawn over the scene. Alpha 0 lets the
 // scene through: palette entry 0 and everything through ScreenPalette32.
 #pragma once
@@ -21,8 +22,8 @@ extern int32_t CanvasHeight;
 extern int32_t CanvasTextureWidth;
 extern int32_t CanvasTextureHeight;
 
-// The canvas and texture sizes for gl_screenwidth x gl_screenheight; the 2D
-// layer's size hook.
+// The canvas size, and the texture's (powers of two holding it; only the
+// canvas's own rows are uploaded); the 2D layer's size hook.
 void V_ChooseCanvasSize(int32_t& width, int32_t& height);
 // Makes the canvas screen 0 of the 2D layer (before V_Init).
 void V_InstallCanvas();

@@ -72,9 +72,10 @@ const TPatchRef* LineGlyph(const hutextline_t& line, char c) {
 
 }  // namespace
 
+// In virtual coordinates in both builds, so that the text is as large on the
+// screen in moxgl as in mox.
 void HU_DrawTextLine(const hutextline_t& line, bool drawcursor) {
-  const int32_t right = HU_CanvasText ? V_GetScreenWidth(0) : VIRTUALWIDTH;
-  const bool scale = !HU_CanvasText;
+  const int32_t right = VIRTUALWIDTH;
   int32_t x = line.x, y = line.y;
   for (int32_t i = 0; i < line.len; i++) {
     const char c = UpperChar(line.l[i]);
@@ -88,13 +89,13 @@ void HU_DrawTextLine(const hutextline_t& line, bool drawcursor) {
     } else if (const TPatchRef* glyph = LineGlyph(line, c)) {
       const int32_t width = HU_GlyphWidth(*glyph);
       if (x + width > right) break;
-      V_DrawPatch(x, y, 0, *glyph, scale);
+      V_DrawPatch(x, y, 0, *glyph, true);
       x += width;
     }
   }
   if (!drawcursor) return;
   if (const TPatchRef* cursor = LineGlyph(line, '_'); cursor && x + HU_GlyphWidth(*cursor) <= right)
-    V_DrawPatch(x, line.y, 0, *cursor, scale);
+    V_DrawPatch(x, line.y, 0, *cursor, true);
 }
 
 namespace {
@@ -127,7 +128,7 @@ void HU_EraseTextLine(hutextline_t& line) {
   const bool narrow = viewwidth > 0 && V_WindowToCanvasX(viewwidth) < width;
   if (automapmode == 0 && narrow && line.needsupdate > 0 && frame && ScreenBuffers[1]) {
     const int32_t glyphheight = line.font ? HU_FontHeight(*line.font) : 0;
-    const int32_t top = HU_CanvasText ? line.y : V_ScaleY(line.y);
+    const int32_t top = V_ScaleY(line.y);
     const int32_t bottom = std::min(top + V_ScaleY((glyphheight + 1) * 4), height - 1);
     for (int32_t row = std::max(top, 0); row <= bottom; row++) {
       if (row < viewtop || row >= viewbottom) {

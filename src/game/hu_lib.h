@@ -26,9 +26,10 @@ constexpr int32_t HU_MAXTEXTLINES = 4;
 // Every change asks for this many erases.
 constexpr int32_t HU_UPDATES = 4;
 
-// The OpenGL build draws HUD text unscaled in canvas pixels, lines ending at
-// the canvas's right edge; the software build in 320 x 200 virtual
-// coordinates.
+// The OpenGL build: the frame-rate text is centred on the whole canvas, the
+// demo bar placed from the view window's window pixels, and the automap's
+// overlay draws the title lines itself. Text lines are in 320 x 200 virtual
+// coordinates in both builds.
 extern bool HU_CanvasText;
 
 struct hutextline_t {

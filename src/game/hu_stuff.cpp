@@ -213,13 +213,6 @@ void TickIncomingChat() {
   }
 }
 
-}  // namespace
-
-int32_t HU_TitleLineY() { return V_GetScreenHeight(0) * 158 / 200 - HU_FontHeight(hu_font); }
-int32_t HU_TitleLine2Y() { return V_GetScreenHeight(0) * 158 / 200 - 2 * HU_FontHeight(hu_font) - 3; }
-
-namespace {
-
 // The OpenGL build's bar: in virtual coordinates below the view window,
 // whose place is in window pixels.
 void DrawCanvasDemoProgress(TPatchRef picture, int32_t width, int32_t progress) {
@@ -268,8 +261,8 @@ void HU_StartWidgets() {
   hud.chat_on = hud.shiftdown = hud.altdown = false;
   const int32_t height = HU_FontHeight(hu_font);
   HU_TextRingInit(hud.message, 0, 0, &hud.message_on, &hu_font, HU_FONTSTART, 1);
-  HU_TextLineInit(hud.title, 0, HU_CanvasText ? HU_TitleLineY() : 158 - height, &hu_font, HU_FONTSTART);
-  HU_TextLineInit(hud.leveltime, 0, HU_CanvasText ? HU_TitleLine2Y() : 155 - 2 * height, &hu_font, HU_FONTSTART);
+  HU_TextLineInit(hud.title, 0, 158 - height, &hu_font, HU_FONTSTART);
+  HU_TextLineInit(hud.leveltime, 0, 155 - 2 * height, &hu_font, HU_FONTSTART);
   HU_InputLineInit(hud.chat, 0, height + 1, &hud.chat_on, &hu_font, HU_FONTSTART);
   for (hutextinput_t& input : hud.inputbuffer) HU_InputLineInit(input, 0, 0, &hud.always_off, nullptr, 0);
   HU_TextLineAddText(hud.title, HU_LevelName(gameepisode, gamemap).c_str());

@@ -42,10 +42,5 @@ void HU_SampleFrameTime();
 // "DEMOTIME" half transparent along the row below the view, repeated over
 // the 16.16 fraction played of the view's width.
 void HU_DrawDemoProgress(int32_t progress);
-// The canvas rows of the level-title line and the time line above it, in
-// the OpenGL build's canvas pixels.
-int32_t HU_TitleLineY();
-int32_t HU_TitleLine2Y();
-
 // Tests only: the HUD as before HU_Init and HU_StartWidgets.
 void HU_Reset();

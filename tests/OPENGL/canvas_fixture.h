@@ -19,12 +19,15 @@ class TCanvasTest : public TDrawTest {
     V_CanvasSizeHook = nullptr;
     TDrawTest::TearDown();
   }
-  // Screens and a canvas for a window of width x height, every canvas pixel
-  // UNTOUCHED.
-  void Window(int32_t width, int32_t height, const TLumps& lumps = {}) {
+  // Screens and a canvas for a window of width x height and the software
+  // build's frame size (the canvas's), every canvas pixel UNTOUCHED.
+  void Window(int32_t width, int32_t height, const TLumps& lumps = {}, int32_t framewidth = 640,
+              int32_t frameheight = 400) {
     if (ScreenBuffers[0]) V_ShutDown();
     gl_screenwidth = width;
     gl_screenheight = height;
+    soft_screenwidth = framewidth;
+    soft_screenheight = frameheight;
     V_InstallCanvas();
     TLumps all = {{"PALETTE", TestPalettes(1)}};
     all.insert(all.end(), lumps.begin(), lumps.end());

@@ -3,6 +3,7 @@
 // picture operations of the OpenGL texture loader.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "OPENGL/v_canvas.h"
@@ -18,21 +19,24 @@ namespace {
 
 using Canvas = TCanvasTest;
 
-TEST_F(Canvas, TheWindowSizeChoosesCanvasAndTexture) {
+// The canvas is the software build's frame, stretched over the window as mox
+// stretches its frame: the 2D is as large on the screen in both programs.
+TEST_F(Canvas, TheCanvasHasTheSoftwareFrameSizeWhateverTheWindow) {
   const struct {
-    int32_t width, height, canvaswidth, canvasheight, texture;
+    int32_t width, height, framewidth, frameheight, canvaswidth, canvasheight, texturewidth, textureheight;
   } cases[] = {
-      {1920, 1080, 1024, 576, 1024}, {800, 600, 512, 384, 512},    {1024, 1280, 1024, 1024, 1024},
-      {640, 400, 512, 320, 512},     {1023, 1023, 512, 512, 512},  {2048, 1001, 1024, 500, 1024},
-      {2048, 1003, 1024, 502, 1024},
+      {1920, 1080, 640, 400, 640, 400, 1024, 512},   {800, 600, 640, 400, 640, 400, 1024, 512},
+      {1024, 1280, 640, 400, 640, 400, 1024, 512},   {1920, 1200, 1280, 1024, 1280, 1024, 2048, 1024},
+      {800, 500, 801, 199, 800, 200, 1024, 256},     {800, 500, 300, 500, 320, 320, 512, 512},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    Window(c.width, c.height);
-    EXPECT_EQ(CanvasWidth, c.canvaswidth);
-    EXPECT_EQ(CanvasHeight, c.canvasheight) << "halves round to even";
-    EXPECT_EQ(CanvasTextureWidth, c.texture);
-    EXPECT_EQ(CanvasTextureHeight, c.texture);
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " frame " +
+                 std::to_string(c.framewidth) + "x" + std::to_string(c.frameheight));
+    Window(c.width, c.height, {}, c.framewidth, c.frameheight);
+    EXPECT_EQ(CanvasWidth, c.canvaswidth) << "limited as the software build limits its frame";
+    EXPECT_EQ(CanvasHeight, c.canvasheight);
+    EXPECT_EQ(CanvasTextureWidth, c.texturewidth);
+    EXPECT_EQ(CanvasTextureHeight, c.textureheight);
     EXPECT_EQ(V_GetScreenWidth(0), c.canvaswidth);
     EXPECT_EQ(V_GetScreenHeight(1), c.canvasheight);
     EXPECT_EQ(V_GetScreenWidth(4), 320);
@@ -40,28 +44,58 @@ TEST_F(Canvas, TheWindowSizeChoosesCanvasAndTexture) {
 }
 
 TEST_F(Canvas, VirtualCoordinatesScaleToTheCanvas) {
-  Window(1920, 1080);
+  Window(1920, 1080, {}, 800, 600);
   EXPECT_EQ(V_ScaleX(0), 0);
   EXPECT_EQ(V_ScaleX(-5), 0);
-  EXPECT_EQ(V_ScaleX(320), 1024);
-  EXPECT_EQ(V_ScaleX(400), 1024);
-  EXPECT_EQ(V_ScaleX(160), 512);
-  EXPECT_EQ(V_ScaleX(1), 3);
-  EXPECT_EQ(V_ScaleY(159), 457) << "159 x 576 / 200 truncated";
-  EXPECT_EQ(V_ScaleY(200), 576);
+  EXPECT_EQ(V_ScaleX(320), 800);
+  EXPECT_EQ(V_ScaleX(400), 800);
+  EXPECT_EQ(V_ScaleX(160), 400);
+  EXPECT_EQ(V_ScaleX(1), 2) << "2.5 truncated";
+  EXPECT_EQ(V_ScaleY(159), 477);
+  EXPECT_EQ(V_ScaleY(200), 600);
   EXPECT_EQ(VirtualScaleX, 0);
+  EXPECT_EQ(VirtualScaleY, 3);
 }
 
-TEST_F(Canvas, WindowPixelsMapToCanvasPixelsRoundedHalfToEven) {
-  Window(640, 400);
-  EXPECT_EQ(V_WindowToCanvasX(640), 512);
-  EXPECT_EQ(V_WindowToCanvasX(5), 4);   // 4.0
-  EXPECT_EQ(V_WindowToCanvasX(10), 8);  // 8.0
-  EXPECT_EQ(V_WindowToCanvasX(3), 2);   // 2.4
-  Window(2560, 1440);
-  EXPECT_EQ(V_WindowToCanvasX(5), 2);  // 2.0
+TEST_F(Canvas, WindowPixelsMapToCanvasPixelsPerAxisRoundedHalfToEven) {
+  Window(1280, 800);
+  EXPECT_EQ(V_WindowToCanvasX(1280), 640);
+  EXPECT_EQ(V_WindowToCanvasX(5), 2);  // 2.5
+  EXPECT_EQ(V_WindowToCanvasX(7), 4);  // 3.5
   EXPECT_EQ(V_WindowToCanvasY(5), 2);
-  EXPECT_EQ(V_WindowToCanvasY(300 * 2560), 300 * 1024) << "canvas row x window width lands on that canvas row";
+  Window(800, 600);
+  EXPECT_EQ(V_WindowToCanvasX(3), 2);  // 2.4
+  EXPECT_EQ(V_WindowToCanvasY(600), 400) << "the canvas need not keep the window's shape";
+  EXPECT_EQ(V_WindowToCanvasY(3), 2);  // 2.0
+}
+
+// A line of glyphs drawn one source pixel per column on the 320 x 200 page,
+// copied onto the canvas and squeezed into 4:3 as the briefing is: every
+// column of every glyph arrives, at each window size.
+TEST_F(Canvas, TextOnAPageKeepsEveryGlyphColumnAtEveryWindowSize) {
+  intermissionstretch = true;
+  constexpr int32_t LEFT = 140, ROW = 100, GLYPHS = 24, GLYPHWIDTH = 6;
+  const struct {
+    int32_t width, height;
+  } windows[] = {{800, 500}, {800, 600}, {1920, 1080}, {1920, 1200}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+    Window(w.width, w.height);
+    std::fill_n(ScreenBuffers[4], V_ScreensByteSize(4), 0);
+    std::vector<std::string> glyphs;
+    for (int32_t g = 0; g < GLYPHS; g++) {
+      // Each column its own colour: one that vanishes is missed.
+      glyphs.push_back(SolidPicture(GLYPHWIDTH, 7, [g](int32_t c, int32_t) { return 1 + g * GLYPHWIDTH + c; }));
+      V_DrawPatch(LEFT + g * GLYPHWIDTH, ROW, 4, glyphs.back().data(), false);
+    }
+    V_CopyRect(0, 0, 4, VIRTUALWIDTH, VIRTUALHEIGHT, 0, 0, 0, true);
+    V_PillarBoxPage();
+    std::set<uint32_t> arrived;
+    const int32_t row = V_ScaleY(ROW + 3);
+    for (int32_t x = 0; x < CanvasWidth; x++) arrived.insert(Pixel(x, row));
+    for (int32_t c = 0; c < GLYPHS * GLYPHWIDTH; c++)
+      EXPECT_TRUE(arrived.count(Palette32[1 + c])) << "glyph " << c / GLYPHWIDTH << " column " << c % GLYPHWIDTH;
+  }
 }
 
 TEST_F(Canvas, PaletteIndexZeroIsTransparentAndTheRestOpaque) {
@@ -155,11 +189,11 @@ TEST_F(Canvas, WidePagesGetOpaqueBlackSideBandsAndFourThirdsStay) {
   std::fill_n(canvas.begin(), CanvasWidth * CanvasHeight, 0xFF808080u);
   V_PillarBoxPage();
   EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
-  EXPECT_EQ(Pixel(121, 300), 0xFF000000u);
-  EXPECT_EQ(Pixel(122, 300), 0xFF808080u);
-  EXPECT_EQ(Pixel(1024 - 122, 300), 0xFF808080u);
-  EXPECT_EQ(Pixel(1024 - 121, 575), 0xFF000000u);
-  Window(800, 600);
+  EXPECT_EQ(Pixel(50, 300), 0xFF000000u) << "17 % of 640 x 400 beyond 4:3, 8 % a side";
+  EXPECT_EQ(Pixel(51, 300), 0xFF808080u);
+  EXPECT_EQ(Pixel(640 - 51, 300), 0xFF808080u);
+  EXPECT_EQ(Pixel(640 - 50, 399), 0xFF000000u);
+  Window(1920, 1080, {}, 640, 480);
   std::fill_n(canvas.begin(), CanvasWidth * CanvasHeight, 0xFF808080u);
   V_PillarBoxPage();
   EXPECT_EQ(Pixel(0, 0), 0xFF808080u);

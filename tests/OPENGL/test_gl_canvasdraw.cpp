@@ -27,9 +27,10 @@ TEST_F(GLCanvas, TheSceneShowsWhereTheCanvasIsTransparentAndThePictureElsewhere)
   const std::vector<uint32_t> frame = ReadBack();
   EXPECT_EQ(At(frame, 600, 300), 0x000000FFu);
   EXPECT_EQ(At(frame, 0, 0), Palette32[1] & 0x00FFFFFF);
-  // 64 virtual columns are 102 canvas columns, 127.5 window columns.
-  EXPECT_EQ(At(frame, 126, 10) == 0x000000FFu, false);
-  EXPECT_EQ(At(frame, 129, 10), 0x000000FFu);
+  // 64 virtual columns are 128 canvas columns, as many window columns: as in
+  // the software build's 640 x 400 frame.
+  EXPECT_NE(At(frame, 127, 10), 0x000000FFu);
+  EXPECT_EQ(At(frame, 128, 10), 0x000000FFu);
   EXPECT_TRUE(glgolden::FrameMatches("gl02_overlay", frame, 640, 400));
 }
 

@@ -12,7 +12,7 @@ class CanvasUpload : public TCanvasTest {
  protected:
   void SetUp() override {
     TCanvasTest::SetUp();
-    Window(640, 400);  // canvas 512 x 320, texture 512
+    Window(640, 400);  // canvas 640 x 400, texture 1024 x 512
     statusbarrow = V_ScaleY(159);
   }
   TGLUploadPlan Frame(const TGLOverlayFrame& frame) { return GL_PlanCanvasUpload(state, frame); }
@@ -36,7 +36,7 @@ TEST_F(CanvasUpload, TheFirstUploadDefinesTheTextureAndOtherScreensUploadTheWhol
   const TGLUploadPlan first = Frame(title);
   EXPECT_TRUE(first.define);
   EXPECT_EQ(first.toprows + first.bottomrows, 0);
-  EXPECT_EQ(state.statusbarrow, 254);
+  EXPECT_EQ(state.statusbarrow, 318);
   const TGLUploadPlan second = Frame(title);
   EXPECT_FALSE(second.define);
   EXPECT_EQ(second.top, 0);
@@ -77,7 +77,7 @@ TEST_F(CanvasUpload, TheTopBandCoversWhatTheLastFrameDrewThere) {
   TGLOverlayFrame level = Level();
   IntoPlainLevel(level);
   level.topbandrows = 100;
-  EXPECT_EQ(Frame(level).toprows, 320) << "the first band frame covers the unknown height as the texture";
+  EXPECT_EQ(Frame(level).toprows, 400) << "the first band frame covers the unknown height as the texture, in the canvas";
   EXPECT_EQ(Frame(level).toprows, 100);
   level.topbandrows = 0;  // the console closed
   EXPECT_EQ(Frame(level).toprows, 100);

@@ -1,5 +1,5 @@
-// The HUD text of the OpenGL build: unscaled in canvas pixels, ending at the
-// canvas's right edge, and the title lines on canvas rows.
+// The HUD text of the OpenGL build: in virtual coordinates on the canvas of
+// the software frame's size, so as large on the screen as in mox.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,7 @@ class GLHudText : public TCanvasTest {
  protected:
   void SetUp() override {
     TCanvasTest::SetUp();
-    Window(640, 400);  // canvas 512 x 320
+    Window(1280, 800);  // canvas 640 x 400
     glyph = Solid(10, 7);
     glyphs.assign(size_t('_' - 33 + 1), TPatchRef(glyph.data()));
     font.glyphs = glyphs.data();
@@ -27,10 +27,10 @@ class GLHudText : public TCanvasTest {
     HU_CanvasText = false;
     TCanvasTest::TearDown();
   }
-  // Columns of canvas row y + 1 that the text drew.
+  // Columns of canvas row y that the text drew.
   std::string Drawn(int32_t y) {
     std::string row;
-    for (int32_t x = 0; x < CanvasWidth; ++x) row += Pixel(x, y + 1) == UNTOUCHED ? '.' : '#';
+    for (int32_t x = 0; x < CanvasWidth; ++x) row += Pixel(x, y) == UNTOUCHED ? '.' : '#';
     return row;
   }
 
@@ -40,17 +40,19 @@ class GLHudText : public TCanvasTest {
   TKeep<hufont_t> keepfont_{hu_font};
 };
 
-TEST_F(GLHudText, ALineStopsAtTheFirstGlyphCrossingTheCanvasEdgeAndBlanksAreFourPixels) {
+TEST_F(GLHudText, ALineIsScaledAsInTheSoftwareFrameAndStopsAtTheFirstGlyphCrossingVirtual320) {
   hutextline_t line;
-  HU_TextLineInit(line, 486, 20, &font, 33);
+  HU_TextLineInit(line, 290, 20, &font, 33);
   HU_TextLineAddText(line, "a aa");
   HU_DrawTextLine(line, false);
-  const std::string row = Drawn(20);
-  EXPECT_EQ(row.substr(486, 10), std::string(10, '#')) << "unscaled, upper-cased";
-  EXPECT_EQ(row.substr(496, 4), "....");
-  EXPECT_EQ(row.substr(500, 10), std::string(10, '#'));
-  EXPECT_EQ(row.substr(510), "..") << "the third glyph would cross the edge";
-  EXPECT_EQ(Pixel(486, 27), UNTOUCHED) << "7 rows high";
+  const std::string row = Drawn(41);
+  EXPECT_EQ(row.substr(580, 20), std::string(20, '#')) << "twice as wide, upper-cased";
+  EXPECT_EQ(row.substr(600, 8), "........") << "a blank is 4 virtual pixels";
+  EXPECT_EQ(row.substr(608, 20), std::string(20, '#'));
+  EXPECT_EQ(row.substr(628), std::string(12, '.')) << "the third glyph would cross x 320";
+  EXPECT_NE(Pixel(580, 53), UNTOUCHED) << "7 virtual rows are 14";
+  EXPECT_EQ(Pixel(580, 54), UNTOUCHED);
+  EXPECT_EQ(Pixel(580, 39), UNTOUCHED);
 }
 
 TEST_F(GLHudText, TheCursorFollowsTheTextWhenItFits) {
@@ -58,13 +60,7 @@ TEST_F(GLHudText, TheCursorFollowsTheTextWhenItFits) {
   HU_TextLineInit(line, 0, 0, &font, 33);
   HU_TextLineAddText(line, "AB");
   HU_DrawTextLine(line, true);
-  EXPECT_EQ(Drawn(0).substr(0, 31), std::string(30, '#') + ".");
-}
-
-TEST_F(GLHudText, TitleLinesSitOnCanvasRowsAboveTheStatusBar) {
-  hu_font = font;
-  EXPECT_EQ(HU_TitleLineY(), 320 * 158 / 200 - 7);
-  EXPECT_EQ(HU_TitleLine2Y(), 320 * 158 / 200 - 14 - 3);
+  EXPECT_EQ(Drawn(1).substr(0, 61), std::string(60, '#') + ".");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class GLOverlay : public TCanvasTest {
  protected:
   void SetUp() override {
     TCanvasTest::SetUp();
-    Window(640, 400);  // canvas 512 x 320
+    Window(640, 400);  // canvas 640 x 400
     gamescreen = GS_LEVEL;
     gametic = 1;
     leveltime = 0;
@@ -42,11 +42,11 @@ TEST_F(GLOverlay, TheLayerLandsOnTheCanvasAndItsRowsOnTheTopBand) {
   const uint8_t index = drawer.Layer()[0];
   ASSERT_NE(index, 0);
   EXPECT_EQ(Pixel(0, 0), CanvasPalette32[index]);
-  EXPECT_EQ(Pixel(511, 159), CanvasPalette32[index]);
-  EXPECT_EQ(Pixel(0, 160), UNTOUCHED) << "layer row 100 starts at canvas row 160";
-  EXPECT_EQ(TouchedOutside(0, 0, 512, 160), 0);
-  EXPECT_EQ(PS_OverlayTopRows(), 160);
-  EXPECT_GE(D_GLOverlayFrame().topbandrows, 160);
+  EXPECT_EQ(Pixel(639, 199), CanvasPalette32[index]);
+  EXPECT_EQ(Pixel(0, 200), UNTOUCHED) << "layer row 100 starts at canvas row 200";
+  EXPECT_EQ(TouchedOutside(0, 0, 640, 200), 0);
+  EXPECT_EQ(PS_OverlayTopRows(), 200);
+  EXPECT_GE(D_GLOverlayFrame().topbandrows, 200);
   gamescreen = GS_TITLEPAGE;
   EXPECT_EQ(PS_OverlayTopRows(), 0);
 }
