@@ -12,6 +12,30 @@ sectornode_t* SharedSectorNodes = nullptr;
 
 namespace {
 
+// Deleted nodes kept for reuse (linked through mobjnext): objects move every
+// tic, and a tic then allocates nothing once the level has run a while. They
+// are level memory: the anchor, a level block of its own, is cleared by the
+// zone when the level's memory goes, and the spare list is forgotten then.
+sectornode_t* SpareNodes = nullptr;
+void* SpareAnchor = nullptr;
+
+sectornode_t* NewNode() {
+  if (!SpareAnchor) SpareNodes = nullptr;
+  sectornode_t* node = SpareNodes;
+  if (!node) return static_cast<sectornode_t*>(Z_Malloc(sizeof(sectornode_t), ZONE_LEVEL, nullptr));
+  SpareNodes = node->mobjnext;
+  return node;
+}
+
+void KeepNode(sectornode_t* node) {
+  if (!SpareAnchor) {
+    SpareNodes = nullptr;
+    Z_Malloc(1, ZONE_LEVEL, &SpareAnchor);
+  }
+  node->mobjnext = SpareNodes;
+  SpareNodes = node;
+}
+
 bool AddLineSectors(line_t* line) {
   if (CheckBox[BOXRIGHT] <= line->bbox[BOXLEFT] || CheckBox[BOXLEFT] >= line->bbox[BOXRIGHT] ||
       CheckBox[BOXTOP] <= line->bbox[BOXBOTTOM] || CheckBox[BOXBOTTOM] >= line->bbox[BOXTOP])
@@ -31,7 +55,7 @@ sectornode_t* P_AddSectorNode(sector_t* sector, mobj_t* mo, sectornode_t* list) 
       node->mobj = mo;
       return list;
     }
-  auto* node = static_cast<sectornode_t*>(Z_Malloc(sizeof(sectornode_t), ZONE_LEVEL, nullptr));
+  sectornode_t* node = NewNode();
   node->sector = sector;
   node->mobj = mo;
   node->visited = 0;
@@ -53,7 +77,7 @@ sectornode_t* P_DeleteSectorNode(sectornode_t* node) {
   if (node->sectorprev) node->sectorprev->sectornext = node->sectornext;
   else node->sector->touchingnodes = node->sectornext;
   if (node->sectornext) node->sectornext->sectorprev = node->sectorprev;
-  Z_Free(node);
+  KeepNode(node);
   return next;
 }
 
@@ -81,4 +105,7 @@ void P_FreeSharedSectorNodes() {
   while (SharedSectorNodes) SharedSectorNodes = P_DeleteSectorNode(SharedSectorNodes);
 }
 
-void P_InitSectorNodes() { SharedSectorNodes = nullptr; }
+void P_InitSectorNodes() {
+  SharedSectorNodes = nullptr;
+  SpareNodes = nullptr;
+}

@@ -27,7 +27,7 @@ extern sectornode_t* SharedSectorNodes;
 // A node of list with the sector gets the object; otherwise a new node goes
 // to the front of list and of the sector's list. Returns the list.
 sectornode_t* P_AddSectorNode(sector_t* sector, mobj_t* mo, sectornode_t* list);
-// Takes the node out of both lists and frees it; returns its next node in the
+// Takes the node out of both lists and keeps it for reuse; returns its next node in the
 // object's list. The caller keeps the head of that list.
 sectornode_t* P_DeleteSectorNode(sectornode_t* node);
 // Rebuilds SharedSectorNodes for the object's box at (x, y): the sectors on
@@ -37,6 +37,6 @@ sectornode_t* P_DeleteSectorNode(sectornode_t* node);
 void P_CreateSectorNodeList(mobj_t* mo, fixed_t x, fixed_t y);
 // Deletes every node of SharedSectorNodes (a removed object's list).
 void P_FreeSharedSectorNodes();
-// Forgets the shared list without touching it: its nodes went with the
-// level memory (level set-up).
+// Forgets the shared list and the spare nodes without touching them: they
+// went with the level memory (level set-up).
 void P_InitSectorNodes();

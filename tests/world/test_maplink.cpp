@@ -251,6 +251,34 @@ TEST_F(MapLink, AddSectorNodeSetsTheObjectOfAnExistingNodeAndDeleteReturnsTheNex
   EXPECT_EQ(P_DeleteSectorNode(nullptr), nullptr);
 }
 
+// Objects move every tic: a deleted node comes back, as new, with the next
+// add, and no tic allocates once the level has run a while.
+TEST_F(MapLink, TheNextAddReusesTheLastDeletedNodeAsANewOne) {
+  mobj_t* mo = Spawn(64, 64);
+  sectornode_t* first = P_AddSectorNode(&Sectors[0], nullptr, nullptr);
+  sectornode_t* second = P_AddSectorNode(&Sectors[0], nullptr, nullptr);
+  first->visited = second->visited = 7;
+  P_DeleteSectorNode(first);
+  P_DeleteSectorNode(second);
+  sectornode_t* const head = Sectors[1].touchingnodes;
+  sectornode_t* list = P_AddSectorNode(&Sectors[1], mo, nullptr);
+  EXPECT_EQ(list, second);
+  EXPECT_EQ(list->sector, &Sectors[1]);
+  EXPECT_EQ(list->mobj, mo);
+  EXPECT_EQ(list->visited, 0);
+  EXPECT_EQ(list->mobjprev, nullptr);
+  EXPECT_EQ(list->mobjnext, nullptr);
+  EXPECT_EQ(list->sectorprev, nullptr);
+  EXPECT_EQ(list->sectornext, head);
+  EXPECT_EQ(Sectors[1].touchingnodes, list);
+  list = P_AddSectorNode(&Sectors[0], mo, list);
+  EXPECT_EQ(list, first);
+  EXPECT_EQ(list->mobjnext, second);
+  EXPECT_EQ(second->mobjprev, first);
+  while (list) list = P_DeleteSectorNode(list);
+  EXPECT_EQ(Sectors[1].touchingnodes, head);
+}
+
 TEST_F(MapLink, ThingScansSurviveACallbackThatUnlinksEachObject) {
   std::vector<mobj_t*> mobjs;
   for (int32_t i = 0; i < 5; i++) mobjs.push_back(Spawn(10 + i, 10));
