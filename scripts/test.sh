@@ -49,9 +49,11 @@ stage unit-tests ctest --test-dir build/check --output-on-failure -j"$jobs" --ti
 
 # The person tests type into a real window: one X screen of their own, 640 x
 # 400, white where the window does not cover it, kept up between programs
-# (a program connecting while the server resets would find none).
+# (a program connecting while the server resets would find none), and no key
+# repeats unless held 10 s (a loaded machine can hold a typed key longer than
+# the usual half second).
 person_tests() {
-  MOX_PERSON=1 xvfb-run -a -s "-screen 0 640x400x24 -wr -noreset" \
+  MOX_PERSON=1 xvfb-run -a -s "-screen 0 640x400x24 -wr -noreset -ardelay 10000" \
     ctest --test-dir build/check --output-on-failure --timeout 300 -L person
 }
 stage person-tests person_tests

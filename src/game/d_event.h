@@ -13,10 +13,12 @@ struct event_t {
   int32_t data3;
 };
 
-constexpr int32_t MAXEVENTS = 256;
+// Room for every key typed during a slow frame (the input layer posts at most
+// two events a key change of a poll, and up to 384 changes).
+constexpr int32_t MAXEVENTS = 1024;
 
-// Copies the event into the slot at the head. There is no overflow test: 256
-// events before the next dispatch lap the reader and are lost.
+// Copies the event into the slot at the head. There is no overflow test: a
+// ring's worth of events before the next dispatch laps the reader and is lost.
 void D_QueueEvent(const event_t& ev);
 // Hands each queued event to the first of console, menus and game that takes
 // it. Nothing while shutting down; a shut-down begun by an event drops the

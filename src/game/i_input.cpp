@@ -52,9 +52,11 @@ struct TKeyChange {
   uint8_t key;
   bool down;
 };
-// More than anyone types between two polls, and few enough that their events
-// stay well inside the event ring.
-constexpr size_t MAXKEYCHANGES = 64;
+// More than anyone types in a second a slow frame holds up (192 taps; 64 were
+// filled by a line typed during one loaded frame), and few enough that their
+// events, two a change with a modifier's, stay inside the event ring.
+constexpr size_t MAXKEYCHANGES = 384;
+static_assert(2 * MAXKEYCHANGES + 2 < MAXEVENTS);
 TKeyChange changes[MAXKEYCHANGES];
 size_t numchanges = 0;
 // Released in the poll that posted its press: it still shows down until the
@@ -90,8 +92,10 @@ void PostKey(int32_t key, bool down) {
 }
 
 void PollKeyboard() {
+  // A key held again since keeps its later press down: that press posted the
+  // release before itself.
   for (size_t i = 0; i < numlateups; i++)
-    if (shown[lateups[i]]) PostKey(lateups[i], false);
+    if (shown[lateups[i]] && holders[lateups[i]] == 0) PostKey(lateups[i], false);
   numlateups = 0;
   std::memset(pressedthispoll, 0, sizeof pressedthispoll);
   for (size_t i = 0; i < numchanges; i++) {

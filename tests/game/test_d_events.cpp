@@ -104,15 +104,18 @@ TEST_F(EventTest, NothingIsDispatchedWhileShuttingDownAndAShutDownDropsTheRest) 
   EXPECT_EQ(Seen(), "");
 }
 
-TEST_F(EventTest, TheRingLapsAfter256Events) {
+TEST_F(EventTest, TheRingLapsAfterItsSizeInEvents) {
   Queue(0, MAXEVENTS + 3);  // the head passes the tail: the first lap is lost
   D_DispatchEvents();
-  EXPECT_EQ(Seen(), "c256 m256 g256 c257 m257 g257 c258 m258 g258 ");
+  const auto name = [](const char* kind, int32_t n) { return kind + std::to_string(n) + " "; };
+  std::string last3;
+  for (int32_t n = MAXEVENTS; n < MAXEVENTS + 3; n++) last3 += name("c", n) + name("m", n) + name("g", n);
+  EXPECT_EQ(Seen(), last3);
   seen.clear();
   Queue(0, MAXEVENTS - 1);  // one short of a lap: all kept
   D_DispatchEvents();
   EXPECT_EQ(seen.size(), static_cast<size_t>(3 * (MAXEVENTS - 1)));
-  EXPECT_EQ(seen.back(), "g254");
+  EXPECT_EQ(seen.back(), "g" + std::to_string(MAXEVENTS - 2));
 }
 
 // A pass dispatches at each new tic it builds a command for; with

@@ -119,6 +119,22 @@ TEST_F(InputPollTest, KeysTypedBetweenTwoPollsPostInTheOrderTheyHappened) {
   tap(SDL_SCANCODE_L, SDLK_l);
   EXPECT_EQ(Poll(), "d108 u108 d108 m0,0,0");
   EXPECT_EQ(Poll(), "u108 m0,0,0");
+  // Typed twice with the second press still held over the next poll: two
+  // presses, and the release when it comes (no third press from the held
+  // back release of the first).
+  tap(SDL_SCANCODE_O, SDLK_o);
+  Key(SDL_SCANCODE_O, SDLK_o, true);
+  EXPECT_EQ(Poll(), "d111 u111 d111 m0,0,0");
+  EXPECT_EQ(Poll(), "m0,0,0");
+  Key(SDL_SCANCODE_O, SDLK_o, false);
+  EXPECT_EQ(Poll(), "u111 m0,0,0");
+  // Tapped, then pressed again before the next poll.
+  tap(SDL_SCANCODE_O, SDLK_o);
+  EXPECT_EQ(Poll(), "d111 m0,0,0");
+  Key(SDL_SCANCODE_O, SDLK_o, true);
+  EXPECT_EQ(Poll(), "u111 d111 m0,0,0");
+  Key(SDL_SCANCODE_O, SDLK_o, false);
+  EXPECT_EQ(Poll(), "u111 m0,0,0");
   // Shift held around a letter stays down until after it, in one poll.
   Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
   tap(SDL_SCANCODE_X, SDLK_x);
@@ -133,6 +149,26 @@ TEST_F(InputPollTest, KeysTypedBetweenTwoPollsPostInTheOrderTheyHappened) {
   Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
   EXPECT_EQ(Poll(), "d122 u17 u157 m0,0,0");
   EXPECT_EQ(Poll(), "u122 m0,0,0");
+}
+
+// A loaded machine can hold a whole typed line up in one frame: every letter
+// of 150 taps arrives, in order.
+TEST_F(InputPollTest, ALongLineTypedBetweenTwoPollsArrivesWhole) {
+  Start();
+  std::string downs, ups;
+  for (int i = 0; i < 150; i++) {
+    const int letter = i % 26;
+    const auto scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + letter);
+    const auto sym = static_cast<SDL_Keycode>(SDLK_a + letter);
+    // A key typed again in the same poll lets go of its first tap first.
+    if (i >= 26) downs += "u" + std::to_string(97 + letter) + " ";
+    Key(scancode, sym, true);
+    Key(scancode, sym, false);
+    downs += "d" + std::to_string(97 + letter) + " ";
+  }
+  for (int letter = 0; letter < 26; letter++) ups += "u" + std::to_string(97 + letter) + " ";
+  EXPECT_EQ(Poll(), downs + "m0,0,0");
+  EXPECT_EQ(Poll(), ups + "m0,0,0");
 }
 
 TEST_F(InputPollTest, MoreChangesThanOnePollHoldsEndInTheKeysTrueState) {
