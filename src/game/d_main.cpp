@@ -27,6 +27,7 @@
 #include "game/g_game.h"
 #include "game/g_patchtexts.h"
 #include "game/g_save.h"
+#include "game/g_texts.h"
 #include "game/hu_stuff.h"
 #include "game/i_main.h"
 #include "game/m_menu.h"
@@ -112,7 +113,8 @@ void StartConfiguration() {
   D_SetProgress(2);
   D_ExpandResponseFiles();
 
-  if (M_IsCDROMMode()) ConsolePrint("CD-ROM Version: MOX.ini from c:\\kurndata\r\n");
+  // Printed before any patch is read: D_CDROM and D_DEVSTR are the defaults here.
+  if (M_IsCDROMMode()) ConsolePrintf("%s\r\n", G_Text(GT_D_CDROM));
   basedefault = M_CDROMPath("MOX.ini");
   Step("M_LoadDefaults: Load system defaults.\r\n", M_LoadDefaults);
   Step("I_InitializeIO: Initializing input/output streams.\r\n", I_InitializeIO);
@@ -127,7 +129,7 @@ void StartConfiguration() {
 void StartSwitchesAndFiles() {
   D_ReadGameSwitches();
   D_SetProgress(6);
-  if (devparm) ConsolePrint("Development mode ON.\r\n");
+  if (devparm) ConsolePrintf("%s\r\n", G_Text(GT_D_DEVSTR));
   D_ReadTurboSwitch();
   D_SetProgress(7);
   D_ReadWartSwitch();
@@ -322,7 +324,7 @@ void D_FirstAction() {
     return;
   }
   if (const int i = M_FindParam("-loadgame"); M_HasParamValue(i) && !ArgOriginal[i + 1].empty())
-    G_RequestLoadGame(M_CDROMPath("gamesav" + FormatText("%s.sav", ArgOriginal[i + 1].substr(0, 1))));
+    G_RequestLoadGame(M_CDROMPath(G_SaveSlotPrefix() + FormatText("%s.sav", ArgOriginal[i + 1].substr(0, 1))));
   if (gamerequest == ga_loadgame) return;
   if (autostart || config_netgame) {
     G_WarnClampedMap("D_FirstAction", startepisode, startmap);

@@ -10,6 +10,7 @@
 #include "game/d_event.h"
 #include "game/d_main.h"
 #include "game/d_net.h"
+#include "game/g_texts.h"
 #include "game/i_main.h"
 #include "world/p_setup.h"
 
@@ -74,7 +75,7 @@ void ListenForStartInfo() {
     while (!setup && HReceivePacket()) setup = (netbuffer.checksum & NCMD_SETUP) != 0;
     if (!setup) continue;
     if (netbuffer.player != NETGAMEVERSION)
-      I_Error("D_ArbitrateNetStart(): Different Tarno versions cannot play a net game!");
+      I_Error("D_ArbitrateNetStart(): %s", G_Text(GT_S_ERR_DIF_NET));
     if (D_TakeSetupPacket(netbuffer)) return;
   }
 }

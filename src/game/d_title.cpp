@@ -5,6 +5,7 @@
 #include "game/d_frame.h"
 #include "game/g_demo.h"
 #include "game/g_game.h"
+#include "game/g_texts.h"
 #include "resources/w_wad.h"
 #include "sound/s_music.h"
 #include "world/p_player.h"
@@ -12,7 +13,7 @@
 int32_t titlestep = -1;
 bool advancetitle = false;
 int32_t pagetic = 0;
-std::string pagename = "TITLEPIC";
+std::string pagename = "TITLEPIC";  // the patch text's from the first page on
 bool (*D_TitleDemoPlayer)(std::string_view name) = G_DeferedPlayDemo;
 
 namespace {
@@ -27,7 +28,7 @@ int32_t fullhdlump = NOTLOOKEDUP;
 void ShowPage(int32_t tics) {
   pagetic = tics;
   gamescreen = GS_TITLEPAGE;
-  pagename = "TITLEPIC";
+  pagename = G_Text(GT_PAGE_TITLE);
 }
 
 void PlayDemo(const char* name) {
@@ -98,7 +99,7 @@ void D_ResetTitleLoop() {
   titlestep = -1;
   advancetitle = false;
   pagetic = 0;
-  pagename = "TITLEPIC";
+  pagename = G_Text(GT_PAGE_TITLE);
   D_TitleDemoPlayer = G_DeferedPlayDemo;
   fullhdlump = NOTLOOKEDUP;
 }

@@ -13,6 +13,7 @@
 #include "Base/v_palettes.h"
 #include "Base/z_zone.h"
 #include "game/d_event.h"
+#include "game/g_texts.h"
 #include "resources/tz_builtins.h"
 #include "resources/tz_release.h"
 #include "resources/v_nearestcolor.h"
@@ -53,9 +54,11 @@ void SetScreenPalette() {
   Z_ChangeTag(const_cast<uint8_t*>(palette), ZONE_CACHE);
 }
 
-// "ENDTARNO" when it holds a whole screen, else the release's own.
+// "ENDTARNO" (or the patch's END_TEXT_LUMP) when it holds a whole screen,
+// else the release's own.
 void LoadCells() {
-  const int32_t lump = W_CheckNumForName("ENDTARNO");
+  const std::string& name = G_Text(GT_END_TEXT_LUMP);
+  const int32_t lump = W_CheckNumForName(name);
   if (lump >= 0) {
     const int32_t length = W_LumpLength(lump);
     if (length >= E_SCREENBYTES) {
@@ -64,7 +67,7 @@ void LoadCells() {
       std::memcpy(cells.data(), bytes.data(), E_SCREENBYTES);
       return;
     }
-    I_Warning("E_Init(): ENDTARNO has %d bytes, 4000 needed\r\n", length);
+    I_Warning("E_Init(): %s has %d bytes, 4000 needed\r\n", name, length);
   }
   std::memcpy(cells.data(), TZ_GetEndScreen(), E_SCREENBYTES);
 }

@@ -13,6 +13,7 @@
 #include "Base/z_zone.h"
 #include "game/am_map.h"
 #include "game/g_game.h"
+#include "game/g_texts.h"
 #include "game/hu_fonts.h"
 #include "resources/v_copyrect.h"
 #include "resources/v_nearestcolor.h"
@@ -146,7 +147,11 @@ void F_StartFinale() {
   automapmode = 0;
   AM_Close();
   S_ChangeMusic(FINALEMUSIC, true);
-  if (gameepisode >= 1 && gameepisode <= 3) finaletext = W_TextLumpName(FormatText("EndEpisode%dText", gameepisode));
+  // A patch's E1TEXT to E3TEXT takes the place of the episode's text lump.
+  if (gameepisode >= 1 && gameepisode <= 3) {
+    const std::string& patched = G_Text(static_cast<gtextnum_t>(GT_E1TEXT + gameepisode - 1));
+    finaletext = !patched.empty() ? patched : W_TextLumpName(FormatText("EndEpisode%dText", gameepisode));
+  }
   finalestage = 0;
   finalecount = 0;
 }

@@ -7,6 +7,7 @@
 #include "Base/m_strings.h"
 #include "game/g_game.h"
 #include "game/g_input.h"
+#include "game/g_texts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void StartLevel(int32_t episode, int32_t map) {
   }
   if (!G_RequestNewGame(gameskill, episode, map)) return;
   G_WarnClampedMap("G_CmdNewGame", episode, map);
-  G_SetConsoleMessage("Changing Level...");
+  G_SetConsoleMessage(G_Text(GT_STSTR_CLEV));
   C_ExecuteCmdParams("closeconsole", "1", "");
 }
 

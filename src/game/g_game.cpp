@@ -139,7 +139,7 @@ void CopyCommands() {
     if (config_netgame && !olddemomode && !netdemo && gametic % ticrepeat == 0) CheckConsistency(i, buf);
     if (demorecording) G_WriteDemoTicCommand(cmd);
     if (cmd.forwardmove > TURBOTHRESHOLD && (gametic & 31) == 0 && ((gametic >> 5) & 3) == i)
-      G_SetConsoleMessage(FormatText("%s is turbo!", player_names[i]));
+      G_SetConsoleMessage(FormatText("%s is turbo!", HU_PlayerName(i)));
   }
 }
 

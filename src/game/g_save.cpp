@@ -4,6 +4,7 @@
 #include "Base/c_print.h"
 #include "Base/m_strings.h"
 #include "game/g_game.h"
+#include "game/g_texts.h"
 
 std::string savename;
 bool savebutton = false;
@@ -18,8 +19,15 @@ void G_RequestLoadGame(std::string_view name) {
   gamerequest = ga_loadgame;
 }
 
+std::string G_SaveSlotPrefix() {
+  std::string prefix;
+  for (const char c : G_Text(GT_SAVEGAMENAME))
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') prefix += c;
+  return prefix.empty() ? "gamesav" : prefix;
+}
+
 std::string G_SaveFileName(std::string_view name) {
-  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return "gamesav" + std::string(name) + ".sav";
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return G_SaveSlotPrefix() + std::string(name) + ".sav";
   if (name.size() >= 4 && UpperCaseAscii(name.substr(name.size() - 4)) == ".SAV") return std::string(name);
   return std::string(name) + ".sav";
 }

@@ -34,8 +34,12 @@ constexpr uint8_t SAVEGAMEEND = 29;
 // The slot that stands for a name given to the console.
 constexpr int32_t CONSOLESAVESLOT = 10;
 
-// "0".."9" become gamesav<n>.sav; a name ending in ".sav" (any case) stays;
-// any other name gets ".sav".
+// The start of the slots' file names: "gamesav", or a patch's SAVEGAMENAME
+// with only its letters, digits, '_' and '-' (so that it names a file in the
+// game's folder).
+std::string G_SaveSlotPrefix();
+// "0".."9" become gamesav<n>.sav (the prefix above); a name ending in ".sav"
+// (any case) stays; any other name gets ".sav".
 std::string G_SaveFileName(std::string_view name);
 // The next tic command carries the save button, so every node saves.
 void G_RequestSaveGame(int32_t slot, std::string_view description);

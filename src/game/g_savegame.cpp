@@ -14,6 +14,7 @@
 #include "game/g_game.h"
 #include "game/g_input.h"
 #include "game/g_save.h"
+#include "game/g_texts.h"
 #include "game/mn_thumbnail.h"
 #include "render_soft/core/r_view.h"
 #include "world/p_levelinfo.h"
@@ -109,7 +110,7 @@ void G_DoSaveSlot() {
   if (savegameslot == CONSOLESAVESLOT) {
     G_DoSaveGame(consolesavename);
     consolesavename.clear();
-  } else G_DoSaveGame(M_CDROMPath(FormatText("gamesav%d.sav", savegameslot)));
+  } else G_DoSaveGame(M_CDROMPath(G_SaveSlotPrefix() + FormatText("%d.sav", savegameslot)));
 }
 
 bool G_DoSaveGame(std::string_view name) {
@@ -124,7 +125,7 @@ bool G_DoSaveGame(std::string_view name) {
   const bool saved = WriteSaveFile(file, G_SaveGameHeaderBytes(header));
   gamerequest = ga_nothing;
   savedescription.clear();
-  if (saved) G_SetConsoleMessage("game saved.");
+  if (saved) G_SetConsoleMessage(G_Text(GT_GGSAVED));
   // The menu and its messages were drawn over the border.
   D_RequestBorderRebuild();
   return saved;

@@ -13,6 +13,7 @@
 #include "Base/z_zone.h"
 #include "game/am_map.h"
 #include "game/d_event.h"
+#include "game/g_texts.h"
 #include "game/g_demo.h"
 #include "game/hu_fonts.h"
 #include "game/hu_fps.h"
@@ -25,7 +26,9 @@
 #include "world/p_player.h"
 #include "world/p_ticker.h"
 
-const char* const player_names[4] = {"Green:", "Indigo:", "Brown:", "Red:"};
+const std::string& HU_PlayerName(int32_t player) {
+  return G_Text(static_cast<gtextnum_t>(GT_HUSTR_PLRGREEN + (player & (MAXPLAYERS - 1))));
+}
 bool hu_messageforced = false;
 
 namespace {
@@ -36,7 +39,6 @@ constexpr int32_t KEY_RSHIFT = 182;
 constexpr int32_t KEY_RALT = 184;
 constexpr int32_t HU_CHATKEY = 't';
 constexpr uint8_t HU_CHATTOALL = 5;
-constexpr char destination_keys[MAXPLAYERS] = {'g', 'i', 't', 'r'};
 constexpr int32_t QUEUESIZE = 128;
 
 struct THudState {
@@ -72,7 +74,7 @@ void SetPlayerMessage(const std::string& text) {
 
 void QueueChatChar(char c) {
   if ((hud.head + 1) % QUEUESIZE == hud.tail) {
-    SetPlayerMessage("[Message unsent]");
+    SetPlayerMessage(G_Text(GT_HUSTR_MSGU));
     return;
   }
   hud.chatchars[hud.head] = c;
@@ -135,13 +137,22 @@ void OpenChat(uint8_t destination) {
   QueueChatChar(static_cast<char>(destination));
 }
 
-const char* SelfTalk() {
+const std::string& SelfTalk() {
   hud.selftalk++;
-  if (hud.selftalk <= 2) return "You mumble to yourself";
-  if (hud.selftalk <= 5) return "Who's there?";
-  if (hud.selftalk <= 8) return "You scare yourself";
-  if (hud.selftalk <= 31) return "You start to rave";
-  return "You've lost it...";
+  if (hud.selftalk <= 2) return G_Text(GT_HUSTR_TALKTOSELF1);
+  if (hud.selftalk <= 5) return G_Text(GT_HUSTR_TALKTOSELF2);
+  if (hud.selftalk <= 8) return G_Text(GT_HUSTR_TALKTOSELF3);
+  if (hud.selftalk <= 31) return G_Text(GT_HUSTR_TALKTOSELF4);
+  return G_Text(GT_HUSTR_TALKTOSELF5);
+}
+
+// Player i's destination key: the first character of its text, lower case
+// (patch texts are read upper-cased, keys come lower-case).
+int32_t DestinationKey(int32_t player) {
+  const std::string& text = G_Text(static_cast<gtextnum_t>(GT_HUSTR_KEYGREEN + player));
+  if (text.empty()) return -1;
+  const char c = text[0];
+  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : static_cast<unsigned char>(c);
 }
 
 bool ChatOffKey(int32_t key) {
@@ -155,7 +166,7 @@ bool ChatOffKey(int32_t key) {
   }
   if (!config_netgame || PlayersInGame() < 3) return false;
   for (int32_t i = 0; i < MAXPLAYERS; i++) {
-    if (key != destination_keys[i]) continue;
+    if (key != DestinationKey(i)) continue;
     if (i == consoleplayer) {
       SetPlayerMessage(SelfTalk());
     } else if (playeringame[i]) {
@@ -200,7 +211,7 @@ void TickIncomingChat() {
       hutextinput_t& input = hud.inputbuffer[i];
       if (HU_InputLineKey(input, c) && c == KEY_ENTER) {
         if (input.l.len > 0 && (hud.chatdest[i] == consoleplayer + 1 || hud.chatdest[i] == HU_CHATTOALL)) {
-          HU_TextRingAddMessage(hud.message, player_names[i], input.l.l);
+          HU_TextRingAddMessage(hud.message, HU_PlayerName(i).c_str(), input.l.l);
           hud.protectmessage = true;
           hud.message_on = true;
           hud.message_counter = HU_MSGTIMEOUT;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int32_t HU_MSGTIMEOUT = 4 * 35;
 // The chat sound of a received line.
@@ -22,8 +23,8 @@ bool HU_ChatActive();
 // The next outgoing chat character, 0 when none waits.
 char HU_DequeueChatChar();
 
-// The players' chat names, "Green:" to "Red:".
-extern const char* const player_names[4];
+// Player i's chat name (0 to 3), "Green:" to "Red:" unless a patch renamed it.
+const std::string& HU_PlayerName(int32_t player);
 // The menu's message toggle: the next message shows even with messages off.
 extern bool hu_messageforced;
 

@@ -13,6 +13,7 @@
 #include "game/d_net.h"
 #include "game/g_game.h"
 #include "game/g_save.h"
+#include "game/g_texts.h"
 #include "game/m_draw.h"
 #include "game/m_menu.h"
 #include "game/m_menukeys.h"
@@ -21,6 +22,7 @@
 #include "resources/v_patch.h"
 #include "resources/v_video.h"
 #include "world/g_flowstate.h"
+#include "world/p_texts.h"
 
 std::array<std::string, SAVESLOTS> savegamestrings;
 std::array<thumbnail_t, SAVESLOTS> savegamethumbnails{};
@@ -45,7 +47,11 @@ bool ReadSlot(int32_t slot) {
   description.clear();
   thumbnail.fill(0);
   TFile file(SlotFile(slot), 1);
-  if (file.IOResult() != 0) return false;
+  if (file.IOResult() != 0) {
+    // Empty unless a patch names empty slots (EMPTYSTRING).
+    description = G_Text(GT_EMPTYSTRING);
+    return false;
+  }
   char text[SAVESTRINGSIZE];
   const int32_t got = file.Read(text, SAVESTRINGSIZE);
   if (got > 0) description.assign(text, strnlen(text, static_cast<size_t>(got)));
@@ -113,7 +119,7 @@ void M_ReadSaveStrings() {
 
 void M_OpenLoadMenu() {
   if (config_netgame) {
-    M_StartMessage("you can't do load while in a net game!\r\n\r\npress a key.", nullptr, false);
+    M_StartMessage(G_PromptText(GT_LOADNET, GT_PRESSKEY), nullptr, false);
     return;
   }
   M_SetCurrentMenu(M_Page(MP_LOAD));
@@ -122,7 +128,7 @@ void M_OpenLoadMenu() {
 
 void M_OpenSaveMenu() {
   if (!usergame) {
-    M_StartMessage("you can't save if you aren't playing!\r\n\r\npress a key.", nullptr, false);
+    M_StartMessage(G_PromptText(GT_SAVEDEAD, GT_PRESSKEY), nullptr, false);
     return;
   }
   if (gamescreen != GS_LEVEL) return;
@@ -140,7 +146,9 @@ void M_SaveSelect(int32_t slot) {
   saveSlot = slot;
   std::string& text = savegamestrings[slot];
   saveOldString = text;
-  if (keepsavegamename) text.resize(std::min(text.size(), text.find_first_of(std::string("\0\n\r ", 4))));
+  // A slot named as empty slots are (EMPTYSTRING) starts empty.
+  if (!G_Text(GT_EMPTYSTRING).empty() && text == G_Text(GT_EMPTYSTRING)) text.clear();
+  else if (keepsavegamename) text.resize(std::min(text.size(), text.find_first_of(std::string("\0\n\r ", 4))));
   else text.clear();
   saveCharIndex = static_cast<int32_t>(text.size());
 }
@@ -182,19 +190,17 @@ void M_QuickSaveRequest() {
     quickSaveSlot = -2;
     return;
   }
-  M_StartMessage(FormatText("quicksave over your game named\r\n\r\n'%s'?\r\n\r\npress y or n.",
-                            savegamestrings[quickSaveSlot]),
+  M_StartMessage(FormatText(P_FormatOfText(G_PromptText(GT_QSPROMPT, GT_PRESSYN)), savegamestrings[quickSaveSlot]),
                  QuickSaveAnswer, true);
 }
 
 void M_QuickLoadRequest() {
   if (config_netgame) {
-    M_StartMessage("you can't quickload during a netgame!\r\n\r\npress a key.", nullptr, false);
+    M_StartMessage(G_PromptText(GT_QLOADNET, GT_PRESSKEY), nullptr, false);
   } else if (quickSaveSlot < 0) {
-    M_StartMessage("you haven't picked a quicksave slot yet!\r\n\r\npress a key.", nullptr, false);
+    M_StartMessage(G_PromptText(GT_QSAVESPOT, GT_PRESSKEY), nullptr, false);
   } else {
-    M_StartMessage(FormatText("do you want to quickload the game named\r\n\r\n'%s'?\r\n\r\npress y or n.",
-                              savegamestrings[quickSaveSlot]),
+    M_StartMessage(FormatText(P_FormatOfText(G_PromptText(GT_QLPROMPT, GT_PRESSYN)), savegamestrings[quickSaveSlot]),
                    QuickLoadAnswer, true);
   }
 }

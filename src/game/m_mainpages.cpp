@@ -12,6 +12,7 @@
 #include "Base/z_zone.h"
 #include "game/d_net.h"
 #include "game/g_game.h"
+#include "game/g_texts.h"
 #include "game/m_draw.h"
 #include "game/m_keybindings.h"
 #include "game/m_pages.h"
@@ -329,7 +330,7 @@ void M_FillMainPages() {
 
 void M_NewGame(int32_t) {
   if (config_netgame && !demoplayback) {
-    M_StartMessage("you can't start a new game\r\nwhile in a network game.\r\n\r\npress a key.", nullptr, false);
+    M_StartMessage(G_PromptText(GT_SNEWGAME, GT_PRESSKEY), nullptr, false);
     return;
   }
   pilotnameentry = 1;
@@ -341,8 +342,7 @@ void M_NewGame(int32_t) {
 void M_OpenEpisodeMenu(int32_t) { M_SetCurrentMenu(M_Page(MP_EPISODE)); }
 
 void M_ConfirmQuit(int32_t) {
-  M_StartMessage(FormatText("%s\r\n\r\n(press y to quit)", "are you sure you want to\r\nquit this great game?"),
-                 QuitAnswer, true);
+  M_StartMessage(FormatText("%s\r\n\r\n%s", G_Text(GT_QUITMSG), G_Text(GT_DOSY)), QuitAnswer, true);
 }
 
 void M_QuitGame() {
@@ -356,9 +356,9 @@ void M_EndGame(int32_t) {
   if (!usergame) {
     M_PlayClickSound();
   } else if (config_netgame) {
-    M_StartMessage("you can't end a netgame!\r\n\r\npress a key.", nullptr, false);
+    M_StartMessage(G_PromptText(GT_NETEND, GT_PRESSKEY), nullptr, false);
   } else {
-    M_StartMessage("are you sure you want to end the game?\r\n\r\npress y or n.", EndGameAnswer, true);
+    M_StartMessage(G_PromptText(GT_SENDGAME, GT_PRESSYN), EndGameAnswer, true);
     C_ExecuteCmdArgs("closeconsole", "1");
   }
 }

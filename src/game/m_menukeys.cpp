@@ -5,6 +5,7 @@
 #include "Base/z_zone.h"
 #include "game/am_map.h"
 #include "game/g_game.h"
+#include "game/g_texts.h"
 #include "game/hu_stuff.h"
 #include "game/m_mainpages.h"
 #include "game/m_menu.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-const char* const GammaTexts[5] = {"Gamma correction OFF", "Gamma correction level 1", "Gamma correction level 2",
-                                   "Gamma correction level 3", "Gamma correction level 4"};
-
-void SetMessage(const char* text) { P_SetPlayerMessage(&players[consoleplayer], text); }
+void SetMessage(const std::string& text) { P_SetPlayerMessage(&players[consoleplayer], text); }
 
 void OpenPage(menupageid_t page) {
   M_OpenMenu();
@@ -32,7 +30,7 @@ void CycleGamma() {
   usegamma++;
   // A value from the configuration file outside 0..4 comes back in range.
   if (usegamma < 0 || usegamma > 4) usegamma = 0;
-  SetMessage(GammaTexts[usegamma]);
+  SetMessage(G_Text(static_cast<gtextnum_t>(GT_GAMMALVL0 + usegamma)));
   const uint8_t* palette = V_ReadPalette(ZONE_STATIC);
   M_Calls.SetScreenPalette(palette);
   Z_ChangeTag(const_cast<uint8_t*>(palette), ZONE_CACHE);
@@ -118,12 +116,12 @@ void M_ResizeScreen(int32_t direction) {
 
 void M_ToggleMessages() {
   show_messages = 1 - show_messages;
-  SetMessage(show_messages ? "Messages ON" : "Messages OFF");
+  SetMessage(G_Text(show_messages ? GT_MSGON : GT_MSGOFF));
   hu_messageforced = true;
 }
 
 void M_ToggleDetail() {
   detaillevel = ((detaillevel + 1) % 2 + 2) % 2;
   M_Calls.SetViewSize();
-  SetMessage(detaillevel == 0 ? "Medium detail" : "Normal detail");
+  SetMessage(G_Text(detaillevel == 0 ? GT_DETAILMED : GT_DETAILNORM));
 }

@@ -8,6 +8,7 @@
 #include "Base/m_config.h"
 #include "Base/m_format.h"
 #include "game/am_map.h"
+#include "game/g_texts.h"
 #include "game/st_stuff.h"
 #include "world/info.h"
 #include "world/p_interaction.h"
@@ -38,15 +39,15 @@ void GiveKeys() {
   for (uint8_t& card : stplayer->cards) card = 1;
 }
 
-void Give(std::initializer_list<void (*)()> gifts, const char* message) {
+void Give(std::initializer_list<void (*)()> gifts, gtextnum_t message) {
   if (!ST_CanCheat()) return;
   for (auto gift : gifts) gift();
-  Message(message);
+  Message(G_Text(message));
 }
 
 void CheatLowGravity() {
   if (!ST_CanCheat()) return;
-  Message(ToggleFlag(CF_LOWGRAVITY) ? "Low Gravity Mode On" : "Low Gravity Mode Off");
+  Message(G_Text(ToggleFlag(CF_LOWGRAVITY) ? GT_STSTR_LGON : GT_STSTR_LGOFF));
 }
 
 // Every command ignores its parameters.
@@ -73,18 +74,18 @@ void ST_CheatGod() {
   }
   const bool on = ToggleFlag(CF_GODMODE);
   if (on) stplayer->health = stplayer->mo->health = mobjinfo[0].SpawnHealth;
-  Message(on ? "Degreelessness Mode On" : "Degreelessness Mode Off");
+  Message(G_Text(on ? GT_STSTR_DQDON : GT_STSTR_DQDOFF));
 }
 
 void ST_CheatMassacre() {
   if (!ST_CanCheat()) return;
   P_KillAllMonsters();
-  Message("Massacre");
+  Message(G_Text(GT_STSTR_MASSACRE));
 }
 
-void ST_CheatFullAmmo() { Give({GiveFullAmmo}, "Ammo (no keys) Added"); }
-void ST_CheatKeys() { Give({GiveKeys}, "Keys Added"); }
-void ST_CheatFullAmmoAndKeys() { Give({GiveFullAmmo, GiveKeys}, "Very Happy Ammo Added"); }
+void ST_CheatFullAmmo() { Give({GiveFullAmmo}, GT_STSTR_FAADDED); }
+void ST_CheatKeys() { Give({GiveKeys}, GT_STSTR_KEYSADDED); }
+void ST_CheatFullAmmoAndKeys() { Give({GiveFullAmmo, GiveKeys}, GT_STSTR_KFAADDED); }
 
 void ST_CheatMapLevel() {
   if (!ST_CanCheat()) return;
@@ -93,7 +94,7 @@ void ST_CheatMapLevel() {
 
 void ST_CheatNoClip() {
   if (!ST_CanCheat()) return;
-  Message(ToggleFlag(CF_NOCLIP) ? "No Clipping Mode ON" : "No Clipping Mode OFF");
+  Message(G_Text(ToggleFlag(CF_NOCLIP) ? GT_STSTR_NCON : GT_STSTR_NCOFF));
 }
 
 void ST_CheatMyPos() {

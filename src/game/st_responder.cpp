@@ -8,6 +8,7 @@
 #include "game/am_map.h"
 #include "game/d_event.h"
 #include "game/g_game.h"
+#include "game/g_texts.h"
 #include "game/m_cheat.h"
 #include "game/st_cheats.h"
 #include "game/st_stuff.h"
@@ -56,29 +57,29 @@ bool Complete(cheatseq_t& cheat, char key) {
   return result == 2;
 }
 
-void Message(const char* text) { P_SetPlayerMessage(stplayer, text); }
+void Message(const std::string& text) { P_SetPlayerMessage(stplayer, text); }
 
 void ChangeMusic() {
   std::string digits;
   M_GetCheatParam(cheatmusic, digits);
-  Message("Music Change");
+  Message(G_Text(GT_STSTR_MUS));
   const int32_t n = (digits[0] - '1') * 9 + (digits[1] - '1') + 1;
   if (n > 0 && digits[1] != '0' && n < NUMMUSICCHOICES) S_ChangeMusic(n, true);
-  else Message("IMPOSSIBLE SELECTION");
+  else Message(G_Text(GT_STSTR_NOMUS));
 }
 
 void TogglePower(int32_t power) {
   if (!ST_CanCheat()) return;
   if (stplayer->powers[power] == 0) P_GivePower(stplayer, power);
   else stplayer->powers[power] = power == pw_strength ? 0 : 1;
-  Message("Power-up Toggled");
+  Message(G_Text(GT_STSTR_BEHOLDX));
 }
 
 void GiveGun() {
   if (!ST_CanCheat()) return;
   stplayer->weaponowned[wp_enchancedepc] = 1;
   stplayer->powers[pw_invulnerability] = GUNINVULTICS;
-  Message("Handle with care");
+  Message(G_Text(GT_STSTR_CHOPPERS));
 }
 
 void ChangeLevel() {
@@ -90,7 +91,7 @@ void ChangeLevel() {
   const int32_t map = digits[1] - '0';
   if (episode < 1 || episode > 3 || map < 1 || map > 9) return;
   if (W_CheckNumForName(P_GetMapName(episode, map)) < 0) return;
-  Message("Changing Level...");
+  Message(G_Text(GT_STSTR_CLEV));
   G_RequestNewGame(gameskill, episode, map);
 }
 
@@ -108,7 +109,7 @@ void TryPowerChain(char key) {
   for (int32_t i = 0; i < NUMPOWERS; i++)
     if (Complete(cheatpowers[i], key)) TogglePower(i);
   if (Complete(cheatpowerlist, key)) {
-    if (ST_CanCheat()) Message("Powers: invul strong ghost suit map light");
+    if (ST_CanCheat()) Message(G_Text(GT_STSTR_BEHOLD));
   } else if (Complete(cheatgun, key)) {
     GiveGun();
   } else if (Complete(cheatmypos, key)) {

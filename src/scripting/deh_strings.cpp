@@ -100,9 +100,11 @@ void DEH_InitStrings() {
   for (int32_t i = 0; i < NUMDOORKEYS; ++i) Add(&p_keyopentexts[i], {std::string("PD_") + kDoorKeyColours[i] + "K"});
   WorldTexts(PT_PD_BLUEC, PT_PD_ALL6);
   Spares({"GGSAVED", "SAVEGAMENAME"});
-  Spares({"S_NIGHTVISION_DEPLETED", "S_RAPID_ENERGY_DEPLETED", "S_RAPID_SHIELD_DEPLETED",
-          "S_MANEUVER_JETS_DEPLETED", "S_ULTRA_SHIELDS_DEPLETED", "S_ALDS_DEPLETED",
-          "S_PRESS_SPACE_RESTART"});
+  WorldTexts(PT_S_NIGHTVISION_DEPLETED, PT_S_MANEUVER_JETS_DEPLETED);
+  // Ultra shields wear off without running out: nothing shows this one.
+  Spare({"S_ULTRA_SHIELDS_DEPLETED"});
+  WorldTexts(PT_S_ALDS_DEPLETED, PT_S_ALDS_DEPLETED);
+  Spare({"S_PRESS_SPACE_RESTART"});
   for (const auto& [mnemonic, owner] : bound) Rebind(mnemonic, owner);
 }
 
@@ -115,6 +117,12 @@ deh_string_t* DEH_FindString(std::string_view mnemonic) {
   for (deh_string_t& row : deh_strings.list)
     if (row.mnemonic == mnemonic) return &row;
   return nullptr;
+}
+
+bool DEH_StringIsSpare(const deh_string_t& row) {
+  for (const std::string& spare : spares)
+    if (&spare == row.variable) return true;
+  return false;
 }
 
 void DEH_BindStrings(const std::vector<std::pair<std::string, std::string*>>& texts) {

@@ -33,6 +33,8 @@ void DEH_InitStrings();
 void DEH_ShutDownStrings();
 // The first row of the mnemonic; nil for none.
 deh_string_t* DEH_FindString(std::string_view mnemonic);
+// True while the row points at a spare text: no owner has bound it.
+bool DEH_StringIsSpare(const deh_string_t& row);
 
 // Points every row of each mnemonic's variable at the owner's text, which
 // takes the spare's value when a patch already set it. Texts bound

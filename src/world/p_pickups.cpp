@@ -131,7 +131,7 @@ pickup_t Ammo(player_t* player, int32_t ammo, int32_t count, const std::string& 
 std::string ShellMessage(int32_t added) {
   if (added == 1) return P_Text(PT_GOTONESHELL);
   if (added == 4) return P_Text(PT_GOTSHELLS);
-  return FormatText(P_Text(PT_GOTMANYSHELLS), added);
+  return FormatText(P_FormatOfText(P_Text(PT_GOTMANYSHELLS)), added);
 }
 
 pickup_t Backpack(player_t* player) {

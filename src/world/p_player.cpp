@@ -12,6 +12,7 @@
 #include "world/p_playermove.h"
 #include "world/p_pspr.h"
 #include "world/p_slopes.h"
+#include "world/p_texts.h"
 #include "world/p_ticker.h"
 #include "world/p_uselines.h"
 #include "world/r_geometry.h"
@@ -32,9 +33,10 @@ constexpr int32_t LIGHTAMPCOLORMAP = 1;
 constexpr int32_t BREATHPAUSE = 105;
 constexpr int32_t BREATHSPREAD = 35;
 
-const char* const UpgradeEndMessages[NUMUPGRADES] = {
-    "Rapid Shield Depleted", "Rapid Energy Depleted", "Maneuver Jets Depleted", "Night Vision Depleted",
-    "A.L.D.S. Depleted",
+// By upgrade type; the patch rows name them in another order.
+constexpr ptextnum_t UpgradeEndMessages[NUMUPGRADES] = {
+    PT_S_RAPID_SHIELD_DEPLETED, PT_S_RAPID_ENERGY_DEPLETED, PT_S_MANEUVER_JETS_DEPLETED, PT_S_NIGHTVISION_DEPLETED,
+    PT_S_ALDS_DEPLETED,
 };
 
 void SetMessage(player_t* player, const char* text) {
@@ -131,7 +133,7 @@ void RunCounters(player_t* player) {
   else player->fixedcolormap = 0;
 
   for (int32_t i = 0; i < NUMUPGRADES; i++)
-    if (player->upgrades[i] > 0 && --player->upgrades[i] == 0) SetMessage(player, UpgradeEndMessages[i]);
+    if (player->upgrades[i] > 0 && --player->upgrades[i] == 0) SetMessage(player, P_Text(UpgradeEndMessages[i]).c_str());
   const int32_t nightvision = player->upgrades[up_nightvision];
   if (nightvision > 0 && player->fixedcolormap == 0 && Lit(nightvision)) player->fixedcolormap = LIGHTAMPCOLORMAP;
 }

@@ -50,4 +50,27 @@ ptext_t P_Texts[NUMPTEXTS] = {
     {"PD_ANY", "Any key will open this door"},
     {"PD_ALL3", "You need all three keys to open this door"},
     {"PD_ALL6", "You need all six keys to open this door"},
+    {"S_NIGHTVISION_DEPLETED", "Night Vision Depleted"},
+    {"S_RAPID_ENERGY_DEPLETED", "Rapid Energy Depleted"},
+    {"S_RAPID_SHIELD_DEPLETED", "Rapid Shield Depleted"},
+    {"S_MANEUVER_JETS_DEPLETED", "Maneuver Jets Depleted"},
+    {"S_ALDS_DEPLETED", "A.L.D.S. Depleted"},
 };
+
+std::string P_FormatOfText(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i + 1 < out.size(); i++) {
+    if (out[i] != '%') continue;
+    size_t j = i + 1;
+    if (out[j] == '%') {
+      i = j;
+      continue;
+    }
+    // Flags, width, precision and length letters come before the conversion.
+    while (j < out.size() && std::string_view("-+ #0123456789.*hlLqjzt").find(out[j]) != std::string_view::npos) j++;
+    if (j < out.size() && out[j] >= 'A' && out[j] <= 'Z' && out[j] != 'X' && out[j] != 'E' && out[j] != 'G')
+      out[j] = static_cast<char>(out[j] - 'A' + 'a');
+    i = j;
+  }
+  return out;
+}

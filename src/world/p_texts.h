@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum ptextnum_t : int32_t {
   // Pickups, in the order of their patch rows.
@@ -58,6 +59,14 @@ enum ptextnum_t : int32_t {
   PT_PD_ANY,
   PT_PD_ALL3,
   PT_PD_ALL6,
+  // Upgrades that ran out: night vision, rapid energy, rapid shield and
+  // manoeuvre jets, then A.L.D.S. (the row between them, ultra shields, has
+  // nothing that runs out).
+  PT_S_NIGHTVISION_DEPLETED,
+  PT_S_RAPID_ENERGY_DEPLETED,
+  PT_S_RAPID_SHIELD_DEPLETED,
+  PT_S_MANEUVER_JETS_DEPLETED,
+  PT_S_ALDS_DEPLETED,
   NUMPTEXTS
 };
 
@@ -69,3 +78,7 @@ struct ptext_t {
 extern ptext_t P_Texts[NUMPTEXTS];
 
 inline const std::string& P_Text(ptextnum_t n) { return P_Texts[n].text; }
+
+// A patched text as a format: patch lines are read upper-cased, so the
+// letter of each "%" directive ("%D", "%S") is lower-cased again.
+std::string P_FormatOfText(std::string_view text);

@@ -9,6 +9,7 @@
 #include "game/d_main.h"
 #include "game/tz_wipe.h"
 #include "game_fixture.h"
+#include "patchtexts_fixture.h"
 #include "render_soft/r_frame.h"
 #include "resources/v_palette.h"
 #include "resources/v_video.h"
@@ -393,6 +394,26 @@ TEST_F(Frame, AMissingDemoMovesOnATicLaterEvenFromADemosLevel) {
     EXPECT_TRUE(advancetitle) << c.step;
   }
   EXPECT_NE(quiet.Text().find("G_DeferedPlayDemo(): Can not find demo demo4."), std::string::npos);
+}
+
+// PAGE_TITLE names the title page's picture from the loop's next page on.
+TEST_F(Frame, APatchNamesTheTitlePage) {
+  {
+    TPatchTexts texts;
+    texts.Patch("PAGE_TITLE = ModTitle\n");
+    D_TitleDemoPlayer = [](std::string_view) { return true; };
+    D_StartTitleLoop();
+    D_DoDemoAdvance();
+    EXPECT_EQ(pagename, "MODTITLE");
+    Lumps({"TITLEPIC", "MODTITLE"});
+    D_DrawTitlePage();
+    EXPECT_EQ(Calls(), "page MODTITLE");
+    D_ResetTitleLoop();
+    EXPECT_EQ(pagename, "MODTITLE");
+  }
+  D_ResetTitleLoop();
+  EXPECT_EQ(pagename, "TITLEPIC");
+  Lumps({});
 }
 
 TEST_F(Frame, TheFullHdLogoShowsOnlyOnTheFirstPageAtFullHd) {

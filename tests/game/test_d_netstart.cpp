@@ -18,6 +18,7 @@
 #include "game/d_main.h"
 #include "game/i_main.h"
 #include "game/udp_fixture.h"
+#include "patchtexts_fixture.h"
 #include "resources/m_lebytes.h"
 
 namespace {
@@ -244,6 +245,15 @@ TEST_F(NetStartTest, AnotherVersionIsFatal) {
   incoming.push_back({1, setup});
   EXPECT_EQ(FatalOf(D_ArbitrateNetStart),
             "D_ArbitrateNetStart(): Different Tarno versions cannot play a net game!");
+}
+
+TEST_F(NetStartTest, AnotherVersionIsRefusedInThePatchsWords) {
+  TPatchTexts texts;
+  texts.Patch("S_ERR_DIF_NET = Your friend flies another release\n");
+  StartClock();
+  NetGame(2, 1);
+  incoming.push_back({1, Packet(NCMD_SETUP, 0, 204, {})});
+  EXPECT_EQ(FatalOf(D_ArbitrateNetStart), "D_ArbitrateNetStart(): YOUR FRIEND FLIES ANOTHER RELEASE");
 }
 
 // The scripted peer sends its datagrams as soon as this node's socket is bound.

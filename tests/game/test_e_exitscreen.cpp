@@ -10,6 +10,7 @@
 #include "game/e_exitscreen.h"
 #include "golden_fixture.h"
 #include "hud_fixture.h"
+#include "patchtexts_fixture.h"
 #include "resources/tz_builtins.h"
 #include "resources/tz_release.h"
 #include "support/test_support.h"
@@ -202,6 +203,35 @@ TEST_F(ExitScreen, OnlyALumpOfAWholeScreenIsUsed) {
     V_ResetPaletteState();
   }
   EXPECT_NE(pictures[0], pictures[1]);
+}
+
+// END_TEXT_LUMP names the lump the exit screen shows; ENDTARNO is then
+// passed over.
+TEST_F(ExitScreen, APatchNamesTheTextScreensLump) {
+  TPatchTexts texts;
+  const std::string builtin(reinterpret_cast<const char*>(TZ_GetEndScreen()), E_SCREENBYTES);
+  const auto Shown = [this](const std::string* endtarno, const std::string* modlump) {
+    wad.Clear();
+    if (modlump) Add("MODEND", *modlump);
+    StartWith(endtarno);
+    E_Init();
+    E_DrawEndScreen();
+    std::vector<uint8_t> picture(E_RenderBuffer(), E_RenderBuffer() + E_BUFFERWIDTH * E_BUFFERHEIGHT);
+    E_ShutDown();
+    V_ShutDown();
+    W_ShutDown();
+    V_ResetPaletteState();
+    return picture;
+  };
+  const std::string fixture = FixtureScreen();
+  const std::vector<uint8_t> ofbuiltin = Shown(&builtin, nullptr), offixture = Shown(&fixture, nullptr);
+  texts.Patch("END_TEXT_LUMP = ModEnd\n");
+  EXPECT_EQ(Shown(&builtin, &fixture), offixture);
+  EXPECT_EQ(Shown(&fixture, nullptr), ofbuiltin) << "ENDTARNO is no longer looked for";
+  TCapturePrint print;
+  const std::string shortlump(10, 'X');
+  Shown(nullptr, &shortlump);
+  EXPECT_EQ(print.Text(), "I_Warning: E_Init(): MODEND has 10 bytes, 4000 needed\r\n");
 }
 
 }  // namespace

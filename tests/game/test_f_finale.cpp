@@ -10,6 +10,7 @@
 #include "game/g_game.h"
 #include "golden_fixture.h"
 #include "hud_fixture.h"
+#include "patchtexts_fixture.h"
 #include "resources/w_aliases.h"
 #include "sound/s_music.h"
 #include "support/test_support.h"
@@ -82,6 +83,27 @@ TEST_F(Finale, StartingReadsTheEpisodesTextAndKeepsItForOthers) {
     ADD_FAILURE() << "no text lump";
   } catch (const TFatalError& e) {
     EXPECT_STREQ(e.what(), "W_GetNumForName(): EndEpisode2Text not found!\r\n");
+  }
+  TZ_ShutDownTarnoAlias();
+}
+
+// E1TEXT to E3TEXT of a patch are typed in place of the episode's text
+// lump, which need not even be there; E4TEXT has no finale to show it.
+TEST_F(Finale, APatchedEpisodeTextIsTypedInsteadOfTheLump) {
+  TPatchTexts texts;
+  Add("C1TEXT", "one");
+  Add("TARNOINF", "C1TEXT=EndEpisode1Text\r\n");
+  Start();
+  TZ_InitTarnoAlias();
+  TCapturePrint quiet;
+  texts.Patch("E2TEXT = Won\nE4TEXT = Four\n");
+  for (const auto& [episode, shown] : {std::pair{1, "ONE"}, std::pair{2, "WON"}, std::pair{4, "WON"}}) {
+    gameepisode = episode;
+    F_StartFinale();
+    for (int32_t t = 0; t < 40; t++) F_FinaleTicker();
+    HideStars();
+    F_DrawFinale();
+    EXPECT_EQ(Cells({{4, 4}, {9, 4}, {14, 4}}), shown) << episode;
   }
   TZ_ShutDownTarnoAlias();
 }

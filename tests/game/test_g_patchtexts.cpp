@@ -5,12 +5,18 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "game/am_map.h"
 #include "game/g_patchtexts.h"
 #include "game/hu_levelnames.h"
+#include "game/patchtexts_fixture.h"
+#include "game/tz_hudparts.h"
 #include "scripting/deh_main.h"
+#include "scripting/deh_strings.h"
+#include "scripting/deh_writer.h"
 #include "scripting/sc_actordef.h"
 #include "support/test_support.h"
 #include "world/give_fixture.h"
@@ -101,6 +107,61 @@ TEST_F(PatchMod, TextsReachTheScreenAndErrorsNameTheirPlace) {
   };
   for (const char* warning : once) EXPECT_EQ(Count(out, warning), 1u) << warning << "\n" << out;
   EXPECT_EQ(Count(out, "A_CHACE"), 1u) << out;
+}
+
+// Every row of the string table points at the text its owner shows, but
+// for the rows of texts this game never shows: the cast call, the text
+// screens' backgrounds and the other games' finale texts (its finale is the
+// star flight with the episode texts E1TEXT to E3TEXT), the nightmare
+// question (there are four skills and no fifth to confirm), the shareware
+// notice, the sent-message note (a sent line shows itself), and the ultra
+// shields' end (they wear off, nothing runs out).
+TEST(PatchStringTable, EveryRowButTheNeverShownPointsAtItsOwnersText) {
+  TPatchTexts texts;
+  const std::set<std::string> nevershown = {
+      "CC_ZOMBIE", "CC_SHOTGUN", "CC_HEAVY", "CC_IMP", "CC_DEMON", "CC_LOST", "CC_CACO", "CC_HELL", "CC_BARON",
+      "CC_ARACH", "CC_PAIN", "CC_REVEN", "CC_MANCU", "CC_ARCH", "CC_SPIDER", "CC_CYBER", "CC_HERO", "BGFLATE1",
+      "BGFLATE2", "BGFLATE3", "BGFLATE4", "BGFLAT06", "BGFLAT11", "BGFLAT20", "BGFLAT30", "BGFLAT15", "BGFLAT31",
+      "BGCASTCALL", "HUSTR_MESSAGESENT", "E4TEXT", "C1TEXT", "C2TEXT", "C3TEXT", "C4TEXT", "C5TEXT", "C6TEXT",
+      "P1TEXT", "P2TEXT", "P3TEXT", "P4TEXT", "P5TEXT", "P6TEXT", "T1TEXT", "T2TEXT", "T3TEXT", "T4TEXT",
+      "T5TEXT", "T6TEXT", "SNIGHTMARE", "SWSTRING", "S_ULTRA_SHIELDS_DEPLETED"};
+  // The cockpit HUD binds its own row when it starts.
+  DEH_BindStrings({{"S_PRESS_SPACE_RESTART", &HudDeadMessage}});
+  std::set<std::string> spare;
+  for (const deh_string_t& row : deh_strings.list)
+    if (DEH_StringIsSpare(row)) spare.insert(row.mnemonic);
+  EXPECT_EQ(spare, nevershown);
+  EXPECT_EQ(deh_strings.list.size(), 264u);
+
+  // Rows that share a text, and a sample of owners.
+  const struct {
+    const char* mnemonic;
+    const std::string* owner;
+  } cases[] = {
+      {"HUSTR_CHATMACR3", &chatmacro3},      {"HUSTR_CHATMACR03", &chatmacro3},
+      {"DETAILNORM", &G_Texts[GT_DETAILNORM].text}, {"DETAILNORMAL", &G_Texts[GT_DETAILNORM].text},
+      {"DETAILMEDIUM", &G_Texts[GT_DETAILMED].text}, {"D_DEVSTR", &G_Texts[GT_D_DEVSTR].text},
+      {"SAVEGAMENAME", &G_Texts[GT_SAVEGAMENAME].text}, {"S_ALDS_DEPLETED", &P_Texts[PT_S_ALDS_DEPLETED].text},
+      {"HUSTR_E2M4", &hu_levelnames[9 + 3]},  {"AMSTR_MARKEDSPOT", &am_texts[AMSTR_MARKEDSPOT]},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DEH_FindString(c.mnemonic)->variable, c.owner) << c.mnemonic;
+  // Each game text is its mnemonic's first row.
+  for (const gtext_t& text : G_Texts) EXPECT_EQ(DEH_FindString(text.mnemonic)->variable, &text.text) << text.mnemonic;
+}
+
+// The patch writer writes the texts the owners show.
+TEST(PatchStringTable, TheWriterWritesTheShownTexts) {
+  TPatchTexts texts;
+  texts.Patch("QSPROMPT = Over '%s'?\\n\n");
+  const std::unique_ptr<TDStringList> lines = DEH_CurrentSettings();
+  std::string all;
+  for (int32_t i = 0; i < lines->GetCount(); i++) all += (*lines)[i] + "\n";
+  for (const std::string& line :
+       {std::string("QUITMSG = are you sure you want to\\nquit this great game?\n"), std::string("PRESSKEY = press a key.\n"),
+        std::string("QSPROMPT = OVER '%S'?\\n\n"), std::string("STSTR_MASSACRE = Massacre\n"),
+        std::string("SAVEGAMENAME = gamesav\n"), std::string("S_NIGHTVISION_DEPLETED = Night Vision Depleted\n"),
+        "HUSTR_CHATMACR1 = " + chatmacro1 + "\n", "HUSTR_CHATMACR01 = " + chatmacro1 + "\n"})
+    EXPECT_NE(all.find(line), std::string::npos) << line;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Base/m_argv.h"
 #include "game/d_main.h"
 #include "game/g_save.h"
+#include "game/patchtexts_fixture.h"
 #include "harness/wt_run.h"
 #include "harness/wt_scenarios.h"
 #include "render_soft/core/r_view.h"
@@ -385,6 +386,27 @@ TEST_F(SaveGameTest, RequestedSaveRidesTheSpecialButton) {
   cmd = ticcmd_t{};
   cmd.buttons = 0x81;
   EXPECT_FALSE(G_TicCommandSave(cmd));
+}
+
+// SAVEGAMENAME starts the slots' file names (only its letters, digits, '_'
+// and '-', so that a patch can not write elsewhere) and GGSAVED is the
+// message of a save.
+TEST_F(SaveGameTest, APatchNamesTheSlotFilesAndTheSavedMessage) {
+  TPatchTexts texts;
+  texts.Patch("SAVEGAMENAME = mod_sav\nGGSAVED = Progress kept.\n");
+  EXPECT_EQ(G_SaveFileName("4"), "MOD_SAV4.sav");
+  G_RequestSaveGame(4, "d");
+  ticcmd_t cmd;
+  G_MakeTicCommand(cmd);
+  ASSERT_TRUE(G_TicCommandSave(cmd));
+  G_DoSaveSlot();
+  EXPECT_TRUE(std::filesystem::exists(M_CDROMPath("MOD_SAV4.sav")));
+  EXPECT_FALSE(std::filesystem::exists(M_CDROMPath("gamesav4.sav")));
+  EXPECT_EQ(Message(), "PROGRESS KEPT.");
+  for (const auto& [patched, prefix] : {std::pair{"../../up", "UP"}, std::pair{"/\\:.", "gamesav"}}) {
+    texts.Patch(std::string("SAVEGAMENAME = ") + patched + "\n");
+    EXPECT_EQ(G_SaveSlotPrefix(), prefix) << patched;
+  }
 }
 
 TEST_F(SaveGameTest, LoadCommandRequestsTheLoad) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "game/mn_text.h"
 #include "golden_fixture.h"
 #include "hud_fixture.h"
+#include "patchtexts_fixture.h"
 #include "render_soft/r_frame.h"
 #include "support/test_support.h"
 #include "world/g_flowstate.h"
@@ -79,6 +81,16 @@ class THudPlayTest : public THudTest {
     return out;
   }
   static std::string Message() { return players[consoleplayer].message; }
+  // The console player's own key pressed 2, 5, 8, 31 and 32 times in all:
+  // each count's message in turn, the key never used.
+  static void TalkToSelf(int32_t key, const std::array<const char*, 5>& messages) {
+    const int32_t presses[5] = {2, 5, 8, 31, 32};
+    int32_t pressed = 0;
+    for (size_t i = 0; i < messages.size(); i++) {
+      for (; pressed < presses[i]; pressed++) EXPECT_FALSE(Key(key));
+      EXPECT_EQ(Message(), messages[i]) << presses[i];
+    }
+  }
 };
 
 using HudFonts = THudPlayTest;
@@ -229,19 +241,8 @@ TEST_F(HudChat, DestinationKeysOpenChatOrTalkToYourself) {
   Key(27);
   // Player 4 is not in the game.
   EXPECT_FALSE(Key('r'));
-  const struct {
-    int32_t presses;
-    const char* message;
-  } selftalk[] = {{2, "You mumble to yourself"}, {5, "Who's there?"}, {8, "You scare yourself"},
-                  {31, "You start to rave"},     {32, "You've lost it..."}};
-  int32_t pressed = 0;
-  for (const auto& s : selftalk) {
-    while (pressed < s.presses) {
-      EXPECT_FALSE(Key('g'));
-      pressed++;
-    }
-    EXPECT_EQ(Message(), s.message) << s.presses;
-  }
+  TalkToSelf('g', {"You mumble to yourself", "Who's there?", "You scare yourself", "You start to rave",
+                   "You've lost it..."});
   EXPECT_EQ(Queued(), "");
 }
 
@@ -322,6 +323,50 @@ TEST_F(HudChat, ALineFromAnotherPlayerShowsWithTheirName) {
   print.Clear();
   Receive(1, "\x05\r");
   EXPECT_EQ(print.Text(), "");
+}
+
+// The chat's texts as a patch makes them: talking to oneself, the full
+// ring, the names of received lines, the destination keys and the macros
+// (each under both of its mnemonics).
+TEST_F(HudChat, APatchRenamesTheChatsTextsKeysAndMacros) {
+  TPatchTexts texts;
+  texts.Patch(
+      "HUSTR_TALKTOSELF1 = Hm\nHUSTR_TALKTOSELF2 = Hello?\nHUSTR_TALKTOSELF3 = Boo\nHUSTR_TALKTOSELF4 = La la\n"
+      "HUSTR_TALKTOSELF5 = Gone\nHUSTR_MSGU = [Full]\nHUSTR_PLRINDIGO = Blue:\nHUSTR_KEYINDIGO = b\n"
+      "HUSTR_KEYGREEN = Q\nHUSTR_CHATMACR03 = Cover me\nHUSTR_CHATMACR7 = Regroup\n");
+  StartNetwork();
+  // 'b' now opens a line to player 2; 'i' is no key; 'q' is this player's own.
+  EXPECT_FALSE(Key('i'));
+  EXPECT_TRUE(Key('b'));
+  EXPECT_EQ(Queued(), "\x02");
+  Key(27);
+  TalkToSelf('q', {"HM", "HELLO?", "BOO", "LA LA", "GONE"});
+  // The macros are the configuration's.
+  EXPECT_EQ(chatmacro3, "COVER ME");
+  Key('t');
+  Key(184);
+  EXPECT_TRUE(Key('3'));
+  EXPECT_EQ(Queued(), "\x05\rCOVER ME\r");
+  EXPECT_EQ(Message(), "COVER ME");
+  Key(184, false);
+  Key('t');
+  Key(184);
+  EXPECT_TRUE(Key('7'));
+  EXPECT_EQ(Message(), "REGROUP");
+  Key(184, false);
+  Queued();
+  Key('t');
+  for (int32_t i = 0; i < 127; i++) Key('a');
+  EXPECT_EQ(Message(), "[FULL]");
+  Key(27);
+  Queued();
+  HU_Ticker();  // the message above goes to the console first
+  TCapturePrint print;
+  for (const char c : std::string("\x01hi\r")) {
+    players[1].cmd.chatchar = static_cast<uint8_t>(c);
+    HU_Ticker();
+  }
+  EXPECT_EQ(print.Text(), "BLUE:HI\r\n");
 }
 
 TEST_F(HudChat, TheAutomapShowsTheTitleAndTheLevelTime) {

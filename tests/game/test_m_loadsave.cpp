@@ -15,6 +15,7 @@
 #include "game/mn_thumbnail.h"
 #include "golden_fixture.h"
 #include "menu_fixture.h"
+#include "patchtexts_fixture.h"
 #include "render_soft/core/r_renderhooks.h"
 #include "render_soft/core/r_view.h"
 #include "support/test_support.h"
@@ -123,6 +124,29 @@ TEST_F(LoadSaveTest, SlotFilesGiveDescriptionsThumbnailsAndLoadStatus) {
   EXPECT_EQ(savegamestrings[0], "");
   EXPECT_EQ(savegamethumbnails[0], thumbnail_t{});
   EXPECT_EQ(M_Page(MP_LOAD)->items[0].status, 0);
+}
+
+// EMPTYSTRING names the slots without a file on both pages; choosing one
+// to save in starts its description empty.
+TEST_F(LoadSaveTest, APatchNamesTheEmptySlots) {
+  TPatchTexts texts;
+  StartLoadSave();
+  WriteSlot(0, "ALPHA", Pattern(3));
+  texts.Patch("EMPTYSTRING = Free slot\n");
+  M_OpenLoadMenu();
+  EXPECT_EQ(savegamestrings[0], "ALPHA");
+  EXPECT_EQ(savegamestrings[1], "FREE SLOT");
+  EXPECT_EQ(M_Page(MP_LOAD)->items[1].status, 0);
+  menuactive = true;
+  M_DrawMenus();
+  // Where slot 1's description is written.
+  EXPECT_EQ(At4(26, 25), 'F');
+  M_OpenSaveMenu();
+  EXPECT_EQ(savegamestrings[1], "FREE SLOT");
+  M_SaveSelect(1);
+  EXPECT_EQ(savegamestrings[1], "");
+  EXPECT_EQ(saveOldString, "FREE SLOT");
+  saveStringEnter = 0;
 }
 
 TEST_F(LoadSaveTest, LoadItemsLoadTheirSlotFileOnlyWhenItOpened) {

@@ -5,7 +5,9 @@
 
 #include "Base/m_lists.h"
 #include "Base/m_random.h"
+#include "game/m_loadsave.h"
 #include "menu_fixture.h"
+#include "patchtexts_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -188,6 +190,55 @@ TEST_F(MenuInput, GammaCyclesThroughItsTextsAndAppliesThePalette) {
     EXPECT_EQ(usegamma, 0) << stored;
     EXPECT_STREQ(Message(), "Gamma correction OFF") << stored;
   }
+}
+
+// Many owners, one path: every message box and toggle message shows what a
+// patch made of its texts (patch text is read upper-cased).
+TEST_F(MenuInput, MessageBoxesAndTogglesShowThePatchedTexts) {
+  TPatchTexts texts;
+  texts.Patch(
+      "QUITMSG = Leave the fight?\nDOSY = (y quits)\nSNEWGAME = No new game now.\\n\n"
+      "PRESSKEY = Any key.\nPRESSYN = Y or N.\nNETEND = No end here.\\n\nSENDGAME = Stop flying?\\n\n"
+      "LOADNET = No loading now.\\n\nSAVEDEAD = No saving now.\\n\nQLOADNET = No quickload now.\\n\n"
+      "QSAVESPOT = Pick a slot first.\\n\nQSPROMPT = Over '%s'?\\n\nQLPROMPT = Back to '%s'?\\n\n"
+      "DETAILMED = Some detail\nDETAILNORMAL = All detail\nMSGOFF = Quiet\nMSGON = Talkative\n"
+      "GAMMALVL1 = Brighter\nGAMMALVL0 = Plain\n");
+  savegamestrings[3] = "ALPHA";
+  const struct Case {
+    const char* what;
+    void (*act)();
+    const char* box;      // the message box's text, or none
+    const char* message;  // the console player's message, or none
+  } cases[] = {
+      {"quit", [] { Key(196); }, "LEAVE THE FIGHT?\r\n\r\n(Y QUITS)", nullptr},
+      {"new game", [] { config_netgame = true; M_NewGame(0); }, "NO NEW GAME NOW.\r\n\r\nANY KEY.", nullptr},
+      {"end a netgame", [] { config_netgame = true; M_EndGame(0); }, "NO END HERE.\r\n\r\nANY KEY.", nullptr},
+      {"end the game", [] { M_EndGame(0); }, "STOP FLYING?\r\n\r\nY OR N.", nullptr},
+      {"load", [] { config_netgame = true; M_OpenLoadMenu(); }, "NO LOADING NOW.\r\n\r\nANY KEY.", nullptr},
+      {"save", [] { usergame = false; M_OpenSaveMenu(); }, "NO SAVING NOW.\r\n\r\nANY KEY.", nullptr},
+      {"quickload", [] { config_netgame = true; M_QuickLoadRequest(); }, "NO QUICKLOAD NOW.\r\n\r\nANY KEY.", nullptr},
+      {"no slot", [] { quickSaveSlot = -1; M_QuickLoadRequest(); }, "PICK A SLOT FIRST.\r\n\r\nANY KEY.", nullptr},
+      {"quicksave", [] { quickSaveSlot = 3; M_QuickSaveRequest(); }, "OVER 'ALPHA'?\r\n\r\nY OR N.", nullptr},
+      {"quickload slot", [] { quickSaveSlot = 3; M_QuickLoadRequest(); }, "BACK TO 'ALPHA'?\r\n\r\nY OR N.", nullptr},
+      {"detail", [] { Key(191); }, nullptr, "SOME DETAIL"},
+      {"detail again", [] { Key(191); }, nullptr, "ALL DETAIL"},
+      {"messages off", [] { Key(194); }, nullptr, "QUIET"},
+      {"messages on", [] { Key(194); }, nullptr, "TALKATIVE"},
+      {"gamma", [] { Key(215); }, nullptr, "BRIGHTER"},
+      {"gamma off", [] { usegamma = 4; Key(215); }, nullptr, "PLAIN"},
+  };
+  for (const Case& c : cases) {
+    messageToPrint = 0;
+    messageString.clear();
+    menuactive = config_netgame = false;
+    usergame = true;
+    players[consoleplayer].message[0] = 0;
+    c.act();
+    if (c.box) EXPECT_EQ(messageString, c.box) << c.what;
+    if (c.message) EXPECT_STREQ(Message(), c.message) << c.what;
+  }
+  quickSaveSlot = -1;
+  config_netgame = false;
 }
 
 // General's sixth line is blank here, as the options pages have theirs.

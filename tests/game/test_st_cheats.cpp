@@ -6,6 +6,7 @@
 
 #include "Base/c_print.h"
 #include "sound/s_music.h"
+#include "patchtexts_fixture.h"
 #include "st_fixture.h"
 #include "support/test_support.h"
 
@@ -69,6 +70,35 @@ TEST_F(StatusBarCheats, CommandsGiveTheirEffectsAndMessages) {
   for (int32_t level : {1, 2, 0}) {
     ASSERT_TRUE(C_ExecuteCmd("iddt"));
     EXPECT_EQ(automapcheatlevel, level);
+  }
+}
+
+// Every cheat message is the patch's once a patch gives it, commands and
+// typed sequences alike.
+TEST_F(StatusBarCheats, APatchRewordsEveryCheatMessage) {
+  TPatchTexts texts;
+  texts.Patch(
+      "STSTR_FAADDED = Guns\nSTSTR_KEYSADDED = Keys\nSTSTR_KFAADDED = Guns and keys\nSTSTR_LGON = Light\n"
+      "STSTR_LGOFF = Heavy\nSTSTR_NCON = Ghost\nSTSTR_NCOFF = Solid\nSTSTR_DQDON = Immortal\n"
+      "STSTR_DQDOFF = Mortal\nSTSTR_MASSACRE = Silence\nSTSTR_BEHOLDX = Toggled\nSTSTR_BEHOLD = Pick one\n"
+      "STSTR_CHOPPERS = Careful\nSTSTR_MUS = New tune\nSTSTR_NOMUS = No such tune\nSTSTR_CLEV = Off we go\n");
+  Add("E2M5", "");
+  Start();
+  S_InitMusicTable();
+  const struct {
+    const char* command;  // a console command, or keys typed with a leading '+'
+    const char* message;
+  } cases[] = {
+      {"rambo", "GUNS"},         {"idkeys", "KEYS"},       {"idkfa", "GUNS AND KEYS"}, {"lowgravity", "LIGHT"},
+      {"lowgravity", "HEAVY"},   {"idclip", "GHOST"},      {"idclip", "SOLID"},        {"god", "IMMORTAL"},
+      {"god", "MORTAL"},         {"massacre", "SILENCE"},  {"+xstrong", "TOGGLED"},    {"+xpowers", "PICK ONE"},
+      {"+xgun", "CAREFUL"},      {"+xmusic39", "NEW TUNE"}, {"+xmusic41", "NO SUCH TUNE"}, {"+xwarp25", "OFF WE GO"},
+  };
+  for (const auto& c : cases) {
+    players[0].message[0] = 0;
+    if (c.command[0] == '+') Type(c.command + 1);
+    else ASSERT_TRUE(C_ExecuteCmd(c.command)) << c.command;
+    EXPECT_EQ(Message(), c.message) << c.command;
   }
 }
 

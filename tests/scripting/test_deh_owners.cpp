@@ -13,6 +13,7 @@
 #include "world/p_doors.h"
 #include "world/p_interaction.h"
 #include "world/p_maprecords.h"
+#include "world/p_player.h"
 #include "world/p_sectors.h"
 #include "world/p_texts.h"
 #include "world/tz_helpers.h"
@@ -86,6 +87,31 @@ TEST_F(PatchedTexts, APickupShowsThePatchedMessage) {
   DEH_ParseText("Text 21 10\nPicked up a stimpack.Got a jab.\n");
   player->health = mo->health = 50;
   EXPECT_EQ(Touched("STIM"), "GOT A JAB.");
+}
+
+TEST_F(PatchedTexts, AnUpgradeThatRunsOutShowsThePatchedMessage) {
+  DEH_ParseText(
+      "[STRINGS]\nS_NIGHTVISION_DEPLETED = Dark again\nS_RAPID_ENERGY_DEPLETED = Slow guns\n"
+      "S_RAPID_SHIELD_DEPLETED = Shield slow\nS_MANEUVER_JETS_DEPLETED = Jets out\nS_ALDS_DEPLETED = No more lasers\n");
+  // By upgrade type: rapid shield, rapid energy, jets, night vision, A.L.D.S.
+  const char* const shown[NUMUPGRADES] = {"SHIELD SLOW", "SLOW GUNS", "JETS OUT", "DARK AGAIN", "NO MORE LASERS"};
+  for (int32_t i = 0; i < NUMUPGRADES; i++) {
+    std::memset(player->message, 0, sizeof player->message);
+    player->upgrades[i] = 1;
+    P_RunPlayer(player);
+    EXPECT_STREQ(player->message, shown[i]) << i;
+  }
+  // Ultra shields wear off without running out: their row has no owner.
+  EXPECT_TRUE(DEH_StringIsSpare(*DEH_FindString("S_ULTRA_SHIELDS_DEPLETED")));
+}
+
+TEST_F(PatchedTexts, APatchedCountTakesItsNumberThoughPatchTextIsUpperCased) {
+  DEH_ParseText("[STRINGS]\nGOTMANYSHELLS = Got %d shells\n");
+  EXPECT_EQ(P_Text(PT_GOTMANYSHELLS), "GOT %D SHELLS");
+  player->ammo[am_tarnomisl] = 0;
+  player->maxammo[am_tarnomisl] = 2;
+  EXPECT_EQ(Touched("SHEL"), "GOT 2 SHELLS");
+  EXPECT_EQ(P_FormatOfText("%S: %5.2F%% %x%D"), "%s: %5.2f%% %x%d");
 }
 
 TEST_F(PatchedTexts, AMissionMessageShowsThePatchedText) {

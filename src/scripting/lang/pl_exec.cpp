@@ -50,6 +50,7 @@ void TPLExec::Clear() {
   grefs_.clear();
   gcells_.clear();
   frames_.clear();
+  routineFrames_.clear();
   bound_.clear();
   procs_.clear();
   program_ = TPLProgram();
@@ -78,6 +79,8 @@ bool TPLExec::Load(const uint8_t* data, size_t size) {
     bound_.push_back(&it->second);
   }
   program_ = std::move(p);
+  for (const TPLRoutine& R : program_.routines)
+    routineFrames_.push_back({R.code.data(), R.cells, R.refs, R.paramCells, R.paramRefs, R.zeroCells});
   for (uint32_t i = 0; i < program_.natives.size(); ++i) {
     const TPLImport& n = program_.natives[i];
     if (n.library.empty() || (n.flags & PL_DelayLoad)) continue;
@@ -196,14 +199,14 @@ bool TPLExec::Invoke(uint32_t routine, const std::vector<int64_t>& args) {
   if (cells_.empty()) {
     // The frame stack is taken on the first run: a refused load costs nothing.
     cells_.assign(PL_MaxFrameCells, 0);
-    frames_.reserve(PL_MaxCallDepth + PL_MaxHostNesting);
+    frames_.Reserve(PL_MaxCallDepth);
     refs_.assign(PL_MaxFrameCells, nullptr);
   }
   if (nesting_ == 0) {
     steps_ = stepLimit;
     error_ = TPLError();
   }
-  uint32_t cbase = frames_.empty() ? 0 : frames_.back().ctop;
+  uint32_t cbase = frames_.empty() ? 0 : frames_.back().cbase + routineFrames_[frames_.back().routine].cells;
   uint32_t rbase = frames_.empty() ? 0 : frames_.back().rtop;
   const TPLRoutine& R = program_.routines[routine];
   if (cbase + args.size() > PL_MaxFrameCells) {

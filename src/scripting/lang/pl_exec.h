@@ -202,13 +202,22 @@ class TPLExec {
 
  private:
   friend class TPLNativeCall;
+  // 32 bytes, so that the depth is a shift of the frame stack's length.
   struct TFrame {
+    const uint32_t* code;  // the routine's, fixed while a program is loaded
     uint32_t routine;
     uint32_t pc;
     uint32_t cbase, rbase;
     uint32_t rfloor;  // reference slots below this belong to the caller
-    uint32_t ctop, rtop;
-    const uint32_t* code;  // the routine's, fixed while a program is loaded
+    uint32_t rtop;    // the cells end at cbase plus the routine's cells
+  };
+  // What a call needs of a routine, packed in 32 bytes per routine apart
+  // from the program's records, so that a call reads one cache line.
+  struct TRoutineFrame {
+    const uint32_t* code;
+    uint32_t cells, refs;
+    uint32_t paramCells, paramRefs;
+    uint32_t zeroCells;
   };
   struct TBinding {
     std::string signature;
@@ -218,6 +227,8 @@ class TPLExec {
   bool Invoke(uint32_t routine, const std::vector<int64_t>& args);
   bool Run(size_t entryDepth);
   bool PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase);
+  // The frame stack's full: "Stack overflow", kept off the call's path.
+  void StackOverflow();
   void PopFrame();
   bool RunBuiltin(uint32_t id, uint64_t* c, TPLObj** r);
   bool CallNative(uint32_t index, uint64_t* c, TPLObj** r);
@@ -262,7 +273,29 @@ class TPLExec {
   std::vector<TPLObj*> grefs_;
   std::vector<uint64_t> cells_;
   std::vector<TPLObj*> refs_;
-  std::vector<TFrame> frames_;
+  // The frames of the running calls, in place: a call writes its frame
+  // straight into the stack's storage. Room for PL_MaxCallDepth frames is
+  // taken on the first run; PushFrame and CALL keep within it.
+  class TFrameStack {
+   public:
+    void Reserve(size_t n) {
+      if (data_) return;
+      data_ = std::make_unique<TFrame[]>(n);
+      end_ = data_.get();
+    }
+    bool empty() const { return end_ == data_.get(); }
+    size_t size() const { return static_cast<size_t>(end_ - data_.get()); }
+    TFrame& back() { return end_[-1]; }
+    TFrame& push() { return *end_++; }
+    void pop_back() { --end_; }
+    void clear() { end_ = data_.get(); }
+
+   private:
+    std::unique_ptr<TFrame[]> data_;
+    TFrame* end_ = nullptr;
+  };
+  TFrameStack frames_;
+  std::vector<TRoutineFrame> routineFrames_;  // per routine of program_
   uint64_t steps_ = 0;
   int nesting_ = 0;
   TPLError error_;

@@ -36,19 +36,39 @@ uint8_t* TPLExec::WritableSet(TPLObj*& slot) {
   return reinterpret_cast<uint8_t*>(o->str.data());
 }
 
-// In the dispatch loop's own file, so that calls and returns inline.
+namespace {
+
+// Zeroes the locals of a new frame: most routines have a handful, which
+// plain stores clear faster than a call of memset.
+inline void ZeroCells(uint64_t* p, uint32_t n) {
+  switch (n) {
+    case 4: p[3] = 0; [[fallthrough]];
+    case 3: p[2] = 0; [[fallthrough]];
+    case 2: p[1] = 0; [[fallthrough]];
+    case 1: p[0] = 0; [[fallthrough]];
+    case 0: return;
+    default: std::memset(p, 0, n * sizeof(uint64_t));
+  }
+}
+
+}  // namespace
+
+void TPLExec::StackOverflow() { SetError(PLE_StackOverflow, "Stack overflow"); }
+
+// Calls from the dispatch loop enter their frame inline (CALL); this is the
+// host's way in.
 bool TPLExec::PushFrame(uint32_t routine, uint32_t cbase, uint32_t rbase) {
-  const TPLRoutine& R = program_.routines[routine];
+  const TRoutineFrame& R = routineFrames_[routine];
   uint32_t ctop = cbase + R.cells, rtop = rbase + R.refs;
   if (frames_.size() >= PL_MaxCallDepth || static_cast<uint64_t>(ctop) + rtop > PL_MaxFrameCells) {
-    SetError(PLE_StackOverflow, "Stack overflow");
+    StackOverflow();
     return false;
   }
   // Locals start zeroed; temporaries are always written before they are read.
-  std::memset(cells_.data() + cbase + R.paramCells, 0, (R.zeroCells - R.paramCells) * sizeof(uint64_t));
+  ZeroCells(cells_.data() + cbase + R.paramCells, R.zeroCells - R.paramCells);
   for (uint32_t i = rbase + R.paramRefs; i < rtop; ++i) heap_.Put(refs_[i], nullptr);
   uint32_t floor = frames_.empty() ? rbase : frames_.back().rtop;
-  frames_.push_back({routine, 0, cbase, rbase, floor, ctop, rtop, R.code.data()});
+  frames_.push() = {R.code, routine, 0, cbase, rbase, floor, rtop};
   return true;
 }
 
@@ -62,8 +82,7 @@ bool TPLExec::Run(size_t entryDepth) {
   const uint32_t* code;
   uint64_t* c;
   TPLObj** r;
-  uint32_t pc;
-  uint32_t routine;
+  const uint32_t* ip;  // the instruction running, in code
   bool catchable;
   // Held here, not in the member, so that stores into cells never make the
   // compiler reload it; natives that run scripts again see the member.
@@ -72,30 +91,30 @@ bool TPLExec::Run(size_t entryDepth) {
 #define LOAD_FRAME()                                       \
   do {                                                     \
     const TFrame& f_ = frames_.back();                     \
-    routine = f_.routine;                                  \
     code = f_.code;                                        \
     c = &cells_[f_.cbase];                                 \
     r = &refs_[f_.rbase];                                  \
-    pc = f_.pc;                                            \
+    ip = code + f_.pc;                                     \
   } while (0)
 #define FAIL(codeValue, text)        \
   do {                               \
     SetError(codeValue, text);       \
     goto fault;                      \
   } while (0)
-#define A code[pc + 1]
-#define B code[pc + 2]
-#define C code[pc + 3]
-#define E code[pc + 4]
+#define A ip[1]
+#define B ip[2]
+#define C ip[3]
+#define E ip[4]
+#define PC() static_cast<uint32_t>(ip - code)
 #define STEP()                                                      \
   do {                                                              \
     if (--steps == 0) FAIL(PLE_StepLimit, "Step limit exceeded"); \
   } while (0)
-#define JUMP(target)        \
-  do {                      \
-    uint32_t t_ = (target); \
-    if (t_ <= pc) STEP();   \
-    pc = t_;                \
+#define JUMP(target)                    \
+  do {                                  \
+    const uint32_t* t_ = code + (target); \
+    if (t_ <= ip) STEP();               \
+    ip = t_;                            \
   } while (0)
 // Verified code holds only known opcodes, so the threaded form jumps
 // through the label table unchecked; the switch form is for compilers
@@ -105,13 +124,13 @@ bool TPLExec::Run(size_t entryDepth) {
   static const void* const kLabels[OP_COUNT] = {PL_OPCODES(PL_LABEL_ADDRESS)};
 #undef PL_LABEL_ADDRESS
 #define CASE(name) L_##name:
-#define NEXT() goto* kLabels[code[pc]]
+#define NEXT() goto* kLabels[*ip]
 #define DISPATCH_BEGIN NEXT();
 #define DISPATCH_END
 #else
 #define CASE(name) case OP_##name:
 #define NEXT() continue
-#define DISPATCH_BEGIN switch (code[pc]) {
+#define DISPATCH_BEGIN switch (*ip) {
 #define DISPATCH_END \
   default:           \
     FAIL(PLE_Invalid, "Invalid bytecode"); \
@@ -121,28 +140,28 @@ bool TPLExec::Run(size_t entryDepth) {
   CASE(op) {          \
     uint64_t x = c[B], y = c[C]; \
     c[A] = (expr);    \
-    pc += 4;          \
+    ip += 4;          \
     NEXT();           \
   }
 #define UN(op, expr) \
   CASE(op) {         \
     uint64_t x = c[B]; \
     c[A] = (expr);   \
-    pc += 3;         \
+    ip += 3;         \
     NEXT();          \
   }
 #define CJ(op, cond)            \
   CASE(op) {                    \
     uint64_t x = c[A], y = c[B]; \
     if (cond) JUMP(C);          \
-    else pc += 4;               \
+    else ip += 4;               \
     NEXT();                     \
   }
 #define CJI(op, cond)             \
   CASE(op) {                      \
     int64_t x = I(c[A]), y = I(I32(B)); \
     if (cond) JUMP(C);            \
-    else pc += 4;                 \
+    else ip += 4;                 \
     NEXT();                       \
   }
 
@@ -150,44 +169,44 @@ bool TPLExec::Run(size_t entryDepth) {
   CASE(op) {                               \
     long double x = X(c + B), y = X(c + C); \
     PL_StoreX(c + A, (expr));              \
-    pc += 4;                               \
+    ip += 4;                               \
     NEXT();                                \
   }
 #define CMPX(op, cond)                     \
   CASE(op) {                               \
     long double x = X(c + B), y = X(c + C); \
     c[A] = (cond);                         \
-    pc += 4;                               \
+    ip += 4;                               \
     NEXT();                                \
   }
 #define CJX(op, cond)                      \
   CASE(op) {                               \
     long double x = X(c + A), y = X(c + B); \
     if (cond) JUMP(C);                     \
-    else pc += 4;                          \
+    else ip += 4;                          \
     NEXT();                                \
   }
 
   LOAD_FRAME();
   for (;;) {
     DISPATCH_BEGIN
-      CASE(NOP) pc += 1; NEXT();
-      CASE(MOV) c[A] = c[B]; pc += 3; NEXT();
-      CASE(MOVR) heap_.Retain(r[B]); heap_.Put(r[A], r[B]); pc += 3; NEXT();
-      CASE(LDK) c[A] = program_.constants[B]; pc += 3; NEXT();
-      CASE(LDI) c[A] = I32(B); pc += 3; NEXT();
+      CASE(NOP) ip += 1; NEXT();
+      CASE(MOV) c[A] = c[B]; ip += 3; NEXT();
+      CASE(MOVR) heap_.Retain(r[B]); heap_.Put(r[A], r[B]); ip += 3; NEXT();
+      CASE(LDK) c[A] = program_.constants[B]; ip += 3; NEXT();
+      CASE(LDI) c[A] = I32(B); ip += 3; NEXT();
       CASE(LDS) {
         TPLObj* s = heap_.NewString(program_.strings[B]);
         if (!s) FAIL(PLE_OutOfMemory, "Out of memory");
         heap_.Put(r[A], s);
-        pc += 3;
+        ip += 3;
         NEXT();
       }
-      CASE(LDNIL) heap_.Put(r[A], nullptr); pc += 2; NEXT();
-      CASE(LDG) c[A] = gcells_[B]; pc += 3; NEXT();
-      CASE(STG) gcells_[A] = c[B]; pc += 3; NEXT();
-      CASE(LDGR) heap_.Retain(grefs_[B]); heap_.Put(r[A], grefs_[B]); pc += 3; NEXT();
-      CASE(STGR) heap_.Retain(r[B]); heap_.Put(grefs_[A], r[B]); pc += 3; NEXT();
+      CASE(LDNIL) heap_.Put(r[A], nullptr); ip += 2; NEXT();
+      CASE(LDG) c[A] = gcells_[B]; ip += 3; NEXT();
+      CASE(STG) gcells_[A] = c[B]; ip += 3; NEXT();
+      CASE(LDGR) heap_.Retain(grefs_[B]); heap_.Put(r[A], grefs_[B]); ip += 3; NEXT();
+      CASE(STGR) heap_.Retain(r[B]); heap_.Put(grefs_[A], r[B]); ip += 3; NEXT();
       BIN(ADD_I32, I32(x + y))
       BIN(SUB_I32, I32(x - y))
       BIN(MUL_I32, I32(x * y))
@@ -203,7 +222,7 @@ bool TPLExec::Run(size_t entryDepth) {
       CASE(MOD_U32)
       CASE(DIV_I64)
       CASE(MOD_I64) {
-        uint32_t op = code[pc];
+        uint32_t op = *ip;
         uint64_t x = c[B], y = c[C];
         if (y == 0) FAIL(PLE_DivByZero, "Division by zero");
         uint64_t v;
@@ -212,11 +231,11 @@ bool TPLExec::Run(size_t entryDepth) {
         else if (I(y) == -1) v = op == OP_MOD_I32 || op == OP_MOD_I64 ? 0 : 0 - x;
         else v = op == OP_DIV_I32 || op == OP_DIV_I64 ? static_cast<uint64_t>(I(x) / I(y)) : static_cast<uint64_t>(I(x) % I(y));
         c[A] = op == OP_DIV_I32 || op == OP_MOD_I32 ? I32(v) : v;
-        pc += 4;
+        ip += 4;
         NEXT();
       }
-      CASE(ADDI_I32) c[A] = I32(c[B] + I32(C)); pc += 4; NEXT();
-      CASE(ADDI_I64) c[A] = c[B] + I32(C); pc += 4; NEXT();
+      CASE(ADDI_I32) c[A] = I32(c[B] + I32(C)); ip += 4; NEXT();
+      CASE(ADDI_I64) c[A] = c[B] + I32(C); ip += 4; NEXT();
       BIN(AND, x & y)
       BIN(OR, x | y)
       BIN(XOR, x ^ y)
@@ -231,7 +250,7 @@ bool TPLExec::Run(size_t entryDepth) {
       UN(NOT_B, x ^ 1)
       UN(NEG_I32, I32(0 - x))
       UN(NEG_I64, 0 - x)
-      CASE(TRUNC) c[A] = PL_Truncate(c[B], C); pc += 4; NEXT();
+      CASE(TRUNC) c[A] = PL_Truncate(c[B], C); ip += 4; NEXT();
       UN(I2F, U(static_cast<double>(I(x))))
       UN(F2S, U(static_cast<double>(static_cast<float>(D(x)))))
       UN(F2C, U(PL_ToCurrency(D(x))))
@@ -255,11 +274,11 @@ bool TPLExec::Run(size_t entryDepth) {
       CASE(JMP) JUMP(A); NEXT();
       CASE(JZ)
         if (c[A] == 0) JUMP(B);
-        else pc += 3;
+        else ip += 3;
         NEXT();
       CASE(JNZ)
         if (c[A] != 0) JUMP(B);
-        else pc += 3;
+        else ip += 3;
         NEXT();
       CJ(JEQ_I, x == y)
       CJ(JNE_I, x != y)
@@ -284,7 +303,7 @@ bool TPLExec::Run(size_t entryDepth) {
           c[A] = c[A] + 1;
           JUMP(C);
         } else {
-          pc += 4;
+          ip += 4;
         }
         NEXT();
       CASE(FORDN)
@@ -292,19 +311,42 @@ bool TPLExec::Run(size_t entryDepth) {
           c[A] = c[A] - 1;
           JUMP(C);
         } else {
-          pc += 4;
+          ip += 4;
         }
         NEXT();
       CASE(CALL) {
+        // PushFrame, inline: the callee's frame starts B cells and C
+        // reference slots into the caller's.
         STEP();
-        frames_.back().pc = pc;
-        const TFrame& f = frames_.back();
-        if (!PushFrame(A, f.cbase + B, f.rbase + C)) goto fault;
-        LOAD_FRAME();
+        uint32_t callee = A;
+        const TRoutineFrame& R = routineFrames_[callee];
+        TFrame& f = frames_.back();
+        f.pc = PC();
+        uint32_t cbase = f.cbase + B, rbase = f.rbase + C;
+        uint32_t rtop = rbase + R.refs;
+        if (frames_.size() >= PL_MaxCallDepth || static_cast<uint64_t>(cbase) + R.cells + rtop > PL_MaxFrameCells)
+            [[unlikely]] {
+          StackOverflow();
+          goto fault;
+        }
+        c += B;
+        r += C;
+        ZeroCells(c + R.paramCells, R.zeroCells - R.paramCells);
+        for (uint32_t i = R.paramRefs; i < R.refs; ++i) heap_.Put(r[i], nullptr);
+        TFrame& n = frames_.push();
+        n.code = R.code;
+        n.routine = callee;
+        n.pc = 0;
+        n.cbase = cbase;
+        n.rbase = rbase;
+        n.rfloor = f.rtop;
+        n.rtop = rtop;
+        code = R.code;
+        ip = R.code;
         NEXT();
       }
       CASE(NATIVE)
-        frames_.back().pc = pc;
+        frames_.back().pc = PC();
         steps_ = steps;
         if (!CallNative(A, c + B, r + C)) {
           steps = steps_;
@@ -312,21 +354,25 @@ bool TPLExec::Run(size_t entryDepth) {
         }
         steps = steps_;
         LOAD_FRAME();
-        pc += 4;
+        ip += 4;
         NEXT();
       CASE(BUILTIN)
         if (!RunBuiltin(A, c + B, r + C)) goto fault;
-        pc += 4;
+        ip += 4;
         NEXT();
-      CASE(RET)
-        PopFrame();
-        if (frames_.size() == entryDepth) {
+      CASE(RET) {
+        // PopFrame, inline.
+        const TFrame& f = frames_.back();
+        for (uint32_t i = f.rbase > f.rfloor ? f.rbase : f.rfloor; i < f.rtop; ++i) heap_.Put(refs_[i], nullptr);
+        frames_.pop_back();
+        if (frames_.size() == entryDepth) [[unlikely]] {
           steps_ = steps;
           return true;
         }
         LOAD_FRAME();
-        pc += 4;
+        ip += 4;
         NEXT();
+      }
       CASE(CAT) {
         {
           std::string s = r[B] ? r[B]->str : std::string();
@@ -335,19 +381,19 @@ bool TPLExec::Run(size_t entryDepth) {
           if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
           heap_.Put(r[A], o);
         }
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(SCMP) {
         int v = (r[B] ? r[B]->str : std::string()).compare(r[C] ? r[C]->str : std::string());
         c[A] = static_cast<uint64_t>(static_cast<int64_t>(v < 0 ? -1 : v > 0 ? 1 : 0));
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(LEN) {
         const TPLObj* o = r[B];
         c[A] = o ? o->str.size() + o->cells.size() + o->refs.size() : 0;
-        pc += 3;
+        ip += 3;
         NEXT();
       }
       CASE(GETCHR) {
@@ -355,7 +401,7 @@ bool TPLExec::Run(size_t entryDepth) {
         int64_t i = I(c[C]);
         if (!o || i < 1 || i > static_cast<int64_t>(o->str.size())) FAIL(PLE_Range, "Index out of range");
         c[A] = static_cast<unsigned char>(o->str[i - 1]);
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(SETCHR) {
@@ -364,21 +410,21 @@ bool TPLExec::Run(size_t entryDepth) {
         TPLObj* o = heap_.Unique(r[A]);
         if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
         o->str[i - 1] = static_cast<char>(c[C]);
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(CH2S) {
         TPLObj* o = heap_.NewString(std::string(1, static_cast<char>(c[B])));
         if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
         heap_.Put(r[A], o);
-        pc += 3;
+        ip += 3;
         NEXT();
       }
       CASE(GETF_S) {
         const TPLObj* o = r[B];
         if (o && C >= o->cells.size()) FAIL(PLE_Range, "Index out of range");
         c[A] = o ? o->cells[C] : 0;
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(GETF_R) {
@@ -387,7 +433,7 @@ bool TPLExec::Run(size_t entryDepth) {
         TPLObj* v = o ? o->refs[C] : nullptr;
         heap_.Retain(v);
         heap_.Put(r[A], v);
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(SETF_S)
@@ -396,7 +442,7 @@ bool TPLExec::Run(size_t entryDepth) {
       CASE(SETE_R)
       CASE(SETF_X)
       CASE(SETE_X) {
-        uint32_t op = code[pc];
+        uint32_t op = *ip;
         const TPLType& t = program_.types[E];
         bool field = op == OP_SETF_S || op == OP_SETF_R || op == OP_SETF_X;
         bool refValue = op == OP_SETF_R || op == OP_SETE_R;
@@ -420,15 +466,15 @@ bool TPLExec::Run(size_t entryDepth) {
           o->cells[index] = c[C];
           if (width == 2) o->cells[index + 1] = c[C + 1];
         }
-        pc += 5;
+        ip += 5;
         NEXT();
       }
       CASE(GETE_S)
       CASE(GETE_R)
       CASE(GETE_X) {
         const TPLType& t = program_.types[E];
-        bool refValue = code[pc] == OP_GETE_R;
-        uint64_t width = code[pc] == OP_GETE_X ? 2 : 1;
+        bool refValue = *ip == OP_GETE_R;
+        uint64_t width = *ip == OP_GETE_X ? 2 : 1;
         uint64_t index = c[C];
         TPLObj* o = r[B];
         if (o ? index >= (refValue ? o->refs.size() : o->cells.size() / width)
@@ -442,7 +488,7 @@ bool TPLExec::Run(size_t entryDepth) {
           if (width == 1) c[A] = o ? o->cells[index] : 0;
           else PL_CopyX(c + A, o ? &o->cells[index * 2] : zeroCells_);
         }
-        pc += 5;
+        ip += 5;
         NEXT();
       }
       CASE(SETLEN) {
@@ -481,7 +527,7 @@ bool TPLExec::Run(size_t entryDepth) {
         } else {
           FAIL(PLE_Range, "Index out of range");
         }
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(RAISE)
@@ -491,13 +537,13 @@ bool TPLExec::Run(size_t entryDepth) {
       CASE(EXCMSG)
         heap_.Retain(exception_);
         heap_.Put(r[A], exception_);
-        pc += 2;
+        ip += 2;
         NEXT();
-      CASE(MKOBJ) c[A] = U32(c[B]) ? (static_cast<uint64_t>(C + 1) << 32) | U32(c[B]) : 0; pc += 4; NEXT();
+      CASE(MKOBJ) c[A] = U32(c[B]) ? (static_cast<uint64_t>(C + 1) << 32) | U32(c[B]) : 0; ip += 4; NEXT();
       CASE(SETINCL)
       CASE(SETEXCL)
       CASE(SETRNG) {
-        uint32_t op = code[pc];
+        uint32_t op = *ip;
         int64_t lo = I(c[B]), hi = op == OP_SETRNG ? I(c[C]) : lo;
         uint8_t* bits = WritableSet(r[A]);
         if (!bits) FAIL(PLE_OutOfMemory, "Out of memory");
@@ -505,13 +551,13 @@ bool TPLExec::Run(size_t entryDepth) {
           uint8_t bit = static_cast<uint8_t>(1u << (v & 7));
           bits[v >> 3] = op == OP_SETEXCL ? bits[v >> 3] & ~bit : bits[v >> 3] | bit;
         }
-        pc += op == OP_SETRNG ? 4 : 3;
+        ip += op == OP_SETRNG ? 4 : 3;
         NEXT();
       }
       CASE(SETIN) {
         int64_t v = I(c[B]);
         c[A] = v >= 0 && v < static_cast<int64_t>(PL_SetBytes * 8) && (SetBits(r[C])[v >> 3] >> (v & 7) & 1);
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(SETOP) {
@@ -522,7 +568,7 @@ bool TPLExec::Run(size_t entryDepth) {
         if (!o) FAIL(PLE_OutOfMemory, "Out of memory");
         o->kind = PLK_Set;
         heap_.Put(r[A], o);
-        pc += 5;
+        ip += 5;
         NEXT();
       }
       CASE(SETCMP) {
@@ -534,27 +580,27 @@ bool TPLExec::Run(size_t entryDepth) {
           super = super && (y[i] & ~x[i]) == 0;
         }
         c[A] = E == 0 ? equal : E == 1 ? !equal : E == 2 ? sub : super;
-        pc += 5;
+        ip += 5;
         NEXT();
       }
-      CASE(ADDRC) c[A] = PL_PtrFrameCell | static_cast<uint64_t>(c - cells_.data() + B); pc += 3; NEXT();
-      CASE(ADDRR) c[A] = PL_PtrFrameRef | static_cast<uint64_t>(r - refs_.data() + B); pc += 3; NEXT();
-      CASE(ADDRG) c[A] = PL_PtrGlobalCell | B; pc += 3; NEXT();
-      CASE(ADDRGR) c[A] = PL_PtrGlobalRef | B; pc += 3; NEXT();
+      CASE(ADDRC) c[A] = PL_PtrFrameCell | static_cast<uint64_t>(c - cells_.data() + B); ip += 3; NEXT();
+      CASE(ADDRR) c[A] = PL_PtrFrameRef | static_cast<uint64_t>(r - refs_.data() + B); ip += 3; NEXT();
+      CASE(ADDRG) c[A] = PL_PtrGlobalCell | B; ip += 3; NEXT();
+      CASE(ADDRGR) c[A] = PL_PtrGlobalRef | B; ip += 3; NEXT();
       CASE(LDP)
         if (!LoadCell(c[B], c[A])) goto fault;
-        pc += 3;
+        ip += 3;
         NEXT();
       CASE(STP)
         if (!StoreCell(c[A], c[B])) goto fault;
-        pc += 3;
+        ip += 3;
         NEXT();
       CASE(LDPR) {
         TPLObj** p = RefAt(c[B], false);
         if (!p) goto fault;
         heap_.Retain(*p);
         heap_.Put(r[A], *p);
-        pc += 3;
+        ip += 3;
         NEXT();
       }
       CASE(STPR) {
@@ -562,38 +608,38 @@ bool TPLExec::Run(size_t entryDepth) {
         if (!p) goto fault;
         heap_.Retain(r[B]);
         heap_.Put(*p, r[B]);
-        pc += 3;
+        ip += 3;
         NEXT();
       }
       CASE(ADDRE_S)
       CASE(ADDRE_R)
       CASE(ADDRCH) {
-        uint32_t op = code[pc];
+        uint32_t op = *ip;
         int64_t i = I(c[E]);
         uint64_t index = i < 0 || i > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint64_t>(i);
         uint64_t kind = op == OP_ADDRE_S ? PL_PtrElemCell : op == OP_ADDRE_R ? PL_PtrElemRef : PL_PtrChar;
         uint64_t p = kind | static_cast<uint64_t>(c - cells_.data() + B);
         c[B] = c[C];
-        c[B + 1] = static_cast<uint64_t>(code[pc + 5]) << 32 | index;
+        c[B + 1] = static_cast<uint64_t>(ip[5]) << 32 | index;
         // The place must be there when the call starts, as its value would.
         uint64_t v;
         if (op == OP_ADDRE_R ? !RefAt(p, false) : !LoadCell(p, v)) goto fault;
         c[A] = p;
-        pc += 6;
+        ip += 6;
         NEXT();
       }
-      CASE(MOVX) PL_CopyX(c + A, c + B); pc += 3; NEXT();
-      CASE(LDKX) PL_StoreX(c + A, PL_XFromBytes(program_.wideConstants[B])); pc += 3; NEXT();
-      CASE(LDGX) PL_CopyX(c + A, &gcells_[B]); pc += 3; NEXT();
-      CASE(STGX) PL_CopyX(&gcells_[A], c + B); pc += 3; NEXT();
-      CASE(I2X) PL_StoreX(c + A, static_cast<long double>(I(c[B]))); pc += 3; NEXT();
-      CASE(F2X) PL_StoreX(c + A, static_cast<long double>(D(c[B]))); pc += 3; NEXT();
-      CASE(X2F) c[A] = U(static_cast<double>(X(c + B))); pc += 3; NEXT();
+      CASE(MOVX) PL_CopyX(c + A, c + B); ip += 3; NEXT();
+      CASE(LDKX) PL_StoreX(c + A, PL_XFromBytes(program_.wideConstants[B])); ip += 3; NEXT();
+      CASE(LDGX) PL_CopyX(c + A, &gcells_[B]); ip += 3; NEXT();
+      CASE(STGX) PL_CopyX(&gcells_[A], c + B); ip += 3; NEXT();
+      CASE(I2X) PL_StoreX(c + A, static_cast<long double>(I(c[B]))); ip += 3; NEXT();
+      CASE(F2X) PL_StoreX(c + A, static_cast<long double>(D(c[B]))); ip += 3; NEXT();
+      CASE(X2F) c[A] = U(static_cast<double>(X(c + B))); ip += 3; NEXT();
       BINX(ADD_X, x + y)
       BINX(SUB_X, x - y)
       BINX(MUL_X, x * y)
       BINX(DIV_X, x / y)
-      CASE(NEG_X) PL_StoreX(c + A, -X(c + B)); pc += 3; NEXT();
+      CASE(NEG_X) PL_StoreX(c + A, -X(c + B)); ip += 3; NEXT();
       CMPX(EQ_X, x == y)
       CMPX(NE_X, x != y)
       CMPX(LT_X, x < y)
@@ -610,24 +656,25 @@ bool TPLExec::Run(size_t entryDepth) {
         const TPLObj* o = r[B];
         if (o && static_cast<uint64_t>(C) + 1 >= o->cells.size()) FAIL(PLE_Range, "Index out of range");
         PL_CopyX(c + A, o ? &o->cells[C] : zeroCells_);
-        pc += 4;
+        ip += 4;
         NEXT();
       }
       CASE(LDPX)
         if (!LoadWide(c[B], c + A)) goto fault;
-        pc += 3;
+        ip += 3;
         NEXT();
       CASE(STPX)
         if (!StoreWide(c[A], c + B)) goto fault;
-        pc += 3;
+        ip += 3;
         NEXT();
       DISPATCH_END
     continue;
 
   fault:
-    if (!faultSet_) Locate(routine, pc);
+    // The routine running is always the top frame's.
+    if (!faultSet_) Locate(frames_.back().routine, PC());
     catchable = error_.code < PLE_OutOfMemory;
-    frames_.back().pc = pc;
+    frames_.back().pc = PC();
     for (;;) {
       TFrame& f = frames_.back();
       const TPLRoutine& R = program_.routines[f.routine];
@@ -666,6 +713,7 @@ bool TPLExec::Run(size_t entryDepth) {
 #undef B
 #undef C
 #undef E
+#undef PC
 #undef STEP
 #undef JUMP
 #undef BIN
