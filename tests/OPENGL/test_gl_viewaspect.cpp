@@ -1,6 +1,6 @@
-// The room the software renderer's view test also draws, in windows of
-// three shapes with a widescreen factor: the far wall's top and bottom land
-// on the rows both programs share (support/view_rows.h).
+// A grey room in moxgl, in windows of three shapes with a widescreen factor:
+// the far wall's top and bottom land on the rows mox puts them on, those of
+// the vertical scale of a 320 x 200 screen.
 #include <gtest/gtest.h>
 
 #include <string>

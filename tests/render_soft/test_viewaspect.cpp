@@ -1,6 +1,6 @@
-// The room the OpenGL build's view test also draws, at three window shapes
-// with a widescreen factor: the far wall's top and bottom land on the rows
-// both programs share (support/view_rows.h).
+// A grey room in mox, at three window shapes with a widescreen factor: the
+// far wall's top and bottom land on the rows moxgl puts them on, those of the
+// vertical scale of a 320 x 200 screen.
 #include <gtest/gtest.h>
 
 #include <string>
