@@ -2,7 +2,8 @@
 # Runs every fuzz target of a build for a few seconds, side by side, one a
 # core, each as a person starts one: from a temporary folder of its own, with
 # a corpus folder named by a relative path that starts as a copy of the
-# target's seeds (fuzz/corpus/<target>, made by mox_corpus) or empty. A
+# target's seeds (fuzz/corpus/<target>, made by mox_corpus, and for the
+# script manager's target the compiler's too) or empty. A
 # target that stops with an error has its log printed, and the script fails.
 #
 #   scripts/fuzz-smoke.sh <build folder> <seconds>
@@ -29,11 +30,17 @@ fuzz_one() {
       export ASAN_OPTIONS=quarantine_size_mb=32
       ;;
   esac
+  # The compiler's hand-written scripts are source files of the script
+  # manager too: its target starts from both folders.
+  local from=("$name")
+  [ "$name" != fuzz_scriptsource ] || from+=(fuzz_pascal_compile)
   work=$(mktemp -d)
   mkdir "$work/corpus"
-  if [ -n "$seeds" ] && [ -d "$seeds/$name" ]; then
-    cp "$seeds/$name"/* "$work/corpus/"
-  fi
+  for folder in "${from[@]}"; do
+    if [ -n "$seeds" ] && [ -d "$seeds/$folder" ]; then
+      cp "$seeds/$folder"/* "$work/corpus/"
+    fi
+  done
   if ! (cd "$work" && "$target" -max_total_time="$seconds" -print_final_stats=0 "${limits[@]}" corpus >log 2>&1); then
     echo "fuzz-smoke: $name failed:"
     cat "$work/log"

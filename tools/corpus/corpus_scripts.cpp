@@ -1,7 +1,7 @@
 // Scripts: each hand-written script seed of the compiler's target, compiled
-// as that target compiles it, is a seed of the bytecode loader; as source
-// files of the engine's compiler they are seeds with two of the game's
-// scripts, which use its units, defines and archive includes.
+// as that target compiles it, is a seed of the bytecode loader; the script
+// manager's target starts from those sources (scripts/fuzz-smoke.sh) and two
+// of the game's scripts, which use its units, defines and archive includes.
 #include <filesystem>
 #include <set>
 
@@ -25,7 +25,6 @@ void CO_AddScripts(TCorpusOut& out) {
     std::vector<uint8_t> code;
     if (!compiler.Compile(CO_ReadFile(source.string()), code)) code.clear();
     out.Put("fuzz_pascal_load", source.stem().string() + ".mxbc", code);
-    out.Put("fuzz_scriptsource", source.filename().string(), CO_ReadFile(source.string()));
   }
   out.Put("fuzz_scriptsource", "game_units.pas",
           "uses all;\r\nvar count: integer;\r\nbegin\r\n  {$IFDEF TARNO}count := 1;{$ELSE}count := 2;{$ENDIF}\r\n"
